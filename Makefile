@@ -1,0 +1,52 @@
+# Set-up, build, run and test on Debian 12. Every target installs the Debian
+# packages it needs first (as root, or through sudo).
+
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins \
+	qt6-image-formats-plugins libqt6opengl6-dev libgl1-mesa-dev libqscintilla2-qt6-dev \
+	python3 python3-pyftpdlib vsftpd curl xvfb xauth adwaita-icon-theme hicolor-icon-theme \
+	fonts-dejavu-core
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps configure build run test demo bench screenshot format clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+		echo "Installing:$$missing"; \
+		$(SUDO) apt-get update && \
+		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	$(BUILD_DIR)/src/harbelune
+
+test: build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+demo: build
+	/usr/bin/python3 scripts/demo.py $(BUILD_DIR)/src/harbelune
+
+bench: build
+	/usr/bin/python3 scripts/bench.py $(BUILD_DIR)
+
+screenshot: build
+	scripts/screenshot.sh $(BUILD_DIR)/src/harbelune screenshot.png
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR)

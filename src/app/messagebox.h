@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+// Every question and notice of the program goes through here, so that GUI
+// tests can answer a modal box without a user: queue an answer with
+// setNextAnswer() and the next box returns it at once.
+namespace MessageBox {
+
+QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
+                                 const QString &text,
+                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+// Caption used where the program says "the application title".
+void setApplicationTitle(const QString &title);
+QString applicationTitle();
+
+// Convenience forms with the application title as caption.
+void error(QWidget *parent, const QString &text);
+void information(QWidget *parent, const QString &text);
+QMessageBox::StandardButton question(QWidget *parent, const QString &text,
+                                     QMessageBox::StandardButtons buttons);
+
+// Test seam.
+void setNextAnswer(QMessageBox::StandardButton answer);
+int pendingAnswers();
+QString lastText();  // text of the last box shown (or answered by the seam)
+int shownCount();    // boxes shown since the start
+
+} // namespace MessageBox
