@@ -1,0 +1,119 @@
+#include "app/statusbar.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+
+// Panel 3: the percentage drawn as a navy bar, one pixel per percent.
+class ProgressPanel : public QWidget
+{
+public:
+    explicit ProgressPanel(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedWidth(100);
+        setObjectName(QStringLiteral("StatusPanel3"));
+        setAccessibleName(QStringLiteral("Transfer progress"));
+    }
+    QString text() const { return m_text; }
+    void setText(const QString &text)
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        setAccessibleDescription(text);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        bool ok = false;
+        const int v = m_text.toInt(&ok);
+        if (!ok || v <= 0)
+            return; // background only
+        painter.fillRect(QRect(1, 1, v, height() - 2), QColor(0, 0, 128));
+    }
+
+private:
+    QString m_text;
+};
+
+static const int kInitialWidths[TStatusBar::PanelCount] = {60, 65, 400, 100, 100, 70, 80};
+
+TStatusBar::TStatusBar(QWidget *parent)
+    : QStatusBar(parent)
+{
+    setObjectName(QStringLiteral("StatusBar"));
+    setAccessibleName(tr("Status bar"));
+    setSizeGripEnabled(true);
+    m_labels.resize(PanelCount);
+    for (int i = 0; i < PanelCount; ++i) {
+        if (i == 3) {
+            m_progress = new ProgressPanel(this);
+            addPermanentWidget(m_progress);
+            continue;
+        }
+        auto *label = new QLabel(this);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setTextFormat(Qt::PlainText);
+        label->setFixedWidth(kInitialWidths[i]);
+        const bool right = (i == 1 || i == 4 || i == 5);
+        label->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        m_labels[i] = label;
+        addPermanentWidget(label, i == 2 ? 1 : 0);
+    }
+    m_labels[0]->setAccessibleName(tr("Connection"));
+    m_labels[1]->setAccessibleName(tr("Caret position"));
+    m_labels[2]->setAccessibleName(tr("Status message"));
+    m_labels[2]->setMinimumWidth(0);
+    m_labels[2]->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_labels[4]->setAccessibleName(tr("Transfer amount"));
+    m_labels[5]->setAccessibleName(tr("Transfer rate"));
+    m_labels[6]->setAccessibleName(tr("Queue progress"));
+}
+
+void TStatusBar::setPanelText(int panel, const QString &text)
+{
+    if (panel < 0 || panel >= PanelCount)
+        return;
+    if (panel == 3) {
+        m_progress->setText(text);
+        return;
+    }
+    m_labels[panel]->setText(text);
+}
+
+QString TStatusBar::panelText(int panel) const
+{
+    if (panel < 0 || panel >= PanelCount)
+        return QString();
+    return panel == 3 ? m_progress->text() : m_labels[panel]->text();
+}
+
+int TStatusBar::panelWidth(int panel) const
+{
+    if (panel < 0 || panel >= PanelCount)
+        return 0;
+    return panel == 3 ? m_progress->width() : m_labels[panel]->width();
+}
+
+void TStatusBar::setPanelTextGrowing(int panel, const QString &text)
+{
+    setPanelText(panel, text);
+    if (panel != 0 && panel != 1)
+        return;
+    QLabel *label = m_labels[panel];
+    const int wanted = label->fontMetrics().horizontalAdvance(text) + 10;
+    if (label->width() < wanted)
+        label->setFixedWidth(wanted);
+}
+
+void TStatusBar::updateMessageWidth(int windowWidth)
+{
+    const int width = windowWidth - panelWidth(0) - panelWidth(1) - 410;
+    m_labels[2]->setFixedWidth(qMax(0, width));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStatusBar>
+#include <QVector>
+
+class QLabel;
+class ProgressPanel;
+
+// The seven-panel status bar: 0 connection, 1 caret, 2 main message,
+// 3 progress bar (percent as text), 4 amount or picture size, 5 rate or zoom,
+// 6 queue progress.
+class TStatusBar : public QStatusBar
+{
+    Q_OBJECT
+public:
+    enum { PanelCount = 7 };
+    explicit TStatusBar(QWidget *parent = nullptr);
+
+    void setPanelText(int panel, const QString &text);
+    QString panelText(int panel) const;
+    int panelWidth(int panel) const;
+    // Panels 0 and 1 grow to fit their text (never shrink).
+    void setPanelTextGrowing(int panel, const QString &text);
+    // Panel 2 takes window width - panel 0 - panel 1 - 410.
+    void updateMessageWidth(int windowWidth);
+
+private:
+    QVector<QLabel *> m_labels;
+    ProgressPanel *m_progress = nullptr;
+};
