@@ -1,0 +1,1 @@
+# connection lifecycle, dialogue log

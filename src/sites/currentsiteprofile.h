@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The site profile last shown in the Site Manager, as the connect logic and
+// the document code read it, and the profile lookup by host name.
+class CurrentSiteProfile
+{
+public:
+    virtual ~CurrentSiteProfile() = default;
+
+    virtual QString siteHost() const = 0;
+    virtual QString siteUser() const = 0;
+    virtual QString sitePassword() const = 0;
+    virtual QString siteRemoteDir() const = 0;
+    virtual QString siteLocalDir() const = 0;
+    virtual bool siteLocalBackup() const = 0;
+
+    // Profiles in list order; showSiteAt selects the line and shows its
+    // profile in the fields, so that the getters above return it.
+    virtual int siteCount() const = 0;
+    virtual QString siteHostAt(int row) const = 0;
+    virtual void showSiteAt(int row) = 0;
+};
