@@ -1,0 +1,76 @@
+#!/usr/bin/python3
+"""Local FTP server for the tests (pyftpdlib).
+
+Binds 127.0.0.1 on a free port and prints "PORT <n>" on stdout once it
+listens. Every command line it receives is appended, as raw bytes, to the
+file given with --log (one line each, without its CR LF).
+
+Users: anonymous (read/write in the root) and any --user NAME:PASSWORD[:PERM[:HOME]]
+(PERM defaults to full permissions, HOME to the root).
+"""
+
+import argparse
+import logging
+import os
+import sys
+import warnings
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+FULL_PERMS = "elradfmwMT"
+
+
+class LoggingHandler(FTPHandler):
+    command_log = None
+
+    def found_terminator(self):
+        if self.command_log is not None:
+            raw = b"".join(self._in_buffer)
+            with open(self.command_log, "ab") as f:
+                f.write(raw + b"\n")
+        super().found_terminator()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--log", default=None)
+    parser.add_argument("--user", action="append", default=[])
+    parser.add_argument("--no-anonymous", action="store_true")
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+
+    logging.basicConfig(level=logging.DEBUG if args.verbose else logging.ERROR)
+    warnings.simplefilter("ignore")
+
+    authorizer = DummyAuthorizer()
+    if not args.no_anonymous:
+        authorizer.add_anonymous(args.root, perm=FULL_PERMS)
+    for spec in args.user:
+        parts = spec.split(":")
+        name, password = parts[0], parts[1]
+        perm = parts[2] if len(parts) > 2 and parts[2] else FULL_PERMS
+        home = parts[3] if len(parts) > 3 and parts[3] else args.root
+        authorizer.add_user(name, password, home, perm=perm)
+
+    handler = LoggingHandler
+    handler.authorizer = authorizer
+    handler.command_log = args.log
+    handler.banner = "Harbelune test server ready."
+    handler.permit_foreign_addresses = False
+    handler.permit_privileged_ports = False
+
+    server = FTPServer(("127.0.0.1", 0), handler)
+    server.max_cons = 64
+    print("PORT %d" % server.socket.getsockname()[1], flush=True)
+    try:
+        server.serve_forever(handle_exit=True)
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

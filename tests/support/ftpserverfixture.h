@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A real FTP server (pyftpdlib, tests/support/ftpserver.py) on 127.0.0.1 and
+// a free port, serving a fresh temporary root folder. Several fixtures may
+// run at once (each test process gets its own port and folder).
+//
+//     FtpServerFixture server;
+//     QVERIFY2(server.start(), qPrintable(server.errorString()));
+//     client.setHostName(server.host());
+//     client.setPort(QString::number(server.port()));
+//
+// Users: "anonymous" (any password, read/write in the root) and "bob" with
+// password "secret" (full permissions "elradfmwMT", home = the root). More
+// users with addUser() before start(). Passive and active (PORT to
+// 127.0.0.1) data connections both work.
+//
+// receivedCommands() returns every command line the server has received, in
+// order, as raw bytes without the line end (PASS lines included), so a test
+// can check what actually went over the wire.
+class FtpServerFixture
+{
+public:
+    static constexpr const char *FullPermissions = "elradfmwMT";
+
+    FtpServerFixture();
+    ~FtpServerFixture(); // stops the server
+
+    FtpServerFixture(const FtpServerFixture &) = delete;
+    FtpServerFixture &operator=(const FtpServerFixture &) = delete;
+
+    // Before start(): an extra user. Empty home = the root folder; home may be
+    // relative to the root (it is created).
+    void addUser(const QString &name, const QString &password,
+                 const QString &permissions = QString::fromLatin1(FullPermissions),
+                 const QString &home = QString());
+
+    // Starts the server and waits until it listens (usually ~0.2 s).
+    bool start();
+    void stop();
+    bool isRunning() const;
+    QString errorString() const { return m_error; }
+
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    quint16 port() const { return m_port; }
+    QString rootPath() const;                        // the served folder
+    QString filePath(const QString &relative) const; // rootPath() + "/" + relative
+
+    // Command lines received so far (all connections, in arrival order).
+    QList<QByteArray> receivedCommands() const;
+    void clearReceivedCommands();
+    // The server's stderr so far (for failure messages).
+    QByteArray serverOutput();
+
+private:
+    QTemporaryDir m_dir; // holds "root" and "commands.log"
+    QProcess m_process;
+    QStringList m_userArgs;
+    quint16 m_port = 0;
+    QString m_error;
+    QByteArray m_stderr;
+};
