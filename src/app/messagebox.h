@@ -26,7 +26,7 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &text,
 // Test seam.
 void setNextAnswer(QMessageBox::StandardButton answer);
 int pendingAnswers();
-QString lastText();  // text of the last box shown (or answered by the seam)
-int shownCount();    // boxes shown since the start
+QString lastText(); // text of the last box shown (or answered by the seam)
+int shownCount();   // boxes shown since the start
 
 } // namespace MessageBox
