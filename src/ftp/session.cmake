@@ -1,1 +1,12 @@
 # connection lifecycle, dialogue log
+target_sources(harbelune_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/dialogueline.cpp ${CMAKE_CURRENT_LIST_DIR}/dialogueline.h
+    ${CMAKE_CURRENT_LIST_DIR}/transferprogress.cpp ${CMAKE_CURRENT_LIST_DIR}/transferprogress.h
+    ${CMAKE_CURRENT_LIST_DIR}/sessionclock.cpp ${CMAKE_CURRENT_LIST_DIR}/sessionclock.h)
+
+target_sources(harbelune_widgets PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/serverlog.cpp ${CMAKE_CURRENT_LIST_DIR}/serverlog.h
+    ${CMAKE_CURRENT_LIST_DIR}/connectpanel.cpp ${CMAKE_CURRENT_LIST_DIR}/connectpanel.h
+    ${CMAKE_CURRENT_LIST_DIR}/ftpsession.cpp ${CMAKE_CURRENT_LIST_DIR}/ftpsession.h
+    ${CMAKE_CURRENT_LIST_DIR}/sessionconnect.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sessiondispatch.cpp)

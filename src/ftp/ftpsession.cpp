@@ -1,0 +1,363 @@
+#include "ftp/ftpsession.h"
+
+#include "app/statusbar.h"
+#include "ftp/connectpanel.h"
+#include "ftp/ftpclient.h"
+#include "ftp/serverlog.h"
+#include "ftp/sessionclock.h"
+#include "ftp/sessionstate.h"
+#include "settings/runtimesettings.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+QIcon themedIcon(const char *name, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
+}
+} // namespace
+
+FtpSession::FtpSession(TFtpClient *ftp, SessionState *state, RuntimeSettings *settings,
+                       TServerLog *log, ConnectPanel *panel, TStatusBar *status,
+                       CurrentSiteProfile *site, QWidget *window, FtpSessionHooks hooks,
+                       QObject *parent)
+    : QObject(parent)
+    , m_ftp(ftp)
+    , m_state(state)
+    , m_settings(settings)
+    , m_log(log)
+    , m_panel(panel)
+    , m_status(status)
+    , m_site(site)
+    , m_window(window)
+    , m_hooks(std::move(hooks))
+    , m_ownsWidgets(window == nullptr)
+{
+    createFields();
+    createActions();
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    connect(Timer, &QTimer::timeout, this, &FtpSession::TimerTimer);
+    connect(m_panel, &ConnectPanel::abortClicked, this, &FtpSession::mAbortClick);
+    connectClient();
+    applySettings();
+    Timer->start();
+}
+
+FtpSession::~FtpSession()
+{
+    // Without a window nobody else owns the fields and menus.
+    if (m_ownsWidgets) {
+        delete dxHost;
+        delete dxUser;
+        delete mTransferMode;
+        delete mSystemType;
+    }
+}
+
+void FtpSession::createFields()
+{
+    dxHost = new QComboBox(m_window);
+    dxHost->setObjectName(QStringLiteral("dxHost"));
+    dxHost->setAccessibleName(tr("Host"));
+    dxHost->setToolTip(tr("FTP server to connect to, for example ftp.example.com"));
+    dxHost->setEditable(true);
+    dxHost->setInsertPolicy(QComboBox::NoInsert);
+    dxHost->setMaxVisibleItems(12);
+    dxHost->setFixedWidth(175);
+    dxHost->installEventFilter(this);
+    dxHost->lineEdit()->installEventFilter(this);
+    connect(dxHost, &QComboBox::activated, this, [this](int) { HostChange(); });
+    // Typing changes the value at once; the key that did it has already set
+    // SuppressHostChange, so the lookup is skipped and the flag cleared.
+    connect(dxHost->lineEdit(), &QLineEdit::textEdited, this, [this] { HostChange(); });
+
+    dxUser = new QLineEdit(m_window);
+    dxUser->setObjectName(QStringLiteral("dxUser"));
+    dxUser->setAccessibleName(tr("User"));
+    dxUser->setToolTip(tr("user name"));
+    connect(dxUser, &QLineEdit::textChanged, this, [this] { m_password.clear(); });
+    connect(dxUser, &QLineEdit::returnPressed, this, &FtpSession::mConnectClick);
+    QWidget::setTabOrder(dxHost, dxUser);
+}
+
+void FtpSession::createActions()
+{
+    mConnect =
+        new QAction(themedIcon("network-connect", QStyle::SP_DriveNetIcon), tr("&Connect"), this);
+    mConnect->setObjectName(QStringLiteral("mConnect"));
+    mConnect->setToolTip(tr("Connect"));
+    connect(mConnect, &QAction::triggered, this, &FtpSession::mConnectClick);
+
+    mDisconnect = new QAction(themedIcon("network-disconnect", QStyle::SP_DialogCloseButton),
+                              tr("&Disconnect"), this);
+    mDisconnect->setObjectName(QStringLiteral("mDisconnect"));
+    mDisconnect->setToolTip(tr("Disconnect"));
+    mDisconnect->setEnabled(false);
+    connect(mDisconnect, &QAction::triggered, this, &FtpSession::mDisconnectClick);
+
+    mAbort = new QAction(themedIcon("process-stop", QStyle::SP_BrowserStop), tr("&Abort"), this);
+    mAbort->setObjectName(QStringLiteral("mAbort"));
+    mAbort->setToolTip(tr("Abort"));
+    mAbort->setEnabled(false);
+    connect(mAbort, &QAction::triggered, this, &FtpSession::mAbortClick);
+
+    auto makeItem = [this](QMenu *menu, QActionGroup *group, const QString &text,
+                           const char *name) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        group->addAction(action);
+        return action;
+    };
+
+    mTransferMode = new QMenu(tr("&Transfer Mode"), m_window);
+    mTransferMode->setObjectName(QStringLiteral("mTransferMode"));
+    m_transferGroup = new QActionGroup(this);
+    m_transferGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    mTransferAuto = makeItem(mTransferMode, m_transferGroup, tr("&Auto"), "mTransferAuto");
+    mTransferAuto->setStatusTip(
+        tr("The transfer mode for manual up-/download will be choosen automatically."));
+    mTransferASCII = makeItem(mTransferMode, m_transferGroup, tr("A&SCII"), "mTransferASCII");
+    mTransferASCII->setStatusTip(tr("All manual file up-/downloads will be ASCII transfers"));
+    mTransferBinary = makeItem(mTransferMode, m_transferGroup, tr("&Binary"), "mTransferBinary");
+    mTransferBinary->setStatusTip(tr("All manual file up-/downloads will be binary transfers"));
+    mTransferAuto->setChecked(true);
+    connect(mTransferAuto, &QAction::triggered, this, &FtpSession::mTransferAutoClick);
+    connect(mTransferASCII, &QAction::triggered, this, &FtpSession::mTransferASCIIClick);
+    connect(mTransferBinary, &QAction::triggered, this, &FtpSession::mTransferBinaryClick);
+
+    mSystemType = new QMenu(tr("&System Type"), m_window);
+    mSystemType->setObjectName(QStringLiteral("mSystemType"));
+    m_systemGroup = new QActionGroup(this);
+    m_systemGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    mSysAuto = makeItem(mSystemType, m_systemGroup, tr("&Auto"), "mSysAuto");
+    mSysUNIX = makeItem(mSystemType, m_systemGroup, tr("&UNIX"), "mSysUNIX");
+    mSysWindows = makeItem(mSystemType, m_systemGroup, tr("&Windows"), "mSysWindows");
+    mSysAuto->setChecked(true);
+    connect(mSysAuto, &QAction::triggered, this, &FtpSession::mSysAutoClick);
+    connect(mSysUNIX, &QAction::triggered, this, &FtpSession::mSysUNIXClick);
+    connect(mSysWindows, &QAction::triggered, this, &FtpSession::mSysWindowsClick);
+}
+
+void FtpSession::connectClient()
+{
+    // Direct connections: the handlers may set the flags passed by reference.
+    connect(m_ftp, &TFtpClient::OnDisplay, this, &FtpSession::FTPDisplay, Qt::DirectConnection);
+    connect(m_ftp, &TFtpClient::OnCommand, this, &FtpSession::FTPCommand, Qt::DirectConnection);
+    connect(m_ftp, &TFtpClient::OnProgress, this, &FtpSession::FTPProgress, Qt::DirectConnection);
+    connect(m_ftp, &TFtpClient::OnReadyToTransmit, this, &FtpSession::FTPReadyToTransmit,
+            Qt::DirectConnection);
+    connect(m_ftp, &TFtpClient::OnRequestDone, this, &FtpSession::FTPRequestDone);
+}
+
+QStringList FtpSession::hostHistory() const
+{
+    QStringList hosts;
+    for (int i = 0; i < dxHost->count(); ++i)
+        hosts << dxHost->itemText(i);
+    return hosts;
+}
+
+void FtpSession::setHostHistory(const QStringList &hosts)
+{
+    const QString text = dxHost->currentText();
+    dxHost->clear();
+    for (const QString &host : hosts)
+        addHostToHistory(host);
+    dxHost->setEditText(text);
+}
+
+void FtpSession::addHostToHistory(const QString &host)
+{
+    if (host.isEmpty() || dxHost->findText(host, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+        return;
+    int row = 0;
+    while (row < dxHost->count() && QString::localeAwareCompare(dxHost->itemText(row), host) < 0)
+        ++row;
+    const QString text = dxHost->currentText();
+    dxHost->insertItem(row, host);
+    dxHost->setEditText(text);
+}
+
+QString FtpSession::anonymousPassword() const
+{
+    return QStringLiteral("harbelune@example.com");
+}
+
+void FtpSession::applySettings()
+{
+    m_ftp->setTimeout(m_settings->TimeoutSeconds);
+    // An interval of 0 would spin; the keep-alive never needs to look that often.
+    Timer->setInterval(qMax(100, m_settings->KeepAliveIntervalMs));
+}
+
+int FtpSession::idleSecondsNow() const
+{
+    if (m_hooks.idleSeconds)
+        return m_hooks.idleSeconds();
+    // The timer looks twice per idle period.
+    return m_settings->KeepAliveIntervalMs / 500;
+}
+
+bool FtpSession::IsBinaryExtension(const QString &ext) const
+{
+    if (ext.isEmpty())
+        return false;
+    return m_settings->BinaryExtensions.contains(ext.toLower());
+}
+
+bool FtpSession::IsBinaryTransfer(const QString &name) const
+{
+    if (mTransferAuto->isChecked()) {
+        const QString base = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+        const int dot = base.lastIndexOf(QLatin1Char('.'));
+        return IsBinaryExtension(dot < 0 ? QString() : base.mid(dot));
+    }
+    return !mTransferASCII->isChecked();
+}
+
+void FtpSession::SetBusy(bool busy)
+{
+    if (busy == m_state->IsBusy)
+        return;
+    m_state->IsBusy = busy;
+    mAbort->setEnabled(busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void FtpSession::LogStatus(const QString &text)
+{
+    FTPDisplay(QStringLiteral("> 999") + text);
+}
+
+void FtpSession::StartProgress()
+{
+    SetBusy(true);
+    m_progress.start(SessionTickCount());
+    m_status->setUpdatesEnabled(false);
+    m_status->setPanelText(3, QStringLiteral("0"));
+    m_status->setPanelText(4, QString());
+    m_status->setPanelText(5, QString());
+    m_status->setUpdatesEnabled(true);
+}
+
+void FtpSession::StopProgress()
+{
+    m_progress.stop();
+    m_state->LastActivityTick = SessionTickCount();
+    m_status->setUpdatesEnabled(false);
+    m_status->setPanelText(3, QStringLiteral("0"));
+    m_status->setPanelText(4, QString());
+    m_status->setPanelText(5, QString());
+    m_status->setUpdatesEnabled(true);
+    SetBusy(false);
+}
+
+void FtpSession::ClearProgressPanels()
+{
+    m_status->setUpdatesEnabled(false);
+    for (int panel = 3; panel <= 5; ++panel)
+        m_status->setPanelText(panel, QString());
+    m_status->setUpdatesEnabled(true);
+}
+
+void FtpSession::SaveStatusText()
+{
+    SavedStatusText = m_status->panelText(2);
+}
+
+void FtpSession::RestoreStatusText()
+{
+    m_status->setPanelText(2, SavedStatusText);
+}
+
+void FtpSession::FTPProgress(qint64 count, bool &abort)
+{
+    const quint32 now = SessionTickCount();
+    m_state->LastActivityTick = now;
+    const TransferProgress::Update update = m_progress.progress(count, m_state->TransferSize, now);
+    if (update.changed) {
+        m_status->setUpdatesEnabled(false);
+        if (update.hasPercent)
+            m_status->setPanelText(3, update.percent);
+        m_status->setPanelText(4, update.amount);
+        if (update.hasRate)
+            m_status->setPanelText(5, update.rate);
+        m_status->setUpdatesEnabled(true);
+    }
+    if (m_state->AbortRequested) {
+        abort = true;
+        m_state->AbortRequested = false;
+    }
+}
+
+void FtpSession::FTPCommand(const QString &cmd)
+{
+    if (cmd.toUpper().contains(QLatin1String("RETR")))
+        StartProgress();
+}
+
+void FtpSession::FTPReadyToTransmit(bool &cancel)
+{
+    Q_UNUSED(cancel);
+    StartProgress();
+}
+
+void FtpSession::mSysAutoClick()
+{
+    if (!m_state->Connected)
+        return;
+    m_ftp->setLocalFileName(QStringLiteral("SYST"));
+    m_ftp->SendCommand();
+    m_hooks.readListing();
+}
+
+void FtpSession::mSysUNIXClick()
+{
+    if (m_state->Connected)
+        m_hooks.readListing();
+}
+
+void FtpSession::mSysWindowsClick()
+{
+    if (m_state->Connected)
+        m_hooks.readListing();
+}
+
+// The check marks themselves are kept by the optional-exclusive group: the
+// clicked item toggles, checking it unchecks the others.
+void FtpSession::mTransferAutoClick() {}
+void FtpSession::mTransferASCIIClick() {}
+void FtpSession::mTransferBinaryClick() {}
+
+bool FtpSession::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dxHost || watched == dxHost->lineEdit()) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                mConnectClick();
+                return true;
+            }
+            SuppressHostChange = true;
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            // Opening the list with the mouse: the next pick is a choice, not typing.
+            SuppressHostChange = false;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "ftp/transferprogress.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class ConnectPanel;
+class CurrentSiteProfile;
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QEventLoop;
+class QLineEdit;
+class QMenu;
+class QTimer;
+class QWidget;
+class TFtpClient;
+class TServerLog;
+class TStatusBar;
+struct RuntimeSettings;
+struct SessionState;
+
+// What the session needs of the rest of the main window. Every member
+// defaults to doing nothing.
+struct FtpSessionHooks
+{
+    std::function<void()> readListing = [] {};
+    std::function<void(const QString &)> changeRemoteDirectory = [](const QString &) {};
+    std::function<void(const QString &)> showLocalFolder = [](const QString &) {};
+    // Closes documents while the tab control has more than one page.
+    std::function<void()> closeDocuments = [] {};
+    std::function<void()> clearRemoteList = [] {};
+    // Empties the directory history and, when dir is not empty, adds it selected.
+    std::function<void(const QString &)> resetDirectoryHistory = [](const QString &) {};
+    // Selects dir in the directory history, adding it when absent and not empty.
+    std::function<void(const QString &)> syncDirectoryHistory = [](const QString &) {};
+    std::function<void()> updateCommandState = [] {};
+    std::function<void()> showRemotePane = [] {};
+    std::function<bool()> passiveMode = [] { return false; };
+    // Idle seconds before a keep-alive; unset: half the timer interval's seconds times two.
+    std::function<int()> idleSeconds;
+};
+
+// The FTP session of the main window: connecting, logging in, disconnecting,
+// aborting, reconnecting after a dropped session, the keep-alive, the
+// transfer-mode and system-type menus, the dialogue log and the dispatch of
+// the client's finished requests.
+class FtpSession : public QObject
+{
+    Q_OBJECT
+public:
+    FtpSession(TFtpClient *ftp, SessionState *state, RuntimeSettings *settings, TServerLog *log,
+               ConnectPanel *panel, TStatusBar *status, CurrentSiteProfile *site, QWidget *window,
+               FtpSessionHooks hooks = {}, QObject *parent = nullptr);
+    ~FtpSession() override;
+
+    // Toolbar and menu items; the main window places them.
+    QComboBox *dxHost = nullptr;
+    QLineEdit *dxUser = nullptr;
+    QAction *mConnect = nullptr;
+    QAction *mDisconnect = nullptr;
+    QAction *mAbort = nullptr;
+    QMenu *mTransferMode = nullptr;
+    QAction *mTransferAuto = nullptr;
+    QAction *mTransferASCII = nullptr;
+    QAction *mTransferBinary = nullptr;
+    QMenu *mSystemType = nullptr;
+    QAction *mSysAuto = nullptr;
+    QAction *mSysUNIX = nullptr;
+    QAction *mSysWindows = nullptr;
+    QTimer *Timer = nullptr;
+
+    // Host history of the host field, in list order; adding keeps it sorted.
+    QStringList hostHistory() const;
+    void setHostHistory(const QStringList &hosts);
+    void addHostToHistory(const QString &host);
+
+    QString password() const { return m_password; }
+    void setPassword(const QString &password) { m_password = password; }
+    QString anonymousPassword() const;
+
+    // Client time-out and keep-alive interval from the settings.
+    void applySettings();
+    // Ends the session when the main window closes.
+    void EndSession();
+
+    bool IsBinaryExtension(const QString &ext) const;
+    bool IsBinaryTransfer(const QString &name) const;
+
+    void SetBusy(bool busy);
+    void LogStatus(const QString &text);
+    void StartProgress();
+    void StopProgress();
+    void ClearProgressPanels();
+    void SaveStatusText();
+    void RestoreStatusText();
+
+public Q_SLOTS:
+    void mConnectClick();
+    void ConnectFromSite();
+    void HostChange();
+    void mDisconnectClick();
+    void mAbortClick();
+    void TimerTimer();
+    void mSysAutoClick();
+    void mSysUNIXClick();
+    void mSysWindowsClick();
+    void mTransferAutoClick();
+    void mTransferASCIIClick();
+    void mTransferBinaryClick();
+
+    void FTPDisplay(const QString &msg);
+    void FTPRequestDone(int rqType, int error);
+    void FTPProgress(qint64 count, bool &abort);
+    void FTPCommand(const QString &cmd);
+    void FTPReadyToTransmit(bool &cancel);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createFields();
+    void createActions();
+    void connectClient();
+    void waitForQuit();
+    void loginDone();
+    void reconnectAfterDrop();
+    void sessionClosed();
+    int idleSecondsNow() const;
+
+    TFtpClient *m_ftp;
+    SessionState *m_state;
+    RuntimeSettings *m_settings;
+    TServerLog *m_log;
+    ConnectPanel *m_panel;
+    TStatusBar *m_status;
+    CurrentSiteProfile *m_site;
+    QPointer<QWidget> m_window;
+    FtpSessionHooks m_hooks;
+    bool m_ownsWidgets;
+
+    QString m_password;
+    bool SuppressHostChange = false;
+    bool m_reconnectQueued = false;
+    QEventLoop *m_quitLoop = nullptr;
+    TransferProgress m_progress;
+    QString SavedStatusText;
+    QActionGroup *m_transferGroup = nullptr;
+    QActionGroup *m_systemGroup = nullptr;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ftp/dialogueline.h"
+
+#include <QColor>
+#include <QPlainTextEdit>
+
+class QMenu;
+
+// The read-only, coloured log of the dialogue with the FTP server.
+class TServerLog : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    // Older lines are dropped beyond this many, so that a long session stays fast.
+    static constexpr int MaximumLines = 20000;
+
+    explicit TServerLog(QWidget *parent = nullptr);
+
+    // Writes one dialogue message with the line rules of the log and returns
+    // what they made of it (the caller acts on 257 and 421 replies).
+    DialogueLine FTPDisplay(const QString &msg);
+
+    // Occurrences of this text are masked in every line written from now on.
+    void setSecret(const QString &secret) { m_secret = secret; }
+
+    // Empties the log and writes its first line.
+    void Clear();
+    void addHeaderLine();
+
+    static QColor colourFor(LogColour colour);
+
+    QMenu *LogPopup = nullptr;
+
+public Q_SLOTS:
+    void popLogCopyClick();
+    void popSelectAllClick();
+
+private:
+    void appendColoured(const QString &text, const QColor &colour);
+    static QString currentTimeText();
+
+    QString m_secret;
+    QColor m_colour;
+};

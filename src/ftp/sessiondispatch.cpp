@@ -1,0 +1,132 @@
+// The dialogue with the server as it reaches the log, and what follows each
+// finished request.
+#include "ftp/ftpsession.h"
+
+#include "ftp/connectpanel.h"
+#include "ftp/ftpclient.h"
+#include "ftp/serverlog.h"
+#include "ftp/sessionclock.h"
+#include "ftp/sessionstate.h"
+#include "sites/currentsiteprofile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QTimer>
+
+void FtpSession::FTPDisplay(const QString &msg)
+{
+    const DialogueLine line = m_log->FTPDisplay(msg);
+    if (line.setsRemoteDir) {
+        m_state->CurrentRemoteDir = line.remoteDir;
+        m_hooks.syncDirectoryHistory(line.remoteDir);
+    }
+    if (line.sessionDropped && !m_reconnectQueued) {
+        // Reconnect from the event loop, not from inside the client's own
+        // reply handling that is reporting this line.
+        m_reconnectQueued = true;
+        QTimer::singleShot(0, this, &FtpSession::reconnectAfterDrop);
+    }
+    m_state->LastActivityTick = SessionTickCount();
+}
+
+void FtpSession::FTPRequestDone(int rqType, int error)
+{
+    const auto kind = static_cast<FtpRequest>(rqType);
+    if (kind == FtpRequest::Connect) {
+        m_panel->hide();
+        m_panel->stopAnimation();
+        mDisconnect->setEnabled(true);
+        SetBusy(false);
+    }
+
+    if (error != 0) {
+        const QString text = m_ftp->ErrorMessage();
+        FTPDisplay(
+            QStringLiteral("> ") +
+            (text.isEmpty() ? QStringLiteral("599 Error: ") + QString::number(error) : text));
+        const quint8 busyState = m_state->BusyState;
+        m_state->BusyState = NotBusy;
+        if (error == 530) {
+            m_ftp->AbortSession();
+            m_state->BusyState = NotBusy;
+            m_state->Connected = false;
+            LogStatus(tr("Please try again."));
+        }
+        if (kind == FtpRequest::Store && busyState == DocumentTransfer) {
+            // Nobody else waits for this upload: end its progress display and
+            // the busy cursor it keeps up.
+            StopProgress();
+        }
+        if (kind == FtpRequest::Quit) {
+            // The control connection is gone or unusable: the session is over.
+            m_ftp->AbortSession();
+            sessionClosed();
+        }
+        return;
+    }
+
+    if (kind == FtpRequest::Connect)
+        loginDone();
+    if (kind == FtpRequest::Store || kind == FtpRequest::Retrieve)
+        StopProgress();
+    if (kind == FtpRequest::Store && m_state->BusyState == DocumentTransfer) {
+        RestoreStatusText();
+        if (!m_state->PendingRemoteDir.isEmpty()) {
+            m_ftp->setHostDirName(m_state->PendingRemoteDir.toUtf8());
+            m_ftp->ChangeDir();
+            m_state->PendingRemoteDir.clear();
+        } else {
+            m_hooks.readListing();
+        }
+        m_state->BusyState = NotBusy;
+        SetBusy(false);
+    }
+    if (kind == FtpRequest::Quit)
+        sessionClosed();
+}
+
+void FtpSession::loginDone()
+{
+    m_state->Connected = true;
+    m_hooks.showRemotePane();
+
+    const QString siteHost = m_site ? m_site->siteHost() : QString();
+    const QString siteDir = m_site ? m_site->siteRemoteDir() : QString();
+    if (siteHost != dxHost->currentText()) {
+        m_ftp->PrintDir();
+        m_hooks.readListing();
+    } else if (!siteDir.isEmpty() && m_state->PendingRemoteDir.isEmpty()) {
+        m_hooks.changeRemoteDirectory(QString(siteDir).remove(QLatin1Char('$')));
+    } else {
+        m_ftp->PrintDir();
+        m_hooks.readListing();
+    }
+
+    const QString localDir = m_site ? m_site->siteLocalDir() : QString();
+    if (!localDir.isEmpty())
+        m_hooks.showLocalFolder(localDir);
+
+    if (!m_state->PendingRemoteDir.isEmpty()) {
+        m_hooks.changeRemoteDirectory(m_state->PendingRemoteDir);
+        m_state->PendingRemoteDir.clear();
+    } else {
+        m_hooks.resetDirectoryHistory(m_state->CurrentRemoteDir);
+    }
+
+    addHostToHistory(dxHost->currentText());
+    m_hooks.updateCommandState();
+    m_state->BusyState = NotBusy;
+}
+
+void FtpSession::sessionClosed()
+{
+    m_state->Connected = false;
+    mDisconnect->setEnabled(false);
+    m_hooks.updateCommandState();
+    LogStatus(tr("Disconnected !"));
+    m_panel->hide();
+    m_panel->stopAnimation();
+    if (m_quitLoop)
+        m_quitLoop->quit();
+}
