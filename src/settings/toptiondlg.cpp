@@ -1,0 +1,394 @@
+#include "settings/toptiondlg.h"
+
+#include "app/messagebox.h"
+#include "remote/texthelpers.h"
+#include "settings/checkgroupbox.h"
+#include "settings/runtimesettings.h"
+#include "settings/settingsstore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QQueue>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+QQueue<bool> s_execResults;
+
+template<typename T> T *named(T *widget, const QString &name, const QString &accessibleName)
+{
+    widget->setObjectName(name);
+    widget->setAccessibleName(accessibleName);
+    return widget;
+}
+
+QCheckBox *checkBox(const QString &name, const QString &caption, const QString &hint = QString())
+{
+    auto *box = named(new QCheckBox(caption), name, caption);
+    box->setToolTip(hint);
+    return box;
+}
+
+QLineEdit *lineEdit(const QString &name, const QString &accessibleName, const QString &text)
+{
+    auto *edit = named(new QLineEdit(text), name, accessibleName);
+    return edit;
+}
+
+// A label for an edit field, tied to it for keyboard users and screen readers.
+QLabel *fieldLabel(const QString &caption, QWidget *buddy)
+{
+    auto *label = new QLabel(caption);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// Typed text in the highlighter extension fields is kept in lower case.
+void keepLowerCase(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString lower = text.toLower();
+        if (lower == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(lower);
+        edit->setCursorPosition(cursor);
+    });
+}
+
+// A field that must hold a whole number: the number, or a message and false.
+bool readNumber(QWidget *parent, const QLineEdit *field, qint64 minimum, qint64 maximum,
+                int &result)
+{
+    bool ok = false;
+    const qint64 number = field->text().trimmed().toLongLong(&ok, 10);
+    if (ok && number >= std::numeric_limits<int>::min() &&
+        number <= std::numeric_limits<int>::max() && (number < minimum || number > maximum)) {
+        MessageBox::error(
+            parent,
+            TOptionDlg::tr("'%1' is not a valid port number (0 to 65535).").arg(field->text()));
+        return false;
+    }
+    if (!ok || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max()) {
+        MessageBox::error(parent,
+                          TOptionDlg::tr("'%1' is not a valid integer value.").arg(field->text()));
+        return false;
+    }
+    result = int(number);
+    return true;
+}
+
+constexpr qint64 kAnyInt = std::numeric_limits<int>::max();
+
+} // namespace
+
+TOptionDlg::TOptionDlg(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("OptionDlg"));
+    setWindowTitle(tr("Harbelune Options"));
+    setAccessibleName(windowTitle());
+
+    PageControl = named(new QTabWidget, QStringLiteral("PageControl"), tr("Option pages"));
+    tabGeneral = createGeneralPage();
+    tabFTP = createFtpPage();
+    tabSyntax = createSyntaxPage();
+    PageControl->addTab(tabGeneral, tr("General"));
+    PageControl->addTab(tabFTP, tr("FTP"));
+    PageControl->addTab(tabSyntax, tr("Syntax highlighting"));
+    PageControl->setTabVisible(PageControl->indexOf(tabSyntax), false);
+
+    OKBtn = named(new QPushButton(tr("OK")), QStringLiteral("OKBtn"), tr("OK"));
+    OKBtn->setDefault(true);
+    CancelBtn = named(new QPushButton(tr("Cancel")), QStringLiteral("CancelBtn"), tr("Cancel"));
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &TOptionDlg::CancelBtnClick);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    QWidget *order[] = {PageControl,
+                        TrayBox,
+                        BatchDownload,
+                        SiteManagerAutostart,
+                        ImageBox,
+                        ImageExt,
+                        ExclMemo,
+                        Port,
+                        Idle,
+                        TimeOut,
+                        UseProxyBox,
+                        Proxy,
+                        ProxyPort,
+                        PassiveMode,
+                        DeleteFTPHistory,
+                        SyntaxBox,
+                        HTML,
+                        PHP,
+                        OKBtn,
+                        CancelBtn};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+QWidget *TOptionDlg::createGeneralPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tabGeneral"));
+
+    auto *general = new QGroupBox(tr("General Options"), page);
+    TrayBox =
+        checkBox(QStringLiteral("TrayBox"), tr("Put in tray when minimized"),
+                 tr("Hide the task bar icon and show a tray icon when Harbelune is minimzed."));
+    BatchDownload = checkBox(QStringLiteral("BatchDownload"), tr("Batch download"),
+                             tr("Downloads multiple files into the same local folder."));
+    BatchDownload->setChecked(true);
+    SiteManagerAutostart =
+        checkBox(QStringLiteral("SiteManagerAutostart"), tr("Show SiteManager at startup"));
+    auto *generalLayout = new QVBoxLayout(general);
+    generalLayout->addWidget(TrayBox);
+    generalLayout->addWidget(BatchDownload);
+    generalLayout->addWidget(SiteManagerAutostart);
+
+    ImageBox = checkBox(QStringLiteral("ImageBox"), QString(),
+                        tr("Check this box, to active the HTML image link insertion"));
+    ImageBox->setChecked(true);
+    ImageLinkBox = new CheckGroupBox(tr("      HTML image link insertion"), ImageBox, page);
+    ImageLinkBox->setObjectName(QStringLiteral("ImageLinkBox"));
+    ImageExt = lineEdit(QStringLiteral("ImageExt"), tr("Image file extensions"), tr("JPG"));
+    ImageExt->setToolTip(tr("Opening image files with these extensions, will create a HTML "
+                            "image tag in the current document."));
+    auto *imageLayout = new QVBoxLayout(ImageLinkBox);
+    imageLayout->addWidget(ImageExt);
+    connect(ImageBox, &QCheckBox::toggled, this, &TOptionDlg::ImageBoxClick);
+    connect(ImageLinkBox, &CheckGroupBox::frameClicked, this, &TOptionDlg::ImageLinkBoxClick);
+
+    auto *binary = new QGroupBox(tr("Binary files"), page);
+    ExclMemo = named(new QPlainTextEdit, QStringLiteral("ExclMemo"), tr("Binary files"));
+    ExclMemo->setToolTip(tr("Enter all file extension Harbelune should handle as binariy files."));
+    ExclMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ExclMemo->setTabChangesFocus(true);
+    ExclMemo->setFixedHeight(ExclMemo->fontMetrics().lineSpacing() * 4 + 12);
+    auto *binaryLayout = new QVBoxLayout(binary);
+    binaryLayout->addWidget(ExclMemo);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(general);
+    layout->addWidget(ImageLinkBox);
+    layout->addWidget(binary);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *TOptionDlg::createFtpPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tabFTP"));
+
+    auto *options = new QGroupBox(tr(" FTP Options"), page);
+    Port = lineEdit(QStringLiteral("Port"), tr("Port"), QStringLiteral("21"));
+    Idle = lineEdit(QStringLiteral("Idle"), tr("Idle Time in seconds"), QStringLiteral("120"));
+    TimeOut = lineEdit(QStringLiteral("TimeOut"), tr("Time out in seconds"), QStringLiteral("20"));
+    auto *grid = new QGridLayout(options);
+    grid->addWidget(fieldLabel(tr("Port:"), Port), 0, 0);
+    grid->addWidget(Port, 0, 1);
+    grid->addWidget(fieldLabel(tr("Idle Time:"), Idle), 1, 0);
+    grid->addWidget(Idle, 1, 1);
+    grid->addWidget(new QLabel(tr("seconds")), 1, 2);
+    grid->addWidget(fieldLabel(tr("Time out:"), TimeOut), 2, 0);
+    grid->addWidget(TimeOut, 2, 1);
+    grid->addWidget(new QLabel(tr("seconds")), 2, 2);
+    grid->setColumnStretch(3, 1);
+
+    UseProxyBox = named(new QCheckBox, QStringLiteral("UseProxyBox"), tr("Proxy Options"));
+    ProxyGroupBox = new CheckGroupBox(tr("      Proxy Options"), UseProxyBox, page);
+    ProxyGroupBox->setObjectName(QStringLiteral("ProxyGroupBox"));
+    Proxy = lineEdit(QStringLiteral("Proxy"), tr("Proxy"), QString());
+    ProxyPort = lineEdit(QStringLiteral("ProxyPort"), tr("Proxy Port"), QString());
+    PassiveMode = checkBox(QStringLiteral("PassiveMode"), tr("passive mode"));
+    auto *proxyGrid = new QGridLayout(ProxyGroupBox);
+    proxyGrid->addWidget(fieldLabel(tr("Proxy: "), Proxy), 0, 0);
+    proxyGrid->addWidget(Proxy, 0, 1);
+    proxyGrid->addWidget(fieldLabel(tr("Proxy Port: "), ProxyPort), 1, 0);
+    proxyGrid->addWidget(ProxyPort, 1, 1);
+    proxyGrid->addWidget(PassiveMode, 2, 0, 1, 2);
+    connect(UseProxyBox, &QCheckBox::toggled, this, &TOptionDlg::UseProxyBoxClick);
+    connect(ProxyGroupBox, &CheckGroupBox::frameClicked, this, &TOptionDlg::ProxyGroupBoxClick);
+    UseProxyBoxClick();
+
+    DeleteFTPHistory = named(new QPushButton(tr("Delete FTP server history")),
+                             QStringLiteral("DeleteFTPHistory"), tr("Delete FTP server history"));
+    connect(DeleteFTPHistory, &QPushButton::clicked, this, &TOptionDlg::DeleteFTPHistoryClick);
+    auto *panel = new QHBoxLayout;
+    panel->addWidget(DeleteFTPHistory);
+    panel->addStretch();
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(options);
+    layout->addWidget(ProxyGroupBox);
+    layout->addLayout(panel);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *TOptionDlg::createSyntaxPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tabSyntax"));
+    SyntaxBox = checkBox(QStringLiteral("SyntaxBox"), tr("use syntax highlighting"));
+    SyntaxBox->setChecked(true);
+    auto *extensions = new QGroupBox(tr("Syntax highlighting file extensions"), page);
+    HTML = lineEdit(QStringLiteral("HTML"), tr("HTML"), QStringLiteral("html, htm, xml, xsl"));
+    PHP = lineEdit(QStringLiteral("PHP"), tr("PHP"), QStringLiteral("php, php3, php4"));
+    keepLowerCase(HTML);
+    keepLowerCase(PHP);
+    auto *grid = new QGridLayout(extensions);
+    grid->addWidget(fieldLabel(tr("HTML:"), HTML), 0, 0);
+    grid->addWidget(HTML, 0, 1);
+    grid->addWidget(fieldLabel(tr("PHP:"), PHP), 1, 0);
+    grid->addWidget(PHP, 1, 1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(SyntaxBox);
+    layout->addWidget(extensions);
+    layout->addStretch();
+    return page;
+}
+
+void TOptionDlg::UseProxyBoxClick()
+{
+    const bool on = UseProxyBox->isChecked();
+    Proxy->setEnabled(on);
+    ProxyPort->setEnabled(on);
+    PassiveMode->setEnabled(on);
+}
+
+void TOptionDlg::ProxyGroupBoxClick()
+{
+    UseProxyBox->setChecked(!UseProxyBox->isChecked()); // runs UseProxyBoxClick
+}
+
+void TOptionDlg::ImageBoxClick()
+{
+    ImageExt->setEnabled(ImageBox->isChecked());
+}
+
+void TOptionDlg::ImageLinkBoxClick()
+{
+    ImageBox->setChecked(!ImageBox->isChecked()); // runs ImageBoxClick
+}
+
+void TOptionDlg::DeleteFTPHistoryClick()
+{
+    if (MessageBox::question(this, tr("Are you sure you want to delete the FTP server history ?"),
+                             QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    if (!m_hostBox)
+        return;
+    // Only the remembered hosts go; a host being typed stays in the field.
+    const QString typed = m_hostBox->currentText();
+    m_hostBox->clear();
+    if (m_hostBox->isEditable())
+        m_hostBox->setEditText(typed);
+}
+
+void TOptionDlg::CancelBtnClick()
+{
+    reject();
+}
+
+bool TOptionDlg::Run(RuntimeSettings &rt)
+{
+    PageControl->setTabVisible(PageControl->indexOf(tabSyntax), false);
+    PageControl->setCurrentWidget(tabGeneral);
+
+    Port->setText(QString::number(rt.FtpPort));
+    Proxy->setText(rt.ProxyHost);
+    ProxyPort->setText(QString::number(rt.ProxyPort));
+    UseProxyBox->setChecked(rt.UseProxy);
+    TimeOut->setText(QString::number(rt.TimeoutSeconds));
+
+    if (exec() != QDialog::Accepted)
+        return false;
+    Apply(rt);
+    return true;
+}
+
+bool TOptionDlg::Apply(RuntimeSettings &rt)
+{
+    rt.UseProxy = UseProxyBox->isChecked();
+    if (rt.UseProxy) {
+        rt.ProxyHost = Proxy->text();
+        int proxyPort = 0;
+        if (!readNumber(this, ProxyPort, 0, 65535, proxyPort))
+            return false;
+        rt.ProxyPort = quint16(proxyPort);
+    }
+
+    int port = 0;
+    if (!readNumber(this, Port, 0, 65535, port))
+        return false;
+    rt.FtpPort = quint16(port);
+
+    int timeOut = 0;
+    if (!readNumber(this, TimeOut, -kAnyInt - 1, kAnyInt, timeOut))
+        return false;
+    rt.TimeoutSeconds = timeOut;
+
+    int idle = 0;
+    if (!readNumber(this, Idle, -kAnyInt - 1, kAnyInt, idle))
+        return false;
+    // Twice per idle period; kept within what a timer can take.
+    rt.KeepAliveIntervalMs = int(qBound<qint64>(0, qint64(idle) * 500, kAnyInt));
+
+    if (ImageExt->text().isEmpty())
+        ImageExt->setText(SettingsStore::DefaultImageFiles());
+    if (ExclMemo->toPlainText().isEmpty())
+        ExclMemo->setPlainText(SettingsStore::DefaultBinaryFiles());
+    rt.ImageExtensions = SplitExtensionList(ImageExt->text());
+    rt.BinaryExtensions = SplitExtensionList(ExclMemo->toPlainText());
+    return true;
+}
+
+int TOptionDlg::exec()
+{
+    if (!s_execResults.isEmpty()) {
+        setResult(s_execResults.dequeue() ? Accepted : Rejected);
+        return result();
+    }
+    return QDialog::exec();
+}
+
+void TOptionDlg::setNextExecResult(bool accepted)
+{
+    s_execResults.enqueue(accepted);
+}
+
+int TOptionDlg::pendingExecResults()
+{
+    return s_execResults.size();
+}
+
+void TOptionDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
