@@ -43,6 +43,7 @@ bench: build
 	/usr/bin/python3 scripts/bench.py $(BUILD_DIR)
 
 screenshot: build
+	@dpkg-query -W imagemagick >/dev/null 2>&1 || DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y imagemagick
 	scripts/screenshot.sh $(BUILD_DIR)/src/harbelune screenshot.png
 
 format:

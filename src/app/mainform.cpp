@@ -1,0 +1,457 @@
+#include "app/mainform.h"
+
+#include "app/commandstate.h"
+#include "app/fileversion.h"
+#include "app/helpcommands.h"
+#include "app/mainactions.h"
+#include "app/messagebox.h"
+#include "app/panetoggles.h"
+#include "app/splashform.h"
+#include "app/statusbar.h"
+#include "app/trayhandler.h"
+#include "ftp/connectpanel.h"
+#include "ftp/ftpclient.h"
+#include "ftp/ftpsession.h"
+#include "ftp/serverlog.h"
+#include "settings/settingsbinder.h"
+#include "settings/settingsfile.h"
+#include "settings/toptiondlg.h"
+#include "sites/tsitemanager.h"
+#include "transfer/localexplorer.h"
+#include "transfer/transferqueueview.h"
+#include "update/updatecheck.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TMainForm::TMainForm(const QStringList &arguments, TSplashForm *splash)
+    : m_arguments(arguments)
+{
+    FormCreate(splash);
+}
+
+TMainForm::~TMainForm()
+{
+    // FormDestroy: the code templates outlive the run in their file.
+    if (m_seams.saveTemplates)
+        m_seams.saveTemplates();
+}
+
+void TMainForm::FormCreate(TSplashForm *splash)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setMinimumSize(600, 400);
+    setAcceptDrops(true);
+    setWindowIcon(QIcon(QStringLiteral(":/harbelune/harbelune.svg")));
+
+    m_title = QStringLiteral("Harbelune ") + TrsFileVersion().versionText();
+    MessageBox::setApplicationTitle(m_title);
+    setWindowTitle(m_title);
+
+    FTP = new TFtpClient(this);
+    StatusBar = new TStatusBar(this);
+    setStatusBar(StatusBar);
+    Actions = new MainActions(this);
+
+    createPanes();
+
+    if (splash)
+        splash->setAction(tr("Loading Options dialog..."));
+    OptionDlg = new TOptionDlg(this);
+    if (splash)
+        splash->setAction(tr("Loading SiteManager..."));
+    SiteManager = new TSiteManager(this);
+
+    createSession();
+    OptionDlg->setHostHistoryBox(Session->dxHost);
+    m_settings = std::make_unique<SettingsBinder>(OptionDlg, &m_runtime, Session->dxHost);
+    m_help = new HelpCommands(this, TrsFileVersion().versionText(), this);
+
+    Actions->build();
+    Panes = new PaneToggles({m_mainSplitter, panelFTP, m_remoteSplitter, TransferQueue,
+                             m_editSplitter, log, PageControl, tabExplorer},
+                            Actions, this);
+    Commands = new CommandState(this, Actions, StatusBar, Panes, this);
+    Commands->setApplicationTitle(m_title);
+    Tray = new TrayHandler(this, Actions->action(QStringLiteral("mAbout")),
+                           Actions->action(QStringLiteral("mExit")), this);
+    Tray->setToolTip(m_title);
+    Tray->setEnabledQuery([this] { return OptionDlg->TrayBox->isChecked(); });
+    wireCommands();
+
+    if (QFontDatabase::families().contains(QStringLiteral("Arial"))) {
+        QFont font = connectPanel->labelConnecting->font();
+        font.setFamily(QStringLiteral("Arial"));
+        connectPanel->labelConnecting->setFont(font);
+    }
+
+    resize(1024, 720);
+    restoreLayout();
+    qApp->installEventFilter(this);
+}
+
+void TMainForm::createPanes()
+{
+    m_mainSplitter = new QSplitter(Qt::Horizontal, this);
+    m_mainSplitter->setObjectName(QStringLiteral("MainSplitter"));
+    setCentralWidget(m_mainSplitter);
+
+    panelFTP = new QWidget(m_mainSplitter);
+    panelFTP->setObjectName(QStringLiteral("panelFTP"));
+    panelFTP->setAccessibleName(tr("FTP directory"));
+    auto *ftpLayout = new QVBoxLayout(panelFTP);
+    ftpLayout->setContentsMargins(0, 0, 0, 0);
+    ftpLayout->setSpacing(2);
+    panelHistory = new QWidget(panelFTP);
+    panelHistory->setObjectName(QStringLiteral("panelHistory"));
+    auto *historyLayout = new QVBoxLayout(panelHistory);
+    historyLayout->setContentsMargins(0, 0, 0, 0);
+    ftpLayout->addWidget(panelHistory);
+    m_remoteSplitter = new QSplitter(Qt::Vertical, panelFTP);
+    m_remoteSplitter->setObjectName(QStringLiteral("RemoteSplitter"));
+    ftpLayout->addWidget(m_remoteSplitter, 1);
+    TransferQueue = new TTransferQueueView(m_remoteSplitter);
+    m_remoteSplitter->addWidget(TransferQueue);
+
+    panelEdit = new QWidget(m_mainSplitter);
+    panelEdit->setObjectName(QStringLiteral("panelEdit"));
+    auto *editLayout = new QVBoxLayout(panelEdit);
+    editLayout->setContentsMargins(0, 0, 0, 0);
+    m_editSplitter = new QSplitter(Qt::Vertical, panelEdit);
+    m_editSplitter->setObjectName(QStringLiteral("EditSplitter"));
+    editLayout->addWidget(m_editSplitter);
+    PageControl = new QTabWidget(m_editSplitter);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setAccessibleName(tr("Documents"));
+    PageControl->setDocumentMode(true);
+    PageControl->setMovable(false);
+    tabExplorer = new TLocalExplorer(PageControl);
+    tabExplorer->setObjectName(QStringLiteral("tabExplorer"));
+    PageControl->addTab(tabExplorer, QIcon::fromTheme(QStringLiteral("system-file-manager"),
+                                                      style()->standardIcon(QStyle::SP_DirIcon)),
+                        tr("Explorer"));
+    log = new TServerLog(m_editSplitter);
+    m_editSplitter->addWidget(PageControl);
+    m_editSplitter->addWidget(log);
+    m_editSplitter->setStretchFactor(0, 1);
+
+    m_mainSplitter->addWidget(panelFTP);
+    m_mainSplitter->addWidget(panelEdit);
+    m_mainSplitter->setStretchFactor(1, 1);
+    m_mainSplitter->setSizes({280, 744});
+    m_editSplitter->setSizes({560, 120});
+
+    connectPanel = new ConnectPanel(m_mainSplitter->parentWidget());
+    connectPanel->setParent(this);
+    connectPanel->hide();
+}
+
+void TMainForm::createSession()
+{
+    FtpSessionHooks hooks;
+    hooks.updateCommandState = [this] { UpdateCommandState(); };
+    hooks.showRemotePane = [this] { Panes->showRemotePane(); };
+    hooks.passiveMode = [this] { return OptionDlg->PassiveMode->isChecked(); };
+    hooks.idleSeconds = [this] { return OptionDlg->Idle->text().toInt(); };
+    hooks.showLocalFolder = [this](const QString &folder) { tabExplorer->setCurrentFolder(folder); };
+    hooks.closeDocuments = [this] {
+        // Close the current document while documents remain; the Explorer
+        // page steps to the next page.
+        while (PageControl->count() > 1 && m_seams.closeCurrentDocument) {
+            const int before = PageControl->count();
+            if (PageControl->currentWidget() == tabExplorer)
+                PageControl->setCurrentIndex(PageControl->indexOf(tabExplorer) + 1);
+            m_seams.closeCurrentDocument();
+            if (PageControl->count() == before)
+                break; // the user kept it
+        }
+    };
+    Session = new FtpSession(FTP, &m_state, &m_runtime, log, connectPanel, StatusBar,
+                             SiteManager, this, hooks, this);
+    Actions->provide(Session->mConnect);
+    Actions->provide(Session->mDisconnect);
+    Actions->provide(Session->mAbort);
+    Actions->provideMenu(QStringLiteral("TransferMode"), Session->mTransferMode);
+    Actions->provideMenu(QStringLiteral("SystemType"), Session->mSystemType);
+    Actions->provideWidget(QStringLiteral("dxHost"), Session->dxHost);
+    Actions->provideWidget(QStringLiteral("dxUser"), Session->dxUser);
+}
+
+void TMainForm::wireCommands()
+{
+    auto bind = [this](const char *name, auto handler) {
+        QAction *action = Actions->action(QString::fromLatin1(name));
+        if (!Actions->isStandIn(action->objectName()))
+            return; // its room wired it
+        Actions->provide(action);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    bind("mExit", &TMainForm::mExitClick);
+    bind("mOptions", &TMainForm::mOptionsClick);
+    bind("dxSites", &TMainForm::dxSitesClick);
+    bind("mCheckforupdates", &TMainForm::mCheckforupdatesClick);
+    bind("mDocumentation", [this] { m_help->mDocumentationClick(); });
+    bind("mForum", [this] { m_help->mForumClick(); });
+    bind("mAbout", [this] { m_help->mAboutClick(); });
+    // View toggles are wired by PaneToggles.
+    for (const char *name : {"mFTPDir", "mFTPLog", "mShowExplorer", "mTransferQueue",
+                             "mToolbarGeneral", "mToolbarFTP", "mToolbarSearch"})
+        Actions->provide(Actions->action(QString::fromLatin1(name)));
+
+    connect(Actions, &MainActions::fileMenuAboutToShow, Commands, &CommandState::mFileClick);
+    connect(Actions, &MainActions::ftpMenuAboutToShow, Commands, &CommandState::mFTPClick);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { UpdateCommandState(); });
+    connect(qApp, &QApplication::focusChanged, Commands, &CommandState::UpdateCommandEnabling);
+    connect(connectPanel, &ConnectPanel::abortClicked, Session, &FtpSession::mAbortClick);
+
+    CommandContext &context = Commands->context();
+    context.connected = [this] { return m_state.Connected; };
+    context.busyState = [this] { return int(m_state.BusyState); };
+    context.explorerActive = [this] { return PageControl->currentWidget() == tabExplorer; };
+    context.pageCount = [this] { return PageControl->count(); };
+}
+
+void TMainForm::UpdateCommandState()
+{
+    Commands->UpdateCommandState();
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (FirstActivation_) {
+        FirstActivation();
+        FormShow();
+    }
+}
+
+void TMainForm::FirstActivation()
+{
+    FirstActivation_ = false;
+    m_settings->LoadSettings();
+    Session->applySettings();
+    if (m_seams.resetRemoteSort)
+        m_seams.resetRemoteSort();
+    UpdateCommandState();
+    if (!m_arguments.isEmpty()) {
+        if (!m_state.Connected && Panes->remotePaneVisible())
+            Panes->hideRemotePane();
+        for (const QString &path : std::as_const(m_arguments)) {
+            if (m_seams.openLocalFile)
+                m_seams.openLocalFile(QFileInfo(path).absoluteFilePath());
+        }
+    }
+}
+
+void TMainForm::FormShow()
+{
+    if (m_arguments.isEmpty() && m_seams.newDocument)
+        m_seams.newDocument();
+    if (m_arguments.isEmpty() && OptionDlg->SiteManagerAutostart->isChecked())
+        QMetaObject::invokeMethod(this, &TMainForm::dxSitesClick, Qt::QueuedConnection);
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !FirstActivation_) {
+        if (m_seams.checkReload)
+            m_seams.checkReload();
+    } else if (event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if (isMinimized())
+            QMetaObject::invokeMethod(Tray, &TrayHandler::AppMinimize, Qt::QueuedConnection);
+        else if (change->oldState() & Qt::WindowMinimized)
+            Tray->AppRestore();
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TMainForm::FormClose()
+{
+    Tray->deactivate();
+    // Settings first, so that a cancelled close still leaves them written.
+    m_settings->SaveSettings(Panes->remotePaneWidth());
+    saveLayout();
+    if (m_seams.askSaveChangesForClose && !m_seams.askSaveChangesForClose())
+        return false;
+    Session->EndSession();
+    return true;
+}
+
+void TMainForm::mExitClick()
+{
+    close();
+}
+
+void TMainForm::mOptionsClick()
+{
+    if (!OptionDlg->Run(m_runtime))
+        return;
+    Session->applySettings();
+    tabExplorer->setShowHidden(false);
+    tabExplorer->refresh();
+}
+
+void TMainForm::dxSitesClick()
+{
+    SiteManager->setFont(font());
+    if (SiteManager->exec() == QDialog::Accepted)
+        Session->ConnectFromSite();
+}
+
+void TMainForm::mCheckforupdatesClick()
+{
+    UpdateCheck::CheckForUpdates(this, TrsFileVersion().versionText());
+}
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TMainForm::FormResize()
+{
+    connectPanel->centreIn(rect());
+    connectPanel->raise();
+    StatusBar->updateMessageWidth(width());
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Window-wide keys are seen before the focused control gets them.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (key->modifiers() & Qt::ControlModifier &&
+                (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                 key->key() == Qt::Key_F4)) {
+                event->accept();
+                return FormKeyDown(key);
+            }
+        } else if (FormKeyDown(key)) {
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::FormKeyDown(QKeyEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_F4:
+        if (m_seams.closeCurrentDocument)
+            m_seams.closeCurrentDocument();
+        return true;
+    case Qt::Key_Tab:
+        selectNeighbourPage(-1);
+        return true;
+    case Qt::Key_Backtab: // Ctrl+Shift+Tab
+        selectNeighbourPage(+1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMainForm::selectNeighbourPage(int step)
+{
+    const int count = PageControl->count();
+    int index = PageControl->currentIndex();
+    for (int tries = 0; tries < count; ++tries) {
+        index = (index + step + count) % count;
+        if (PageControl->isTabVisible(index)) {
+            PageControl->setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    WMDropFiles(paths, event->position().toPoint());
+}
+
+void TMainForm::WMDropFiles(const QStringList &paths, const QPoint &pos)
+{
+    QWidget *child = childAt(pos);
+    const bool onRemotePane = child && (child == panelFTP || panelFTP->isAncestorOf(child));
+    for (const QString &path : paths) {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+        if (!extension.isEmpty() && m_runtime.BinaryExtensions.contains(extension))
+            continue;
+        if (onRemotePane && m_state.Connected) {
+            if (m_seams.queueUpload)
+                m_seams.queueUpload(path, m_state.CurrentRemoteDir);
+            continue;
+        }
+        if (m_seams.openLocalFile)
+            m_seams.openLocalFile(path);
+    }
+    if (m_seams.runTransferQueue)
+        m_seams.runTransferQueue();
+}
+
+void TMainForm::restoreLayout()
+{
+    auto settings = OpenSettingsFile();
+    settings->beginGroup(QStringLiteral("GUI"));
+    const QByteArray geometry = settings->value(QStringLiteral("Geometry")).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    Panes->restoreLayout(*settings);
+    const QByteArray bars = settings->value(QStringLiteral("Toolbars/State")).toByteArray();
+    if (!bars.isEmpty())
+        restoreState(bars);
+    settings->endGroup();
+}
+
+void TMainForm::saveLayout()
+{
+    auto settings = OpenSettingsFile();
+    settings->beginGroup(QStringLiteral("GUI"));
+    settings->setValue(QStringLiteral("Geometry"), saveGeometry());
+    Panes->saveLayout(*settings);
+    settings->setValue(QStringLiteral("Toolbars/State"), saveState());
+    settings->endGroup();
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "ftp/sessionstate.h"
+#include "settings/runtimesettings.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class CommandState;
+class ConnectPanel;
+class FtpSession;
+class HelpCommands;
+class MainActions;
+class PaneToggles;
+class QComboBox;
+class QSplitter;
+class QTabWidget;
+class SettingsBinder;
+class TFtpClient;
+class TLocalExplorer;
+class TOptionDlg;
+class TServerLog;
+class TSiteManager;
+class TSplashForm;
+class TStatusBar;
+class TTransferQueueView;
+class TrayHandler;
+
+// What the window asks of rooms that may not be present: documents and the
+// transfer queue. Each member may stay empty.
+struct MainFormSeams
+{
+    std::function<void()> newDocument;
+    std::function<void(const QString &path)> openLocalFile;
+    std::function<bool()> askSaveChangesForClose; // false: the user cancelled
+    std::function<void()> closeCurrentDocument;
+    std::function<void()> checkReload;
+    std::function<void()> saveTemplates;
+    std::function<void(const QString &localPath, const QString &remoteDir)> queueUpload;
+    std::function<void()> runTransferQueue;
+    std::function<void()> resetRemoteSort;
+};
+
+// The main window: the composition root that owns every room's controller
+// and widget and wires their signals. Behaviour lives in the rooms.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(const QStringList &arguments, TSplashForm *splash = nullptr);
+    ~TMainForm() override;
+
+    QString applicationTitle() const { return m_title; }
+    SessionState &state() { return m_state; }
+    RuntimeSettings &runtime() { return m_runtime; }
+
+    TFtpClient *FTP = nullptr;
+    FtpSession *Session = nullptr;
+    TOptionDlg *OptionDlg = nullptr;
+    TSiteManager *SiteManager = nullptr;
+    MainActions *Actions = nullptr;
+    CommandState *Commands = nullptr;
+    PaneToggles *Panes = nullptr;
+    TStatusBar *StatusBar = nullptr;
+    TServerLog *log = nullptr;
+    ConnectPanel *connectPanel = nullptr;
+    QWidget *panelFTP = nullptr;
+    QWidget *panelHistory = nullptr;
+    QWidget *panelEdit = nullptr;
+    QTabWidget *PageControl = nullptr;
+    TLocalExplorer *tabExplorer = nullptr;
+    TTransferQueueView *TransferQueue = nullptr;
+    TrayHandler *Tray = nullptr;
+
+    MainFormSeams &seams() { return m_seams; }
+
+    void UpdateCommandState();
+    void mExitClick();
+    void mOptionsClick();
+    void dxSitesClick();
+    void mCheckforupdatesClick();
+    // Dropped files: local paths and the drop point in window coordinates.
+    void WMDropFiles(const QStringList &paths, const QPoint &pos);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void FormCreate(TSplashForm *splash);
+    void createPanes();
+    void createSession();
+    void wireCommands();
+    void FirstActivation();
+    void FormShow();
+    bool FormClose();
+    void FormResize();
+    bool FormKeyDown(QKeyEvent *event);
+    void selectNeighbourPage(int step);
+    void restoreLayout();
+    void saveLayout();
+
+    QStringList m_arguments;
+    QString m_title;
+    bool FirstActivation_ = true;
+    SessionState m_state;
+    RuntimeSettings m_runtime;
+    MainFormSeams m_seams;
+    std::unique_ptr<SettingsBinder> m_settings;
+    HelpCommands *m_help = nullptr;
+    QSplitter *m_mainSplitter = nullptr;
+    QSplitter *m_remoteSplitter = nullptr;
+    QSplitter *m_editSplitter = nullptr;
+    QWidget *m_remoteListPlace = nullptr;
+};

@@ -1,0 +1,250 @@
+#include "app/commandstate.h"
+#include "app/fileversion.h"
+#include "app/mainactions.h"
+#include "app/mainform.h"
+#include "app/messagebox.h"
+#include "app/panetoggles.h"
+#include "app/statusbar.h"
+#include "ftp/serverlog.h"
+#include "settings/settingsfile.h"
+#include "settings/toptiondlg.h"
+#include "testenvironment.h"
+#include "transfer/localexplorer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+// Drives the real main window offscreen.
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QFile::remove(SettingsFilePath()); }
+
+    void startupShowsWindowWithTitleAndPanes()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.windowTitle(), "Harbelune " + TrsFileVersion().versionText());
+        for (const char *name : {"panelFTP", "panelHistory", "panelEdit", "PageControl",
+                                 "tabExplorer", "DirTree", "LocalExplorer", "PTSplitter", "log",
+                                 "StatusBar", "TransferQueue"}) {
+            QVERIFY2(form.findChild<QWidget *>(QLatin1String(name)), name);
+        }
+        QVERIFY(form.panelFTP->isVisible());
+        QVERIFY(form.log->isVisible());
+        QVERIFY(form.PageControl->isTabVisible(0));
+        QCOMPARE(form.PageControl->tabText(0), QStringLiteral("Explorer"));
+        QVERIFY(form.log->toPlainText().startsWith("Harbelune log file - "));
+        // The three bars, FTP alone on the first row.
+        for (const char *bar : {"Default", "FTP", "Search"})
+            QVERIFY2(form.findChild<QToolBar *>(QLatin1String(bar)), bar);
+        QCOMPARE(form.toolBarBreak(form.findChild<QToolBar *>("Default")), true);
+        QVERIFY(form.minimumSize() == QSize(600, 400));
+    }
+
+    void menusHoldEveryCommand_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shortcut");
+        QTest::newRow("new") << "mNew" << "&New" << "Ctrl+N";
+        QTest::newRow("save as") << "mSaveAs" << "Save &As..." << "F12";
+        QTest::newRow("close all") << "mCloseAll" << "C&lose All" << "Ctrl+Alt+W";
+        QTest::newRow("download") << "mDownload" << "&Download" << "Ctrl+D";
+        QTest::newRow("delete") << "mDelete" << "&Delete" << "Ctrl+Del";
+        QTest::newRow("search again") << "mSearchAgain" << "Search &Again" << "F3";
+        QTest::newRow("ftp dir") << "mFTPDir" << "FTP &Directory" << "F7";
+        QTest::newRow("queue") << "mTransferQueue" << "&Transfer Queue" << "F10";
+        QTest::newRow("options") << "mOptions" << "&Options..." << "F11";
+        QTest::newRow("documentation") << "mDocumentation" << "&Documentation" << "F1";
+        QTest::newRow("updates") << "mCheckforupdates" << "Check for &updates" << "";
+    }
+    void menusHoldEveryCommand()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, shortcut);
+        TMainForm form({});
+        QAction *action = form.Actions->action(name);
+        QVERIFY(action);
+        QCOMPARE(action->text(), text);
+        QCOMPARE(action->shortcut().toString(), shortcut);
+        QVERIFY(!action->associatedObjects().isEmpty()); // placed in a menu or bar
+    }
+
+    void saveAsAlsoAnswersCtrlShiftS()
+    {
+        TMainForm form({});
+        QVERIFY(form.Actions->action("mSaveAs")->shortcuts().contains(
+            QKeySequence(QStringLiteral("Ctrl+Shift+S"))));
+    }
+
+    void startStateOfViewChecksAndCommands()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.Actions->action("mFTPDir")->isChecked());
+        QVERIFY(form.Actions->action("mFTPLog")->isChecked());
+        QVERIFY(form.Actions->action("mShowExplorer")->isChecked());
+        QVERIFY(!form.Actions->action("mTransferQueue")->isChecked());
+        for (const char *name : {"mDisconnect", "mAbort", "mDownload", "mUpload", "mSearchAgain"})
+            QVERIFY2(!form.Actions->action(QLatin1String(name))->isEnabled(), name);
+        // Explorer page active, no document: Paste is always on.
+        if (!form.Actions->isStandIn("mPaste"))
+            QVERIFY(form.Actions->action("mPaste")->isEnabled());
+    }
+
+    void paneToggles()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // Log: unchecked hides it, checked gives it 60 pixels.
+        form.Actions->action("mFTPLog")->trigger();
+        QCOMPARE(form.Panes->logHeight(), 0);
+        form.Actions->action("mFTPLog")->trigger();
+        QCOMPARE(form.Panes->logHeight(), 60);
+        // Transfer queue: 69 pixels the first time.
+        form.Actions->action("mTransferQueue")->trigger();
+        QCOMPARE(form.Panes->transferQueueHeight(), 69);
+        form.Actions->action("mTransferQueue")->trigger();
+        QCOMPARE(form.Panes->transferQueueHeight(), 0);
+        // Explorer tab hidden and shown again, then active.
+        form.Actions->action("mShowExplorer")->trigger();
+        QVERIFY(!form.PageControl->isTabVisible(0));
+        form.Actions->action("mShowExplorer")->trigger();
+        QVERIFY(form.PageControl->isTabVisible(0));
+        QCOMPARE(form.PageControl->currentIndex(), 0);
+        // Remote pane hidden and shown; the explorer's division stays put.
+        const int division = form.tabExplorer->splitterPosition();
+        form.Actions->action("mFTPDir")->trigger();
+        QVERIFY(form.panelFTP->isHidden());
+        form.Actions->action("mFTPDir")->trigger();
+        QVERIFY(!form.panelFTP->isHidden());
+        QCOMPARE(form.tabExplorer->splitterPosition(), division);
+    }
+
+    void remotePaneHiddenAtWidthZeroComesBackAt210()
+    {
+        {
+            auto settings = OpenSettingsFile();
+            settings->setValue("GUI/panelFTP.Width", 0);
+            settings->setValue("GUI/panelFTP.Visible", 0);
+        }
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.panelFTP->isHidden());
+        form.Actions->action("mFTPDir")->trigger();
+        QCOMPARE(form.Panes->remotePaneWidth(), 210);
+    }
+
+    void closingFloatingSearchBarUnchecksItsItem()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *bar = form.findChild<QToolBar *>("Search");
+        bar->hide();
+        QVERIFY(!form.Actions->action("mToolbarSearch")->isChecked());
+        form.Actions->action("mToolbarSearch")->trigger();
+        QVERIFY(!bar->isHidden());
+    }
+
+    void ctrlTabOnFirstPageMovesToLastPage()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.PageControl->addTab(new QWidget, "one");
+        form.PageControl->addTab(new QWidget, "two");
+        form.PageControl->setCurrentIndex(0);
+        QTest::keyClick(form.PageControl, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(form.PageControl->currentIndex(), 2);
+        QTest::keyClick(form.PageControl, Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form.PageControl->currentIndex(), 0);
+    }
+
+    void statusPanelProgressAndWidths()
+    {
+        TMainForm form({});
+        form.resize(1000, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TStatusBar *bar = form.StatusBar;
+        QCOMPARE(bar->panelWidth(3), 100);
+        QCOMPARE(bar->panelWidth(2), form.width() - bar->panelWidth(0) - bar->panelWidth(1) - 410);
+        bar->setPanelTextGrowing(0, "Connected and a lot more text than fits");
+        QVERIFY(bar->panelWidth(0) > 60);
+        const int grown = bar->panelWidth(0);
+        bar->setPanelTextGrowing(0, "");
+        QCOMPARE(bar->panelWidth(0), grown); // never shrinks
+
+        // Panel 3 draws a navy bar one pixel per percent.
+        bar->setPanelText(3, "45");
+        auto *panel = bar->findChild<QWidget *>("StatusPanel3");
+        QVERIFY(panel);
+        const QImage image = panel->grab().toImage();
+        const QColor navy(0, 0, 128);
+        QCOMPARE(image.pixelColor(1 + 44, image.height() / 2), navy);
+        QVERIFY(image.pixelColor(1 + 46, image.height() / 2) != navy);
+        bar->setPanelText(3, "0");
+        const QImage blank = panel->grab().toImage();
+        QVERIFY(blank.pixelColor(5, blank.height() / 2) != navy);
+    }
+
+    void closingWritesTheSettingsFile()
+    {
+        {
+            TMainForm form({});
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            form.OptionDlg->TrayBox->setChecked(true);
+            form.Actions->action("mFTPLog")->trigger(); // log hidden
+            QVERIFY(form.close());
+        }
+        QVERIFY(QFile::exists(SettingsFilePath()));
+        QCOMPARE(QFile::permissions(SettingsFilePath()) & 0x0077, QFileDevice::Permissions());
+        QSettings ini(SettingsFilePath(), QSettings::IniFormat);
+        QCOMPARE(ini.value("TrayIcon").toInt(), 1);
+        QCOMPARE(ini.value("FTPPort").toInt(), 21);
+        QCOMPARE(ini.value("Misc/BatchDownload").toInt(), 1);
+        QVERIFY(ini.contains("GUI/Geometry"));
+        QCOMPARE(ini.value("GUI/log.Height").toInt(), 0);
+
+        // The next start restores the layout and the settings.
+        TMainForm again({});
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QVERIFY(again.OptionDlg->TrayBox->isChecked());
+        QCOMPARE(again.Panes->logHeight(), 0);
+        QVERIFY(!again.Actions->action("mFTPLog")->isChecked());
+    }
+
+    void trayOffMinimisesNormally()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.OptionDlg->TrayBox->setChecked(false);
+        form.showMinimized();
+        QTest::qWait(50);
+        QVERIFY(!form.Tray->isActive());
+    }
+};
+
+HB_TEST_MAIN(TestMainForm, QApplication)
+#include "tst_mainform.moc"
