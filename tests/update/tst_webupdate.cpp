@@ -31,6 +31,8 @@ private slots:
     void init();
     void checkVersion_data();
     void checkVersion();
+    void statusLines_data();
+    void statusLines();
     void connectionRefused();
     void silentServerTimesOut();
     void notAWebAddress();
@@ -91,6 +93,48 @@ void TestWebUpdate::checkVersion()
                  qPrintable(update.errorString()));
     QCOMPARE(m_server.requestLines(),
              QStringList{QStringLiteral("GET %1 HTTP/1.1").arg(VersionPath)});
+}
+
+void TestWebUpdate::statusLines_data()
+{
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::addColumn<bool>("newer");
+    QTest::addColumn<bool>("failed");
+
+    // Each answer carries the body "9.9": only a success may let it count.
+    QTest::newRow("200") << QByteArray("HTTP/1.1 200 OK") << true << false;
+    QTest::newRow("399") << QByteArray("HTTP/1.1 399 Whatever") << true << false;
+    QTest::newRow("400") << QByteArray("HTTP/1.1 400 Bad Request") << false << true;
+    QTest::newRow("403") << QByteArray("HTTP/1.1 403 Forbidden") << false << true;
+    QTest::newRow("500") << QByteArray("HTTP/1.1 500 Internal Server Error") << false << true;
+    QTest::newRow("503") << QByteArray("HTTP/1.1 503 Service Unavailable") << false << true;
+}
+
+void TestWebUpdate::statusLines()
+{
+    QFETCH(QByteArray, statusLine);
+    QFETCH(bool, newer);
+    QFETCH(bool, failed);
+
+    // A server in the test that gives one canned answer per request.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, statusLine] {
+            if (!socket->readAll().contains("\r\n\r\n"))
+                return;
+            socket->write(statusLine + "\r\nContent-Length: 3\r\nConnection: close\r\n\r\n9.9");
+            socket->disconnectFromHost();
+        });
+    });
+
+    TWebUpdate update;
+    const QString url =
+        QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(VersionPath);
+    QCOMPARE(update.CheckVersion(url, QStringLiteral("2.5")), newer);
+    QCOMPARE(update.Failed(), failed);
+    QCOMPARE(update.fetchedVersion().isEmpty(), failed);
 }
 
 void TestWebUpdate::connectionRefused()
