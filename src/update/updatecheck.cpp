@@ -37,7 +37,7 @@ void setUrlOpener(UrlOpener opener)
     s_opener = std::move(opener);
 }
 
-Outcome CheckForUpdates(QWidget *parent, const QString &versionText)
+Outcome CheckForUpdates(QWidget *parent, const QString &versionText, QString *reason)
 {
     TWebUpdate webUpdate;
     bool newer = false;
@@ -47,6 +47,8 @@ Outcome CheckForUpdates(QWidget *parent, const QString &versionText)
     }
 
     if (webUpdate.Failed()) {
+        if (reason)
+            *reason = webUpdate.errorString();
         MessageBox::error(parent, QStringLiteral("Update server not available !"));
         return Outcome::ServerUnavailable;
     }

@@ -13,7 +13,10 @@ namespace UpdateCheck {
 
 enum class Outcome { NewerVersion, UpToDate, ServerUnavailable };
 
-Outcome CheckForUpdates(QWidget *parent, const QString &versionText);
+// versionText is the program's own (TrsFileVersion().versionText()). When
+// the server could not be asked, *reason (if given) gets the technical cause
+// for the log; the user only sees "Update server not available !".
+Outcome CheckForUpdates(QWidget *parent, const QString &versionText, QString *reason = nullptr);
 
 // Opens the product page; QDesktopServices::openUrl unless a test replaced it.
 using UrlOpener = std::function<bool(const QUrl &)>;

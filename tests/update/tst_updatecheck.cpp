@@ -131,8 +131,10 @@ void TestUpdateCheck::serverUnavailable()
     const int before = MessageBox::shownCount();
     MessageBox::setNextAnswer(QMessageBox::Ok);
 
-    QCOMPARE(UpdateCheck::CheckForUpdates(nullptr, QStringLiteral("2.5")),
+    QString reason;
+    QCOMPARE(UpdateCheck::CheckForUpdates(nullptr, QStringLiteral("2.5"), &reason),
              UpdateCheck::Outcome::ServerUnavailable);
+    QVERIFY(!reason.isEmpty());
     // One message and nothing more.
     QCOMPARE(MessageBox::shownCount(), before + 1);
     QCOMPARE(MessageBox::lastText(), UnavailableText);
