@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -8,3 +10,42 @@
 // "GIF JPG" -> ".gif", ".jpg". The text is trimmed and one blank appended,
 // then cut at every blank; two blanks in a row give the entry ".".
 QStringList SplitExtensionList(const QString &text);
+
+// Remote paths: "/" appended unless already last; empty stays empty.
+QString AddSlash(const QString &text);
+// Local paths: the local separator ("/" here) appended the same way.
+QString AddBackslash(const QString &text);
+
+// Size digits as listed -> "1023", "1023 bytes", "2 KB", "1.5 MB". Empty when
+// the digits are not a signed 32-bit number or are negative.
+QString SizeToText(const QString &digits, bool withBytes);
+// The same for a number (the sum of several sizes).
+QString SizeToText(qint64 size, bool withBytes);
+
+// "Jan 10 12:00" or "Mar 3 2002" -> "dd.mm.yyyy hh:nn". Missing or unreadable
+// parts keep today's value (and the time 00:00).
+QString ListingDateToText(const QString &text);
+QString ListingDateToText(const QString &text, const QDate &today);
+
+// The twenty month abbreviations of listings: English, then the German and
+// French spellings that differ from them.
+const QStringList &MonthNames();
+
+// Size in bytes of a local file, -1 when it does not exist.
+qint64 LocalFileSize(const QString &path);
+
+// True for "page.html" and ".htaccess": a "." with no "." next to it and at
+// least two characters after it.
+bool LooksLikeFileName(const QString &text);
+
+// From the last "." to the end, dot included; empty without a ".".
+QString FileExtension(const QString &name);
+
+// A remote name's bytes as text: UTF-8 when they are valid UTF-8, else
+// Windows-1252. *isUtf8 tells which was used.
+QString DecodeRemoteName(const char *data, qsizetype size, bool *isUtf8 = nullptr);
+QString DecodeRemoteName(const QByteArray &bytes, bool *isUtf8 = nullptr);
+
+// Text typed by the user for a remote name or path: false when it holds a
+// character that would end the command line (CR, LF, NUL).
+bool IsSingleLineText(const QString &text);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+enum class RemoteKind : quint8 { file, folder, link };
+
+// One row of the remote list, as cut from one listing line.
+struct RemoteEntry
+{
+    QString Name;       // shown in the Name column
+    QString SizeText;   // SizeToText(RawSize, false)
+    QString Modified;   // "dd.mm.yyyy hh:nn" (UNIX) or the server's own date text (Windows)
+    QString Attributes; // "drwxr-xr-x" (UNIX), empty (Windows)
+    RemoteKind Kind = RemoteKind::file;
+    QString RawSize; // size digits as listed
+    QString Group;
+    QString Owner;
+    QString LinkTarget; // kind link only
+    int Icon = 1;       // index into the shared image list
+
+    // The name exactly as the server listed it: every command that names the
+    // entry again sends these bytes, whatever the shown text was decoded from.
+    QByteArray RawName;
+    bool NameIsUtf8 = true; // RawName is valid UTF-8 (else it was read as Windows-1252)
+
+    bool isParent() const { return Name == QLatin1String(".."); }
+};
+
+// Indices of the shared image list.
+namespace RemoteIcon {
+constexpr int Folder = 0;
+constexpr int File = 1;
+constexpr int Parent = 5;
+constexpr int Link = 6;
+constexpr int Binary = 10;
+constexpr int Picture = 35;
+} // namespace RemoteIcon
+
+QString RemoteKindText(RemoteKind kind); // "file", "folder", "link"
