@@ -322,7 +322,10 @@ void TMainForm::dxSitesClick()
 
 void TMainForm::mCheckforupdatesClick()
 {
-    UpdateCheck::CheckForUpdates(this, TrsFileVersion().versionText());
+    QString reason;
+    if (UpdateCheck::CheckForUpdates(this, TrsFileVersion().versionText(), &reason) ==
+        UpdateCheck::Outcome::ServerUnavailable)
+        Session->LogStatus(tr("Update check failed: %1").arg(reason));
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event)

@@ -26,7 +26,6 @@ private:
         TestEnvironment env;                                                                       \
         AppType app(argc, argv);                                                                   \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
-        QTEST_DISABLE_KEYPAD_NAVIGATION                                                            \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
