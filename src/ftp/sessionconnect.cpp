@@ -68,33 +68,43 @@ void FtpSession::mConnectClick()
 
     m_progress.stop();
     m_state->BusyState = Connecting;
-    if (!m_ftp->ConnectAsync()) {
-        // Nothing was started, so no completion will come to end the connect.
+    const bool clientFree = !m_ftp->isBusy();
+    if (!m_ftp->ConnectAsync() && !clientFree) {
+        // Refused because another request runs: no completion will end the connect.
         m_panel->hide();
         m_panel->stopAnimation();
         SetBusy(false);
         m_state->BusyState = NotBusy;
-        const QString error = m_ftp->ErrorMessage();
-        FTPDisplay(QStringLiteral("> ") +
-                   (error.isEmpty() ? QStringLiteral("599 Error: connect failed") : error));
     }
+}
+
+bool FtpSession::startQuit()
+{
+    // The client reports a request it accepted, and also one it ended at once
+    // (not connected); only a refusal because another request runs goes
+    // unreported.
+    const bool completionComes = !m_ftp->isBusy();
+    m_ftp->QuitAsync();
+    m_quitPending = completionComes;
+    return completionComes;
 }
 
 void FtpSession::waitForQuit()
 {
-    if (m_ftp->QuitAsync()) {
+    if (startQuit()) {
         LogStatus(tr("Waiting..."));
         // The QUIT's completion ends the wait, failed or not; the deadline
-        // covers a completion that never comes.
+        // covers a server that never answers.
         QEventLoop loop;
         m_quitLoop = &loop;
         QTimer deadline;
         deadline.setSingleShot(true);
         connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        deadline.start(qMax(1, m_settings->TimeoutSeconds) * 1000);
-        while (m_state->Connected && deadline.isActive())
+        deadline.start((qMax(1, m_settings->TimeoutSeconds) + 1) * 1000);
+        while (m_quitPending && deadline.isActive())
             loop.exec();
         m_quitLoop = nullptr;
+        m_quitPending = false;
     }
     if (m_state->Connected) {
         m_ftp->AbortSession();
@@ -145,8 +155,8 @@ void FtpSession::mDisconnectClick()
         dxUser->clear();
     if (m_password != sitePassword)
         m_password.clear();
-    if (m_state->Connected && !m_ftp->QuitAsync()) {
-        // The connection is gone already: no completion will close the session.
+    if (m_state->Connected && !startQuit()) {
+        // No completion will close the session.
         m_ftp->AbortSession();
         sessionClosed();
     }
@@ -194,5 +204,5 @@ void FtpSession::EndSession()
     if (m_state->BusyState != NotBusy)
         m_ftp->AbortSession();
     else if (m_state->Connected)
-        m_ftp->QuitAsync();
+        startQuit();
 }

@@ -58,8 +58,9 @@ void FtpSession::FTPRequestDone(int rqType, int error)
             // the busy cursor it keeps up.
             StopProgress();
         }
-        if (kind == FtpRequest::Quit) {
+        if (kind == FtpRequest::Quit && m_quitPending) {
             // The control connection is gone or unusable: the session is over.
+            m_quitPending = false;
             m_ftp->AbortSession();
             sessionClosed();
         }
@@ -82,8 +83,10 @@ void FtpSession::FTPRequestDone(int rqType, int error)
         m_state->BusyState = NotBusy;
         SetBusy(false);
     }
-    if (kind == FtpRequest::Quit)
+    if (kind == FtpRequest::Quit) {
+        m_quitPending = false;
         sessionClosed();
+    }
 }
 
 void FtpSession::loginDone()

@@ -1,1 +1,8 @@
 # session tests
+hb_add_test(tst_dialogueline SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dialogueline.cpp
+    LIBS harbelune_core)
+hb_add_test(tst_transferprogress SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_transferprogress.cpp
+    LIBS harbelune_core)
+hb_add_test(tst_session SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_session.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h LIBS harbelune_widgets)
+target_compile_definitions(tst_session PRIVATE HB_SESSION_TEST_DIR="${CMAKE_CURRENT_LIST_DIR}")

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/statusbar.h"
+#include "ftp/connectpanel.h"
+#include "ftp/ftpclient.h"
+#include "ftp/ftpsession.h"
+#include "ftp/serverlog.h"
+#include "ftp/sessionstate.h"
+#include "settings/runtimesettings.h"
+#include "sites/currentsiteprofile.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <memory>
+
+// Site profiles held in memory, standing in for the Site Manager's list.
+class TestSites : public CurrentSiteProfile
+{
+public:
+    struct Site
+    {
+        QString host, user, password, remoteDir, localDir;
+    };
+    QList<Site> sites;
+    int current = -1;
+
+    QString siteHost() const override { return at().host; }
+    QString siteUser() const override { return at().user; }
+    QString sitePassword() const override { return at().password; }
+    QString siteRemoteDir() const override { return at().remoteDir; }
+    QString siteLocalDir() const override { return at().localDir; }
+    bool siteLocalBackup() const override { return false; }
+    int siteCount() const override { return int(sites.size()); }
+    QString siteHostAt(int row) const override { return sites.at(row).host; }
+    void showSiteAt(int row) override { current = row; }
+
+private:
+    Site at() const { return current >= 0 && current < sites.size() ? sites.at(current) : Site(); }
+};
+
+// A plain window with the real log, connect panel, status bar, client and
+// session, the session's hooks recording what they are asked to do.
+class SessionHarness
+{
+public:
+    explicit SessionHarness(quint16 port)
+    {
+        settings.FtpPort = port;
+        settings.TimeoutSeconds = 5;
+        settings.BinaryExtensions = {QStringLiteral(".zip"), QStringLiteral(".exe")};
+        auto *layout = new QVBoxLayout(&window);
+        log = new TServerLog(&window);
+        status = new TStatusBar(&window);
+        layout->addWidget(log);
+        layout->addWidget(status);
+        panel = new ConnectPanel(&window);
+
+        FtpSessionHooks hooks;
+        hooks.readListing = [this] { calls << QStringLiteral("readListing"); };
+        hooks.changeRemoteDirectory = [this](const QString &dir) {
+            calls << QStringLiteral("changeRemoteDirectory ") + dir;
+            ftp.setHostDirName(dir.toUtf8());
+            ftp.ChangeDir();
+            ftp.PrintDir();
+        };
+        hooks.showLocalFolder = [this](const QString &dir) {
+            calls << QStringLiteral("showLocalFolder ") + dir;
+        };
+        hooks.closeDocuments = [this] { calls << QStringLiteral("closeDocuments"); };
+        hooks.clearRemoteList = [this] { calls << QStringLiteral("clearRemoteList"); };
+        hooks.resetDirectoryHistory = [this](const QString &dir) {
+            calls << QStringLiteral("resetDirectoryHistory ") + dir;
+        };
+        hooks.syncDirectoryHistory = [this](const QString &dir) {
+            calls << QStringLiteral("syncDirectoryHistory ") + dir;
+        };
+        hooks.updateCommandState = [this] { calls << QStringLiteral("updateCommandState"); };
+        hooks.showRemotePane = [this] { calls << QStringLiteral("showRemotePane"); };
+        hooks.passiveMode = [this] { return passive; };
+        hooks.idleSeconds = [this] { return idleSeconds; };
+        session = std::make_unique<FtpSession>(&ftp, &state, &settings, log, panel, status, &sites,
+                                               &window, hooks);
+        layout->insertWidget(0, session->dxHost);
+        layout->insertWidget(1, session->dxUser);
+        window.resize(600, 400);
+        window.show();
+    }
+
+    // Colour of the first log line with exactly this text (invalid when none).
+    QColor lineColour(const QString &text) const
+    {
+        for (QTextBlock block = log->document()->begin(); block.isValid(); block = block.next()) {
+            if (block.text() == text)
+                return block.begin().fragment().charFormat().foreground().color();
+        }
+        return QColor();
+    }
+    bool logHasLine(const QString &text) const { return lineColour(text).isValid(); }
+    QString logText() const { return log->toPlainText(); }
+
+    void setFields(const QString &host, const QString &user)
+    {
+        session->dxHost->setEditText(host);
+        session->dxUser->setText(user);
+    }
+
+    QWidget window;
+    TServerLog *log = nullptr;
+    ConnectPanel *panel = nullptr;
+    TStatusBar *status = nullptr;
+    TFtpClient ftp;
+    SessionState state;
+    RuntimeSettings settings;
+    TestSites sites;
+    std::unique_ptr<FtpSession> session;
+    QStringList calls;
+    bool passive = true;
+    int idleSeconds = 120;
+};

@@ -1,0 +1,350 @@
+#include "sessionharness.h"
+
+#include "app/messagebox.h"
+#include "app/tmydialog.h"
+#include "ftpserverfixture.h"
+#include "testenvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+const QColor kNavy(0, 0, 128);
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+const QColor kGrey(128, 128, 128);
+const QColor kBlack(0, 0, 0);
+
+int countOf(const QList<QByteArray> &commands, const QByteArray &prefix)
+{
+    int n = 0;
+    for (const QByteArray &c : commands)
+        n += c.startsWith(prefix) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+class TestSession : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void anonymousLogin();
+    void passwordLogin();
+    void wrongPasswordAsksToTryAgain();
+    void cancelledPromptSendsNothing();
+    void emptyHostIsRefused();
+    void proxyLogin();
+    void connectWhileConnectedQuitsFirst();
+    void connectAfterLostConnectionDoesNotHang();
+    void disconnect();
+    void hostPickedFromListConnectsWithProfile();
+    void typingInHostFieldDoesNoLookup();
+    void siteRemoteDirectoryAfterLogin();
+    void abortWhileConnecting();
+
+private:
+    bool waitConnected(SessionHarness &h, int ms = 8000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired() && !(h.state.Connected && h.state.BusyState == NotBusy))
+            QTest::qWait(20);
+        return h.state.Connected && h.state.BusyState == NotBusy;
+    }
+
+    std::unique_ptr<FtpServerFixture> m_server;
+};
+
+void TestSession::init()
+{
+    m_server = std::make_unique<FtpServerFixture>();
+    m_server->addUser(QStringLiteral("bob@files"), QStringLiteral("secret"));
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+}
+
+void TestSession::cleanup()
+{
+    m_server.reset();
+    QCOMPARE(TmyDialog::pendingResults(), 0);
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestSession::anonymousLogin()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), QString());
+    h.session->mConnectClick();
+    QVERIFY(h.panel->isVisible());
+    QVERIFY(h.panel->ConnectAni->isRunning());
+    QVERIFY(h.state.IsBusy);
+    QVERIFY(h.session->mAbort->isEnabled());
+    QVERIFY(waitConnected(h));
+
+    QCOMPARE(h.session->dxUser->text(), QStringLiteral("anonymous"));
+    const QList<QByteArray> commands = m_server->receivedCommands();
+    QVERIFY(commands.contains("USER anonymous"));
+    QVERIFY(commands.contains("PASS " + h.session->anonymousPassword().toUtf8()));
+    QVERIFY(!h.panel->isVisible());
+    QVERIFY(!h.panel->ConnectAni->isRunning());
+    QVERIFY(!h.state.IsBusy);
+    QVERIFY(!h.session->mAbort->isEnabled());
+    QVERIFY(h.session->mDisconnect->isEnabled());
+    QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/"));
+    QCOMPARE(h.session->hostHistory(), QStringList{m_server->host()});
+    QVERIFY(h.calls.contains(QStringLiteral("showRemotePane")));
+    QVERIFY(h.calls.contains(QStringLiteral("readListing")));
+    QVERIFY(h.calls.contains(QStringLiteral("syncDirectoryHistory /")));
+    QVERIFY(h.calls.contains(QStringLiteral("resetDirectoryHistory /")));
+    QCOMPARE(h.calls.constLast(), QStringLiteral("updateCommandState"));
+
+    // The log: status grey, greeting and 230 green, commands black, PASS masked.
+    QCOMPARE(h.lineColour(QStringLiteral("Connecting to: 127.0.0.1")), kGrey);
+    const QString greeting = h.log->document()->findBlockByNumber(1).text();
+    QVERIFY2(greeting.startsWith(QLatin1String("220")), qPrintable(greeting));
+    QCOMPARE(h.lineColour(greeting), kGreen);
+    QCOMPARE(h.lineColour(QStringLiteral("USER anonymous")), kBlack);
+    const QString masked =
+        QStringLiteral("PASS ") + QString(h.session->anonymousPassword().size(), QLatin1Char('x'));
+    QCOMPARE(h.lineColour(masked), kBlack);
+    QVERIFY(!h.logText().contains(h.session->anonymousPassword()));
+    bool found230 = false;
+    for (QTextBlock b = h.log->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.text().startsWith(QLatin1String("230 "))) {
+            found230 = true;
+            QCOMPARE(h.lineColour(b.text()), kGreen);
+        }
+        if (b.text().startsWith(QLatin1String("331 ")))
+            QCOMPARE(h.lineColour(b.text()), kNavy);
+    }
+    QVERIFY(found230);
+}
+
+void TestSession::passwordLogin()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), QStringLiteral("bob"));
+    TmyDialog::setNextResult(true, QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QCOMPARE(TmyDialog::lastCaption(), QStringLiteral("Connect to server"));
+    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password:"));
+    QVERIFY(waitConnected(h));
+    QVERIFY(m_server->receivedCommands().contains("PASS secret"));
+    QCOMPARE(h.lineColour(QStringLiteral("PASS xxxxxx")), kBlack);
+    QVERIFY(!h.logText().contains(QLatin1String("secret")));
+    QCOMPARE(h.session->password(), QStringLiteral("secret"));
+}
+
+void TestSession::wrongPasswordAsksToTryAgain()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), QStringLiteral("bob"));
+    TmyDialog::setNextResult(true, QStringLiteral("wrong"));
+    h.session->mConnectClick();
+    QTRY_VERIFY_WITH_TIMEOUT(h.logHasLine(QStringLiteral("Please try again.")), 8000);
+    QCOMPARE(h.lineColour(QStringLiteral("Please try again.")), kGrey);
+    QVERIFY(!h.state.Connected);
+    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!h.state.IsBusy);
+    QVERIFY(!h.panel->isVisible());
+    bool red530 = false;
+    for (QTextBlock b = h.log->document()->begin(); b.isValid(); b = b.next())
+        red530 |= b.text().startsWith(QLatin1String("530")) && h.lineColour(b.text()) == kRed;
+    QVERIFY(red530);
+    // The fields stay for a corrected retry.
+    QCOMPARE(h.session->dxUser->text(), QStringLiteral("bob"));
+    QCOMPARE(h.session->dxHost->currentText(), m_server->host());
+    QVERIFY(!h.logText().contains(QLatin1String("wrong")));
+}
+
+void TestSession::cancelledPromptSendsNothing()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), QStringLiteral("bob"));
+    TmyDialog::setNextResult(false);
+    h.session->mConnectClick();
+    QTest::qWait(300);
+    QVERIFY(m_server->receivedCommands().isEmpty());
+    QVERIFY(!h.state.IsBusy);
+    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!h.panel->isVisible());
+    QVERIFY(!h.logText().contains(QLatin1String("Connecting to")));
+}
+
+void TestSession::emptyHostIsRefused()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(QString(), QStringLiteral("bob"));
+    const int shown = MessageBox::shownCount();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    h.session->mConnectClick();
+    QCOMPARE(MessageBox::shownCount(), shown + 1);
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Please enter a host name first!"));
+    QCOMPARE(TmyDialog::pendingResults(), 0);
+    QVERIFY(!h.state.IsBusy);
+    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(h.session->dxUser->text(), QStringLiteral("bob"));
+}
+
+void TestSession::proxyLogin()
+{
+    SessionHarness h(1); // the real port is the proxy's
+    h.settings.UseProxy = true;
+    h.settings.ProxyHost = m_server->host();
+    h.settings.ProxyPort = m_server->port();
+    h.setFields(QStringLiteral("files"), QStringLiteral("bob"));
+    h.session->setPassword(QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    QVERIFY(m_server->receivedCommands().contains("USER bob@files"));
+    QVERIFY(h.logHasLine(QStringLiteral("Connecting to: 127.0.0.1")));
+    // The history keeps the host the user asked for, not the proxy.
+    QCOMPARE(h.session->hostHistory(), QStringList{QStringLiteral("files")});
+}
+
+void TestSession::connectWhileConnectedQuitsFirst()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), QStringLiteral("bob"));
+    h.session->setPassword(QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    const QList<QByteArray> commands = m_server->receivedCommands();
+    QCOMPARE(countOf(commands, "USER bob"), 2);
+    const int quit = int(commands.indexOf("QUIT"));
+    QVERIFY(quit > 0);
+    QVERIFY(quit < int(commands.lastIndexOf("USER bob")));
+    QVERIFY(h.session->mDisconnect->isEnabled());
+}
+
+void TestSession::connectAfterLostConnectionDoesNotHang()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), QStringLiteral("bob"));
+    h.session->setPassword(QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+
+    // The server goes away; a second one takes over the next connect.
+    m_server->stop();
+    FtpServerFixture second;
+    QVERIFY2(second.start(), qPrintable(second.errorString()));
+    h.settings.FtpPort = second.port();
+    QElapsedTimer timer;
+    timer.start();
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    QVERIFY2(timer.elapsed() < 7000, QByteArray::number(timer.elapsed()).constData());
+    QVERIFY(second.receivedCommands().contains("USER bob"));
+}
+
+void TestSession::disconnect()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), QStringLiteral("bob"));
+    h.session->setPassword(QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    h.calls.clear();
+    h.session->mDisconnectClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 5000);
+    QVERIFY(m_server->receivedCommands().contains("QUIT"));
+    QCOMPARE(h.lineColour(QStringLiteral("Disconnected !")), kGrey);
+    QVERIFY(!h.session->mDisconnect->isEnabled());
+    QCOMPARE(h.calls.mid(0, 3),
+             (QStringList{QStringLiteral("closeDocuments"), QStringLiteral("clearRemoteList"),
+                          QStringLiteral("resetDirectoryHistory ")}));
+    QVERIFY(h.calls.contains(QStringLiteral("updateCommandState")));
+    // No profile holds bob: the user field and the password are emptied.
+    QCOMPARE(h.session->dxUser->text(), QString());
+    QCOMPARE(h.session->password(), QString());
+}
+
+void TestSession::hostPickedFromListConnectsWithProfile()
+{
+    SessionHarness h(m_server->port());
+    h.sites.sites = {{QStringLiteral("ftp.other.example"), QStringLiteral("eve"),
+                      QStringLiteral("x"), QString(), QString()},
+                     {m_server->host(), QStringLiteral("bob"), QStringLiteral("secret"), QString(),
+                      QStringLiteral("/tmp")}};
+    h.session->setHostHistory({QStringLiteral("zeta.example"), m_server->host()});
+    QCOMPARE(h.session->hostHistory(),
+             (QStringList{m_server->host(), QStringLiteral("zeta.example")}));
+    h.session->dxHost->setCurrentIndex(0);
+    Q_EMIT h.session->dxHost->activated(0);
+    QVERIFY(waitConnected(h));
+    QCOMPARE(h.sites.current, 1);
+    QCOMPARE(h.session->dxUser->text(), QStringLiteral("bob"));
+    QVERIFY(m_server->receivedCommands().contains("PASS secret"));
+    QVERIFY(h.calls.contains(QStringLiteral("showLocalFolder /tmp")));
+    QCOMPARE(TmyDialog::pendingResults(), 0);
+
+    // Disconnecting keeps the profile's user and password.
+    h.session->mDisconnectClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 5000);
+    QCOMPARE(h.session->dxUser->text(), QStringLiteral("bob"));
+    QCOMPARE(h.session->password(), QStringLiteral("secret"));
+}
+
+void TestSession::typingInHostFieldDoesNoLookup()
+{
+    SessionHarness h(m_server->port());
+    h.sites.sites = {{QStringLiteral("ab"), QStringLiteral("bob"), QStringLiteral("secret"),
+                      QString(), QString()}};
+    h.session->dxUser->setText(QStringLiteral("carol"));
+    h.session->dxHost->setFocus();
+    QTest::keyClicks(h.session->dxHost, QStringLiteral("ab"));
+    QCOMPARE(h.session->dxHost->currentText(), QStringLiteral("ab"));
+    QCOMPARE(h.sites.current, -1);
+    QCOMPARE(h.session->dxUser->text(), QStringLiteral("carol"));
+    QVERIFY(m_server->receivedCommands().isEmpty());
+
+    // Enter in the host field connects (here: to the fixture under its address).
+    h.session->dxHost->setEditText(m_server->host());
+    h.session->dxUser->setText(QStringLiteral("bob"));
+    h.session->setPassword(QStringLiteral("secret"));
+    QTest::keyClick(h.session->dxHost, Qt::Key_Return);
+    QVERIFY(waitConnected(h));
+}
+
+void TestSession::siteRemoteDirectoryAfterLogin()
+{
+    QDir(m_server->rootPath()).mkpath(QStringLiteral("web/docs"));
+    SessionHarness h(m_server->port());
+    h.sites.sites = {{m_server->host(), QStringLiteral("bob"), QStringLiteral("secret"),
+                      QStringLiteral("/web$/docs"), QString()}};
+    h.sites.current = 0;
+    h.session->ConnectFromSite();
+    QVERIFY(waitConnected(h));
+    QVERIFY(h.calls.contains(QStringLiteral("changeRemoteDirectory /web/docs")));
+    QVERIFY(m_server->receivedCommands().contains("CWD /web/docs"));
+    QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/web/docs"));
+    QVERIFY(h.calls.contains(QStringLiteral("resetDirectoryHistory /web/docs")));
+}
+
+void TestSession::abortWhileConnecting()
+{
+    // A listener that never greets: the connect hangs until aborted.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    SessionHarness h(silent.serverPort());
+    h.setFields(QStringLiteral("127.0.0.1"), QStringLiteral("bob"));
+    h.session->setPassword(QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QTest::qWait(200);
+    QCOMPARE(h.state.BusyState, quint8(Connecting));
+    Q_EMIT h.panel->abortClicked();
+    QCOMPARE(h.state.BusyState, quint8(Aborting));
+    QTRY_COMPARE_WITH_TIMEOUT(h.state.BusyState, quint8(NotBusy), 3000);
+    QVERIFY(!h.state.Connected);
+    QVERIFY(!h.panel->isVisible());
+    QVERIFY(!h.state.IsBusy);
+}
+
+HB_TEST_MAIN(TestSession, QApplication)
+#include "tst_session.moc"
