@@ -1,8 +1,18 @@
 #pragma once
 
+#include "ftp/ftpreply.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+
+class FtpDataChannel;
+class QEventLoop;
+class QTcpSocket;
 
 // Request kinds, as reported by OnRequestDone.
 enum class FtpRequest : int {
@@ -29,6 +39,15 @@ enum class FtpRequest : int {
 // without progress; every request, blocking or not, ends with one queued
 // OnRequestDone. Only one request runs at a time: starting another returns
 // false and sends nothing.
+//
+// A request that cannot start (a command argument holding CR or LF, no
+// control connection, a local file that cannot be opened) fails without
+// sending anything: the call returns false, ErrorMessage tells why, and the
+// queued OnRequestDone reports the code. Only the refusal of a second
+// request while one runs emits nothing.
+//
+// Listings (LIST) are written as received; ASCII conversion (Binary false)
+// applies to RETR (CR LF -> LF) and STOR (LF -> CR LF).
 class TFtpClient : public QObject
 {
     Q_OBJECT
@@ -60,8 +79,8 @@ public:
 
     // Text of the last failing reply ("550 No such file"), or "426 Timeout".
     QString ErrorMessage() const;
-    bool isBusy() const;          // a request is running
-    bool isControlOpen() const;   // the control connection is up
+    bool isBusy() const;        // a request is running
+    bool isControlOpen() const; // the control connection is up
 
     bool ConnectAsync();
     bool QuitAsync();
@@ -89,4 +108,92 @@ Q_SIGNALS:
     void OnProgress(qint64 count, bool &abort);
     void OnReadyToTransmit(bool &cancel);
     void OnRequestDone(int rqType, int error); // queued
+
+private:
+    enum class State {
+        Disconnected,  // no control connection
+        Connecting,    // control connection being opened
+        Ready,         // connected, no command outstanding
+        AwaitingReply, // a command (or the greeting) is out; its reply decides
+        Transferring,  // transfer command out: waiting for data end and final reply
+    };
+    enum class Step { Greeting, User, Pass, Command, Raw, Passive, Active, Transfer, Quit };
+    struct Command
+    {
+        Step step;
+        QByteArray line;
+        QList<int> accepted; // reply codes that let the request go on
+    };
+    struct Outcome
+    {
+        QEventLoop *loop = nullptr;
+        bool done = false;
+        int error = 0;
+    };
+    struct Request
+    {
+        FtpRequest kind = FtpRequest::None;
+        QList<Command> commands;
+        int next = 0;
+        bool active = false;
+        Outcome *outcome = nullptr; // set while a blocking call waits
+        // Transfer progress: the final reply and any failure seen so far.
+        bool preliminarySeen = false;
+        bool finalReplySeen = false;
+        bool uploadStarted = false;
+        int transferError = 0;
+        QString transferMessage;
+        QElapsedTimer transferClock;
+    };
+
+    static Command command(Step step, const QByteArray &line, QList<int> accepted = {});
+    QList<Command> transferCommands(const QByteArray &line) const;
+    bool runBlocking(FtpRequest kind, const QList<Command> &commands);
+    bool submit(FtpRequest kind, const QList<Command> &commands, Outcome *outcome);
+    bool prepareDataChannel();
+    void advance();
+    void sendLine(const QByteArray &line);
+    void handleReply(const FtpReply &reply);
+    void handleTransferReply(const FtpReply &reply);
+    bool openPassive(const FtpReply &reply);
+    QByteArray openActive();
+    void maybeStartUpload();
+    void maybeFinishTransfer();
+    void showTransferSummary();
+    void finish(int error, const QString &message = QString());
+    void cut(int error, const QString &message);
+    void dropSession(const FtpReply &reply);
+    void closeControlQuietly();
+    void touch();
+
+    void onControlConnected();
+    void onControlReadyRead();
+    void onControlDisconnected();
+    void onControlError();
+    void onDataConnected();
+    void onDataProgress(qint64 count);
+    void onDataClosed();
+    void onDataFailed(const QString &message);
+    void onTimeoutCheck();
+
+    QString m_hostName;
+    QString m_port = QStringLiteral("21");
+    QString m_userName;
+    QString m_passWord;
+    QByteArray m_hostDirName;
+    QByteArray m_hostFileName;
+    QString m_localFileName;
+    bool m_binary = true;
+    int m_timeout = 15;
+    bool m_passive = true;
+    QString m_errorMessage;
+
+    State m_state = State::Disconnected;
+    QTcpSocket *m_control = nullptr;
+    FtpReplyParser m_parser;
+    Request m_request;
+    QPointer<FtpDataChannel> m_data;
+    QTimer m_timeoutTimer;
+    QElapsedTimer m_lastActivity;
+    quint64 m_generation = 0; // moves on whenever the session is cut
 };

@@ -61,6 +61,8 @@ def main():
     handler.banner = "Harbelune test server ready."
     handler.permit_foreign_addresses = False
     handler.permit_privileged_ports = False
+    # Quick answers to wrong passwords keep the tests fast.
+    handler.auth_failed_timeout = 0.1
 
     server = FTPServer(("127.0.0.1", 0), handler)
     server.max_cons = 64

@@ -1,0 +1,650 @@
+#include "ftp/ftpclient.h"
+
+#include "ftp/ftpdatachannel.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+namespace {
+
+const QList<int> TransferDone{226, 250};
+
+QString lineText(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+bool holdsLineBreak(const QByteArray &bytes)
+{
+    return bytes.contains('\r') || bytes.contains('\n');
+}
+
+// The code at the start of one of our own messages ("425 Cannot ...").
+int messageCode(const QString &message)
+{
+    return message.left(3).toInt();
+}
+
+} // namespace
+
+TFtpClient::TFtpClient(QObject *parent)
+    : QObject(parent)
+    , m_control(new QTcpSocket(this))
+{
+    connect(m_control, &QTcpSocket::connected, this, &TFtpClient::onControlConnected);
+    connect(m_control, &QTcpSocket::readyRead, this, &TFtpClient::onControlReadyRead);
+    connect(m_control, &QTcpSocket::disconnected, this, &TFtpClient::onControlDisconnected);
+    connect(m_control, &QTcpSocket::errorOccurred, this, &TFtpClient::onControlError);
+    m_timeoutTimer.setSingleShot(true);
+    connect(&m_timeoutTimer, &QTimer::timeout, this, &TFtpClient::onTimeoutCheck);
+}
+
+TFtpClient::~TFtpClient()
+{
+    m_control->disconnect(this);
+    if (m_data)
+        m_data->disconnect(this);
+}
+
+// clang-format off
+void TFtpClient::setHostName(const QString &host) { m_hostName = host; }
+QString TFtpClient::hostName() const { return m_hostName; }
+void TFtpClient::setPort(const QString &port) { m_port = port; }
+QString TFtpClient::port() const { return m_port; }
+void TFtpClient::setUserName(const QString &user) { m_userName = user; }
+QString TFtpClient::userName() const { return m_userName; }
+void TFtpClient::setPassWord(const QString &password) { m_passWord = password; }
+QString TFtpClient::passWord() const { return m_passWord; }
+void TFtpClient::setHostDirName(const QByteArray &dir) { m_hostDirName = dir; }
+QByteArray TFtpClient::hostDirName() const { return m_hostDirName; }
+void TFtpClient::setHostFileName(const QByteArray &name) { m_hostFileName = name; }
+QByteArray TFtpClient::hostFileName() const { return m_hostFileName; }
+void TFtpClient::setLocalFileName(const QString &name) { m_localFileName = name; }
+QString TFtpClient::localFileName() const { return m_localFileName; }
+void TFtpClient::setBinary(bool binary) { m_binary = binary; }
+bool TFtpClient::binary() const { return m_binary; }
+void TFtpClient::setTimeout(int seconds) { m_timeout = seconds; }
+int TFtpClient::timeout() const { return m_timeout; }
+void TFtpClient::SetPassive(bool passive) { m_passive = passive; }
+bool TFtpClient::passive() const { return m_passive; }
+QString TFtpClient::ErrorMessage() const { return m_errorMessage; }
+bool TFtpClient::isBusy() const { return m_request.active; }
+// clang-format on
+
+bool TFtpClient::isControlOpen() const
+{
+    return m_state != State::Disconnected && m_state != State::Connecting;
+}
+
+// ---- operations -----------------------------------------------------------
+
+TFtpClient::Command TFtpClient::command(Step step, const QByteArray &line, QList<int> accepted)
+{
+    return Command{step, line, std::move(accepted)};
+}
+
+QList<TFtpClient::Command> TFtpClient::transferCommands(const QByteArray &line) const
+{
+    const Command data = m_passive ? command(Step::Passive, "PASV", {227})
+                                   : command(Step::Active, QByteArray(), {200, 227});
+    return {data, command(Step::Transfer, line, TransferDone)};
+}
+
+bool TFtpClient::ConnectAsync()
+{
+    return submit(FtpRequest::Connect,
+                  {command(Step::Greeting, QByteArray(), {220}),
+                   command(Step::User, "USER " + m_userName.toUtf8(), {331, 230}),
+                   command(Step::Pass, "PASS " + m_passWord.toUtf8(), {230})},
+                  nullptr);
+}
+
+bool TFtpClient::QuitAsync()
+{
+    return submit(FtpRequest::Quit, {command(Step::Quit, "QUIT", {221, 200})}, nullptr);
+}
+
+bool TFtpClient::StoreFileAsync()
+{
+    return submit(FtpRequest::Store, transferCommands("STOR " + m_hostFileName), nullptr);
+}
+
+bool TFtpClient::StoreFile()
+{
+    return runBlocking(FtpRequest::Store, transferCommands("STOR " + m_hostFileName));
+}
+
+bool TFtpClient::RetrieveFile()
+{
+    return runBlocking(FtpRequest::Retrieve, transferCommands("RETR " + m_hostFileName));
+}
+
+bool TFtpClient::ListDir()
+{
+    const QByteArray line =
+        m_hostFileName.isEmpty() ? QByteArray("LIST") : "LIST " + m_hostFileName;
+    return runBlocking(FtpRequest::List, transferCommands(line));
+}
+
+bool TFtpClient::RenameFile()
+{
+    return runBlocking(
+        FtpRequest::Rename,
+        {command(Step::Command, "RNFR " + m_hostFileName, {350}),
+         command(Step::Command, "RNTO " + m_localFileName.toUtf8(), {200, 250, 257})});
+}
+
+bool TFtpClient::SendCommandAsync()
+{
+    return submit(FtpRequest::Command, {command(Step::Raw, m_localFileName.toUtf8())}, nullptr);
+}
+
+bool TFtpClient::SendCommand()
+{
+    return runBlocking(FtpRequest::Command, {command(Step::Raw, m_localFileName.toUtf8())});
+}
+
+bool TFtpClient::ChangeDir()
+{
+    return runBlocking(FtpRequest::ChangeDir,
+                       {command(Step::Command, "CWD " + m_hostDirName, {200, 250, 257})});
+}
+
+bool TFtpClient::PrintDir()
+{
+    return runBlocking(FtpRequest::PrintDir, {command(Step::Command, "PWD", {250, 257})});
+}
+
+bool TFtpClient::ChangeDirUp()
+{
+    return runBlocking(FtpRequest::ChangeDirUp, {command(Step::Command, "CDUP", {250, 257})});
+}
+
+bool TFtpClient::MakeDir()
+{
+    return runBlocking(FtpRequest::MakeDir,
+                       {command(Step::Command, "MKD " + m_hostFileName, {250, 257})});
+}
+
+bool TFtpClient::RemoveDir()
+{
+    return runBlocking(FtpRequest::RemoveDir,
+                       {command(Step::Command, "RMD " + m_hostFileName, {250, 257})});
+}
+
+bool TFtpClient::DeleteRemoteFile()
+{
+    return runBlocking(FtpRequest::Delete,
+                       {command(Step::Command, "DELE " + m_hostFileName, {250, 257})});
+}
+
+bool TFtpClient::SetTypeBinary()
+{
+    return runBlocking(FtpRequest::SetType, {command(Step::Command, "TYPE I", {200})});
+}
+
+bool TFtpClient::SetTypeAscii()
+{
+    return runBlocking(FtpRequest::SetType, {command(Step::Command, "TYPE A", {200})});
+}
+
+void TFtpClient::AbortSession()
+{
+    cut(426, QStringLiteral("426 Operation aborted."));
+}
+
+// ---- request life ---------------------------------------------------------
+
+bool TFtpClient::runBlocking(FtpRequest kind, const QList<Command> &commands)
+{
+    if (QCoreApplication::closingDown())
+        return false;
+    QEventLoop loop;
+    Outcome outcome;
+    outcome.loop = &loop;
+    if (!submit(kind, commands, &outcome) && !outcome.done)
+        return false; // refused: another request runs
+    QPointer<TFtpClient> self(this);
+    if (!outcome.done)
+        loop.exec();
+    if (!self)
+        return false;
+    if (!outcome.done) {
+        // The loop was told to quit from outside: the application is ending.
+        cut(426, QStringLiteral("426 Operation aborted."));
+    }
+    const int error = outcome.error;
+    // Delivered only now, so that it always arrives after the call returned.
+    QMetaObject::invokeMethod(
+        this, [this, kind, error] { Q_EMIT OnRequestDone(int(kind), error); },
+        Qt::QueuedConnection);
+    return error == 0;
+}
+
+bool TFtpClient::submit(FtpRequest kind, const QList<Command> &commands, Outcome *outcome)
+{
+    if (m_request.active)
+        return false;
+    m_request = Request();
+    m_request.kind = kind;
+    m_request.commands = commands;
+    m_request.active = true;
+    m_request.outcome = outcome;
+    m_lastActivity.restart();
+    if (outcome && m_timeout > 0)
+        m_timeoutTimer.start(m_timeout * 1000);
+
+    for (const Command &c : commands) {
+        if (holdsLineBreak(c.line)) {
+            finish(501, QStringLiteral("501 Refused: line break in command argument"));
+            return false;
+        }
+    }
+    if (kind == FtpRequest::Connect) {
+        closeControlQuietly();
+    } else if (!isControlOpen()) {
+        finish(426, QStringLiteral("426 Not connected."));
+        return false;
+    }
+    if (!prepareDataChannel())
+        return false;
+    advance();
+    return m_request.active; // a request that ends at once has failed
+}
+
+// The data connection of a transfer request, with its local file ready.
+bool TFtpClient::prepareDataChannel()
+{
+    const FtpRequest kind = m_request.kind;
+    if (kind != FtpRequest::Store && kind != FtpRequest::Retrieve && kind != FtpRequest::List)
+        return true;
+    m_data = new FtpDataChannel(this);
+    connect(m_data, &FtpDataChannel::connected, this, &TFtpClient::onDataConnected);
+    connect(m_data, &FtpDataChannel::progress, this, &TFtpClient::onDataProgress);
+    connect(m_data, &FtpDataChannel::closed, this, &TFtpClient::onDataClosed);
+    connect(m_data, &FtpDataChannel::failed, this, &TFtpClient::onDataFailed);
+    if (kind == FtpRequest::Store) {
+        if (!m_data->openUploadFile(m_localFileName, !m_binary)) {
+            finish(550, QStringLiteral("550 Cannot open local file ") + m_localFileName +
+                            QStringLiteral(": ") + m_data->errorString());
+            return false;
+        }
+    } else {
+        // Listings keep their line ends; the listing parser reads CR LF and LF alike.
+        m_data->setDownloadFile(m_localFileName, kind == FtpRequest::Retrieve && !m_binary);
+    }
+    return true;
+}
+
+// Sends the next command of the running request, or ends it when none is left.
+void TFtpClient::advance()
+{
+    if (m_request.next >= m_request.commands.size()) {
+        m_state = State::Ready;
+        finish(0);
+        return;
+    }
+    Command &c = m_request.commands[m_request.next++];
+    switch (c.step) {
+    case Step::Greeting: {
+        bool ok = false;
+        const quint16 port = m_port.trimmed().toUShort(&ok);
+        if (!ok || port == 0) {
+            finish(501, QStringLiteral("501 Invalid port: ") + m_port);
+            return;
+        }
+        m_state = State::Connecting;
+        m_control->connectToHost(m_hostName, port);
+        return;
+    }
+    case Step::Active:
+        c.line = openActive();
+        if (c.line.isEmpty())
+            return;
+        break;
+    case Step::Transfer:
+        m_request.transferClock.start();
+        break;
+    default:
+        break;
+    }
+    m_state = c.step == Step::Transfer ? State::Transferring : State::AwaitingReply;
+    sendLine(c.line);
+}
+
+void TFtpClient::sendLine(const QByteArray &line)
+{
+    const quint64 generation = m_generation;
+    const QString text = lineText(line);
+    Q_EMIT OnCommand(text);
+    if (generation != m_generation)
+        return;
+    Q_EMIT OnDisplay(QStringLiteral("> ") + text);
+    if (generation != m_generation)
+        return;
+    m_control->write(line + "\r\n");
+}
+
+// The one place where replies are judged.
+void TFtpClient::handleReply(const FtpReply &reply)
+{
+    touch();
+    if (reply.code == 421) {
+        dropSession(reply);
+        return;
+    }
+    const quint64 generation = m_generation;
+    for (const QByteArray &line : reply.lines) {
+        Q_EMIT OnDisplay(QStringLiteral("< ") + lineText(line));
+        if (generation != m_generation)
+            return;
+    }
+    if (!m_request.active || (m_state != State::AwaitingReply && m_state != State::Transferring))
+        return; // nothing asked for it
+    if (m_state == State::Transferring) {
+        handleTransferReply(reply);
+        return;
+    }
+    const Command &c = m_request.commands.at(m_request.next - 1);
+    if (reply.isPreliminary())
+        return; // "120 ready in n minutes" and the like: the real answer follows
+    const bool accepted = c.step == Step::Raw ? reply.code < 500 : c.accepted.contains(reply.code);
+    if (!accepted) {
+        m_state = State::Ready;
+        finish(reply.code, lineText(reply.text()));
+        return;
+    }
+    if (c.step == Step::User && reply.code == 230)
+        ++m_request.next; // logged in without a password
+    if (c.step == Step::Passive && !openPassive(reply))
+        return;
+    if (c.step == Step::Quit) {
+        m_state = State::Ready;
+        finish(0);
+        closeControlQuietly();
+        return;
+    }
+    advance();
+}
+
+void TFtpClient::handleTransferReply(const FtpReply &reply)
+{
+    if (reply.isPreliminary()) {
+        m_request.preliminarySeen = true;
+        maybeStartUpload();
+        return;
+    }
+    m_state = State::Ready;
+    if (reply.code >= 200 && reply.code < 300) {
+        m_request.finalReplySeen = true;
+        maybeFinishTransfer();
+        return;
+    }
+    if (m_data)
+        m_data->abort();
+    showTransferSummary();
+    finish(reply.code, lineText(reply.text()));
+}
+
+bool TFtpClient::openPassive(const FtpReply &reply)
+{
+    static const QRegularExpression numbers(
+        QStringLiteral("(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3})"));
+    const QRegularExpressionMatch m = numbers.match(lineText(reply.text()));
+    int n[6] = {};
+    bool valid = m.hasMatch();
+    for (int i = 0; valid && i < 6; ++i) {
+        n[i] = m.captured(i + 1).toInt();
+        valid = n[i] <= 255;
+    }
+    const quint16 port = quint16(n[4] * 256 + n[5]);
+    if (!valid || port == 0) {
+        m_state = State::Ready;
+        finish(425,
+               QStringLiteral("425 Cannot read the passive address: ") + lineText(reply.text()));
+        return false;
+    }
+    // The data connection goes where the control connection goes: a reply
+    // naming another host must not send our data (or us) elsewhere.
+    const QHostAddress peer = m_control->peerAddress();
+    const QHostAddress named(QStringLiteral("%1.%2.%3.%4").arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]));
+    if (!named.isEqual(peer, QHostAddress::TolerantConversion)) {
+        Q_EMIT OnDisplay(QStringLiteral("! Passive reply names %1; connecting to %2 instead")
+                             .arg(named.toString(), peer.toString()));
+        if (!m_request.active)
+            return false;
+    }
+    m_data->connectToServer(peer, port);
+    return true;
+}
+
+// Listens for the server's data connection; returns the PORT (or EPRT) line.
+QByteArray TFtpClient::openActive()
+{
+    const QHostAddress local = m_control->localAddress();
+    if (!m_data->listen(local, m_control->peerAddress())) {
+        m_state = State::Ready;
+        finish(425, QStringLiteral("425 Cannot open data connection: ") + m_data->errorString());
+        return {};
+    }
+    const quint16 port = m_data->listenPort();
+    bool isV4 = false;
+    const quint32 v4 = local.toIPv4Address(&isV4);
+    if (!isV4)
+        return "EPRT |2|" + local.toString().toLatin1() + '|' + QByteArray::number(port) + '|';
+    return "PORT " + QByteArray::number(v4 >> 24) + ',' + QByteArray::number((v4 >> 16) & 255) +
+           ',' + QByteArray::number((v4 >> 8) & 255) + ',' + QByteArray::number(v4 & 255) + ',' +
+           QByteArray::number(port >> 8) + ',' + QByteArray::number(port & 255);
+}
+
+// Upload data flows once the server has accepted STOR and the data
+// connection is up.
+void TFtpClient::maybeStartUpload()
+{
+    if (!m_data || !m_data->isUpload() || m_request.uploadStarted || !m_request.preliminarySeen ||
+        !m_data->isConnected())
+        return;
+    m_request.uploadStarted = true;
+    bool cancel = false;
+    const quint64 generation = m_generation;
+    Q_EMIT OnReadyToTransmit(cancel);
+    if (generation != m_generation || !m_data)
+        return;
+    if (cancel) {
+        m_data->abort();
+        m_request.transferError = 426;
+        m_request.transferMessage = QStringLiteral("426 Upload cancelled.");
+        return;
+    }
+    m_data->startUpload();
+}
+
+void TFtpClient::maybeFinishTransfer()
+{
+    if (!m_request.finalReplySeen || !m_data || !m_data->isClosed())
+        return;
+    if (m_request.transferError == 0 && !m_data->isUpload() && !m_data->finishDownload()) {
+        m_request.transferError = messageCode(m_data->errorString());
+        m_request.transferMessage = m_data->errorString();
+    }
+    showTransferSummary();
+    finish(m_request.transferError, m_request.transferMessage);
+}
+
+void TFtpClient::showTransferSummary()
+{
+    if (!m_data || !m_request.preliminarySeen)
+        return;
+    const qint64 bytes = m_data->count();
+    const qint64 ms = m_request.transferClock.elapsed();
+    QString note =
+        QStringLiteral("! %1 bytes %2 in %3 seconds")
+            .arg(bytes)
+            .arg(m_data->isUpload() ? QStringLiteral("sent") : QStringLiteral("received"))
+            .arg(ms / 1000);
+    if (ms >= 1000)
+        note += QStringLiteral(" (%1 Bytes/sec)").arg(bytes * 1000 / ms);
+    Q_EMIT OnDisplay(note);
+}
+
+// Ends the running request; the blocking call (or the event queue) reports it.
+void TFtpClient::finish(int error, const QString &message)
+{
+    if (!m_request.active)
+        return;
+    const FtpRequest kind = m_request.kind;
+    Outcome *outcome = m_request.outcome;
+    m_request = Request();
+    m_timeoutTimer.stop();
+    if (m_data) {
+        m_data->abort();
+        m_data->disconnect(this);
+        m_data->deleteLater();
+        m_data = nullptr;
+    }
+    if (error != 0)
+        m_errorMessage = message.isEmpty() ? QString::number(error) : message;
+    if (outcome) {
+        outcome->done = true;
+        outcome->error = error;
+        outcome->loop->quit();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, kind, error] { Q_EMIT OnRequestDone(int(kind), error); },
+        Qt::QueuedConnection);
+}
+
+// Closes both connections at once and fails the running request.
+void TFtpClient::cut(int error, const QString &message)
+{
+    ++m_generation;
+    closeControlQuietly();
+    finish(error, message);
+}
+
+void TFtpClient::dropSession(const FtpReply &reply)
+{
+    ++m_generation;
+    closeControlQuietly();
+    finish(421, lineText(reply.text()));
+    for (const QByteArray &line : reply.lines)
+        Q_EMIT OnDisplay(QStringLiteral("< ") + lineText(line));
+}
+
+void TFtpClient::closeControlQuietly()
+{
+    m_state = State::Disconnected;
+    m_parser.clear();
+    if (m_data)
+        m_data->abort();
+    if (m_control->state() != QAbstractSocket::UnconnectedState)
+        m_control->abort();
+}
+
+void TFtpClient::touch()
+{
+    m_lastActivity.restart();
+}
+
+// ---- events ---------------------------------------------------------------
+
+void TFtpClient::onControlConnected()
+{
+    if (m_state != State::Connecting)
+        return;
+    m_state = State::AwaitingReply; // the greeting
+    touch();
+}
+
+// The one place where the control connection is read.
+void TFtpClient::onControlReadyRead()
+{
+    m_parser.addData(m_control->readAll());
+    const quint64 generation = m_generation;
+    FtpReply reply;
+    for (;;) {
+        const FtpReplyParser::Status status = m_parser.next(reply);
+        if (status == FtpReplyParser::Status::Incomplete)
+            break;
+        if (status == FtpReplyParser::Status::Error) {
+            for (const QByteArray &line : reply.lines)
+                Q_EMIT OnDisplay(QStringLiteral("< ") + lineText(line));
+        } else {
+            handleReply(reply);
+        }
+        if (generation != m_generation || m_state == State::Disconnected)
+            break;
+    }
+}
+
+void TFtpClient::onControlDisconnected()
+{
+    if (m_state == State::Disconnected)
+        return;
+    cut(426, QStringLiteral("426 Connection closed by the server."));
+}
+
+void TFtpClient::onControlError()
+{
+    if (m_state == State::Disconnected)
+        return;
+    if (m_state == State::Connecting) {
+        cut(426, QStringLiteral("426 Cannot connect to %1: %2")
+                     .arg(m_hostName, m_control->errorString()));
+        return;
+    }
+    if (m_control->error() != QAbstractSocket::RemoteHostClosedError)
+        cut(426, QStringLiteral("426 Connection lost: ") + m_control->errorString());
+}
+
+void TFtpClient::onDataConnected()
+{
+    maybeStartUpload();
+}
+
+void TFtpClient::onDataProgress(qint64 count)
+{
+    touch();
+    bool abort = false;
+    const quint64 generation = m_generation;
+    Q_EMIT OnProgress(count, abort);
+    if (generation != m_generation || !m_data || !abort)
+        return;
+    Q_EMIT OnDisplay(QStringLiteral("! Abort requested"));
+    if (!m_data)
+        return;
+    m_data->abort();
+    m_request.transferError = 426;
+    m_request.transferMessage = QStringLiteral("426 Transfer aborted.");
+    maybeFinishTransfer();
+}
+
+void TFtpClient::onDataClosed()
+{
+    maybeFinishTransfer();
+}
+
+void TFtpClient::onDataFailed(const QString &message)
+{
+    if (m_request.transferError == 0) {
+        m_request.transferError = messageCode(message);
+        m_request.transferMessage = message;
+    }
+    maybeFinishTransfer();
+}
+
+void TFtpClient::onTimeoutCheck()
+{
+    if (!m_request.active || !m_request.outcome || m_timeout <= 0)
+        return;
+    const qint64 left = qint64(m_timeout) * 1000 - m_lastActivity.elapsed();
+    if (left > 0) {
+        m_timeoutTimer.start(int(left));
+        return;
+    }
+    cut(426, QStringLiteral("426 Timeout"));
+}

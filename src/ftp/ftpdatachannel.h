@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ftp/ftpascii.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+
+class QTcpServer;
+class QTcpSocket;
+
+// The data connection of one transfer: connects to the server (passive) or
+// accepts the server's connection (active), and moves the bytes straight
+// between the socket and the local file in large chunks. Downloads are
+// written as they arrive; uploads keep the socket's write buffer fed from
+// bytesWritten without loading the whole file.
+class FtpDataChannel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FtpDataChannel(QObject *parent = nullptr);
+    ~FtpDataChannel() override;
+
+    // Local side, before the connection. A download's file is opened (and
+    // truncated) only when the first data arrives or at finishDownload(), so
+    // a refused RETR leaves an existing local file alone.
+    void setDownloadFile(const QString &path, bool ascii);
+    bool openUploadFile(const QString &path, bool ascii);
+
+    void connectToServer(const QHostAddress &address, quint16 port);         // passive
+    bool listen(const QHostAddress &local, const QHostAddress &allowedPeer); // active
+    quint16 listenPort() const;
+
+    // Upload: start sending as soon as the connection is up.
+    void startUpload();
+    // Download finished: releases a held-back CR, creates an empty file when
+    // nothing came, closes the file. False when the local file failed.
+    bool finishDownload();
+    void abort(); // closes everything at once, emits nothing more
+
+    bool isConnected() const { return m_connected; }
+    bool isClosed() const { return m_closed; }
+    bool isUpload() const { return m_upload; }
+    qint64 count() const { return m_count; } // bytes received or read from the file
+    QString errorString() const { return m_error; }
+
+Q_SIGNALS:
+    void connected();
+    void progress(qint64 count);
+    void closed(); // every byte received, or every byte sent and the connection shut
+    void failed(const QString &message); // could not connect, broken connection, local file error
+
+private:
+    void adoptSocket(QTcpSocket *socket);
+    void onIncomingConnection();
+    void onReadyRead();
+    void onBytesWritten();
+    void onDisconnected();
+    void onSocketError();
+    void readAvailable();
+    void fillWriteBuffer();
+    bool writeLocal(const char *data, qsizetype size);
+    bool openDownloadFile();
+    void fail(const QString &message);
+
+    QPointer<QTcpSocket> m_socket;
+    QPointer<QTcpServer> m_server;
+    QHostAddress m_allowedPeer;
+    QFile m_file;
+    QString m_downloadPath;
+    QByteArray m_buffer;
+    QByteArray m_converted;
+    FtpAsciiDecoder m_decoder;
+    FtpAsciiEncoder m_encoder;
+    QString m_error;
+    qint64 m_count = 0;
+    bool m_upload = false;
+    bool m_ascii = false;
+    bool m_sending = false;
+    bool m_endOfFile = false;
+    bool m_connected = false;
+    bool m_closed = false;
+};

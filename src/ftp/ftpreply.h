@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// One server reply: its three-digit code and its lines as received (line
+// ends removed). A multi-line reply ("123-" ... "123 ") keeps every line.
+struct FtpReply
+{
+    int code = 0;
+    QList<QByteArray> lines;
+
+    // The reply's text for messages: its last line ("550 No such file").
+    QByteArray text() const { return lines.isEmpty() ? QByteArray() : lines.constLast(); }
+    bool isPreliminary() const { return code >= 100 && code < 200; }
+};
+
+// Splits the control connection's byte stream into replies. Plain code with
+// no event loop: feed bytes with addData(), take replies with next().
+// Lines end with CR LF or a bare LF; a reply may arrive in any number of
+// pieces.
+class FtpReplyParser
+{
+public:
+    enum class Status {
+        Ok,         // one reply taken out of the buffer
+        Incomplete, // more bytes needed
+        Error,      // a line that cannot start a reply; it is removed and returned in reply.lines
+    };
+
+    void addData(const QByteArray &data) { m_buffer += data; }
+    Status next(FtpReply &reply);
+    void clear();
+    bool hasPendingData() const { return !m_buffer.isEmpty(); }
+
+private:
+    // Longest line accepted before the stream counts as garbage.
+    static constexpr qsizetype MaxLineLength = 64 * 1024;
+
+    QByteArray m_buffer;
+};

@@ -1,0 +1,167 @@
+#include "ftp/ftpascii.h"
+#include "ftp/ftpreply.h"
+#include "testenvironment.h"
+
+#include <QCoreApplication>
+#include <QtTest>
+
+// HB_TEST_MAIN uses a QtTest macro that only exists in widget builds.
+#ifndef QTEST_DISABLE_KEYPAD_NAVIGATION
+#define QTEST_DISABLE_KEYPAD_NAVIGATION
+#endif
+
+class TestFtpClientParsers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void replies_data();
+    void replies();
+    void replyFedByteByByte();
+    void garbageLine();
+    void asciiDownload_data();
+    void asciiDownload();
+    void asciiUpload_data();
+    void asciiUpload();
+};
+
+using Codes = QList<int>;
+
+void TestFtpClientParsers::replies_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<Codes>("codes");
+    QTest::addColumn<QByteArray>("lastText");
+    QTest::addColumn<int>("lineCount");
+
+    QTest::newRow("single") << QByteArray("220 ready\r\n") << Codes{220} << QByteArray("220 ready")
+                            << 1;
+    QTest::newRow("bare LF") << QByteArray("230 in\n") << Codes{230} << QByteArray("230 in") << 1;
+    QTest::newRow("code only") << QByteArray("200\r\n") << Codes{200} << QByteArray("200") << 1;
+    QTest::newRow("multi-line") << QByteArray("220-Welcome\r\n220-more\r\n220 ready\r\n")
+                                << Codes{220} << QByteArray("220 ready") << 3;
+    QTest::newRow("multi-line with other codes inside")
+        << QByteArray("211-Features\r\n 550 not an end\r\n211-x\r\n211 End\r\n") << Codes{211}
+        << QByteArray("211 End") << 4;
+    QTest::newRow("two replies") << QByteArray("120 wait\r\n220 ready\r\n") << Codes{120, 220}
+                                 << QByteArray("220 ready") << 1;
+    QTest::newRow("incomplete tail")
+        << QByteArray("226 done\r\n150 Open") << Codes{226} << QByteArray("226 done") << 1;
+    QTest::newRow("nothing complete") << QByteArray("257 \"/ho") << Codes{} << QByteArray() << 0;
+}
+
+void TestFtpClientParsers::replies()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(Codes, codes);
+    QFETCH(QByteArray, lastText);
+    QFETCH(int, lineCount);
+
+    FtpReplyParser parser;
+    parser.addData(input);
+    Codes seen;
+    FtpReply reply, last;
+    while (parser.next(reply) == FtpReplyParser::Status::Ok) {
+        seen << reply.code;
+        last = reply;
+    }
+    QCOMPARE(seen, codes);
+    QCOMPARE(last.text(), lastText);
+    QCOMPARE(int(last.lines.size()), lineCount);
+}
+
+void TestFtpClientParsers::replyFedByteByByte()
+{
+    const QByteArray input("250-first\r\n250 second\n");
+    FtpReplyParser parser;
+    FtpReply reply;
+    for (qsizetype i = 0; i + 1 < input.size(); ++i) {
+        parser.addData(input.mid(i, 1));
+        QCOMPARE(parser.next(reply), FtpReplyParser::Status::Incomplete);
+    }
+    parser.addData(input.right(1));
+    QCOMPARE(parser.next(reply), FtpReplyParser::Status::Ok);
+    QCOMPARE(reply.code, 250);
+    QCOMPARE(reply.lines, (QList<QByteArray>{"250-first", "250 second"}));
+    QVERIFY(!parser.hasPendingData());
+}
+
+void TestFtpClientParsers::garbageLine()
+{
+    FtpReplyParser parser;
+    FtpReply reply;
+    parser.addData("hello there\r\n200 ok\r\n");
+    QCOMPARE(parser.next(reply), FtpReplyParser::Status::Error);
+    QCOMPARE(reply.lines, QList<QByteArray>{"hello there"});
+    QCOMPARE(parser.next(reply), FtpReplyParser::Status::Ok);
+    QCOMPARE(reply.code, 200);
+
+    parser.addData(QByteArray(100 * 1024, 'x'));
+    QCOMPARE(parser.next(reply), FtpReplyParser::Status::Error);
+    QVERIFY(!parser.hasPendingData());
+}
+
+// Input as chunks separated by "|".
+static QByteArray decodeChunks(const QByteArray &input)
+{
+    FtpAsciiDecoder decoder;
+    QByteArray out, all;
+    for (const QByteArray &chunk : input.split('|')) {
+        decoder.convert(chunk.constData(), chunk.size(), out);
+        all += out;
+    }
+    decoder.finish(out);
+    return all + out;
+}
+
+static QByteArray encodeChunks(const QByteArray &input)
+{
+    FtpAsciiEncoder encoder;
+    QByteArray out, all;
+    for (const QByteArray &chunk : input.split('|')) {
+        encoder.convert(chunk.constData(), chunk.size(), out);
+        all += out;
+    }
+    return all;
+}
+
+void TestFtpClientParsers::asciiDownload_data()
+{
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<QByteArray>("local");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("a\nb\n");
+    QTest::newRow("bare LF kept") << QByteArray("a\nb") << QByteArray("a\nb");
+    QTest::newRow("lone CR kept") << QByteArray("a\rb\r\r\n") << QByteArray("a\rb\r\n");
+    QTest::newRow("CR LF split over chunks") << QByteArray("abc\r|\ndef") << QByteArray("abc\ndef");
+    QTest::newRow("CR at the very end") << QByteArray("abc\r") << QByteArray("abc\r");
+    QTest::newRow("CR then other chunk") << QByteArray("a\r|b") << QByteArray("a\rb");
+    QTest::newRow("empty chunk between") << QByteArray("a\r||\nb") << QByteArray("a\nb");
+}
+
+void TestFtpClientParsers::asciiDownload()
+{
+    QFETCH(QByteArray, wire);
+    QFETCH(QByteArray, local);
+    QCOMPARE(decodeChunks(wire), local);
+}
+
+void TestFtpClientParsers::asciiUpload_data()
+{
+    QTest::addColumn<QByteArray>("local");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("CR LF not doubled") << QByteArray("a\r\nb") << QByteArray("a\r\nb");
+    QTest::newRow("CR LF split over chunks") << QByteArray("a\r|\nb") << QByteArray("a\r\nb");
+    QTest::newRow("LF first in chunk") << QByteArray("a|\nb") << QByteArray("a\r\nb");
+    QTest::newRow("lone CR") << QByteArray("a\rb") << QByteArray("a\rb");
+    QTest::newRow("empty lines") << QByteArray("\n\n") << QByteArray("\r\n\r\n");
+}
+
+void TestFtpClientParsers::asciiUpload()
+{
+    QFETCH(QByteArray, local);
+    QFETCH(QByteArray, wire);
+    QCOMPARE(encodeChunks(local), wire);
+}
+
+HB_TEST_MAIN(TestFtpClientParsers, QCoreApplication)
+#include "tst_ftpclient_parsers.moc"

@@ -1,0 +1,123 @@
+#!/usr/bin/python3
+"""FTP server that plays a fixed scenario, for replies no real server sends
+on demand (split reads, bare LF, 421, slow answers, hostile PASV replies).
+
+usage: scriptedftpserver.py SCENARIO.json LOGFILE
+
+Listens on 127.0.0.1 and a free port, prints "PORT <n>", serves one control
+connection and runs the scenario's steps in order. Text is sent as Latin-1,
+so every byte value can be written. Steps (JSON objects):
+
+  {"send": "220 hi\\r\\n"}                    control bytes
+  {"send": ["22", "0 h", "i\\n"], "gap": 0.05} pieces, with a pause between
+  {"expect": "USER"}    read one command line; logged (a mismatch goes to stderr)
+  {"sleep": 1.5}
+  {"pasv": "10,1,2,3"}  open a data listener on 127.0.0.1 and answer
+                        "227 Entering Passive Mode (10,1,2,3,p1,p2)"
+  {"accept": true}      accept the data connection; logs "DATA-FROM <ip>"
+  {"data": ["abc\\r", "\\ndef"], "gap": 0.2}   send on the data connection
+  {"datarecv": true}    read the data connection to its end; logs "DATA-RECEIVED <n>"
+  {"dataclose": true}
+  {"close": true}       close the control connection
+
+Every received command line is appended to LOGFILE. After the last step the
+server reads (and logs) until the client closes the connection.
+"""
+
+import json
+import socket
+import sys
+import time
+
+
+def main():
+    with open(sys.argv[1], encoding="utf-8") as f:
+        steps = json.load(f)
+    log_path = sys.argv[2]
+
+    def log(line):
+        with open(log_path, "ab") as f:
+            f.write(line + b"\n")
+
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    print("PORT %d" % listener.getsockname()[1], flush=True)
+    listener.settimeout(30)
+    control, _ = listener.accept()
+    control.settimeout(15)
+    buffer = b""
+    data_listener = None
+    data = None
+
+    def read_line():
+        nonlocal buffer
+        while b"\n" not in buffer:
+            chunk = control.recv(65536)
+            if not chunk:
+                return None
+            buffer += chunk
+        line, buffer = buffer.split(b"\n", 1)
+        line = line.rstrip(b"\r")
+        log(line)
+        return line
+
+    def pieces(step, key):
+        value = step[key]
+        return [value] if isinstance(value, str) else value
+
+    try:
+        for step in steps:
+            if "send" in step:
+                for i, piece in enumerate(pieces(step, "send")):
+                    if i:
+                        time.sleep(step.get("gap", 0.05))
+                    control.sendall(piece.encode("latin-1"))
+            elif "expect" in step:
+                line = read_line()
+                if line is None or not line.upper().startswith(step["expect"].encode().upper()):
+                    sys.stderr.write("expected %s, got %r\n" % (step["expect"], line))
+            elif "sleep" in step:
+                time.sleep(step["sleep"])
+            elif "pasv" in step:
+                data_listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+                data_listener.bind(("127.0.0.1", 0))
+                data_listener.listen(1)
+                data_listener.settimeout(15)
+                port = data_listener.getsockname()[1]
+                reply = "227 Entering Passive Mode (%s,%d,%d)\r\n" % (
+                    step["pasv"], port >> 8, port & 255)
+                control.sendall(reply.encode("latin-1"))
+            elif "accept" in step:
+                data, peer = data_listener.accept()
+                data.settimeout(15)
+                log(b"DATA-FROM " + peer[0].encode())
+            elif "data" in step:
+                for i, piece in enumerate(pieces(step, "data")):
+                    if i:
+                        time.sleep(step.get("gap", 0.05))
+                    data.sendall(piece.encode("latin-1"))
+            elif "datarecv" in step:
+                total = 0
+                while True:
+                    chunk = data.recv(65536)
+                    if not chunk:
+                        break
+                    total += len(chunk)
+                log(b"DATA-RECEIVED %d" % total)
+            elif "dataclose" in step:
+                data.close()
+                data = None
+            elif "close" in step:
+                control.close()
+                return 0
+        while read_line() is not None:
+            pass
+    except (OSError, socket.timeout) as e:
+        sys.stderr.write("scripted server: %s\n" % e)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
