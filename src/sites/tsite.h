@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// One stored site profile (connection data and start folders).
+struct TSite
+{
+    QString Name;      // profile name; also names its group in the settings file
+    QString Host;      // FTP server host name
+    QString User;      // user name
+    QString Password;  // clear text; empty when the profile does not store it
+    QString LocalDir;  // local folder, with a trailing "/" when not empty
+    QString RemoteDir; // remote start directory as typed
+    bool SavePw = false;
+    bool Anonymous = false; // kept in memory only
+    bool LocalBackup = false;
+    bool OldAccount = false; // found under a group named after its host
+};

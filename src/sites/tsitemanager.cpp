@@ -1,0 +1,424 @@
+#include "sites/tsitemanager.h"
+
+#include "app/messagebox.h"
+#include "sites/sitestore.h"
+#include "sites/tdirectoryedit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Local folders are kept with their trailing separator.
+QString withTrailingSeparator(const QString &dir)
+{
+    if (dir.isEmpty() || dir.endsWith(QLatin1Char('/')))
+        return dir;
+    return dir + QLatin1Char('/');
+}
+
+void plainMessage(QWidget *parent, const QString &text)
+{
+    MessageBox::show(parent, QMessageBox::NoIcon, MessageBox::applicationTitle(), text);
+}
+
+} // namespace
+
+TSiteListItem::TSiteListItem(const TSite &profile)
+    : QListWidgetItem(profile.Name, nullptr, QListWidgetItem::UserType)
+    , site(profile)
+{
+}
+
+bool TSiteListItem::operator<(const QListWidgetItem &other) const
+{
+    const int order = text().compare(other.text(), Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : text() < other.text();
+}
+
+TSiteManager::TSiteManager(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SiteManager"));
+    setWindowTitle(QStringLiteral("SiteManager"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    createToolbar();
+    createControls();
+    FormCreate();
+}
+
+void TSiteManager::createToolbar()
+{
+    toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setAccessibleName(tr("Site commands"));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar->setIconSize(QSize(32, 32));
+    toolbar->setMovable(false);
+
+    auto addButton = [this](const QString &name, const QString &text, const char *themeIcon,
+                            QStyle::StandardPixmap fallback) {
+        QAction *action = toolbar->addAction(
+            QIcon::fromTheme(QLatin1String(themeIcon), style()->standardIcon(fallback)), text);
+        action->setObjectName(name);
+        return action;
+    };
+    NewBtn = addButton(QStringLiteral("NewBtn"), QStringLiteral("New"), "document-new",
+                       QStyle::SP_FileIcon);
+    SaveBtn = addButton(QStringLiteral("SaveBtn"), QStringLiteral("Save"), "document-save",
+                        QStyle::SP_DialogSaveButton);
+    DeleteBtn = addButton(QStringLiteral("DeleteBtn"), QStringLiteral("Delete"), "edit-delete",
+                          QStyle::SP_TrashIcon);
+    NewBtn->setToolTip(tr("New site"));
+    SaveBtn->setToolTip(tr("Save the site"));
+    DeleteBtn->setToolTip(QStringLiteral("Delete the selected item"));
+
+    connect(NewBtn, &QAction::triggered, this, &TSiteManager::NewBtnClick);
+    connect(SaveBtn, &QAction::triggered, this, &TSiteManager::SaveBtnClick);
+    connect(DeleteBtn, &QAction::triggered, this, &TSiteManager::DeleteBtnClick);
+}
+
+void TSiteManager::createControls()
+{
+    SiteListBox = new QListWidget(this);
+    SiteListBox->setObjectName(QStringLiteral("SiteListBox"));
+    SiteListBox->setAccessibleName(tr("Sites"));
+    SiteListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    SiteListBox->setSortingEnabled(true);
+
+    auto lineEdit = [this](const QString &name, const QString &accessible) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setAccessibleName(accessible);
+        return edit;
+    };
+    Name = lineEdit(QStringLiteral("Name"), tr("Site name"));
+    Host = lineEdit(QStringLiteral("Host"), tr("Host"));
+    User = lineEdit(QStringLiteral("User"), tr("User name"));
+    Password = lineEdit(QStringLiteral("Password"), tr("Password"));
+    Password->setEchoMode(QLineEdit::Password);
+    RemoteDir = lineEdit(QStringLiteral("RemoteDir"), tr("Remote dir"));
+
+    auto checkBox = [this](const QString &name, const QString &text) {
+        auto *box = new QCheckBox(text, this);
+        box->setObjectName(name);
+        box->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+        return box;
+    };
+    savePW = checkBox(QStringLiteral("savePW"), QStringLiteral("Save &Password"));
+    savePW->setChecked(true);
+    Anonymous = checkBox(QStringLiteral("Anonymous"), QStringLiteral("&Anonymous"));
+    LocalBackup = checkBox(QStringLiteral("LocalBackup"), QStringLiteral("&Create local backup"));
+    LocalBackup->setVisible(false);
+
+    LocalDir = new TDirectoryEdit(this);
+    LocalDir->setObjectName(QStringLiteral("LocalDir"));
+    LocalDir->setAccessibleName(tr("Local dir"));
+    LocalDir->lineEdit()->setAccessibleName(tr("Local dir"));
+    LocalDir->setInitialDir(QDir::homePath());
+
+    ConnectBtn = new QPushButton(QStringLiteral("&Connect"), this);
+    ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
+    ConnectBtn->setAccessibleName(tr("Connect"));
+    ConnectBtn->setDefault(true);
+    QFont bold = ConnectBtn->font();
+    bold.setBold(true);
+    ConnectBtn->setFont(bold);
+    ConnectBtn->setEnabled(false);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Name:"), Name);
+    form->addRow(QStringLiteral("Host:"), Host);
+    form->addRow(QStringLiteral("User:"), User);
+    form->addRow(QStringLiteral("Password:"), Password);
+    form->addRow(QString(), savePW);
+    form->addRow(QString(), Anonymous);
+    form->addRow(QStringLiteral("Remote dir:"), RemoteDir);
+    form->addRow(QStringLiteral("Local dir:"), LocalDir);
+    form->addRow(QString(), LocalBackup);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ConnectBtn);
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(form);
+    right->addStretch(1);
+    right->addLayout(buttons);
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(SiteListBox, 2);
+    body->addLayout(right, 3);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(toolbar);
+    layout->addLayout(body);
+
+    setTabOrder(SiteListBox, Name);
+    setTabOrder(Name, Host);
+    setTabOrder(Host, User);
+    setTabOrder(User, Password);
+    setTabOrder(Password, savePW);
+    setTabOrder(savePW, Anonymous);
+    setTabOrder(Anonymous, RemoteDir);
+    setTabOrder(RemoteDir, LocalDir->lineEdit());
+    setTabOrder(LocalDir->lineEdit(), LocalDir->browseButton());
+    setTabOrder(LocalDir->browseButton(), ConnectBtn);
+
+    // A click shows the profile; so does moving through the list with the
+    // keyboard, so that the fields never describe another line than the
+    // selected one. A double click connects.
+    connect(SiteListBox, &QListWidget::itemClicked, this, &TSiteManager::SiteListBoxDblClick);
+    connect(SiteListBox, &QListWidget::itemSelectionChanged, this,
+            &TSiteManager::SiteListBoxDblClick);
+    connect(SiteListBox, &QListWidget::itemDoubleClicked, this, &TSiteManager::ConnectBtnClick);
+    connect(ConnectBtn, &QPushButton::clicked, this, &TSiteManager::ConnectBtnClick);
+    connect(Anonymous, &QCheckBox::toggled, this, &TSiteManager::AnonymousClick);
+}
+
+void TSiteManager::FormCreate()
+{
+    const QSignalBlocker blocker(SiteListBox);
+    const QList<TSite> sites = SiteStore::LoadSites();
+    for (const TSite &site : sites)
+        SiteListBox->addItem(new TSiteListItem(site));
+}
+
+TSiteListItem *TSiteManager::selectedItem() const
+{
+    const QList<QListWidgetItem *> selected = SiteListBox->selectedItems();
+    return selected.isEmpty() ? nullptr : static_cast<TSiteListItem *>(selected.first());
+}
+
+TSite *TSiteManager::siteAt(int row) const
+{
+    auto *item = static_cast<TSiteListItem *>(SiteListBox->item(row));
+    return item ? &item->site : nullptr;
+}
+
+TSite *TSiteManager::selectedSite() const
+{
+    TSiteListItem *item = selectedItem();
+    return item ? &item->site : nullptr;
+}
+
+void TSiteManager::FormActivate()
+{
+    if (selectedItem())
+        return;
+    IsNewSite = true;
+    NewBtn->setEnabled(false);
+    DeleteBtn->setEnabled(false);
+}
+
+void TSiteManager::SiteListBoxDblClick()
+{
+    const TSite *site = selectedSite();
+    if (!site)
+        return;
+    IsNewSite = false;
+    NewBtn->setEnabled(true);
+    DeleteBtn->setEnabled(true);
+    Name->setText(site->Name);
+    Name->setReadOnly(true);
+    Host->setText(site->Host);
+    User->setText(site->User);
+    Password->setText(site->Password);
+    LocalDir->setText(site->LocalDir);
+    RemoteDir->setText(site->RemoteDir);
+    savePW->setChecked(site->SavePw);
+    LocalBackup->setChecked(site->LocalBackup);
+    ConnectBtn->setEnabled(true);
+}
+
+void TSiteManager::ConnectBtnClick()
+{
+    if (!selectedItem())
+        return;
+    SiteListBoxDblClick();
+    accept();
+}
+
+void TSiteManager::NewBtnClick()
+{
+    IsNewSite = true;
+    Name->clear();
+    Name->setReadOnly(false);
+    Host->clear();
+    User->clear();
+    SavedUser.clear();
+    Password->clear();
+    LocalDir->setText(QString());
+    RemoteDir->clear();
+    savePW->setChecked(true);
+    Anonymous->setChecked(false);
+    LocalBackup->setChecked(false);
+    {
+        const QSignalBlocker blocker(SiteListBox);
+        SiteListBox->clearSelection();
+        SiteListBox->setCurrentItem(nullptr);
+    }
+    Host->setFocus();
+    ConnectBtn->setEnabled(false);
+}
+
+void TSiteManager::SaveBtnClick()
+{
+    if (Name->text().isEmpty()) {
+        plainMessage(this, QStringLiteral("Please enter a site name !"));
+        return;
+    }
+    if (Host->text().isEmpty()) {
+        plainMessage(this, QStringLiteral("Please enter a host name !"));
+        return;
+    }
+    if (User->text().isEmpty()) {
+        plainMessage(this, QStringLiteral("Please enter a user name"));
+        return;
+    }
+
+    // Without a selected line there is no stored profile to update.
+    TSiteListItem *item = IsNewSite ? nullptr : selectedItem();
+    TSite site = item ? item->site : TSite();
+    site.Name = Name->text();
+    site.Host = Host->text();
+    site.User = User->text();
+    site.Password = Password->text();
+    LocalDir->setText(withTrailingSeparator(LocalDir->text()));
+    site.LocalDir = LocalDir->text();
+    site.RemoteDir = RemoteDir->text();
+    site.SavePw = savePW->isChecked();
+    site.Anonymous = Anonymous->isChecked();
+    site.LocalBackup = LocalBackup->isChecked();
+
+    StoreSite(site);
+
+    if (item) {
+        item->site = site;
+        item->setText(site.Name);
+    } else {
+        item = new TSiteListItem(site);
+        const QSignalBlocker blocker(SiteListBox);
+        SiteListBox->addItem(item);
+        SiteListBox->setCurrentItem(item);
+    }
+    IsNewSite = false;
+    // The saved profile is now the selected line: show it as such, so that
+    // its name (the key it is stored under) can no longer be edited.
+    SiteListBoxDblClick();
+}
+
+void TSiteManager::DeleteBtnClick()
+{
+    TSiteListItem *item = selectedItem();
+    if (!item)
+        return;
+    // A failed deletion is not reported; the line goes anyway.
+    SiteStore::DeleteSite(item->site);
+    {
+        const QSignalBlocker blocker(SiteListBox);
+        delete item;
+    }
+    NewBtnClick();
+    if (SiteListBox->count() == 0)
+        DeleteBtn->setEnabled(false);
+}
+
+void TSiteManager::AnonymousClick()
+{
+    if (Anonymous->isChecked()) {
+        SavedUser = User->text();
+        User->setText(QStringLiteral("anonymous"));
+    } else {
+        User->setText(SavedUser);
+    }
+}
+
+bool TSiteManager::StoreSite(const TSite &site)
+{
+    return SiteStore::StoreSite(site);
+}
+
+QString TSiteManager::siteHost() const
+{
+    return Host->text();
+}
+
+QString TSiteManager::siteUser() const
+{
+    return User->text();
+}
+
+QString TSiteManager::sitePassword() const
+{
+    return Password->text();
+}
+
+QString TSiteManager::siteRemoteDir() const
+{
+    return RemoteDir->text();
+}
+
+QString TSiteManager::siteLocalDir() const
+{
+    return LocalDir->text();
+}
+
+bool TSiteManager::siteLocalBackup() const
+{
+    return LocalBackup->isChecked();
+}
+
+int TSiteManager::siteCount() const
+{
+    return SiteListBox->count();
+}
+
+QString TSiteManager::siteHostAt(int row) const
+{
+    const TSite *site = siteAt(row);
+    return site ? site->Host : QString();
+}
+
+void TSiteManager::showSiteAt(int row)
+{
+    QListWidgetItem *item = SiteListBox->item(row);
+    if (!item)
+        return;
+    {
+        const QSignalBlocker blocker(SiteListBox);
+        SiteListBox->setCurrentItem(item);
+    }
+    SiteListBoxDblClick();
+}
+
+void TSiteManager::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+// Escape closes the window without connecting.
+void TSiteManager::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

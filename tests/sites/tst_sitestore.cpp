@@ -1,0 +1,214 @@
+#include "settings/settingsfile.h"
+#include "sites/scrambler.h"
+#include "sites/sitestore.h"
+#include "testenvironment.h"
+
+#include <QTest>
+
+class TestSiteStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void keyEncoding_data();
+    void keyEncoding();
+    void decodeLeavesForeignPercent();
+    void roundTrip();
+    void booleansAreIntegers();
+    void oddBooleansReadFalse_data();
+    void oddBooleansReadFalse();
+    void passwordNotSaved();
+    void nameWithSeparatorsIsOneGroup();
+    void oldAccount();
+    void passwordKeySetting();
+};
+
+namespace {
+
+TSite sampleSite(const QString &name)
+{
+    TSite site;
+    site.Name = name;
+    site.Host = QStringLiteral("ftp.example.org");
+    site.User = QStringLiteral("webmaster");
+    site.Password = QStringLiteral("p4ss wörd");
+    site.LocalDir = QStringLiteral("/srv/web/");
+    site.RemoteDir = QStringLiteral("/htdocs/$");
+    site.SavePw = true;
+    site.LocalBackup = true;
+    return site;
+}
+
+QStringList storedGroups()
+{
+    const auto settings = OpenSettingsFile();
+    settings->beginGroup(QStringLiteral("Sites"));
+    return settings->childGroups();
+}
+
+} // namespace
+
+void TestSiteStore::init()
+{
+    const auto settings = OpenSettingsFile();
+    settings->clear();
+    settings->sync();
+}
+
+void TestSiteStore::keyEncoding_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("plain") << QStringLiteral("My site") << QStringLiteral("My site");
+    QTest::newRow("slash") << QStringLiteral("a/b") << QStringLiteral("a%2Fb");
+    QTest::newRow("backslash") << QStringLiteral("a\\b") << QStringLiteral("a%5Cb");
+    QTest::newRow("percent") << QStringLiteral("100%") << QStringLiteral("100%25");
+    QTest::newRow("looks encoded") << QStringLiteral("a%2Fb") << QStringLiteral("a%252Fb");
+    QTest::newRow("all three") << QStringLiteral("/\\%") << QStringLiteral("%2F%5C%25");
+    QTest::newRow("non-latin") << QStringLiteral("сайт") << QStringLiteral("сайт");
+}
+
+void TestSiteStore::keyEncoding()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, key);
+    QCOMPARE(SiteStore::EncodeSiteKey(name), key);
+    QCOMPARE(SiteStore::DecodeSiteKey(key), name);
+}
+
+void TestSiteStore::decodeLeavesForeignPercent()
+{
+    QCOMPARE(SiteStore::DecodeSiteKey(QStringLiteral("a%41%")), QStringLiteral("a%41%"));
+}
+
+void TestSiteStore::roundTrip()
+{
+    const TSite site = sampleSite(QStringLiteral("Work"));
+    QVERIFY(SiteStore::StoreSite(site));
+    const QList<TSite> sites = SiteStore::LoadSites();
+    QCOMPARE(sites.size(), 1);
+    const TSite &back = sites.first();
+    QCOMPARE(back.Name, site.Name);
+    QCOMPARE(back.Host, site.Host);
+    QCOMPARE(back.User, site.User);
+    QCOMPARE(back.Password, site.Password);
+    QCOMPARE(back.LocalDir, site.LocalDir);
+    QCOMPARE(back.RemoteDir, site.RemoteDir);
+    QCOMPARE(back.SavePw, true);
+    QCOMPARE(back.LocalBackup, true);
+    QCOMPARE(back.OldAccount, false);
+
+    // The file never holds the password in the clear.
+    QFile file(SettingsFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY(!content.contains("p4ss"));
+    QVERIFY(content.contains("Host=ftp.example.org"));
+}
+
+void TestSiteStore::booleansAreIntegers()
+{
+    TSite site = sampleSite(QStringLiteral("Flags"));
+    site.LocalBackup = false;
+    QVERIFY(SiteStore::StoreSite(site));
+    const auto settings = OpenSettingsFile();
+    QCOMPARE(settings->value(QStringLiteral("Sites/Flags/SavePw")).toString(), QStringLiteral("1"));
+    QCOMPARE(settings->value(QStringLiteral("Sites/Flags/LocalBackup")).toString(),
+             QStringLiteral("0"));
+}
+
+void TestSiteStore::oddBooleansReadFalse_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("missing") << QVariant();
+    QTest::newRow("word") << QVariant(QStringLiteral("true"));
+    QTest::newRow("empty") << QVariant(QString());
+    QTest::newRow("zero") << QVariant(0);
+}
+
+void TestSiteStore::oddBooleansReadFalse()
+{
+    QFETCH(QVariant, value);
+    {
+        const auto settings = OpenSettingsFile();
+        settings->setValue(QStringLiteral("Sites/Odd/Name"), QStringLiteral("Odd"));
+        settings->setValue(QStringLiteral("Sites/Odd/Password"), QStringLiteral("00ff"));
+        if (value.isValid()) {
+            settings->setValue(QStringLiteral("Sites/Odd/SavePw"), value);
+            settings->setValue(QStringLiteral("Sites/Odd/LocalBackup"), value);
+        }
+    }
+    const QList<TSite> sites = SiteStore::LoadSites();
+    QCOMPARE(sites.size(), 1);
+    QCOMPARE(sites.first().SavePw, false);
+    QCOMPARE(sites.first().LocalBackup, false);
+    QCOMPARE(sites.first().Password, QString());
+    QCOMPARE(sites.first().User, QString());
+}
+
+void TestSiteStore::passwordNotSaved()
+{
+    TSite site = sampleSite(QStringLiteral("NoPw"));
+    site.SavePw = false;
+    QVERIFY(SiteStore::StoreSite(site));
+    const auto settings = OpenSettingsFile();
+    QVERIFY(settings->contains(QStringLiteral("Sites/NoPw/Password")));
+    QCOMPARE(settings->value(QStringLiteral("Sites/NoPw/Password")).toString(), QString());
+    QCOMPARE(SiteStore::LoadSites().first().Password, QString());
+}
+
+void TestSiteStore::nameWithSeparatorsIsOneGroup()
+{
+    const QString name = QStringLiteral("a/b\\c %2F");
+    QVERIFY(SiteStore::StoreSite(sampleSite(name)));
+    QCOMPARE(storedGroups().size(), 1);
+    const QList<TSite> sites = SiteStore::LoadSites();
+    QCOMPARE(sites.size(), 1);
+    QCOMPARE(sites.first().Name, name);
+    QCOMPARE(sites.first().Password, QStringLiteral("p4ss wörd"));
+
+    QVERIFY(SiteStore::DeleteSite(sites.first()));
+    QVERIFY(storedGroups().isEmpty());
+}
+
+void TestSiteStore::oldAccount()
+{
+    {
+        const auto settings = OpenSettingsFile();
+        settings->setValue(QStringLiteral("Sites/ftp.old.example/Host"),
+                           QStringLiteral("ftp.old.example"));
+        settings->setValue(QStringLiteral("Sites/ftp.old.example/User"), QStringLiteral("bob"));
+    }
+    const QList<TSite> sites = SiteStore::LoadSites();
+    QCOMPARE(sites.size(), 1);
+    QCOMPARE(sites.first().Name, QStringLiteral("ftp.old.example"));
+    QVERIFY(sites.first().OldAccount);
+    QCOMPARE(sites.first().User, QStringLiteral("bob"));
+
+    // An old-layout profile is found by its host, whatever its name says.
+    TSite renamed = sites.first();
+    renamed.Name = QStringLiteral("Something else");
+    QVERIFY(SiteStore::DeleteSite(renamed));
+    QVERIFY(storedGroups().isEmpty());
+}
+
+void TestSiteStore::passwordKeySetting()
+{
+    OpenSettingsFile()->setValue(QStringLiteral("Misc/PasswordKey"), QStringLiteral("other key"));
+    QCOMPARE(SiteStore::PasswordKey(), QByteArray("other key"));
+    QVERIFY(SiteStore::StoreSite(sampleSite(QStringLiteral("Keyed"))));
+    QCOMPARE(SiteStore::LoadSites().first().Password, QStringLiteral("p4ss wörd"));
+
+    const QString stored =
+        OpenSettingsFile()->value(QStringLiteral("Sites/Keyed/Password")).toString();
+    QCOMPARE(stored, SiteStore::EncodeStoredPassword(QStringLiteral("p4ss wörd"), "other key"));
+    QVERIFY(stored !=
+            SiteStore::EncodeStoredPassword(QStringLiteral("p4ss wörd"), DefaultPasswordKey()));
+
+    OpenSettingsFile()->setValue(QStringLiteral("Misc/PasswordKey"), QString());
+    QCOMPARE(SiteStore::PasswordKey(), DefaultPasswordKey());
+}
+
+HB_TEST_MAIN(TestSiteStore, QCoreApplication)
+#include "tst_sitestore.moc"
