@@ -10,10 +10,6 @@
 
 #include <memory>
 
-// HB_TEST_MAIN uses a QtTest macro that only exists in widget builds.
-#ifndef QTEST_DISABLE_KEYPAD_NAVIGATION
-#define QTEST_DISABLE_KEYPAD_NAVIGATION
-#endif
 
 // The client against a real pyftpdlib server.
 class TestFtpClient : public QObject

@@ -5,10 +5,6 @@
 #include <QCoreApplication>
 #include <QtTest>
 
-// HB_TEST_MAIN uses a QtTest macro that only exists in widget builds.
-#ifndef QTEST_DISABLE_KEYPAD_NAVIGATION
-#define QTEST_DISABLE_KEYPAD_NAVIGATION
-#endif
 
 class TestFtpClientParsers : public QObject
 {

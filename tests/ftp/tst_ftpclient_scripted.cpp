@@ -1,12 +1,317 @@
+#include "ftp/ftpclient.h"
+#include "scriptedftpserver.h"
 #include "testenvironment.h"
+#include "tst_ftpclient_recorder.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonObject>
 #include <QtTest>
-#ifndef QTEST_DISABLE_KEYPAD_NAVIGATION
-#define QTEST_DISABLE_KEYPAD_NAVIGATION
-#endif
+
+#include <memory>
+
+// The client against replies a real server does not send on demand.
 class TestFtpClientScripted : public QObject
 {
     Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void multiLineGreeting();
+    void greeting120Then220();
+    void replySplitOverReadsWithBareLf();
+    void userAcceptedWithoutPassword();
+    void reply421EndsRequest();
+    void slowReplyTimesOut();
+    void progressMovesTheDeadline();
+    void hostilePassiveReplyIgnored();
+    void asciiCrLfSplitAcrossReads();
+    void transferEndsInEitherOrder();
+    void abortSessionDuringTransfer();
+    void serverClosesConnection();
+
+private:
+    static QJsonObject send(const QString &text) { return {{"send", text}}; }
+    static QJsonObject expect(const QString &verb) { return {{"expect", verb}}; }
+    static QJsonArray loginSteps();
+    bool startServer(const QJsonArray &steps);
+    bool login();
+    QString localPath(const QString &name) const { return m_local.filePath(name); }
+    static QByteArray readFile(const QString &path);
+
+    std::unique_ptr<ScriptedFtpServer> m_server;
+    std::unique_ptr<TFtpClient> m_client;
+    std::unique_ptr<ClientRecorder> m_rec;
+    QTemporaryDir m_local;
 };
+
+void TestFtpClientScripted::init()
+{
+    m_server = std::make_unique<ScriptedFtpServer>();
+    m_client = std::make_unique<TFtpClient>();
+    m_client->setTimeout(10);
+    m_client->setUserName(QStringLiteral("bob"));
+    m_client->setPassWord(QStringLiteral("secret"));
+    m_rec = std::make_unique<ClientRecorder>(m_client.get());
+}
+
+void TestFtpClientScripted::cleanup()
+{
+    m_client->AbortSession();
+    m_rec.reset();
+    m_client.reset();
+    m_server.reset();
+}
+
+QJsonArray TestFtpClientScripted::loginSteps()
+{
+    return {send("220 ready\r\n"), expect("USER"), send("331 password\r\n"), expect("PASS"),
+            send("230 in\r\n")};
+}
+
+bool TestFtpClientScripted::startServer(const QJsonArray &steps)
+{
+    if (!m_server->start(steps)) {
+        qWarning() << m_server->errorString();
+        return false;
+    }
+    m_client->setHostName(m_server->host());
+    m_client->setPort(QString::number(m_server->port()));
+    return true;
+}
+
+bool TestFtpClientScripted::login()
+{
+    if (!m_client->ConnectAsync() || !m_rec->waitDone())
+        return false;
+    const bool ok = m_rec->done.last() == qMakePair(5, 0);
+    m_rec->done.clear();
+    m_rec->display.clear();
+    return ok;
+}
+
+QByteArray TestFtpClientScripted::readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void TestFtpClientScripted::multiLineGreeting()
+{
+    QJsonArray steps = loginSteps();
+    steps[0] = send("220-Welcome\r\n220-to the test\r\n220 ready\r\n");
+    QVERIFY(startServer(steps));
+    QVERIFY(m_client->ConnectAsync());
+    QVERIFY(m_rec->waitDone());
+    QCOMPARE(m_rec->done.last(), qMakePair(5, 0));
+    QCOMPARE(m_rec->display.mid(0, 4),
+             (QStringList{"< 220-Welcome", "< 220-to the test", "< 220 ready", "> USER bob"}));
+}
+
+void TestFtpClientScripted::greeting120Then220()
+{
+    QJsonArray steps = loginSteps();
+    steps[0] = send("120 wait a moment\r\n");
+    steps.insert(1, QJsonObject{{"sleep", 0.2}});
+    steps.insert(2, send("220 ready now\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(m_client->ConnectAsync());
+    QVERIFY(m_rec->waitDone());
+    QCOMPARE(m_rec->done.last(), qMakePair(5, 0));
+    QCOMPARE(m_server->receivedCommands(), (QList<QByteArray>{"USER bob", "PASS secret"}));
+    QCOMPARE(m_rec->display.mid(0, 3),
+             (QStringList{"< 120 wait a moment", "< 220 ready now", "> USER bob"}));
+}
+
+void TestFtpClientScripted::replySplitOverReadsWithBareLf()
+{
+    QJsonArray steps = loginSteps();
+    steps[4] = QJsonObject{{"send", QJsonArray{"23", "0-Logged", " in\n230 ok\n"}}, {"gap", 0.1}};
+    steps.append(expect("PWD"));
+    steps.append(QJsonObject{{"send", QJsonArray{"257 \"/ho", "me\"", " is it\n"}}, {"gap", 0.1}});
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    QVERIFY(m_client->PrintDir());
+    QCOMPARE(m_rec->display, (QStringList{"> PWD", "< 257 \"/home\" is it"}));
+}
+
+void TestFtpClientScripted::userAcceptedWithoutPassword()
+{
+    QVERIFY(startServer({send("220 ready\r\n"), expect("USER"), send("230 no password needed\r\n"),
+                         expect("PWD"), send("257 \"/\"\r\n")}));
+    QVERIFY(login());
+    QVERIFY(m_client->PrintDir());
+    QCOMPARE(m_server->receivedCommands(), (QList<QByteArray>{"USER bob", "PWD"}));
+}
+
+void TestFtpClientScripted::reply421EndsRequest()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("CWD"));
+    steps.append(send("421 Service not available, closing control connection.\r\n"));
+    steps.append(QJsonObject{{"close", true}});
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    m_client->setHostDirName("www");
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!m_client->ChangeDir());
+    QVERIFY(clock.elapsed() < 3000);
+    QVERIFY(m_rec->displayed(
+        QStringLiteral("< 421 Service not available, closing control connection.")));
+    QCOMPARE(m_client->ErrorMessage(),
+             QStringLiteral("421 Service not available, closing control connection."));
+    QVERIFY(!m_client->isControlOpen());
+    QVERIFY(m_rec->waitDone());
+    QCOMPARE(m_rec->done, (QList<QPair<int, int>>{{4, 421}}));
+}
+
+void TestFtpClientScripted::slowReplyTimesOut()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PWD"));
+    steps.append(QJsonObject{{"sleep", 4}});
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    m_client->setTimeout(1);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!m_client->PrintDir());
+    QVERIFY2(clock.elapsed() >= 900 && clock.elapsed() < 2500,
+             qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_client->ErrorMessage(), QStringLiteral("426 Timeout"));
+    QVERIFY(!m_client->isControlOpen());
+    QVERIFY(m_rec->waitDone());
+    QCOMPARE(m_rec->done, (QList<QPair<int, int>>{{32, 426}}));
+}
+
+// Data trickling in for longer than the time-out keeps the request alive.
+void TestFtpClientScripted::progressMovesTheDeadline()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PASV"));
+    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
+    steps.append(expect("RETR"));
+    steps.append(send("150 Opening data connection\r\n"));
+    steps.append(QJsonObject{{"accept", true}});
+    steps.append(QJsonObject{{"data", QJsonArray{"a", "b", "c", "d", "e"}}, {"gap", 0.6}});
+    steps.append(QJsonObject{{"dataclose", true}});
+    steps.append(send("226 done\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    m_client->setTimeout(1);
+    m_client->setHostFileName("slow.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("slow.txt")));
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QCOMPARE(readFile(localPath(QStringLiteral("slow.txt"))), QByteArray("abcde"));
+    QVERIFY(m_rec->displayedStart(QStringLiteral("! 5 bytes received in 2 seconds (")));
+}
+
+void TestFtpClientScripted::hostilePassiveReplyIgnored()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PASV"));
+    steps.append(QJsonObject{{"pasv", "10,1,2,3"}});
+    steps.append(expect("RETR"));
+    steps.append(send("150 Opening data connection\r\n"));
+    steps.append(QJsonObject{{"accept", true}});
+    steps.append(QJsonObject{{"data", "content"}});
+    steps.append(QJsonObject{{"dataclose", true}});
+    steps.append(send("226 done\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    m_client->setHostFileName("f.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("f.txt")));
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QCOMPARE(readFile(localPath(QStringLiteral("f.txt"))), QByteArray("content"));
+    QVERIFY(m_server->receivedCommands().contains("DATA-FROM 127.0.0.1"));
+    QVERIFY(m_rec->displayed(
+        QStringLiteral("! Passive reply names 10.1.2.3; connecting to 127.0.0.1 instead")));
+}
+
+void TestFtpClientScripted::asciiCrLfSplitAcrossReads()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PASV"));
+    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
+    steps.append(expect("RETR"));
+    steps.append(send("150 Opening data connection\r\n"));
+    steps.append(QJsonObject{{"accept", true}});
+    steps.append(
+        QJsonObject{{"data", QJsonArray{"abc\r", "\ndef\r", "\n\r", "x\r"}}, {"gap", 0.2}});
+    steps.append(QJsonObject{{"dataclose", true}});
+    steps.append(send("226 done\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    m_client->setBinary(false);
+    m_client->setHostFileName("f.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("f.txt")));
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QCOMPARE(readFile(localPath(QStringLiteral("f.txt"))), QByteArray("abc\ndef\n\rx\r"));
+}
+
+// The final reply may come before the data connection has closed.
+void TestFtpClientScripted::transferEndsInEitherOrder()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PASV"));
+    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
+    steps.append(expect("RETR"));
+    steps.append(send("150 Opening data connection\r\n"));
+    steps.append(QJsonObject{{"accept", true}});
+    steps.append(QJsonObject{{"data", "first"}});
+    steps.append(send("226 done early\r\n"));
+    steps.append(QJsonObject{{"sleep", 0.3}});
+    steps.append(QJsonObject{{"data", " second"}});
+    steps.append(QJsonObject{{"dataclose", true}});
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    m_client->setHostFileName("f.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("f.txt")));
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QCOMPARE(readFile(localPath(QStringLiteral("f.txt"))), QByteArray("first second"));
+}
+
+void TestFtpClientScripted::abortSessionDuringTransfer()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PASV"));
+    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
+    steps.append(expect("RETR"));
+    steps.append(send("150 Opening data connection\r\n"));
+    steps.append(QJsonObject{{"accept", true}});
+    steps.append(QJsonObject{{"data", "part one"}});
+    steps.append(QJsonObject{{"sleep", 5}});
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    m_client->setHostFileName("f.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("f.txt")));
+    connect(m_client.get(), &TFtpClient::OnProgress, this,
+            [this](qint64, bool &) { m_client->AbortSession(); });
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!m_client->RetrieveFile());
+    QVERIFY(clock.elapsed() < 3000);
+    QCOMPARE(m_client->ErrorMessage(), QStringLiteral("426 Operation aborted."));
+    QVERIFY(!m_client->isControlOpen());
+    QVERIFY(m_rec->waitDone());
+    QCOMPARE(m_rec->done, (QList<QPair<int, int>>{{10, 426}}));
+}
+
+void TestFtpClientScripted::serverClosesConnection()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PWD"));
+    steps.append(QJsonObject{{"close", true}});
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    QVERIFY(!m_client->PrintDir());
+    QVERIFY(m_client->ErrorMessage().startsWith(QStringLiteral("426 ")));
+    QVERIFY(!m_client->isControlOpen());
+    QVERIFY(m_rec->waitDone());
+    QCOMPARE(m_rec->done, (QList<QPair<int, int>>{{32, 426}}));
+}
+
 HB_TEST_MAIN(TestFtpClientScripted, QCoreApplication)
 #include "tst_ftpclient_scripted.moc"
