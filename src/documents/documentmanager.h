@@ -1,0 +1,208 @@
+#pragma once
+
+#include "documents/codetemplates.h"
+#include "documents/documentenvironment.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class CurrentSiteProfile;
+class QAction;
+class QComboBox;
+class QMenu;
+class QTabWidget;
+class QWidget;
+class TFindDialog;
+class TFtpClient;
+class TMyTab;
+class TSyntaxMemo;
+class TSyntaxMemoParser;
+struct SessionState;
+
+// What the document commands need of the rest of the window. Every member
+// has a harmless default, so the manager also runs on its own (tests).
+struct DocumentHooks
+{
+    std::function<void(const QString &)> logStatus; // grey status line
+    std::function<void(const QString &)> logError;  // red line
+    std::function<void(bool)> setBusy;
+    std::function<void()> saveStatusText;
+    std::function<void()> restoreStatusText;
+    std::function<bool(const QString &ext)> isBinaryExtension; // ext with its dot
+    std::function<void()> readListing;                         // ReadRemoteDirectory
+    std::function<void(const QString &)> changeRemoteDirectory;
+    std::function<bool()> syntaxOn;
+    std::function<QString()> htmlExtensions;
+    std::function<QString()> phpExtensions;
+    std::function<bool()> imageLinksEnabled;
+    std::function<QStringList()> imageExtensions; // ".gif", ".jpg"
+    std::function<void()> updateCommandState;
+    std::function<void()> updateCommandEnabling;
+    std::function<void(const QString &)> showStatusText; // panel 2
+    std::function<void(const QString &)> showCaretText;  // panel 1
+    // Remote list, for drops onto documents.
+    std::function<int()> remoteSelectionCount;
+    std::function<bool()> remoteFirstSelectedIsFile;
+    std::function<QWidget *()> remoteListWidget;
+    std::function<void()> openRemoteSelection; // as by a double-click
+    // Local file list: copy, cut and paste act on it while it has the focus.
+    std::function<bool()> localListHasFocus;
+    std::function<void(const QString &verb)> localListVerb; // "copy", "cut", "paste"
+    // Remote path as sent to the server (default UTF-8).
+    std::function<QByteArray(const QString &)> remoteBytes;
+};
+
+// The documents of the window: creates, opens, saves and closes the
+// document tabs of the page control (page 0 is the Explorer page), owns the
+// highlighters, the code templates and the find and replace dialogs, and
+// offers the document commands as actions.
+class DocumentManager : public QObject, public DocumentEnvironment
+{
+    Q_OBJECT
+public:
+    DocumentManager(QTabWidget *pageControl, TFtpClient *ftp, SessionState *state,
+                    CurrentSiteProfile *site, QWidget *window, DocumentHooks hooks = {},
+                    QObject *parent = nullptr);
+    ~DocumentManager() override;
+
+    // Actions by object name ("mNew", "mSave", ...) and the search box.
+    QAction *action(const QString &objectName) const;
+    QList<QAction *> actions() const { return m_actions; }
+    QComboBox *findHistoryBox() const { return m_findHistory; }
+    QMenu *PagePopup() const { return m_pagePopup; }
+    TFindDialog *findDialog() const { return m_findDialog; }
+
+    // Queries for the command state and the status bar.
+    bool hasDocument() const; // the active page is a document tab
+    bool anyDocument() const; // more than the Explorer page
+    TMyTab *activeTab() const;
+    TSyntaxMemo *activeEditor() const;
+    QList<TMyTab *> tabs() const;
+    bool canUndo() const;
+    bool canRedo() const;
+    bool canSearchAgain() const;
+    bool hasTextSelection() const;
+    QString caretText() const;    // "12: 5  " or empty
+    QString locationText() const; // status panel 2 for the active document
+    QString pictureSizeText() const;
+    QString pictureZoomText() const;
+    bool uploadRunning() const { return m_upload.active; }
+
+    // Commands.
+    TMyTab *NewDocument();
+    TMyTab *OpenDocument(const QString &folder, const QString &name, bool remote,
+                         const QByteArray &remoteName = QByteArray());
+    TMyTab *OpenLocalFile(const QString &path);
+    void mOpenClick();
+    void mSaveClick();
+    void mSaveAsClick();
+    bool CloseCurrentDocument(); // false when a prompt was cancelled
+    bool CloseAll();
+    // Shutdown: every modified tab is offered for saving; false on Cancel.
+    bool AskSaveChangesForClose();
+    void CheckReload();
+    bool UploadFile(const QString &localPath, bool binary);
+    void InsertImageLink(const QString &name, const QByteArray &remoteName = QByteArray());
+
+    // Editing commands.
+    void mPopCopyClick();
+    void mPopCutClick();
+    void mPopPasteClick();
+    void mDeleteClick();
+    void mUndoClick();
+    void mRedoClick();
+    void mSelectAllClick();
+    void mPrintClick();
+    void mPopEditOptionsClick();
+    void mFindClick();
+    void mSearchAgainClick();
+    void dxFindHistoryChange(const QString &text);
+    void mReplaceClick();
+    void ReplaceDialogFind(const QString &findText);
+    void ReplaceDialogReplace(const QString &findText, const QString &replaceText, bool all);
+    void mGotoLineClick();
+    void PagePopupPopup();
+    void PageControlContextPopup(const QPoint &pos);
+    void PageControlChange();
+
+    // Templates and highlighter settings.
+    TCodeTemplates CodeTemplates;
+    bool LoadTemplates();
+    bool SaveTemplates() const;
+    void LoadEditorSettings();
+    void SaveEditorSettings() const;
+    TSyntaxMemoParser *TextParser = nullptr;
+    TSyntaxMemoParser *HTMLSyntaxParser = nullptr;
+    TSyntaxMemoParser *PHPSyntaxParser = nullptr;
+
+    QString TempDir;
+    quint8 UntitledCounter = 0;
+    qint32 ReplacePos = 0;
+    // When no session controller finishes the upload of a saved document
+    // (tests, or a window without one), the manager does it: back to the
+    // shown directory or re-read the listing, busy state cleared.
+    bool FinishUploadItself = false;
+
+    // DocumentEnvironment
+    TSyntaxMemoParser *parserFor(quint8 kind) override;
+    const TCodeTemplates &codeTemplates() const override { return CodeTemplates; }
+    QMenu *pagePopup() override { return m_pagePopup; }
+    QString htmlExtensions() const override;
+    QString phpExtensions() const override;
+    QCursor zoomInCursor() const override;
+    QCursor zoomOutCursor() const override;
+    void showCaretText(const QString &text) override;
+    void updateCommandEnabling() override;
+    void updateCommandState() override;
+    void documentDragOver(QDragMoveEvent *event, bool *accept) override;
+    void documentDragDrop(QDropEvent *event) override;
+    void editorFilesDropped(const QStringList &paths) override;
+
+signals:
+    void documentsChanged();
+    void caretMoved();
+    void editorChanged();
+    void uploadFinished(bool ok);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class SaveAnswer { Saved, Declined, Cancelled };
+    void createActions();
+    void applyDefaults();
+    TMyTab *appendTab(TMyTab *tab);
+    TMyTab *findOpen(const QString &name, const QString &local, const QString &remote) const;
+    SaveAnswer AskSaveChanges();
+    void waitForUpload();
+    void deleteLocalCopy(TMyTab *tab);
+    void onRequestDone(int rqType, int error);
+    void finishUpload(bool ok);
+    void markServerOutdated(TMyTab *tab, const QString &why);
+    bool download(const QString &localPath, const QByteArray &remoteName, bool binary);
+    void activateNeighbour(int closedIndex);
+    QByteArray toRemote(const QString &text) const;
+
+    QTabWidget *m_pages;
+    TFtpClient *m_ftp;
+    SessionState *m_state;
+    CurrentSiteProfile *m_site;
+    QWidget *m_window;
+    DocumentHooks m_hooks;
+    QList<QAction *> m_actions;
+    QComboBox *m_findHistory = nullptr;
+    QMenu *m_pagePopup = nullptr;
+    TFindDialog *m_findDialog = nullptr;
+    class TReplaceDialog *m_replaceDialog = nullptr;
+
+    struct Upload
+    {
+        bool active = false;
+        QPointer<TMyTab> tab;
+        QString path;
+    } m_upload;
+    QStringList m_deleteAfterUpload;
+};

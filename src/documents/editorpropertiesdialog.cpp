@@ -1,0 +1,172 @@
+#include "documents/editorpropertiesdialog.h"
+
+#include "documents/tsyntaxmemo.h"
+#include "documents/tsyntaxmemoparser.h"
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintillabase.h>
+
+EditorPropertiesDialog::EditorPropertiesDialog(TSyntaxMemo *editor, int pages, QWidget *parent)
+    : QDialog(parent)
+    , m_parser(editor ? editor->Parser1() : nullptr)
+{
+    setObjectName(QStringLiteral("EditorPropertiesDialog"));
+    setWindowTitle(QStringLiteral("Editor Properties"));
+    auto *layout = new QVBoxLayout(this);
+    Pages = new QTabWidget(this);
+    Pages->setObjectName(QStringLiteral("Pages"));
+    Pages->setAccessibleName(QStringLiteral("Property pages"));
+    layout->addWidget(Pages);
+
+    m_font = m_parser ? m_parser->font() : (editor ? editor->font() : font());
+
+    if (pages & OptionsPage) {
+        auto *page = new QWidget(Pages);
+        auto *form = new QFormLayout(page);
+        auto *fontRow = new QHBoxLayout;
+        m_fontLabel = new QLabel(page);
+        m_fontLabel->setObjectName(QStringLiteral("FontLabel"));
+        auto *fontButton = new QPushButton(QStringLiteral("&Font..."), page);
+        fontButton->setObjectName(QStringLiteral("FontButton"));
+        fontButton->setAccessibleName(QStringLiteral("Font"));
+        connect(fontButton, &QPushButton::clicked, this, &EditorPropertiesDialog::chooseFont);
+        fontRow->addWidget(m_fontLabel, 1);
+        fontRow->addWidget(fontButton);
+        form->addRow(QStringLiteral("Font:"), fontRow);
+        TabWidthBox = new QSpinBox(page);
+        TabWidthBox->setObjectName(QStringLiteral("TabWidthBox"));
+        TabWidthBox->setAccessibleName(QStringLiteral("Tab width"));
+        TabWidthBox->setRange(1, 32);
+        TabWidthBox->setValue(m_parser ? m_parser->tabWidth() : 4);
+        form->addRow(QStringLiteral("&Tab width:"), TabWidthBox);
+        Pages->addTab(page, QStringLiteral("Options"));
+        showFont();
+    }
+
+    QsciLexer *lexer = m_parser ? m_parser->masterLexer() : nullptr;
+    if ((pages & HighlightingPage) && lexer) {
+        auto *page = new QWidget(Pages);
+        auto *box = new QVBoxLayout(page);
+        StyleList = new QListWidget(page);
+        StyleList->setObjectName(QStringLiteral("StyleList"));
+        StyleList->setAccessibleName(QStringLiteral("Styles"));
+        for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
+            const QString d = lexer->description(style);
+            if (d.isEmpty())
+                continue;
+            auto *item = new QListWidgetItem(d, StyleList);
+            item->setData(Qt::UserRole, style);
+            item->setForeground(lexer->color(style));
+            item->setBackground(lexer->paper(style));
+            m_fore[style] = lexer->color(style);
+            m_back[style] = lexer->paper(style);
+        }
+        box->addWidget(StyleList);
+        auto *row = new QHBoxLayout;
+        auto *fore = new QPushButton(QStringLiteral("F&oreground..."), page);
+        fore->setObjectName(QStringLiteral("ForegroundButton"));
+        fore->setAccessibleName(QStringLiteral("Foreground colour"));
+        auto *back = new QPushButton(QStringLiteral("&Background..."), page);
+        back->setObjectName(QStringLiteral("BackgroundButton"));
+        back->setAccessibleName(QStringLiteral("Background colour"));
+        connect(fore, &QPushButton::clicked, this, [this] { chooseColour(true); });
+        connect(back, &QPushButton::clicked, this, [this] { chooseColour(false); });
+        row->addWidget(fore);
+        row->addWidget(back);
+        row->addStretch();
+        box->addLayout(row);
+        Pages->addTab(page, QStringLiteral("Highlighting"));
+    }
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        apply();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void EditorPropertiesDialog::showFont()
+{
+    if (m_fontLabel)
+        m_fontLabel->setText(m_font.family() + QStringLiteral(", ") +
+                             QString::number(m_font.pointSize()));
+}
+
+void EditorPropertiesDialog::chooseFont()
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, m_font, this, QStringLiteral("Font"),
+                                         QFontDialog::MonospacedFonts);
+    if (ok)
+        setChosenFont(f);
+}
+
+void EditorPropertiesDialog::setChosenFont(const QFont &font)
+{
+    m_font = font;
+    showFont();
+}
+
+void EditorPropertiesDialog::setTabWidthValue(int width)
+{
+    if (TabWidthBox)
+        TabWidthBox->setValue(width);
+}
+
+void EditorPropertiesDialog::chooseColour(bool foreground)
+{
+    QListWidgetItem *item = StyleList ? StyleList->currentItem() : nullptr;
+    if (!item)
+        return;
+    const int style = item->data(Qt::UserRole).toInt();
+    const QColor c = QColorDialog::getColor(foreground ? m_fore[style] : m_back[style], this);
+    if (!c.isValid())
+        return;
+    setStyleColour(style, foreground ? c : m_fore[style], foreground ? m_back[style] : c);
+}
+
+void EditorPropertiesDialog::setStyleColour(int style, const QColor &fore, const QColor &back)
+{
+    m_fore[style] = fore;
+    m_back[style] = back;
+    if (!StyleList)
+        return;
+    for (int i = 0; i < StyleList->count(); ++i) {
+        QListWidgetItem *item = StyleList->item(i);
+        if (item->data(Qt::UserRole).toInt() == style) {
+            item->setForeground(fore);
+            item->setBackground(back);
+        }
+    }
+}
+
+void EditorPropertiesDialog::apply()
+{
+    if (!m_parser)
+        return;
+    m_parser->setFont(m_font);
+    if (TabWidthBox)
+        m_parser->setTabWidth(TabWidthBox->value());
+    if (QsciLexer *lexer = m_parser->masterLexer()) {
+        for (auto it = m_fore.cbegin(); it != m_fore.cend(); ++it) {
+            lexer->setColor(it.value(), it.key());
+            lexer->setPaper(m_back.value(it.key()), it.key());
+        }
+    }
+    m_parser->notifyChanged();
+}

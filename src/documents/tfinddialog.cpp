@@ -1,0 +1,276 @@
+#include "documents/tfinddialog.h"
+
+#include "app/messagebox.h"
+#include "documents/tsyntaxmemo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template<typename T> T *named(T *w, const char *name, const QString &accessible)
+{
+    w->setObjectName(QLatin1String(name));
+    w->setAccessibleName(accessible);
+    return w;
+}
+
+QGroupBox *radioGroup(const QString &title, QRadioButton *a, QRadioButton *b, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(a);
+    layout->addWidget(b);
+    return box;
+}
+
+} // namespace
+
+TFindDialog::TFindDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FindDialog"));
+    setWindowTitle(QStringLiteral("Find Text"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(false);
+
+    FindHistoryBox = named(new QComboBox(this), "FindHistoryBox", QStringLiteral("Text to find"));
+    FindHistoryBox->setEditable(true);
+    FindHistoryBox->setInsertPolicy(QComboBox::NoInsert);
+    FindHistoryBox->setMinimumWidth(260);
+    auto *label = new QLabel(QStringLiteral("&Text to find:"), this);
+    label->setBuddy(FindHistoryBox);
+
+    UseCaseBox = named(new QCheckBox(QStringLiteral("&Case sensitive"), this), "UseCaseBox",
+                       QStringLiteral("Case sensitive"));
+    WholeWordBox = named(new QCheckBox(QStringLiteral("&Whole words"), this), "WholeWordBox",
+                         QStringLiteral("Whole words"));
+    RegExBox = named(new QCheckBox(QStringLiteral("&Regular expressions"), this), "RegExBox",
+                     QStringLiteral("Regular expressions"));
+    auto *options = new QGroupBox(QStringLiteral("Options"), this);
+    auto *optionsLayout = new QVBoxLayout(options);
+    optionsLayout->addWidget(UseCaseBox);
+    optionsLayout->addWidget(WholeWordBox);
+    optionsLayout->addWidget(RegExBox);
+
+    FwdDirection = named(new QRadioButton(QStringLiteral("Forwar&d")), "FwdDirection",
+                         QStringLiteral("Forward"));
+    BackDirection =
+        named(new QRadioButton(QStringLiteral("&Back")), "BackDirection", QStringLiteral("Back"));
+    GlobalScope =
+        named(new QRadioButton(QStringLiteral("&Global")), "GlobalScope", QStringLiteral("Global"));
+    SelectedScope = named(new QRadioButton(QStringLiteral("&Selected text")), "SelectedScope",
+                          QStringLiteral("Selected text"));
+    CursorOrigin = named(new QRadioButton(QStringLiteral("&From cursor")), "CursorOrigin",
+                         QStringLiteral("From cursor"));
+    EntireOrigin = named(new QRadioButton(QStringLiteral("&Entire scope")), "EntireOrigin",
+                         QStringLiteral("Entire scope"));
+    GlobalScope->setChecked(true);
+    CursorOrigin->setChecked(true);
+
+    OKButton = named(new QPushButton(QStringLiteral("OK"), this), "OKButton", QStringLiteral("OK"));
+    CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton",
+                         QStringLiteral("Cancel"));
+    OKButton->setDefault(true);
+    OKButton->setEnabled(false);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(FindHistoryBox, 0, 1, 1, 2);
+    grid->addWidget(options, 1, 0);
+    grid->addWidget(radioGroup(QStringLiteral("Direction"), FwdDirection, BackDirection, this), 1,
+                    1);
+    grid->addWidget(radioGroup(QStringLiteral("Scope"), GlobalScope, SelectedScope, this), 2, 0);
+    grid->addWidget(radioGroup(QStringLiteral("Origin"), CursorOrigin, EntireOrigin, this), 2, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    buttons->addStretch();
+    grid->addLayout(buttons, 1, 2, 2, 1);
+
+    setTabOrder(FindHistoryBox, UseCaseBox);
+    setTabOrder(UseCaseBox, WholeWordBox);
+    setTabOrder(WholeWordBox, RegExBox);
+    setTabOrder(RegExBox, FwdDirection);
+    setTabOrder(FwdDirection, BackDirection);
+    setTabOrder(BackDirection, GlobalScope);
+    setTabOrder(GlobalScope, SelectedScope);
+    setTabOrder(SelectedScope, CursorOrigin);
+    setTabOrder(CursorOrigin, EntireOrigin);
+    setTabOrder(EntireOrigin, OKButton);
+    setTabOrder(OKButton, CancelButton);
+
+    connect(FindHistoryBox, &QComboBox::editTextChanged, this, &TFindDialog::FindHistoryBoxChange);
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFindDialog::StartFind(const QString &text, quint16 options, TSyntaxMemo *editor)
+{
+    SearchText = text;
+    SearchOptions = options;
+    TargetEditor = editor;
+    if (editor) {
+        const int a = editor->SelStart();
+        ScopeStart = a;
+        ScopeEnd = a + editor->SelLength();
+        editor->setHideSelection(false);
+    }
+    Fresh = true;
+    if (isVisible())
+        FormShow();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void TFindDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFindDialog::FormShow()
+{
+    if (!SearchText.isEmpty()) {
+        if (FindHistoryBox->findText(SearchText, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+            FindHistoryBox->addItem(SearchText);
+        FindHistoryBox->setEditText(SearchText);
+    }
+    OptionsToBoxes();
+    FindHistoryBoxChange();
+    FindHistoryBox->setFocus();
+}
+
+void TFindDialog::OptionsToBoxes()
+{
+    UseCaseBox->setChecked(SearchOptions & TSyntaxMemo::soMatchCase);
+    RegExBox->setChecked(SearchOptions & TSyntaxMemo::soRegEx);
+    WholeWordBox->setChecked(SearchOptions & TSyntaxMemo::soWholeWords);
+    const bool back = SearchOptions & TSyntaxMemo::soBackwards;
+    FwdDirection->setChecked(!back);
+    BackDirection->setChecked(back);
+}
+
+void TFindDialog::BoxesToOptions()
+{
+    quint16 o = 0;
+    if (UseCaseBox->isChecked())
+        o |= TSyntaxMemo::soMatchCase;
+    if (RegExBox->isChecked())
+        o |= TSyntaxMemo::soRegEx;
+    if (WholeWordBox->isChecked())
+        o |= TSyntaxMemo::soWholeWords;
+    if (BackDirection->isChecked())
+        o |= TSyntaxMemo::soBackwards;
+    SearchOptions = o;
+}
+
+void TFindDialog::FindHistoryBoxChange()
+{
+    OKButton->setEnabled(!FindHistoryBox->currentText().isEmpty());
+}
+
+bool TFindDialog::CanFindNext() const
+{
+    return !FindHistoryBox->currentText().isEmpty();
+}
+
+void TFindDialog::SetEditor(TSyntaxMemo *editor)
+{
+    TargetEditor = editor;
+}
+
+bool TFindDialog::OKButtonClick()
+{
+    TSyntaxMemo *editor = TargetEditor;
+    const QString needle = FindHistoryBox->currentText();
+    if (!editor || needle.isEmpty())
+        return false;
+    BoxesToOptions();
+    const bool back = SearchOptions & TSyntaxMemo::soBackwards;
+    const bool selected = SelectedScope->isChecked();
+    if (Fresh) {
+        if (!selected)
+            SearchPos = 0;
+        else if (CursorOrigin->isChecked())
+            SearchPos = ScopeStart;
+        else
+            SearchPos = back ? ScopeEnd : ScopeStart;
+        editor->setSelStart(SearchPos);
+    } else {
+        SearchPos = editor->SelStart();
+    }
+    Fresh = false;
+    if (!(SearchOptions & TSyntaxMemo::soRegEx)) {
+        const QString sel = editor->SelectedText();
+        const bool same =
+            UseCaseBox->isChecked() ? sel == needle : sel.toLower() == needle.toLower();
+        if (same)
+            SearchPos += back ? -1 : 1;
+    }
+    editor->setSelStart(qMax(0, SearchPos));
+    if (FindHistoryBox->findText(needle, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0) {
+        FindHistoryBox->insertItem(0, needle);
+        FindHistoryBox->setEditText(needle);
+    }
+    int offset = -1;
+    bool found = editor->FindText(needle, SearchOptions | TSyntaxMemo::soSearchAtOnce, &offset);
+    if (found && selected && (offset < ScopeStart || offset > ScopeEnd))
+        found = false;
+    if (found) {
+        if (SearchOptions & TSyntaxMemo::soRegEx)
+            editor->SetSelection(editor->MatchStart(), editor->MatchEnd());
+        else
+            editor->SetSelection(offset, offset + int(needle.size()));
+        SearchPos = offset;
+    } else {
+        MessageBox::information(parentWidget(), QStringLiteral("Search string '") + needle +
+                                                    QStringLiteral("' not found"));
+    }
+    if (isVisible())
+        close();
+    return found;
+}
+
+bool TFindDialog::SearchAgain()
+{
+    return OKButtonClick();
+}
+
+bool TFindDialog::SearchFor(const QString &text)
+{
+    FindHistoryBox->setEditText(text);
+    Fresh = true;
+    OptionsToBoxes();
+    return OKButtonClick();
+}
+
+void TFindDialog::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TFindDialog::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TFindDialog::FormClose()
+{
+    if (TargetEditor)
+        TargetEditor->setHideSelection(true);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class DocumentEnvironment;
+class QKeyEvent;
+class QTabWidget;
+class TImageZoom;
+class TSyntaxMemo;
+
+// One document page of the page control: an editor, or a picture viewer for
+// picture files, with what is needed to save the document back where it came
+// from, to tell unsaved changes and to notice changes made by other programs.
+class TMyTab : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int CaretLineColour = 0x0000FFFF; // yellow, as blue-green-red
+
+    TMyTab(DocumentEnvironment *environment, QTabWidget *pages);
+    ~TMyTab() override;
+
+    bool IsRemote = false;
+    QString LocalFolder; // with trailing "/"
+    QString FileName;
+    QString RemoteFolder;
+    quint8 HighlighterKind = 0;
+    bool IsPicture = false;
+    TSyntaxMemo *Editor = nullptr;
+    TImageZoom *PictureViewer = nullptr;
+    bool HasFile = false;
+    qint32 FileTime = -1;
+    qint32 CaretLine = 0;
+    qint32 SavedUndoTop = 0;
+    qint32 SavedUndoDepth = 0;
+    // The last save could not reach the server: the local copy is newer.
+    bool ServerOutdated = false;
+
+    void SetFileName(const QString &name);
+    void MarkModified(bool modified);
+    bool IsModified() const;
+    bool WriteToFile(const QString &path, QString *error = nullptr);
+    void ChooseHighlighter();
+    void CreateEditor();
+    // False (after the error's message box) when the file cannot be loaded.
+    bool LoadDocument();
+    void CheckReload();
+    void Release();
+
+    QString caption() const { return m_caption; }
+    QString localPath() const { return LocalFolder + FileName; }
+    void setLocalIcon(bool local);
+    void setServerOutdated(bool outdated);
+    void refreshTab(); // caption, hint and icon on the page control
+
+    void EditorChange();
+    void EditorKeyDown(QKeyEvent *event, bool *handled);
+    void EditorKeyPress(QChar *key);
+    void ViewerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void ViewerMouseMove(Qt::KeyboardModifiers modifiers);
+
+    // Ctrl+B: select from the bracket after the caret to its partner.
+    static bool matchBracket(TSyntaxMemo *editor);
+
+private:
+    DocumentEnvironment *m_env;
+    QTabWidget *m_pages;
+    QString m_caption;
+    bool m_localIcon = false;
+};

@@ -1,0 +1,71 @@
+#include "documents/treplacedialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TReplaceDialog::TReplaceDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ReplaceDialog"));
+    setWindowTitle(QStringLiteral("Replace"));
+    setModal(false);
+    auto named = [](auto *w, const char *name, const QString &accessible) {
+        w->setObjectName(QLatin1String(name));
+        w->setAccessibleName(accessible);
+        return w;
+    };
+    FindEdit = named(new QLineEdit(this), "FindEdit", QStringLiteral("Find what"));
+    ReplaceEdit = named(new QLineEdit(this), "ReplaceEdit", QStringLiteral("Replace with"));
+    MatchCaseBox = named(new QCheckBox(QStringLiteral("Match &case"), this), "MatchCaseBox",
+                         QStringLiteral("Match case"));
+    WholeWordBox = named(new QCheckBox(QStringLiteral("Match &whole word only"), this),
+                         "WholeWordBox", QStringLiteral("Match whole word only"));
+    FindNextButton = named(new QPushButton(QStringLiteral("&Find Next"), this), "FindNextButton",
+                           QStringLiteral("Find Next"));
+    ReplaceButton = named(new QPushButton(QStringLiteral("&Replace"), this), "ReplaceButton",
+                          QStringLiteral("Replace"));
+    ReplaceAllButton = named(new QPushButton(QStringLiteral("Replace &All"), this),
+                             "ReplaceAllButton", QStringLiteral("Replace All"));
+    CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton",
+                         QStringLiteral("Cancel"));
+    FindNextButton->setDefault(true);
+
+    auto *findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    findLabel->setBuddy(FindEdit);
+    auto *replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+    replaceLabel->setBuddy(ReplaceEdit);
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(findLabel, 0, 0);
+    grid->addWidget(FindEdit, 0, 1);
+    grid->addWidget(replaceLabel, 1, 0);
+    grid->addWidget(ReplaceEdit, 1, 1);
+    grid->addWidget(MatchCaseBox, 2, 0, 1, 2);
+    grid->addWidget(WholeWordBox, 3, 0, 1, 2);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(FindNextButton);
+    buttons->addWidget(ReplaceButton);
+    buttons->addWidget(ReplaceAllButton);
+    buttons->addWidget(CancelButton);
+    buttons->addStretch();
+    grid->addLayout(buttons, 0, 2, 4, 1);
+
+    auto enable = [this] {
+        const bool any = !FindEdit->text().isEmpty();
+        FindNextButton->setEnabled(any);
+        ReplaceButton->setEnabled(any);
+        ReplaceAllButton->setEnabled(any);
+    };
+    enable();
+    connect(FindEdit, &QLineEdit::textChanged, this, enable);
+    connect(FindNextButton, &QPushButton::clicked, this,
+            [this] { emit findNext(FindEdit->text()); });
+    connect(ReplaceButton, &QPushButton::clicked, this,
+            [this] { emit replace(FindEdit->text(), ReplaceEdit->text(), false); });
+    connect(ReplaceAllButton, &QPushButton::clicked, this,
+            [this] { emit replace(FindEdit->text(), ReplaceEdit->text(), true); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}

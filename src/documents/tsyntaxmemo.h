@@ -1,0 +1,142 @@
+#pragma once
+
+#include "documents/codetemplates.h"
+#include "documents/documentcodec.h"
+
+#include <QKeySequence>
+#include <Qsci/qsciscintilla.h>
+
+class QPrinter;
+class TSyntaxMemoParser;
+
+// The document editor: QScintilla with the operations the document code
+// needs. Offsets count UTF-16 characters of the text from 0 (so they index
+// text() directly); lines and columns shown to the user count from 1. The
+// file's bytes go through DocumentCodec, so a file saved without an edit is
+// written back byte for byte.
+class TSyntaxMemo : public QsciScintilla
+{
+    Q_OBJECT
+public:
+    enum SearchOption : quint16 {
+        soSearchAtOnce = 0x08,
+        soMatchCase = 0x10,
+        soRegEx = 0x20,
+        soWholeWords = 0x40,
+        soBackwards = 0x80,
+    };
+
+    explicit TSyntaxMemo(QWidget *parent = nullptr);
+    ~TSyntaxMemo() override;
+
+    // Highlighter: Parser1 is the only one, so the active parser is 1.
+    void setParser1(TSyntaxMemoParser *parser);
+    TSyntaxMemoParser *Parser1() const { return m_parser; }
+    int ActiveParser() const { return m_parser ? 1 : 0; }
+    void setPopupMenu(QMenu *menu) { m_popup = menu; }
+    QMenu *PopupMenu() const { return m_popup; }
+
+    // Text and file.
+    bool LoadFromFile(const QString &path, QString *error = nullptr);
+    // Writes the text; the undo history stays and this becomes the saved state.
+    bool SaveKeepingUndo(const QString &path, QString *error = nullptr);
+    TextEncoding encoding() const { return m_encoding; }
+    void setEncoding(TextEncoding e) { m_encoding = e; }
+    bool Modified() const { return isModified(); }
+    void setModifiedFlag(bool modified) { setModified(modified); }
+    int LineCount() const { return lines(); }
+    // The whole text, exactly (a leading U+FEFF stays a character).
+    QString DocumentText() const;
+    QString LineText(int line) const; // line from 1, without its line end
+
+    // Caret and selection.
+    void CaretPosition(int *line, int *column) const; // both from 1, display column
+    int SelStart() const;
+    int SelLength() const;
+    void setSelStart(int offset); // caret there, nothing selected
+    void SetSelection(int start, int end);
+    QString SelectedText() const { return selectedText(); }
+    void ReplaceSelection(const QString &text);
+    void DeleteSelection();
+    void SelectAll() { selectAll(true); }
+    void SetLineColour(int line, int bgr); // line from 1; -1 = normal
+    bool HideSelection() const { return m_hideSelection; }
+    void setHideSelection(bool hide);
+
+    int offsetFromPosition(int pos) const;
+    int positionFromOffset(int offset) const;
+    QChar charAt(int offset) const;
+    int textLength() const; // in offsets
+
+    // Display lines (word wrap) and scrolling.
+    int DisplayLineOf(int line) const;           // display line (from 1) where logical line starts
+    int DisplayLineStart(int displayLine) const; // offset of a display line (from 0)
+    void ScrollToLine(int top);                  // display line (from 1) to the top
+    int LineHeight() const;
+
+    // Undo history.
+    void Undo() { undo(); }
+    void Redo() { redo(); }
+    bool CanUndo() const { return isUndoAvailable(); }
+    bool CanRedo() const { return isRedoAvailable(); }
+    int UndoDepth() const { return m_undoDepth; }
+    int UndoTopId() const { return m_undoDepth > 0 ? m_undoIds.last() : 0; }
+    void clearUndoHistory();
+
+    void IndentBlock();
+    void UnindentBlock();
+
+    // Search. FindText searches from the selection: its end forward, its
+    // start backward (options bit 0x80); FindNext repeats the last search
+    // after the selection and selects the match.
+    bool FindText(const QString &text, quint16 options, int *offset);
+    bool FindNext(int *offset = nullptr);
+    int MatchStart() const { return m_matchStart; }
+    int MatchEnd() const { return m_matchEnd; }
+
+    void Print(QPrinter *printer);
+    int ShowPropertiesDialog();
+    int VisiblePropEdPages = 0x03; // Options | Highlighting
+
+    // Code templates: the hot key replaces the word before the caret by the
+    // body of the template of that name.
+    TCodeTemplates CodeTemplates;
+    bool ExpandTemplate();
+
+signals:
+    void OnChange();
+    void OnKeyDown(QKeyEvent *event, bool *handled);
+    void OnKeyPress(QChar *key);
+    void OnEnter();
+    void OnDragOver(QDragMoveEvent *event, bool *accept);
+    void OnDragDrop(QDropEvent *event);
+    void OnFilesDropped(const QStringList &paths);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void applyParser();
+    void trackUndo(int modificationType);
+    bool search(const QString &text, quint16 options, int from, int *offset);
+
+    TSyntaxMemoParser *m_parser = nullptr;
+    QsciLexer *m_lexer = nullptr;
+    QMenu *m_popup = nullptr;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    bool m_hideSelection = true;
+    QString m_lastFind;
+    quint16 m_lastOptions = 0;
+    int m_matchStart = 0;
+    int m_matchEnd = 0;
+    int m_undoDepth = 0;
+    QList<int> m_undoIds;
+    QList<int> m_redoIds;
+    int m_nextUndoId = 1;
+};
