@@ -136,7 +136,9 @@ void TSiteManager::createControls()
     ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
     ConnectBtn->setAccessibleName(tr("Connect"));
     ConnectBtn->setDefault(true);
-    QFont bold = ConnectBtn->font();
+    // Only the weight is set, so the font the main window gives the dialog
+    // still reaches the button.
+    QFont bold;
     bold.setBold(true);
     ConnectBtn->setFont(bold);
     ConnectBtn->setEnabled(false);

@@ -95,6 +95,14 @@ void TestSiteManager::initialState()
     QVERIFY(dlg.ConnectBtn->font().bold());
     QVERIFY(!dlg.ConnectBtn->isEnabled());
     QCOMPARE(dlg.Password->echoMode(), QLineEdit::Password);
+
+    // The main window hands its font over; the button stays bold in it.
+    QFont mainFont = dlg.font();
+    mainFont.setPointSize(mainFont.pointSize() + 5);
+    dlg.setFont(mainFont);
+    QCOMPARE(dlg.ConnectBtn->font().pointSize(), mainFont.pointSize());
+    QVERIFY(dlg.ConnectBtn->font().bold());
+    QCOMPARE(dlg.Host->font().pointSize(), mainFont.pointSize());
     QCOMPARE(dlg.DeleteBtn->toolTip(), QStringLiteral("Delete the selected item"));
     QCOMPARE(dlg.LocalDir->initialDir(), QDir::homePath());
 
