@@ -36,6 +36,7 @@ private slots:
     void execConnects();
     void escapeCloses();
     void currentProfileInterface();
+    void tabOrder();
 };
 
 namespace {
@@ -431,6 +432,30 @@ void TestSiteManager::currentProfileInterface()
     QCOMPARE(profile.siteLocalDir(), QStringLiteral("/l/"));
     QVERIFY(!profile.siteLocalBackup());
     QCOMPARE(dlg.SiteListBox->currentRow(), 0);
+}
+
+void TestSiteManager::tabOrder()
+{
+    TSiteManager dlg;
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    dlg.SiteListBox->setFocus();
+    QStringList order;
+    for (int n = 0; n < 10; ++n) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        order << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    const QStringList expected{"SiteListBox",   "Name",        "Host",      "User",
+                               "Password",      "savePW",      "Anonymous", "RemoteDir",
+                               "DirectoryText", "BrowseButton"};
+    QCOMPARE(order, expected);
+    for (QWidget *widget : dlg.findChildren<QWidget *>()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+    }
 }
 
 HB_TEST_MAIN(TestSiteManager, QApplication)
