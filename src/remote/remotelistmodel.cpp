@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <numeric>
 
+bool RemoteListModel::isRow(const QModelIndex &index) const
+{
+    return index.isValid() && index.model() == this && index.row() < m_entries.size() &&
+           index.column() < 4;
+}
+
 RemoteListModel::RemoteListModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -20,7 +26,7 @@ int RemoteListModel::columnCount(const QModelIndex &parent) const
 
 QVariant RemoteListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isRow(index))
         return QVariant();
     const RemoteEntry &e = m_entries.at(index.row());
     switch (role) {
@@ -75,7 +81,7 @@ QVariant RemoteListModel::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags RemoteListModel::flags(const QModelIndex &index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isRow(index))
         return Qt::NoItemFlags;
     Qt::ItemFlags f =
         Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
@@ -86,8 +92,7 @@ Qt::ItemFlags RemoteListModel::flags(const QModelIndex &index) const
 
 bool RemoteListModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || index.column() != 0 ||
-        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (role != Qt::EditRole || index.column() != 0 || !isRow(index))
         return false;
     if (m_entries.at(index.row()).isParent())
         return false;

@@ -48,6 +48,7 @@ Q_SIGNALS:
     void renameRequested(int row, const QString &newName);
 
 private:
+    bool isRow(const QModelIndex &index) const;
     QList<int> sortedOrder() const;
     void sortRows();
 

@@ -37,7 +37,8 @@ int kindRank(RemoteKind kind)
 }
 
 // Fixed tie-breaks after the column's own rule: name without case, name,
-// kind, the listed bytes.
+// kind, the listed bytes, then every other field, so that only rows equal in
+// everything compare equal.
 int tieBreak(const RemoteEntry &a, const Keys &ka, const RemoteEntry &b, const Keys &kb)
 {
     int r = signOf(QString::compare(ka.lowerName, kb.lowerName, Qt::CaseSensitive));
@@ -47,6 +48,13 @@ int tieBreak(const RemoteEntry &a, const Keys &ka, const RemoteEntry &b, const K
         r = sign(kindRank(a.Kind), kindRank(b.Kind));
     if (r == 0)
         r = sign(a.RawName, b.RawName);
+    for (const auto field :
+         {&RemoteEntry::RawSize, &RemoteEntry::Modified, &RemoteEntry::Attributes,
+          &RemoteEntry::LinkTarget, &RemoteEntry::Owner, &RemoteEntry::Group}) {
+        if (r != 0)
+            break;
+        r = signOf(QString::compare(a.*field, b.*field, Qt::CaseSensitive));
+    }
     return r;
 }
 

@@ -1,0 +1,469 @@
+#include "remote/remotedirectory.h"
+
+#include "app/messagebox.h"
+#include "ftp/ftpclient.h"
+#include "ftp/sessionstate.h"
+#include "remote/listingparser.h"
+#include "remote/remotelistmodel.h"
+#include "remote/remotelistview.h"
+#include "remote/texthelpers.h"
+#include "settings/runtimesettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+QHash<int, QVariant> remoteIcons()
+{
+    QStyle *style = QApplication::style();
+    const QIcon file = style->standardIcon(QStyle::SP_FileIcon);
+    QHash<int, QVariant> icons;
+    icons.insert(RemoteIcon::Folder, style->standardIcon(QStyle::SP_DirIcon));
+    icons.insert(RemoteIcon::File, file);
+    icons.insert(RemoteIcon::Parent, style->standardIcon(QStyle::SP_FileDialogToParent));
+    icons.insert(RemoteIcon::Link, style->standardIcon(QStyle::SP_FileLinkIcon));
+    icons.insert(RemoteIcon::Binary,
+                 QIcon::fromTheme(QStringLiteral("application-x-executable"), file));
+    icons.insert(RemoteIcon::Picture, QIcon::fromTheme(QStringLiteral("image-x-generic"), file));
+    return icons;
+}
+
+} // namespace
+
+RemoteDirectory::RemoteDirectory(TFtpClient *ftp, SessionState *state, RuntimeSettings *settings,
+                                 QWidget *window, RemoteDirectoryHooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_ftp(ftp)
+    , m_state(state)
+    , m_settings(settings)
+    , m_window(window)
+    , m_hooks(std::move(hooks))
+    , m_model(new RemoteListModel(this))
+{
+    m_model->setIcons(remoteIcons());
+    createWidgets();
+    createActions();
+}
+
+RemoteDirectory::~RemoteDirectory()
+{
+    // The widgets belong to the window once placed; unplaced ones are ours.
+    if (panelHistory && !panelHistory->parent())
+        delete panelHistory;
+    if (ListView && !ListView->parent())
+        delete ListView;
+}
+
+void RemoteDirectory::createWidgets()
+{
+    panelHistory = new QWidget(m_window);
+    panelHistory->setObjectName(QStringLiteral("panelHistory"));
+    panelHistory->setFixedHeight(25);
+    auto *layout = new QHBoxLayout(panelHistory);
+    layout->setContentsMargins(0, 0, 0, 0);
+    History = new QComboBox(panelHistory);
+    History->setObjectName(QStringLiteral("History"));
+    History->setAccessibleName(tr("Directory history"));
+    History->setEditable(true);
+    History->setInsertPolicy(QComboBox::NoInsert);
+    History->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    layout->addWidget(History); // always as wide as its strip
+    connect(History, &QComboBox::activated, this, &RemoteDirectory::HistoryChange);
+    connect(History->lineEdit(), &QLineEdit::returnPressed, this, &RemoteDirectory::HistoryChange);
+
+    ListView = new RemoteListView(m_window);
+    ListView->setObjectName(QStringLiteral("ListView"));
+    ListView->setAccessibleName(tr("Remote files"));
+    ListView->setModel(m_model);
+    ListView->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    QWidget::setTabOrder(History, ListView);
+
+    connect(ListView, &QAbstractItemView::doubleClicked, this, &RemoteDirectory::ListViewDblClick);
+    connect(ListView->header(), &QHeaderView::sectionClicked, this,
+            &RemoteDirectory::ListViewColumnClick);
+    connect(ListView, &RemoteListView::openPressed, this, &RemoteDirectory::ListViewDblClick);
+    connect(ListView, &RemoteListView::deletePressed, this, &RemoteDirectory::mDeleteFileClick);
+    connect(ListView, &RemoteListView::renamePressed, this, &RemoteDirectory::mRenameClick);
+    connect(ListView, &RemoteListView::refreshPressed, this, &RemoteDirectory::mFTPRefreshClick);
+    connect(ListView, &RemoteListView::propertiesPressed, this, &RemoteDirectory::mPropertiesClick);
+    connect(ListView, &RemoteListView::selectAllPressed, this, &RemoteDirectory::mSelectAllClick);
+    connect(ListView, &RemoteListView::rightButtonPressed, this,
+            &RemoteDirectory::ListViewMouseDown);
+    connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RemoteDirectory::ListViewChange);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &RemoteDirectory::ListViewChange);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &RemoteDirectory::ListViewChange);
+    connect(m_model, &RemoteListModel::renameRequested, this, &RemoteDirectory::ListViewEdited);
+}
+
+void RemoteDirectory::createActions()
+{
+    auto make = [this](const QString &objectName, const QString &text, auto slot) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(objectName);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    mDeleteFile =
+        make(QStringLiteral("mDeleteFile"), tr("De&lete"), &RemoteDirectory::mDeleteFileClick);
+    mFTPMove = make(QStringLiteral("mFTPMove"), tr("M&ove"), &RemoteDirectory::mFTPMoveClick);
+    mRename = make(QStringLiteral("mRename"), tr("&Rename"), &RemoteDirectory::mRenameClick);
+    mPopChangeDir = make(QStringLiteral("mPopChangeDir"), tr("Chan&ge Directory"),
+                         &RemoteDirectory::mPopChangeDirClick);
+    mPopCreateDir = make(QStringLiteral("mPopCreateDir"), tr("&Make Directory"),
+                         &RemoteDirectory::mPopCreateDirClick);
+    mProperties = make(QStringLiteral("mProperties"), tr("&Properties..."),
+                       &RemoteDirectory::mPropertiesClick);
+    mFTPRefresh =
+        make(QStringLiteral("mFTPRefresh"), tr("Refre&sh"), &RemoteDirectory::mFTPRefreshClick);
+    for (QAction *a : {mDeleteFile, mFTPMove, mRename, mPopChangeDir, mPopCreateDir, mProperties})
+        a->setEnabled(false);
+
+    // The popups' keys are handled by the list itself; the menus only show them.
+    auto shortcut = [](QAction *a, const QKeySequence &key) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        return a;
+    };
+    FTPPopup = new QMenu(m_window);
+    FTPPopup->setObjectName(QStringLiteral("FTPPopup"));
+    FTPPopup->addAction(
+        make(QStringLiteral("popOpen"), tr("&Open"), &RemoteDirectory::ListViewDblClick));
+    FTPPopup->addAction(
+        make(QStringLiteral("popDownload"), tr("Down&load"), [this] { m_hooks.download(); }));
+    FTPPopup->addAction(shortcut(
+        make(QStringLiteral("popRefresh"), tr("Refre&sh"), &RemoteDirectory::mFTPRefreshClick),
+        QKeySequence(Qt::Key_F5)));
+    FTPPopup->addSeparator();
+    FTPPopup->addAction(shortcut(
+        make(QStringLiteral("popDelete"), tr("&Delete"), &RemoteDirectory::mDeleteFileClick),
+        QKeySequence(Qt::Key_Delete)));
+    FTPPopup->addAction(
+        make(QStringLiteral("popMove"), tr("Mo&ve"), &RemoteDirectory::mFTPMoveClick));
+    FTPPopup->addAction(
+        make(QStringLiteral("popRename"), tr("&Rename"), &RemoteDirectory::mRenameClick));
+    FTPPopup->addSeparator();
+    FTPPopup->addAction(make(QStringLiteral("popMakeDir"), tr("&Make Directory"),
+                             &RemoteDirectory::mPopCreateDirClick));
+    FTPPopup->addAction(make(QStringLiteral("popChangeDir"), tr("&Change Directory"),
+                             &RemoteDirectory::mPopChangeDirClick));
+    FTPPopup->addSeparator();
+    FTPPopup->addAction(shortcut(make(QStringLiteral("popProperties"), tr("&Properties"),
+                                      &RemoteDirectory::mPropertiesClick),
+                                 QKeySequence(Qt::ALT | Qt::Key_Return)));
+
+    FTPPopup2 = new QMenu(m_window);
+    FTPPopup2->setObjectName(QStringLiteral("FTPPopup2"));
+    FTPPopup2->addAction(make(QStringLiteral("pop2MakeDir"), tr("&Make Directory"),
+                              &RemoteDirectory::mPopCreateDirClick));
+    FTPPopup2->addAction(make(QStringLiteral("pop2ChangeDir"), tr("&Change Directory"),
+                              &RemoteDirectory::mPopChangeDirClick));
+    FTPPopup2->addSeparator();
+    FTPPopup2->addAction(
+        make(QStringLiteral("pop2Refresh"), tr("Refre&sh"), &RemoteDirectory::mFTPRefreshClick));
+}
+
+QString RemoteDirectory::listingFilePath()
+{
+    return QDir::tempPath() + QStringLiteral("/harbelune.lst");
+}
+
+void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
+{
+    if (!m_state->Connected)
+        return;
+    m_hooks.setBusy(true);
+    QList<RemoteEntry> entries;
+    bool listedParent = false;
+    // Whatever happens below, the list is shown again and the busy state ends.
+    const auto finish = qScopeGuard([&] {
+        if (!listedParent && m_state->CurrentRemoteDir != QLatin1String("/"))
+            entries.prepend(ListingParser::ParentEntry());
+        ListView->setUpdatesEnabled(false);
+        m_model->setEntries(std::move(entries)); // sorted once here
+        resizeColumns();
+        ListView->setUpdatesEnabled(true);
+        m_hooks.clearProgressPanels();
+        m_hooks.setBusy(false);
+        if (focusIndex >= 0 && focusIndex < m_model->rowCount())
+            ListView->selectionModel()->setCurrentIndex(m_model->index(focusIndex, 0),
+                                                        QItemSelectionModel::NoUpdate);
+    });
+
+    m_ftp->setHostFileName(QByteArray());
+    m_ftp->setLocalFileName(listingFilePath());
+    const bool listed = m_ftp->ListDir();
+    QByteArray data;
+    if (listed) {
+        QFile file(listingFilePath());
+        if (file.open(QIODevice::ReadOnly))
+            data = file.readAll();
+    } else {
+        // The file may still hold an earlier directory: showing it as this
+        // one would invite commands on names that are not here.
+        m_hooks.logStatus(tr("The directory listing could not be read."));
+    }
+    ListingParser::Options options;
+    options.binaryExtensions = m_settings->BinaryExtensions;
+    const ListingParser::Result result = ListingParser::Parse(data, options);
+    m_state->ServerIsWindows = result.serverIsWindows;
+    listedParent = result.listedParent;
+    entries = result.entries;
+}
+
+void RemoteDirectory::resizeColumns()
+{
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        ListView->resizeColumnToContents(c);
+}
+
+void RemoteDirectory::changeRemoteDirectoryRaw(const QByteArray &path)
+{
+    if (!m_state->Connected)
+        return;
+    if (path.contains('\r') || path.contains('\n') || path.contains('\0')) {
+        m_hooks.logError(tr("A folder name must not hold line breaks."));
+        return;
+    }
+    m_ftp->setHostDirName(path);
+    m_ftp->ChangeDir();
+    m_ftp->PrintDir(); // its reply sets CurrentRemoteDir
+    ReadRemoteDirectory(-1);
+}
+
+void RemoteDirectory::ChangeRemoteDirectory(const QString &path)
+{
+    changeRemoteDirectoryRaw(path.toUtf8());
+}
+
+void RemoteDirectory::ChangeToParentDirectory()
+{
+    if (!m_state->Connected)
+        return;
+    m_ftp->ChangeDirUp();
+    m_ftp->PrintDir();
+    ReadRemoteDirectory(-1);
+}
+
+void RemoteDirectory::SyncDirectoryHistory(const QString &dir)
+{
+    const int found = History->findText(dir, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found >= 0) {
+        History->setCurrentIndex(found);
+        return;
+    }
+    if (dir.isEmpty())
+        return;
+    int at = 0;
+    while (at < History->count()) {
+        const QString item = History->itemText(at);
+        int c = QString::compare(item, dir, Qt::CaseInsensitive);
+        if (c == 0)
+            c = QString::compare(item, dir, Qt::CaseSensitive);
+        if (c > 0)
+            break;
+        ++at;
+    }
+    History->insertItem(at, dir);
+    History->setCurrentIndex(at);
+}
+
+void RemoteDirectory::ResetDirectoryHistory(const QString &dir)
+{
+    History->clear();
+    SyncDirectoryHistory(dir);
+}
+
+void RemoteDirectory::Clear()
+{
+    m_model->clear();
+    History->clear();
+}
+
+void RemoteDirectory::HistoryChange()
+{
+    const QString text = History->currentText();
+    if (text == m_state->CurrentRemoteDir)
+        return;
+    if (!checkTypedText(text, true))
+        return;
+    ChangeRemoteDirectory(text);
+}
+
+QList<RemoteEntry> RemoteDirectory::selectedEntries() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : ListView->selectionModel()->selectedRows())
+        rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    QList<RemoteEntry> out;
+    out.reserve(rows.size());
+    for (const int r : rows)
+        out.append(m_model->entry(r));
+    return out;
+}
+
+QString RemoteDirectory::SelectedRemoteName() const
+{
+    int first = -1;
+    for (const QModelIndex &i : ListView->selectionModel()->selectedRows()) {
+        if (first < 0 || i.row() < first)
+            first = i.row();
+    }
+    return first < 0 ? QString() : m_model->entry(first).Name;
+}
+
+int RemoteDirectory::selectedCount() const
+{
+    return int(ListView->selectionModel()->selectedRows().size());
+}
+
+qint64 RemoteDirectory::selectedRawSizeSum() const
+{
+    qint64 sum = 0;
+    for (const QModelIndex &i : ListView->selectionModel()->selectedRows()) {
+        bool ok = false;
+        const qint64 n = m_model->entry(i.row()).RawSize.toLongLong(&ok);
+        if (ok)
+            sum += n;
+    }
+    return sum;
+}
+
+void RemoteDirectory::ListViewChange()
+{
+    m_hooks.updateCommandState();
+    Q_EMIT selectionChanged();
+}
+
+void RemoteDirectory::ListViewColumnClick(int column)
+{
+    const bool descending = column == m_model->sortColumn() ? !m_model->sortDescending() : false;
+    m_model->sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    ListView->header()->setSortIndicator(column,
+                                         descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void RemoteDirectory::mFTPRefreshClick()
+{
+    ReadRemoteDirectory(-1);
+}
+
+bool RemoteDirectory::isBinaryExtension(const QString &ext) const
+{
+    if (m_hooks.isBinaryExtension)
+        return m_hooks.isBinaryExtension(ext);
+    return !ext.isEmpty() && m_settings->BinaryExtensions.contains(ext.toLower());
+}
+
+void RemoteDirectory::ListViewDblClick()
+{
+    if (!m_state->Connected || m_model->rowCount() == 0)
+        return;
+    m_hooks.setBusy(true);
+    const auto done = qScopeGuard([this] { m_hooks.setBusy(false); });
+    const QList<RemoteEntry> rows = selectedEntries();
+    for (const RemoteEntry &e : rows) {
+        const bool folderLike = e.Kind == RemoteKind::folder ||
+                                (e.Kind == RemoteKind::link && !LooksLikeFileName(e.LinkTarget));
+        if (folderLike) {
+            changeRemoteDirectoryRaw(e.RawName);
+            return;
+        }
+        const QString ext = FileExtension(e.Name).toLower();
+        if (m_hooks.imageLinksEnabled() && !ext.isEmpty() &&
+            m_settings->ImageExtensions.contains(ext, Qt::CaseInsensitive)) {
+            m_hooks.insertImageLink(e);
+            continue;
+        }
+        if (isBinaryExtension(ext)) {
+            const auto answer = MessageBox::show(
+                m_window, QMessageBox::Question, MessageBox::applicationTitle(),
+                tr("Binary files can't be edited with Harbelune.") + QLatin1Char('\r') +
+                    tr("Do you want to download the selected file(s) instead ?"),
+                QMessageBox::Yes | QMessageBox::No);
+            if (answer == QMessageBox::Yes)
+                m_hooks.download();
+            continue;
+        }
+        bool ok = false;
+        const qint64 size = e.RawSize.toLongLong(&ok);
+        m_state->TransferSize = ok ? size : 0;
+        m_hooks.openDocument(m_state->CurrentRemoteDir, e);
+    }
+}
+
+void RemoteDirectory::ListViewMouseDown(const QPoint &pos)
+{
+    const QModelIndex index = ListView->indexAt(pos);
+    const QPoint global = ListView->viewport()->mapToGlobal(pos);
+    if (index.isValid() && !m_model->entry(index.row()).isParent())
+        FTPPopup->popup(global);
+    else if (m_state->Connected)
+        FTPPopup2->popup(global);
+}
+
+void RemoteDirectory::mRenameClick()
+{
+    int first = -1;
+    for (const QModelIndex &i : ListView->selectionModel()->selectedRows()) {
+        if (first < 0 || i.row() < first)
+            first = i.row();
+    }
+    if (first < 0 || m_model->entry(first).isParent())
+        return;
+    const QModelIndex index = m_model->index(first, 0);
+    ListView->setCurrentIndex(index);
+    ListView->edit(index);
+}
+
+void RemoteDirectory::ListViewEdited(int row, const QString &newName)
+{
+    if (newName.isEmpty())
+        return; // the old name stays, nothing is sent
+    if (!checkTypedText(newName, false))
+        return;
+    const QByteArray oldRawName = m_model->entry(row).RawName;
+    m_model->setEntryName(row, newName);
+    // Sent once the editor has closed, outside the view's commit.
+    QTimer::singleShot(0, this, [this, oldRawName, newName] { sendRename(oldRawName, newName); });
+}
+
+void RemoteDirectory::sendRename(const QByteArray &oldRawName, const QString &newName)
+{
+    m_ftp->setHostFileName(oldRawName);
+    m_ftp->setLocalFileName(newName);
+    m_ftp->RenameFile();
+}
+
+void RemoteDirectory::mSelectAllClick()
+{
+    if (m_model->rowCount() == 0)
+        return;
+    QItemSelection selection;
+    int start = -1;
+    const int last = m_model->columnCount() - 1;
+    for (int r = 0; r <= m_model->rowCount(); ++r) {
+        const bool take = r < m_model->rowCount() && !m_model->entry(r).isParent();
+        if (take && start < 0)
+            start = r;
+        if (!take && start >= 0) {
+            selection.select(m_model->index(start, 0), m_model->index(r - 1, last));
+            start = -1;
+        }
+    }
+    ListView->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "remote/remoteentry.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPoint;
+class QWidget;
+class RemoteListModel;
+class RemoteListView;
+class TFtpClient;
+struct RuntimeSettings;
+struct SessionState;
+
+// What the remote list needs of the rest of the main window. Every member
+// defaults to doing nothing.
+struct RemoteDirectoryHooks
+{
+    std::function<void(const QString &)> logStatus = [](const QString &) {}; // grey log line
+    std::function<void(const QString &)> logError = [](const QString &) {};  // red log line
+    std::function<void(bool)> setBusy = [](bool) {};
+    std::function<void()> clearProgressPanels = [] {};
+    // Run on every change of a row or of the selection (also emitted as selectionChanged()).
+    std::function<void()> updateCommandState = [] {};
+    // Opens a remote file as a document: remote folder, the entry (Name, RawName).
+    std::function<void(const QString &, const RemoteEntry &)> openDocument =
+        [](const QString &, const RemoteEntry &) {};
+    std::function<void(const RemoteEntry &)> insertImageLink = [](const RemoteEntry &) {};
+    // Unset: the extension, lower-cased, is one of the settings' BinaryExtensions.
+    std::function<bool(const QString &)> isBinaryExtension;
+    // Image links apply now: the option is on and the active page is an HTML
+    // or PHP document tab.
+    std::function<bool()> imageLinksEnabled = [] { return false; };
+    // The Download command on the current selection.
+    std::function<void()> download = [] {};
+};
+
+// The remote directory pane: the directory history, the list of the current
+// remote directory, its menus and the commands that work on it.
+class RemoteDirectory : public QObject
+{
+    Q_OBJECT
+public:
+    RemoteDirectory(TFtpClient *ftp, SessionState *state, RuntimeSettings *settings,
+                    QWidget *window, RemoteDirectoryHooks hooks = {}, QObject *parent = nullptr);
+    ~RemoteDirectory() override;
+
+    // Widgets the main window places in the remote pane.
+    QWidget *panelHistory = nullptr;
+    QComboBox *History = nullptr;
+    RemoteListView *ListView = nullptr;
+    // FT&P menu items (start disabled; the menu's opening enables them).
+    QAction *mDeleteFile = nullptr;
+    QAction *mFTPMove = nullptr;
+    QAction *mRename = nullptr;
+    QAction *mPopChangeDir = nullptr;
+    QAction *mPopCreateDir = nullptr;
+    QAction *mProperties = nullptr;
+    QAction *mFTPRefresh = nullptr;
+    // Context menus: for an entry, and for the empty area.
+    QMenu *FTPPopup = nullptr;
+    QMenu *FTPPopup2 = nullptr;
+
+    RemoteListModel *model() const { return m_model; }
+
+    // The listing file "harbelune.lst" in the temporary folder.
+    static QString listingFilePath();
+
+    void ReadRemoteDirectory(int focusIndex = -1);
+    void ChangeRemoteDirectory(const QString &path);
+    void ChangeToParentDirectory();
+    void SyncDirectoryHistory(const QString &dir);
+    void ResetDirectoryHistory(const QString &dir);
+    void Clear(); // empty list and history (disconnect)
+
+    QString SelectedRemoteName() const;
+    QList<RemoteEntry> selectedEntries() const; // in list order
+    int selectedCount() const;
+    qint64 selectedRawSizeSum() const;
+
+    // Empties the folder Name of the current directory, depth first. False
+    // when the server's position is no longer known to be the holding folder.
+    bool DeleteRemoteFolder(const QByteArray &rawName);
+
+public Q_SLOTS:
+    void ListViewDblClick();
+    void ListViewColumnClick(int column);
+    void mFTPRefreshClick();
+    void mRenameClick();
+    void mSelectAllClick();
+    void mDeleteFileClick();
+    void mFTPMoveClick();
+    void mPopCreateDirClick();
+    void mPopChangeDirClick();
+    void mPropertiesClick();
+    void HistoryChange();
+
+Q_SIGNALS:
+    void selectionChanged();
+
+private:
+    void createWidgets();
+    void createActions();
+    void ListViewChange();
+    void ListViewMouseDown(const QPoint &pos);
+    void ListViewEdited(int row, const QString &newName);
+    void sendRename(const QByteArray &oldRawName, const QString &newName);
+    void changeRemoteDirectoryRaw(const QByteArray &path);
+    bool isBinaryExtension(const QString &ext) const;
+    bool checkTypedText(const QString &text, bool allowSlash);
+    void resizeColumns();
+
+    TFtpClient *m_ftp;
+    SessionState *m_state;
+    RuntimeSettings *m_settings;
+    QPointer<QWidget> m_window;
+    RemoteDirectoryHooks m_hooks;
+    RemoteListModel *m_model;
+};

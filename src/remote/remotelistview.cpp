@@ -1,0 +1,67 @@
+#include "remote/remotelistview.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+RemoteListView::RemoteListView(QWidget *parent)
+    : QTreeView(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers); // renaming starts from F2 or the menus
+    setDragEnabled(true);
+    setFrameShape(QFrame::NoFrame);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(true);
+    header()->setStretchLastSection(false);
+}
+
+void RemoteListView::keyPressEvent(QKeyEvent *event)
+{
+    if (isEditingName()) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        Q_EMIT selectAllPressed();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        if (mods == Qt::NoModifier) {
+            Q_EMIT deletePressed();
+            return;
+        }
+        break;
+    case Qt::Key_F2:
+        Q_EMIT renamePressed();
+        return;
+    case Qt::Key_F5:
+        Q_EMIT refreshPressed();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods & Qt::AltModifier)
+            Q_EMIT propertiesPressed();
+        else
+            Q_EMIT openPressed();
+        return;
+    default:
+        break;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void RemoteListView::mousePressEvent(QMouseEvent *event)
+{
+    QTreeView::mousePressEvent(event);
+    if (event->button() == Qt::RightButton)
+        Q_EMIT rightButtonPressed(event->position().toPoint());
+}

@@ -1,0 +1,101 @@
+#include "remotetestbench.h"
+
+#include "remote/remotelistmodel.h"
+#include "remote/remotelistview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+
+bool RemoteTestBench::start(const QString &user, const QString &password)
+{
+    if (!server.isRunning() && !server.start())
+        return false;
+    QObject::connect(&ftp, &TFtpClient::OnDisplay, &window, [this](const QString &msg) {
+        if (!msg.startsWith(QLatin1String("< 257 ")))
+            return;
+        const qsizetype open = msg.indexOf(QLatin1Char('"'));
+        const qsizetype close = msg.lastIndexOf(QLatin1Char('"'));
+        if (open >= 0 && close > open) {
+            state.CurrentRemoteDir = msg.mid(open + 1, close - open - 1)
+                                         .replace(QLatin1String("\"\""), QLatin1String("\""));
+            if (remote)
+                remote->SyncDirectoryHistory(state.CurrentRemoteDir);
+        }
+    });
+    ftp.setHostName(server.host());
+    ftp.setPort(QString::number(server.port()));
+    ftp.setUserName(user);
+    ftp.setPassWord(password);
+    ftp.SetPassive(true);
+    ftp.setTimeout(10);
+    QSignalSpy done(&ftp, &TFtpClient::OnRequestDone);
+    if (!ftp.ConnectAsync() || !done.wait(10000))
+        return false;
+    if (done.first().at(1).toInt() != 0)
+        return false;
+    state.Connected = true;
+    ftp.PrintDir();
+    return state.CurrentRemoteDir == QLatin1String("/");
+}
+
+void RemoteTestBench::makeRemote(RemoteDirectoryHooks hooks)
+{
+    hooks.logStatus = [this](const QString &s) { statusLines << s; };
+    hooks.logError = [this](const QString &s) { errorLines << s; };
+    hooks.setBusy = [this](bool on) { busyDepth += on ? 1 : -1; };
+    hooks.openDocument = [this](const QString &folder, const RemoteEntry &e) {
+        opened.append({folder, e.Name});
+    };
+    hooks.download = [this] { ++downloads; };
+    remote = std::make_unique<RemoteDirectory>(&ftp, &state, &settings, &window, std::move(hooks));
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(remote->panelHistory);
+    layout->addWidget(remote->ListView);
+    window.resize(500, 600);
+    window.show();
+}
+
+QStringList RemoteTestBench::rowNames() const
+{
+    QStringList names;
+    for (const RemoteEntry &e : remote->model()->entries())
+        names << e.Name;
+    return names;
+}
+
+void RemoteTestBench::select(const QStringList &names)
+{
+    QItemSelectionModel *sel = remote->ListView->selectionModel();
+    sel->clearSelection();
+    for (int r = 0; r < remote->model()->rowCount(); ++r) {
+        if (names.contains(remote->model()->entry(r).Name))
+            sel->select(remote->model()->index(r, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+QList<QByteArray> RemoteTestBench::commands() const
+{
+    static const QList<QByteArray> chatter = {"PASV", "EPSV", "PORT", "EPRT", "TYPE", "LIST"};
+    QList<QByteArray> out;
+    for (const QByteArray &c : server.receivedCommands()) {
+        const QByteArray verb = c.split(' ').first().toUpper();
+        if (!chatter.contains(verb))
+            out << c;
+    }
+    return out;
+}
+
+void RemoteTestBench::writeFile(const QString &relative, const QByteArray &data)
+{
+    QFile f(server.filePath(relative));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(data);
+}
+
+void RemoteTestBench::makeDir(const QString &relative)
+{
+    QDir().mkpath(server.filePath(relative));
+}

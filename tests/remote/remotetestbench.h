@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ftp/ftpclient.h"
+#include "ftp/sessionstate.h"
+#include "ftpserverfixture.h"
+#include "remote/remotedirectory.h"
+#include "settings/runtimesettings.h"
+
+#include <QList>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+// A logged-in client, the remote pane in a shown window and a real server.
+// The server's 257 replies set CurrentRemoteDir, as the session does.
+struct RemoteTestBench
+{
+    FtpServerFixture server;
+    TFtpClient ftp;
+    SessionState state;
+    RuntimeSettings settings;
+    QWidget window;
+    std::unique_ptr<RemoteDirectory> remote;
+    QStringList statusLines;
+    QStringList errorLines;
+    QList<QPair<QString, QString>> opened; // folder, name
+    int downloads = 0;
+    int busyDepth = 0;
+
+    bool start(const QString &user = QStringLiteral("bob"),
+               const QString &password = QStringLiteral("secret"));
+    void makeRemote(RemoteDirectoryHooks hooks = {});
+    // Names of the list's rows, in order.
+    QStringList rowNames() const;
+    // Selects the rows with these names (only them).
+    void select(const QStringList &names);
+    // Server commands since the last clear, without the listing chatter
+    // (PASV, EPSV, PORT, EPRT, TYPE, LIST).
+    QList<QByteArray> commands() const;
+    void writeFile(const QString &relative, const QByteArray &data = "x");
+    void makeDir(const QString &relative);
+};

@@ -1,0 +1,643 @@
+#include "app/messagebox.h"
+#include "app/tmydialog.h"
+#include "remote/remotelistmodel.h"
+#include "remote/remotelistview.h"
+#include "remote/tpropdlg.h"
+#include "remotetestbench.h"
+#include "testenvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QtTest>
+
+class TestRemoteDirectory : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void listingAndNavigation();
+    void notConnectedDoesNothing();
+    void deleteOneFileAsksAndFocusesRowAbove();
+    void deleteNestedTreeDepthFirst();
+    void deleteTwoFoldersAsksOnce();
+    void noToFolderWarningSkipsOnlyThatFolder();
+    void selectionWithParentDeletesNothing();
+    void deleteSelectedLinkRemovesTheLinkItself();
+    void refusedFolderEntryDeletesNothing();
+    void vanishedNameIsSkipped();
+    void moveSendsRenames();
+    void typedLineBreaksAreRejected();
+    void makeDirectory();
+    void changeDirectory();
+    void renameInPlace();
+    void chmodCommands();
+    void openSelection();
+    void selectAllLeavesParent();
+    void contextMenus();
+    void columnClickSortRule();
+    void directoryHistory();
+    void nonUtf8NamesAreSentBackAsListed();
+
+private:
+    std::unique_ptr<RemoteTestBench> b;
+};
+
+void TestRemoteDirectory::init()
+{
+    b = std::make_unique<RemoteTestBench>();
+    b->settings.BinaryExtensions = {QStringLiteral(".zip")};
+    b->settings.ImageExtensions = {QStringLiteral(".gif")};
+}
+
+void TestRemoteDirectory::cleanup()
+{
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QCOMPARE(TmyDialog::pendingResults(), 0);
+    b.reset();
+}
+
+#define START_BENCH()                                                                              \
+    do {                                                                                           \
+        QVERIFY2(b->start(), qPrintable(b->server.errorString()));                                 \
+        b->makeRemote();                                                                           \
+    } while (false)
+
+void TestRemoteDirectory::listingAndNavigation()
+{
+    b->writeFile(QStringLiteral("a.txt"), "hello");
+    b->writeFile(QStringLiteral("pack.zip"));
+    b->makeDir(QStringLiteral("sub"));
+    b->writeFile(QStringLiteral("sub/inner.txt"));
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    QCOMPARE(b->rowNames(), QStringList({"sub", "a.txt", "pack.zip"}));
+    QCOMPARE(b->busyDepth, 0);
+    QVERIFY(!b->state.ServerIsWindows);
+    QVERIFY(QFile::exists(QDir::tempPath() + QStringLiteral("/harbelune.lst")));
+    const RemoteListModel *m = b->remote->model();
+    QCOMPARE(m->entry(0).Icon, 0);
+    QCOMPARE(m->entry(1).Icon, 1);
+    QCOMPARE(m->entry(2).Icon, 10);
+    QCOMPARE(m->entry(1).RawSize, QStringLiteral("5"));
+
+    b->remote->ChangeRemoteDirectory(QStringLiteral("sub"));
+    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/sub"));
+    QCOMPARE(b->rowNames(), QStringList({"..", "inner.txt"}));
+    QCOMPARE(m->entry(0).Icon, 5);
+
+    b->remote->ChangeToParentDirectory();
+    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/"));
+    QCOMPARE(b->rowNames().first(), QStringLiteral("sub"));
+
+    // An empty folder reads as a Windows listing: only the parent entry.
+    b->makeDir(QStringLiteral("empty"));
+    b->remote->ChangeRemoteDirectory(QStringLiteral("empty"));
+    QCOMPARE(b->rowNames(), QStringList({".."}));
+    QVERIFY(b->state.ServerIsWindows);
+
+    // A refused change lists the unchanged folder again.
+    b->remote->ChangeRemoteDirectory(QStringLiteral("/nowhere"));
+    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/empty"));
+    QCOMPARE(b->rowNames(), QStringList({".."}));
+}
+
+void TestRemoteDirectory::notConnectedDoesNothing()
+{
+    START_BENCH();
+    b->state.Connected = false;
+    b->server.clearReceivedCommands();
+    b->remote->ReadRemoteDirectory();
+    b->remote->ChangeRemoteDirectory(QStringLiteral("/x"));
+    b->remote->ListViewDblClick();
+    QVERIFY(b->server.receivedCommands().isEmpty());
+    QCOMPARE(b->remote->model()->rowCount(), 0);
+}
+
+void TestRemoteDirectory::deleteOneFileAsksAndFocusesRowAbove()
+{
+    for (const char *n : {"a.txt", "b.txt", "c.txt"})
+        b->writeFile(QString::fromLatin1(n));
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    b->select({"b.txt"});
+    b->server.clearReceivedCommands();
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    b->remote->mDeleteFileClick();
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Delete \"b.txt\" ?"));
+    QCOMPARE(b->commands(), QList<QByteArray>({"DELE b.txt"}));
+    QCOMPARE(b->rowNames(), QStringList({"a.txt", "c.txt"}));
+    QCOMPARE(b->remote->ListView->currentIndex().row(), 0);
+    QCOMPARE(b->busyDepth, 0);
+
+    // No: nothing is sent, nothing refilled.
+    b->select({"a.txt", "c.txt"});
+    b->server.clearReceivedCommands();
+    MessageBox::setNextAnswer(QMessageBox::No);
+    b->remote->mDeleteFileClick();
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Delete all selected files ?"));
+    QVERIFY(b->server.receivedCommands().isEmpty());
+    QCOMPARE(b->busyDepth, 0);
+}
+
+void TestRemoteDirectory::deleteNestedTreeDepthFirst()
+{
+    b->makeDir(QStringLiteral("top/sub"));
+    b->writeFile(QStringLiteral("top/f.txt"));
+    b->writeFile(QStringLiteral("top/sub/g.txt"));
+    b->writeFile(QStringLiteral("keep.txt"));
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    b->select({"top"});
+    b->server.clearReceivedCommands();
+    const int boxes = MessageBox::shownCount();
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    b->remote->mDeleteFileClick();
+    QCOMPARE(MessageBox::shownCount() - boxes, 2);
+    QCOMPARE(MessageBox::lastText(),
+             QStringLiteral("Are you sure you want to delete the selected folders ? All nested "
+                            "files and folders will be deleted !"));
+    QList<QByteArray> changes;
+    for (const QByteArray &c : b->commands()) {
+        if (c.startsWith("DELE") || c.startsWith("RMD"))
+            changes << c;
+    }
+    QCOMPARE(changes, QList<QByteArray>({"DELE g.txt", "RMD sub", "DELE f.txt", "RMD top"}));
+    QVERIFY(!QFile::exists(b->server.filePath(QStringLiteral("top"))));
+    QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("keep.txt"))));
+    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/"));
+    QCOMPARE(b->rowNames(), QStringList({"keep.txt"}));
+    QVERIFY(b->errorLines.isEmpty());
+}
+
+void TestRemoteDirectory::deleteTwoFoldersAsksOnce()
+{
+    b->makeDir(QStringLiteral("d1/x"));
+    b->writeFile(QStringLiteral("d1/x/y.txt"));
+    b->makeDir(QStringLiteral("d2"));
+    b->writeFile(QStringLiteral("d2/z.txt"));
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    b->select({"d1", "d2"});
+    const int boxes = MessageBox::shownCount();
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    b->remote->mDeleteFileClick();
+    QCOMPARE(MessageBox::shownCount() - boxes, 2);
+    QVERIFY(!QFile::exists(b->server.filePath(QStringLiteral("d1"))));
+    QVERIFY(!QFile::exists(b->server.filePath(QStringLiteral("d2"))));
+    QVERIFY(b->rowNames().isEmpty());
+}
+
+void TestRemoteDirectory::noToFolderWarningSkipsOnlyThatFolder()
+{
+    b->makeDir(QStringLiteral("d1"));
+    b->writeFile(QStringLiteral("d1/in1.txt"));
+    b->makeDir(QStringLiteral("d2"));
+    b->writeFile(QStringLiteral("d2/in2.txt"));
+    b->writeFile(QStringLiteral("f.txt"));
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    b->select({"d1", "d2", "f.txt"});
+    const int boxes = MessageBox::shownCount();
+    MessageBox::setNextAnswer(QMessageBox::Yes); // delete all selected
+    MessageBox::setNextAnswer(QMessageBox::No);  // not d1
+    MessageBox::setNextAnswer(QMessageBox::Yes); // asked again at d2
+    b->remote->mDeleteFileClick();
+    QCOMPARE(MessageBox::shownCount() - boxes, 3);
+    QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("d1/in1.txt"))));
+    QVERIFY(!QFile::exists(b->server.filePath(QStringLiteral("d2"))));
+    QVERIFY(!QFile::exists(b->server.filePath(QStringLiteral("f.txt"))));
+}
+
+void TestRemoteDirectory::selectionWithParentDeletesNothing()
+{
+    b->makeDir(QStringLiteral("sub"));
+    b->writeFile(QStringLiteral("sub/a.txt"));
+    START_BENCH();
+    b->remote->ChangeRemoteDirectory(QStringLiteral("sub"));
+    b->select({"..", "a.txt"});
+    b->server.clearReceivedCommands();
+    const int boxes = MessageBox::shownCount();
+    b->remote->mDeleteFileClick();
+    QCOMPARE(MessageBox::shownCount(), boxes);
+    QVERIFY(b->server.receivedCommands().isEmpty());
+}
+
+void TestRemoteDirectory::deleteSelectedLinkRemovesTheLinkItself()
+{
+    b->makeDir(QStringLiteral("target"));
+    b->writeFile(QStringLiteral("target/keep.txt"));
+    QVERIFY(QFile::link(QStringLiteral("target"), b->server.filePath(QStringLiteral("lnk"))));
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    const int row = b->remote->model()->findRawName("lnk");
+    QVERIFY(row >= 0);
+    QCOMPARE(b->remote->model()->entry(row).Kind, RemoteKind::link);
+    QCOMPARE(b->remote->model()->entry(row).LinkTarget, QStringLiteral("target"));
+    QCOMPARE(b->remote->model()->entry(row).Icon, 6);
+    b->select({"lnk"});
+    b->server.clearReceivedCommands();
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    b->remote->mDeleteFileClick();
+    QCOMPARE(b->commands(), QList<QByteArray>({"DELE lnk"}));
+    QVERIFY(!QFileInfo(b->server.filePath(QStringLiteral("lnk"))).isSymLink());
+    QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("target/keep.txt"))));
+}
+
+void TestRemoteDirectory::refusedFolderEntryDeletesNothing()
+{
+    // carol may list and delete but not change directory.
+    b->server.addUser(QStringLiteral("carol"), QStringLiteral("pw"), QStringLiteral("lradfmwMT"));
+    b->makeDir(QStringLiteral("box"));
+    b->writeFile(QStringLiteral("box/same.txt"));
+    b->writeFile(QStringLiteral("same.txt"));
+    QVERIFY2(b->start(QStringLiteral("carol"), QStringLiteral("pw")),
+             qPrintable(b->server.errorString()));
+    b->makeRemote();
+    b->remote->ReadRemoteDirectory();
+    b->select({"box"});
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    b->server.clearReceivedCommands();
+    b->remote->mDeleteFileClick();
+    for (const QByteArray &c : b->commands())
+        QVERIFY2(!c.startsWith("DELE"), c.constData());
+    QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("same.txt"))));
+    QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("box/same.txt"))));
+    QCOMPARE(b->errorLines.size(), 1);
+    QVERIFY(b->errorLines.first().contains(QLatin1String("\"box\"")));
+}
+
+void TestRemoteDirectory::vanishedNameIsSkipped()
+{
+    b->makeDir(QStringLiteral("d"));
+    b->writeFile(QStringLiteral("z.txt"));
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    b->select({"d", "z.txt"});
+    QFile::remove(b->server.filePath(QStringLiteral("z.txt"))); // gone before its turn
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    b->server.clearReceivedCommands();
+    b->remote->mDeleteFileClick();
+    QVERIFY(!b->commands().contains("DELE z.txt"));
+    QCOMPARE(b->statusLines.filter(QStringLiteral("z.txt")).size(), 1);
+    QVERIFY(!QFile::exists(b->server.filePath(QStringLiteral("d"))));
+}
+
+void TestRemoteDirectory::moveSendsRenames()
+{
+    b->makeDir(QStringLiteral("backup"));
+    b->writeFile(QStringLiteral("a.txt"));
+    b->writeFile(QStringLiteral("b.txt"));
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    b->select({"a.txt", "b.txt"});
+    b->server.clearReceivedCommands();
+    TmyDialog::setNextResult(true, QStringLiteral("/backup"));
+    b->remote->mFTPMoveClick();
+    QCOMPARE(TmyDialog::lastCaption(), QStringLiteral("Move"));
+    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("New location"));
+    QCOMPARE(b->commands(), QList<QByteArray>({"PWD", "RNFR a.txt", "RNTO /backup/a.txt",
+                                               "RNFR b.txt", "RNTO /backup/b.txt"}));
+    QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("backup/a.txt"))));
+    QCOMPARE(b->rowNames(), QStringList({"backup"}));
+
+    b->select({"backup"});
+    b->server.clearReceivedCommands();
+    TmyDialog::setNextResult(false);
+    b->remote->mFTPMoveClick();
+    QCOMPARE(b->commands(), QList<QByteArray>({"PWD"}));
+}
+
+void TestRemoteDirectory::typedLineBreaksAreRejected()
+{
+    b->writeFile(QStringLiteral("a.txt"));
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    b->select({"a.txt"});
+    b->server.clearReceivedCommands();
+    TmyDialog::setNextResult(true, QStringLiteral("/x\r\nDELE a.txt"));
+    b->remote->mFTPMoveClick();
+    TmyDialog::setNextResult(true, QStringLiteral("new\r\nDELE a.txt"));
+    b->remote->mPopCreateDirClick();
+    TmyDialog::setNextResult(true, QStringLiteral("/\nDELE a.txt"));
+    b->remote->mPopChangeDirClick();
+    QCOMPARE(b->commands(), QList<QByteArray>({"PWD"}));
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("A name must not contain line breaks."));
+    QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("a.txt"))));
+}
+
+void TestRemoteDirectory::makeDirectory()
+{
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    b->server.clearReceivedCommands();
+    TmyDialog::setNextResult(true, QString());
+    b->remote->mPopCreateDirClick();
+    QVERIFY(b->server.receivedCommands().isEmpty());
+    QCOMPARE(TmyDialog::lastCaption(), QStringLiteral("Make Directory"));
+    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("New directory"));
+    TmyDialog::setNextResult(true, QStringLiteral("new dir"));
+    b->remote->mPopCreateDirClick();
+    QCOMPARE(b->commands(), QList<QByteArray>({"MKD new dir"}));
+    QVERIFY(QFileInfo(b->server.filePath(QStringLiteral("new dir"))).isDir());
+    QCOMPARE(b->rowNames(), QStringList({"new dir"}));
+    // A path is sent as typed.
+    b->server.clearReceivedCommands();
+    TmyDialog::setNextResult(true, QStringLiteral("new dir/inner"));
+    b->remote->mPopCreateDirClick();
+    QCOMPARE(b->commands(), QList<QByteArray>({"MKD new dir/inner"}));
+    QVERIFY(QFileInfo(b->server.filePath(QStringLiteral("new dir/inner"))).isDir());
+}
+
+void TestRemoteDirectory::changeDirectory()
+{
+    b->makeDir(QStringLiteral("sub/deeper"));
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    b->server.clearReceivedCommands();
+    TmyDialog::setNextResult(true, QStringLiteral("sub"));
+    b->remote->mPopChangeDirClick();
+    QCOMPARE(TmyDialog::lastCaption(), QStringLiteral("Change Directory"));
+    QCOMPARE(b->commands(), QList<QByteArray>({"CWD sub", "PWD"}));
+    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/sub"));
+    QCOMPARE(b->rowNames(), QStringList({"..", "deeper"}));
+    b->server.clearReceivedCommands();
+    TmyDialog::setNextResult(false);
+    b->remote->mPopChangeDirClick();
+    QVERIFY(b->server.receivedCommands().isEmpty());
+}
+
+void TestRemoteDirectory::renameInPlace()
+{
+    b->writeFile(QStringLiteral("a.txt"));
+    b->makeDir(QStringLiteral("sub"));
+    START_BENCH();
+    b->remote->ChangeRemoteDirectory(QStringLiteral("sub"));
+    b->remote->ChangeToParentDirectory();
+    b->remote->ReadRemoteDirectory();
+    RemoteListModel *m = b->remote->model();
+    const int row = m->findRawName("a.txt");
+    b->server.clearReceivedCommands();
+
+    // F2 opens the editor on the selected row.
+    b->select({"a.txt"});
+    b->remote->mRenameClick();
+    QVERIFY(b->remote->ListView->isEditingName());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("b.txt"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(b->commands(), QList<QByteArray>({"RNFR a.txt", "RNTO b.txt"}));
+    QCOMPARE(m->entry(row).Name, QStringLiteral("b.txt"));
+    QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("b.txt"))));
+
+    // Empty text and "/" leave the row as it is and send nothing.
+    b->server.clearReceivedCommands();
+    m->setData(m->index(row, 0), QString());
+    m->setData(m->index(row, 0), QStringLiteral("sub/b.txt"));
+    QCOMPARE(MessageBox::lastText().left(30), QStringLiteral("A new name must not contain \"/"));
+    QTest::qWait(50);
+    QVERIFY(b->server.receivedCommands().isEmpty());
+    QCOMPARE(m->entry(row).Name, QStringLiteral("b.txt"));
+}
+
+void TestRemoteDirectory::chmodCommands()
+{
+    b->writeFile(QStringLiteral("index.html"));
+    b->writeFile(QStringLiteral("a.txt"));
+    b->writeFile(QStringLiteral("z.txt"));
+    QFile::setPermissions(b->server.filePath(QStringLiteral("index.html")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                              QFile::ReadOther);
+    QFile::setPermissions(b->server.filePath(QStringLiteral("z.txt")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                              QFile::ReadGroup | QFile::ExeGroup);
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    b->select({"index.html"});
+    b->server.clearReceivedCommands();
+
+    // OK without a click sends nothing.
+    QString name;
+    TPropDlg::setNextHandler([&](TPropDlg &d) {
+        name = d.Name->text();
+        return int(QDialog::Accepted);
+    });
+    b->remote->mPropertiesClick();
+    QCOMPARE(name, QStringLiteral("index.html"));
+    QVERIFY(b->server.receivedCommands().isEmpty());
+
+    // A click and a click back still count as a change.
+    TPropDlg::setNextHandler([](TPropDlg &d) {
+        d.Write2->click();
+        d.Write2->click();
+        return int(QDialog::Accepted);
+    });
+    b->remote->mPropertiesClick();
+    QCOMPARE(b->commands(), QList<QByteArray>({"site chmod 644 index.html"}));
+
+    // Three rows: the digits come from the last one, one command each.
+    b->select({"a.txt", "index.html", "z.txt"});
+    b->server.clearReceivedCommands();
+    QString digits;
+    TPropDlg::setNextHandler([&](TPropDlg &d) {
+        digits = d.AttribNr->text();
+        d.Execute3->click();
+        return int(QDialog::Accepted);
+    });
+    b->remote->mPropertiesClick();
+    QCOMPARE(digits, QStringLiteral("750"));
+    QCOMPARE(b->commands(), QList<QByteArray>({"site chmod 751 a.txt", "site chmod 751 index.html",
+                                               "site chmod 751 z.txt"}));
+    QCOMPARE(b->remote->model()->entry(b->remote->model()->findRawName("a.txt")).Attributes,
+             QStringLiteral("-rwxr-x--x"));
+
+    // Cancel sends nothing.
+    b->server.clearReceivedCommands();
+    TPropDlg::setNextHandler([](TPropDlg &d) {
+        d.Read1->click();
+        return int(QDialog::Rejected);
+    });
+    b->remote->mPropertiesClick();
+    QVERIFY(b->server.receivedCommands().isEmpty());
+}
+
+void TestRemoteDirectory::openSelection()
+{
+    b->makeDir(QStringLiteral("d1"));
+    b->makeDir(QStringLiteral("d2"));
+    b->makeDir(QStringLiteral("public_html"));
+    b->writeFile(QStringLiteral("one.txt"));
+    b->writeFile(QStringLiteral("two.txt"), "22");
+    b->writeFile(QStringLiteral("three.txt"));
+    b->writeFile(QStringLiteral("pack.zip"));
+    QVERIFY(QFile::link(QStringLiteral("public_html"), b->server.filePath(QStringLiteral("www"))));
+    QVERIFY(
+        QFile::link(QStringLiteral("one.txt"), b->server.filePath(QStringLiteral("page.html"))));
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+
+    b->select({"one.txt", "two.txt", "three.txt"});
+    b->remote->ListViewDblClick();
+    QCOMPARE(b->opened.size(), 3);
+    QCOMPARE(b->opened.at(0), qMakePair(QStringLiteral("/"), QStringLiteral("one.txt")));
+    QCOMPARE(b->opened.at(1).second, QStringLiteral("three.txt"));
+    QCOMPARE(b->opened.at(2).second, QStringLiteral("two.txt"));
+    QCOMPARE(b->state.TransferSize, qint64(2));
+    QCOMPARE(b->busyDepth, 0);
+
+    b->opened.clear();
+    b->select({"pack.zip", "page.html"});
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    b->remote->ListViewDblClick();
+    QCOMPARE(MessageBox::lastText(),
+             QStringLiteral("Binary files can't be edited with Harbelune.\rDo you want to "
+                            "download the selected file(s) instead ?"));
+    QCOMPARE(b->downloads, 1);
+    QCOMPARE(b->opened.size(), 1); // the link to a file opens as a file
+    QCOMPARE(b->opened.at(0).second, QStringLiteral("page.html"));
+
+    b->select({"d2", "d1"});
+    b->remote->ListViewDblClick();
+    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/d1"));
+    b->remote->ChangeToParentDirectory();
+    b->select({"www"});
+    b->remote->ListViewDblClick();
+    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/www"));
+    QCOMPARE(b->busyDepth, 0);
+}
+
+void TestRemoteDirectory::selectAllLeavesParent()
+{
+    b->makeDir(QStringLiteral("sub"));
+    b->writeFile(QStringLiteral("sub/a.txt"), QByteArray(1024, 'a'));
+    b->writeFile(QStringLiteral("sub/b.txt"), QByteArray(2048, 'b'));
+    b->writeFile(QStringLiteral("sub/c.txt"), QByteArray(9216, 'c'));
+    START_BENCH();
+    b->remote->ChangeRemoteDirectory(QStringLiteral("sub"));
+    QSignalSpy changed(b->remote.get(), &RemoteDirectory::selectionChanged);
+    b->remote->mSelectAllClick();
+    QVERIFY(changed.size() >= 1);
+    QCOMPARE(b->remote->selectedCount(), 3);
+    QCOMPARE(b->remote->selectedRawSizeSum(), qint64(12288));
+    QCOMPARE(b->remote->SelectedRemoteName(), QStringLiteral("a.txt"));
+    QCOMPARE(b->remote->selectedEntries().first().Name, QStringLiteral("a.txt"));
+}
+
+void TestRemoteDirectory::contextMenus()
+{
+    b->makeDir(QStringLiteral("sub"));
+    b->writeFile(QStringLiteral("sub/a.txt"));
+    START_BENCH();
+    b->remote->ChangeRemoteDirectory(QStringLiteral("sub"));
+    RemoteListView *view = b->remote->ListView;
+    const QRect parentRow = view->visualRect(b->remote->model()->index(0, 0));
+    const QRect fileRow = view->visualRect(b->remote->model()->index(1, 0));
+
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, fileRow.center());
+    QTRY_VERIFY(b->remote->FTPPopup->isVisible());
+    b->remote->FTPPopup->hide();
+    QStringList texts;
+    for (QAction *a : b->remote->FTPPopup->actions())
+        texts << a->text();
+    QCOMPARE(texts,
+             QStringList({"&Open", "Down&load", "Refre&sh", "", "&Delete", "Mo&ve", "&Rename", "",
+                          "&Make Directory", "&Change Directory", "", "&Properties"}));
+
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, parentRow.center());
+    QTRY_VERIFY(b->remote->FTPPopup2->isVisible());
+    b->remote->FTPPopup2->hide();
+
+    b->state.Connected = false;
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, parentRow.center());
+    QTest::qWait(50);
+    QVERIFY(!b->remote->FTPPopup->isVisible());
+    QVERIFY(!b->remote->FTPPopup2->isVisible());
+}
+
+void TestRemoteDirectory::columnClickSortRule()
+{
+    b->writeFile(QStringLiteral("a.txt"), "1234");
+    b->writeFile(QStringLiteral("b.txt"), "1");
+    b->makeDir(QStringLiteral("z"));
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    b->remote->ListViewColumnClick(0);
+    QCOMPARE(b->rowNames(), QStringList({"z", "a.txt", "b.txt"}));
+    b->remote->ListViewColumnClick(0);
+    QCOMPARE(b->rowNames(), QStringList({"z", "b.txt", "a.txt"}));
+    b->remote->ListViewColumnClick(1); // another column: ascending again
+    QVERIFY(!b->remote->model()->sortDescending());
+    QCOMPARE(b->rowNames().mid(0, 2), QStringList({"b.txt", "a.txt"}));
+    b->remote->ReadRemoteDirectory(); // the sort state survives the refill
+    QCOMPARE(b->remote->model()->sortColumn(), 1);
+    QCOMPARE(b->remote->ListView->header()->sortIndicatorSection(), 1);
+}
+
+void TestRemoteDirectory::directoryHistory()
+{
+    b->makeDir(QStringLiteral("b"));
+    b->makeDir(QStringLiteral("a"));
+    START_BENCH();
+    QComboBox *h = b->remote->History;
+    QCOMPARE(h->objectName(), QStringLiteral("History"));
+    QVERIFY(!h->accessibleName().isEmpty());
+    b->remote->ResetDirectoryHistory(QStringLiteral("/"));
+    b->remote->SyncDirectoryHistory(QStringLiteral("/b"));
+    b->remote->SyncDirectoryHistory(QStringLiteral("/a"));
+    b->remote->SyncDirectoryHistory(QStringLiteral("/B"));
+    b->remote->SyncDirectoryHistory(QString());
+    QStringList items;
+    for (int i = 0; i < h->count(); ++i)
+        items << h->itemText(i);
+    QCOMPARE(items, QStringList({"/", "/a", "/b", "/B"}));
+    QCOMPARE(h->currentText(), QStringLiteral("/B"));
+    b->remote->SyncDirectoryHistory(QStringLiteral("/a"));
+    QCOMPARE(h->count(), 4);
+    QCOMPARE(h->currentText(), QStringLiteral("/a"));
+
+    // Choosing an entry changes there; the same directory sends nothing.
+    b->server.clearReceivedCommands();
+    h->setCurrentIndex(2);
+    b->remote->HistoryChange();
+    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/b"));
+    b->server.clearReceivedCommands();
+    b->remote->HistoryChange();
+    QVERIFY(b->server.receivedCommands().isEmpty());
+
+    b->remote->Clear();
+    QCOMPARE(h->count(), 0);
+    QCOMPARE(b->remote->model()->rowCount(), 0);
+}
+
+void TestRemoteDirectory::nonUtf8NamesAreSentBackAsListed()
+{
+    const QByteArray latin1Name("caf\xe9.txt");
+    QFile f(QFile::decodeName(b->server.rootPath().toLocal8Bit() + '/' + latin1Name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    const int row = b->remote->model()->findRawName(latin1Name);
+    if (row < 0)
+        QSKIP("the server does not list names that are not UTF-8");
+    QCOMPARE(b->remote->model()->entry(row).Name, QString::fromUtf8("caf\u00e9.txt"));
+    b->select({QString::fromUtf8("caf\u00e9.txt")});
+    b->server.clearReceivedCommands();
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    b->remote->mDeleteFileClick();
+    QCOMPARE(b->commands(), QList<QByteArray>({"DELE " + latin1Name}));
+}
+
+HB_TEST_MAIN(TestRemoteDirectory, QApplication)
+#include "tst_remotedirectory.moc"
