@@ -47,6 +47,9 @@ TFtpClient::~TFtpClient()
     m_control->disconnect(this);
     if (m_data)
         m_data->disconnect(this);
+    // A blocking call still waiting returns false (it sees the client gone).
+    if (m_request.outcome)
+        m_request.outcome->loop->quit();
 }
 
 // clang-format off

@@ -38,7 +38,12 @@ enum class FtpRequest : int {
 // run a nested event loop until the request ends or Timeout seconds pass
 // without progress; every request, blocking or not, ends with one queued
 // OnRequestDone. Only one request runs at a time: starting another returns
-// false and sends nothing.
+// false and sends nothing. The time-out watches blocking calls; a
+// non-blocking request runs until it ends or AbortSession cuts it.
+//
+// Passive data connections always go to the control connection's peer,
+// whatever address the 227 reply names; an active listener accepts only that
+// peer.
 //
 // A request that cannot start (a command argument holding CR or LF, no
 // control connection, a local file that cannot be opened) fails without

@@ -7,7 +7,7 @@ namespace {
 
 // Bytes moved per read or write call; large enough that the per-call cost
 // vanishes against the copying.
-constexpr qsizetype ChunkSize = 1024 * 1024;
+constexpr qsizetype ChunkSize = 256 * 1024;
 // The upload refills the socket's write buffer below this mark.
 constexpr qint64 WriteHighWater = 4 * ChunkSize;
 
@@ -191,11 +191,12 @@ void FtpDataChannel::fillWriteBuffer()
 {
     if (!m_socket || m_endOfFile)
         return;
-    if (m_buffer.size() != ChunkSize)
-        m_buffer.resize(ChunkSize);
     bool any = false;
     while (m_socket && m_socket->bytesToWrite() < WriteHighWater) {
-        const qint64 n = m_file.read(m_buffer.data(), ChunkSize);
+        // A fresh block each time: the socket keeps a reference to it
+        // instead of copying it into its write buffer.
+        QByteArray block(ChunkSize, Qt::Uninitialized);
+        const qint64 n = m_file.read(block.data(), ChunkSize);
         if (n < 0) {
             fail(QStringLiteral("550 Cannot read local file: ") + m_file.errorString());
             return;
@@ -209,11 +210,12 @@ void FtpDataChannel::fillWriteBuffer()
         }
         any = true;
         m_count += n;
+        block.truncate(n);
         if (m_ascii) {
-            m_encoder.convert(m_buffer.constData(), n, m_converted);
+            m_encoder.convert(block.constData(), n, m_converted);
             m_socket->write(m_converted);
         } else {
-            m_socket->write(m_buffer.constData(), n);
+            m_socket->write(block);
         }
     }
     if (any)
