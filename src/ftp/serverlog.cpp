@@ -37,18 +37,21 @@ TServerLog::TServerLog(QWidget *parent)
 
 DialogueLine TServerLog::FTPDisplay(const QString &msg)
 {
-    const DialogueLine line = ParseDialogueLine(msg, currentTimeText(), m_secret);
+    const bool stampable = msg.contains(QLatin1String("NOOP"), Qt::CaseInsensitive);
+    const DialogueLine line =
+        ParseDialogueLine(msg, stampable ? currentTimeText() : QString(), m_secret);
     if (line.colour != LogColour::KeepPrevious)
         m_colour = colourFor(line.colour);
     if (line.write)
         appendColoured(line.text, m_colour);
-    QScrollBar *bar = verticalScrollBar();
-    bar->setValue(bar->maximum());
+    // The caret and the scroll position follow at the end of the turn.
+    scheduleFollow();
     return line;
 }
 
 void TServerLog::Clear()
 {
+    closeBatch();
     clear();
 }
 
@@ -79,12 +82,14 @@ QColor TServerLog::colourFor(LogColour colour)
 
 void TServerLog::popLogCopyClick()
 {
+    closeBatch();
     selectAll();
     copy();
 }
 
 void TServerLog::popSelectAllClick()
 {
+    closeBatch();
     clear();
 }
 
@@ -92,12 +97,42 @@ void TServerLog::appendColoured(const QString &text, const QColor &colour)
 {
     QTextCharFormat format;
     format.setForeground(colour);
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    if (!document()->isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(text, format);
+    // Lines written in one turn of the event loop share one edit block, so the
+    // document is laid out (and trimmed to MaximumLines) once per turn rather
+    // than once per line; its text is complete at once all the same.
+    if (!m_batchOpen) {
+        m_batch = QTextCursor(document());
+        m_batch.beginEditBlock();
+        m_batchOpen = true;
+        scheduleFollow();
+    }
+    m_batch.movePosition(QTextCursor::End);
+    m_batch.insertText(document()->isEmpty() ? text : QLatin1Char('\n') + text, format);
+}
+
+void TServerLog::scheduleFollow()
+{
+    if (m_followPending)
+        return;
+    m_followPending = true;
+    QMetaObject::invokeMethod(this, &TServerLog::followEnd, Qt::QueuedConnection);
+}
+
+void TServerLog::closeBatch()
+{
+    if (!m_batchOpen)
+        return;
+    m_batchOpen = false;
+    m_batch.endEditBlock();
+}
+
+void TServerLog::followEnd()
+{
+    m_followPending = false;
+    closeBatch();
     moveCursor(QTextCursor::End);
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->maximum());
 }
 
 QString TServerLog::currentTimeText()

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 class QMenu;
 
@@ -39,7 +40,13 @@ public Q_SLOTS:
 private:
     void appendColoured(const QString &text, const QColor &colour);
     static QString currentTimeText();
+    void scheduleFollow();
+    void closeBatch();
+    void followEnd();
 
     QString m_secret;
     QColor m_colour;
+    bool m_followPending = false;
+    QTextCursor m_batch;
+    bool m_batchOpen = false;
 };

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void typingInHostFieldDoesNoLookup();
     void siteRemoteDirectoryAfterLogin();
     void abortWhileConnecting();
+    void failedRequestIsLoggedRed();
+    void endSessionQuitsOrAborts();
 
 private:
     bool waitConnected(SessionHarness &h, int ms = 8000)
@@ -344,6 +346,50 @@ void TestSession::abortWhileConnecting()
     QVERIFY(!h.state.Connected);
     QVERIFY(!h.panel->isVisible());
     QVERIFY(!h.state.IsBusy);
+}
+
+void TestSession::failedRequestIsLoggedRed()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), QStringLiteral("bob"));
+    h.session->setPassword(QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    h.state.BusyState = QueueRunning;
+    h.ftp.setHostDirName("/missing");
+    QVERIFY(!h.ftp.ChangeDir());
+    QTRY_COMPARE_WITH_TIMEOUT(h.state.BusyState, quint8(NotBusy), 2000);
+    int red550 = 0;
+    for (QTextBlock b = h.log->document()->begin(); b.isValid(); b = b.next())
+        red550 += b.text().startsWith(QLatin1String("550")) && h.lineColour(b.text()) == kRed;
+    QCOMPARE(red550, 2); // the reply, and the error line of the completion
+    QVERIFY(h.state.Connected);
+}
+
+void TestSession::endSessionQuitsOrAborts()
+{
+    {
+        SessionHarness h(m_server->port());
+        h.setFields(m_server->host(), QStringLiteral("bob"));
+        h.session->setPassword(QStringLiteral("secret"));
+        h.session->mConnectClick();
+        QVERIFY(waitConnected(h));
+        h.session->EndSession();
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->receivedCommands().contains("QUIT"), 3000);
+    }
+    m_server->clearReceivedCommands();
+    {
+        SessionHarness h(m_server->port());
+        h.setFields(m_server->host(), QStringLiteral("bob"));
+        h.session->setPassword(QStringLiteral("secret"));
+        h.session->mConnectClick();
+        QVERIFY(waitConnected(h));
+        h.state.BusyState = DocumentTransfer;
+        h.session->EndSession();
+        QVERIFY(!h.ftp.isControlOpen());
+        QTest::qWait(200);
+        QVERIFY(!m_server->receivedCommands().contains("QUIT"));
+    }
 }
 
 HB_TEST_MAIN(TestSession, QApplication)
