@@ -10,8 +10,6 @@
 
 namespace {
 
-const QList<int> TransferDone{226, 250};
-
 QString lineText(const QByteArray &bytes)
 {
     return QString::fromUtf8(bytes);
@@ -50,153 +48,6 @@ TFtpClient::~TFtpClient()
     // A blocking call still waiting returns false (it sees the client gone).
     if (m_request.outcome)
         m_request.outcome->loop->quit();
-}
-
-// clang-format off
-void TFtpClient::setHostName(const QString &host) { m_hostName = host; }
-QString TFtpClient::hostName() const { return m_hostName; }
-void TFtpClient::setPort(const QString &port) { m_port = port; }
-QString TFtpClient::port() const { return m_port; }
-void TFtpClient::setUserName(const QString &user) { m_userName = user; }
-QString TFtpClient::userName() const { return m_userName; }
-void TFtpClient::setPassWord(const QString &password) { m_passWord = password; }
-QString TFtpClient::passWord() const { return m_passWord; }
-void TFtpClient::setHostDirName(const QByteArray &dir) { m_hostDirName = dir; }
-QByteArray TFtpClient::hostDirName() const { return m_hostDirName; }
-void TFtpClient::setHostFileName(const QByteArray &name) { m_hostFileName = name; }
-QByteArray TFtpClient::hostFileName() const { return m_hostFileName; }
-void TFtpClient::setLocalFileName(const QString &name) { m_localFileName = name; }
-QString TFtpClient::localFileName() const { return m_localFileName; }
-void TFtpClient::setBinary(bool binary) { m_binary = binary; }
-bool TFtpClient::binary() const { return m_binary; }
-void TFtpClient::setTimeout(int seconds) { m_timeout = seconds; }
-int TFtpClient::timeout() const { return m_timeout; }
-void TFtpClient::SetPassive(bool passive) { m_passive = passive; }
-bool TFtpClient::passive() const { return m_passive; }
-QString TFtpClient::ErrorMessage() const { return m_errorMessage; }
-bool TFtpClient::isBusy() const { return m_request.active; }
-// clang-format on
-
-bool TFtpClient::isControlOpen() const
-{
-    return m_state != State::Disconnected && m_state != State::Connecting;
-}
-
-// ---- operations -----------------------------------------------------------
-
-TFtpClient::Command TFtpClient::command(Step step, const QByteArray &line, QList<int> accepted)
-{
-    return Command{step, line, std::move(accepted)};
-}
-
-QList<TFtpClient::Command> TFtpClient::transferCommands(const QByteArray &line) const
-{
-    const Command data = m_passive ? command(Step::Passive, "PASV", {227})
-                                   : command(Step::Active, QByteArray(), {200, 227});
-    return {data, command(Step::Transfer, line, TransferDone)};
-}
-
-bool TFtpClient::ConnectAsync()
-{
-    return submit(FtpRequest::Connect,
-                  {command(Step::Greeting, QByteArray(), {220}),
-                   command(Step::User, "USER " + m_userName.toUtf8(), {331, 230}),
-                   command(Step::Pass, "PASS " + m_passWord.toUtf8(), {230})},
-                  nullptr);
-}
-
-bool TFtpClient::QuitAsync()
-{
-    return submit(FtpRequest::Quit, {command(Step::Quit, "QUIT", {221, 200})}, nullptr);
-}
-
-bool TFtpClient::StoreFileAsync()
-{
-    return submit(FtpRequest::Store, transferCommands("STOR " + m_hostFileName), nullptr);
-}
-
-bool TFtpClient::StoreFile()
-{
-    return runBlocking(FtpRequest::Store, transferCommands("STOR " + m_hostFileName));
-}
-
-bool TFtpClient::RetrieveFile()
-{
-    return runBlocking(FtpRequest::Retrieve, transferCommands("RETR " + m_hostFileName));
-}
-
-bool TFtpClient::ListDir()
-{
-    const QByteArray line =
-        m_hostFileName.isEmpty() ? QByteArray("LIST") : "LIST " + m_hostFileName;
-    return runBlocking(FtpRequest::List, transferCommands(line));
-}
-
-bool TFtpClient::RenameFile()
-{
-    return runBlocking(
-        FtpRequest::Rename,
-        {command(Step::Command, "RNFR " + m_hostFileName, {350}),
-         command(Step::Command, "RNTO " + m_localFileName.toUtf8(), {200, 250, 257})});
-}
-
-bool TFtpClient::SendCommandAsync()
-{
-    return submit(FtpRequest::Command, {command(Step::Raw, m_localFileName.toUtf8())}, nullptr);
-}
-
-bool TFtpClient::SendCommand()
-{
-    return runBlocking(FtpRequest::Command, {command(Step::Raw, m_localFileName.toUtf8())});
-}
-
-bool TFtpClient::ChangeDir()
-{
-    return runBlocking(FtpRequest::ChangeDir,
-                       {command(Step::Command, "CWD " + m_hostDirName, {200, 250, 257})});
-}
-
-bool TFtpClient::PrintDir()
-{
-    return runBlocking(FtpRequest::PrintDir, {command(Step::Command, "PWD", {250, 257})});
-}
-
-bool TFtpClient::ChangeDirUp()
-{
-    return runBlocking(FtpRequest::ChangeDirUp, {command(Step::Command, "CDUP", {250, 257})});
-}
-
-bool TFtpClient::MakeDir()
-{
-    return runBlocking(FtpRequest::MakeDir,
-                       {command(Step::Command, "MKD " + m_hostFileName, {250, 257})});
-}
-
-bool TFtpClient::RemoveDir()
-{
-    return runBlocking(FtpRequest::RemoveDir,
-                       {command(Step::Command, "RMD " + m_hostFileName, {250, 257})});
-}
-
-bool TFtpClient::DeleteRemoteFile()
-{
-    return runBlocking(FtpRequest::Delete,
-                       {command(Step::Command, "DELE " + m_hostFileName, {250, 257})});
-}
-
-bool TFtpClient::SetTypeBinary()
-{
-    return runBlocking(FtpRequest::SetType, {command(Step::Command, "TYPE I", {200})});
-}
-
-bool TFtpClient::SetTypeAscii()
-{
-    return runBlocking(FtpRequest::SetType, {command(Step::Command, "TYPE A", {200})});
-}
-
-void TFtpClient::AbortSession()
-{
-    cut(426, QStringLiteral("426 Operation aborted."));
 }
 
 // ---- request life ---------------------------------------------------------
@@ -381,7 +232,7 @@ void TFtpClient::handleTransferReply(const FtpReply &reply)
         return;
     }
     m_state = State::Ready;
-    if (reply.code >= 200 && reply.code < 300) {
+    if (m_request.commands.at(m_request.next - 1).accepted.contains(reply.code)) {
         m_request.finalReplySeen = true;
         maybeFinishTransfer();
         return;
@@ -494,7 +345,7 @@ void TFtpClient::showTransferSummary()
 }
 
 // Ends the running request; the blocking call (or the event queue) reports it.
-void TFtpClient::finish(int error, const QString &message)
+void TFtpClient::finish(int error, QString message)
 {
     if (!m_request.active)
         return;

@@ -165,7 +165,7 @@ private:
     void maybeStartUpload();
     void maybeFinishTransfer();
     void showTransferSummary();
-    void finish(int error, const QString &message = QString());
+    void finish(int error, QString message = QString()); // by value: callers pass request fields
     void cut(int error, const QString &message);
     void dropSession(const FtpReply &reply);
     void closeControlQuietly();

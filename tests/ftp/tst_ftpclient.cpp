@@ -38,6 +38,9 @@ private Q_SLOTS:
     void lineBreakRefused_data();
     void lineBreakRefused();
     void requestDoneQueuedOnce();
+    void storeRefusedByServer();
+    void uploadCancelledBeforeData();
+    void eventLoopRunsDuringTransfer();
     void progressAbort();
     void abortSessionDuringTransfer();
     void quit();
@@ -58,6 +61,7 @@ private:
 
 void TestFtpClient::initTestCase()
 {
+    m_server.addUser(QStringLiteral("reader"), QStringLiteral("pw"), QStringLiteral("elr"));
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
 }
 
@@ -483,6 +487,57 @@ void TestFtpClient::requestDoneQueuedOnce()
     QTest::qWait(100);
     QCOMPARE(m_rec->done.size(), 2);
     QCOMPARE(m_rec->doneInsideCall, (QList<bool>{false, false}));
+}
+
+void TestFtpClient::storeRefusedByServer()
+{
+    QVERIFY(login(QStringLiteral("reader"), QStringLiteral("pw")));
+    writeFile(localPath(QStringLiteral("r.txt")), "data");
+    m_client->setHostFileName("r.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("r.txt")));
+    QVERIFY(!m_client->StoreFile());
+    QVERIFY(m_client->ErrorMessage().startsWith(QStringLiteral("550 ")));
+    QVERIFY(m_rec->waitDone());
+    QCOMPARE(m_rec->done.last(), qMakePair(18, 550));
+    QVERIFY(!QFile::exists(m_server.filePath(QStringLiteral("r.txt"))));
+    QVERIFY(m_client->PrintDir());
+}
+
+void TestFtpClient::uploadCancelledBeforeData()
+{
+    QVERIFY(login());
+    writeFile(localPath(QStringLiteral("c.txt")), "data");
+    m_client->setHostFileName("c.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("c.txt")));
+    qint64 progressCalls = 0;
+    connect(m_client.get(), &TFtpClient::OnReadyToTransmit, this,
+            [](bool &cancel) { cancel = true; });
+    connect(m_client.get(), &TFtpClient::OnProgress, this,
+            [&](qint64, bool &) { ++progressCalls; });
+    QVERIFY(!m_client->StoreFile());
+    QCOMPARE(m_client->ErrorMessage(), QStringLiteral("426 Upload cancelled."));
+    QCOMPARE(progressCalls, 0);
+    QVERIFY(m_client->PrintDir());
+}
+
+// Blocking transfers keep timers and other events running.
+void TestFtpClient::eventLoopRunsDuringTransfer()
+{
+    QVERIFY(login());
+    writeFile(m_server.filePath(QStringLiteral("big.bin")), randomBytes(64 * 1024 * 1024));
+    m_client->setHostFileName("big.bin");
+    m_client->setLocalFileName(localPath(QStringLiteral("big.bin")));
+    int ticks = 0;
+    int progressCalls = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+    connect(m_client.get(), &TFtpClient::OnProgress, this,
+            [&](qint64, bool &) { ++progressCalls; });
+    timer.start(1);
+    QVERIFY(m_client->RetrieveFile());
+    QVERIFY(ticks > 0);
+    // Progress comes per chunk, not per byte.
+    QVERIFY2(progressCalls < 64 * 1024 * 1024 / 4096, qPrintable(QString::number(progressCalls)));
 }
 
 void TestFtpClient::progressAbort()
