@@ -88,7 +88,7 @@ bool DocumentManager::CloseCurrentDocument()
     TMyTab *tab = activeTab();
     if (!tab) {
         if (m_pages->count() > 1)
-            m_pages->setCurrentIndex((m_pages->currentIndex() + 1) % m_pages->count());
+            setCurrentQuietly(m_pages->widget((m_pages->currentIndex() + 1) % m_pages->count()));
         return true;
     }
     if (tab->IsModified()) {
@@ -140,14 +140,14 @@ bool DocumentManager::AskSaveChangesForClose()
         auto *tab = qobject_cast<TMyTab *>(m_pages->widget(i));
         if (!tab || !tab->IsModified())
             continue;
-        m_pages->setCurrentWidget(tab);
+        setCurrentQuietly(tab);
         if (AskSaveChanges() == SaveAnswer::Cancelled)
             return false;
     }
     for (TMyTab *tab : tabs()) {
         if (!tab->ServerOutdated)
             continue;
-        m_pages->setCurrentWidget(tab);
+        setCurrentQuietly(tab);
         const auto answer =
             MessageBox::show(m_window, QMessageBox::Warning, MessageBox::applicationTitle(),
                              QStringLiteral("The server does not have the latest version of %1.\n"

@@ -23,6 +23,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+// The cursors live in this static library's resources, which need an
+// explicit start.
+static void initDocumentResources()
+{
+    Q_INIT_RESOURCE(documents);
+}
+
 DocumentManager::DocumentManager(QTabWidget *pageControl, TFtpClient *ftp, SessionState *state,
                                  CurrentSiteProfile *site, QWidget *window, DocumentHooks hooks,
                                  QObject *parent)
@@ -34,6 +41,7 @@ DocumentManager::DocumentManager(QTabWidget *pageControl, TFtpClient *ftp, Sessi
     , m_window(window)
     , m_hooks(std::move(hooks))
 {
+    initDocumentResources();
     applyDefaults();
     TempDir = QDir::tempPath() + QLatin1Char('/');
     TextParser =
@@ -372,7 +380,7 @@ TMyTab *DocumentManager::appendTab(TMyTab *tab)
 {
     m_pages->addTab(tab, tab->caption());
     tab->refreshTab();
-    m_pages->setCurrentWidget(tab);
+    setCurrentQuietly(tab);
     return tab;
 }
 
@@ -404,9 +412,18 @@ void DocumentManager::CheckReload()
         tab->CheckReload();
 }
 
+void DocumentManager::setCurrentQuietly(QWidget *page)
+{
+    const bool was = m_quietSwitch;
+    m_quietSwitch = true;
+    m_pages->setCurrentWidget(page);
+    m_quietSwitch = was;
+}
+
 void DocumentManager::PageControlChange()
 {
-    CheckReload();
+    if (!m_quietSwitch)
+        CheckReload();
     updateCommandState();
 }
 
@@ -414,13 +431,13 @@ void DocumentManager::activateNeighbour(int closedIndex)
 {
     for (int i = closedIndex - 1; i >= 0; --i) {
         if (m_pages->isTabVisible(i)) {
-            m_pages->setCurrentIndex(i);
+            setCurrentQuietly(m_pages->widget(i));
             return;
         }
     }
     for (int i = closedIndex; i < m_pages->count(); ++i) {
         if (m_pages->isTabVisible(i)) {
-            m_pages->setCurrentIndex(i);
+            setCurrentQuietly(m_pages->widget(i));
             return;
         }
     }

@@ -185,6 +185,9 @@ private:
     bool download(const QString &localPath, const QByteArray &remoteName, bool binary);
     void activateNeighbour(int closedIndex);
     QByteArray toRemote(const QString &text) const;
+    // Pages made active by the program itself: no reload check for them.
+    void setCurrentQuietly(QWidget *page);
+    bool m_quietSwitch = false;
 
     QTabWidget *m_pages;
     TFtpClient *m_ftp;

@@ -95,7 +95,7 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
         local += QLatin1Char('/');
 
     if (TMyTab *open = findOpen(name, local, remoteFolder)) {
-        m_pages->setCurrentWidget(open);
+        setCurrentQuietly(open);
         m_hooks.setBusy(false);
         updateCommandState();
         return open;

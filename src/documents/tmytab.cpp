@@ -173,7 +173,7 @@ void TMyTab::CheckReload()
         return;
     const auto answer = MessageBox::show(
         window(), QMessageBox::Question, MessageBox::applicationTitle(),
-        FileName + QStringLiteral(" has been modified.\rDo you want to reload this file?"),
+        FileName + QStringLiteral(" has been modified.\nDo you want to reload this file?"),
         QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes && LoadDocument())
         MarkModified(false);

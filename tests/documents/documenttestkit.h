@@ -1,0 +1,78 @@
+#pragma once
+
+#include "documents/documentmanager.h"
+#include "ftp/ftpclient.h"
+#include "ftp/sessionstate.h"
+#include "sites/currentsiteprofile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+// A site profile with plain fields, as the Site Manager would show it.
+class FixedSiteProfile : public CurrentSiteProfile
+{
+public:
+    QString localDir, remoteDir;
+    bool localBackup = false;
+    QString siteHost() const override { return QString(); }
+    QString siteUser() const override { return QString(); }
+    QString sitePassword() const override { return QString(); }
+    QString siteRemoteDir() const override { return remoteDir; }
+    QString siteLocalDir() const override { return localDir; }
+    bool siteLocalBackup() const override { return localBackup; }
+    int siteCount() const override { return 0; }
+    QString siteHostAt(int) const override { return QString(); }
+    void showSiteAt(int) override {}
+};
+
+// A window with the page control (Explorer page first), the FTP client, the
+// session state and the document manager, as the main window wires them.
+struct DocumentRig
+{
+    QWidget window;
+    QTabWidget *pages = nullptr;
+    TFtpClient ftp;
+    SessionState state;
+    FixedSiteProfile site;
+    std::unique_ptr<DocumentManager> docs;
+    QStringList log;
+    QStringList errors;
+    QString statusText;
+    QTimer modalGuard; // a box nobody answered would hang the test: close it
+
+    DocumentRig()
+    {
+        pages = new QTabWidget(&window);
+        pages->addTab(new QWidget, QStringLiteral("Explorer"));
+        window.resize(800, 600);
+        DocumentHooks hooks;
+        hooks.logStatus = [this](const QString &s) { log << s; };
+        hooks.logError = [this](const QString &s) { errors << s; };
+        hooks.showStatusText = [this](const QString &s) { statusText = s; };
+        docs = std::make_unique<DocumentManager>(pages, &ftp, &state, &site, &window, hooks);
+        docs->FinishUploadItself = true;
+        window.show();
+        QObject::connect(&modalGuard, &QTimer::timeout, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        modalGuard.start(2000);
+    }
+
+    static bool writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        return f.write(bytes) == bytes.size();
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
