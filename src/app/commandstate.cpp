@@ -52,11 +52,8 @@ void CommandState::UpdateStatusBar()
             if (!caret.isEmpty())
                 m_status->setPanelTextGrowing(1, caret);
         } else {
-            const QSize size = m_context.pictureSize();
-            m_status->setPanelText(4, QString::number(size.width()) + QStringLiteral(" x ") +
-                                          QString::number(size.height()));
-            m_status->setPanelText(5,
-                                   QString::number(m_context.pictureZoom()) + QStringLiteral(" %"));
+            m_status->setPanelText(4, m_context.pictureSizeText());
+            m_status->setPanelText(5, m_context.pictureZoomText());
         }
     } else {
         m_window->setWindowTitle(m_title);

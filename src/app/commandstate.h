@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -25,9 +24,10 @@ struct CommandContext
     std::function<bool()> documentIsPicture = [] { return false; };
     std::function<QString()> documentLocation = [] { return QString(); };
     std::function<QString()> documentFileName = [] { return QString(); };
-    std::function<QString()> caretText = [] { return QString(); }; // "line: column  "
-    std::function<QSize()> pictureSize = [] { return QSize(); };
-    std::function<int()> pictureZoom = [] { return 100; };
+    std::function<QString()> caretText = [] { return QString(); };       // "line: column  "
+    std::function<QString()> pictureSizeText = [] { return QString(); }; // "640 x 480"
+    std::function<QString()> pictureZoomText = [] { return QString(); }; // "100 %"
+
     std::function<bool()> canUndo = [] { return false; };
     std::function<bool()> canRedo = [] { return false; };
     std::function<bool()> canSearchAgain = [] { return false; };

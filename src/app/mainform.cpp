@@ -9,10 +9,12 @@
 #include "app/splashform.h"
 #include "app/statusbar.h"
 #include "app/trayhandler.h"
+#include "documents/documentmanager.h"
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
+#include "remote/remotedirectory.h"
 #include "settings/settingsbinder.h"
 #include "settings/settingsfile.h"
 #include "settings/toptiondlg.h"
@@ -47,6 +49,12 @@ TMainForm::~TMainForm()
     // FormDestroy: the code templates outlive the run in their file.
     if (m_seams.saveTemplates)
         m_seams.saveTemplates();
+    qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, Commands, nullptr);
+    // Controllers go before the widgets they placed in the window.
+    delete Documents;
+    delete Remote;
+    delete Session;
 }
 
 void TMainForm::FormCreate(TSplashForm *splash)
@@ -75,8 +83,11 @@ void TMainForm::FormCreate(TSplashForm *splash)
     SiteManager = new TSiteManager(this);
 
     createSession();
+    createRemote();
+    createDocuments();
     OptionDlg->setHostHistoryBox(Session->dxHost);
-    m_settings = std::make_unique<SettingsBinder>(OptionDlg, &m_runtime, Session->dxHost);
+    m_settings =
+        std::make_unique<SettingsBinder>(OptionDlg, &m_runtime, Session->dxHost, settingsHooks());
     m_help = new HelpCommands(this, TrsFileVersion().versionText(), this);
 
     Actions->build();
@@ -90,6 +101,7 @@ void TMainForm::FormCreate(TSplashForm *splash)
     Tray->setToolTip(m_title);
     Tray->setEnabledQuery([this] { return OptionDlg->TrayBox->isChecked(); });
     wireCommands();
+    wireRoomQueries();
 
     if (QFontDatabase::families().contains(QStringLiteral("Arial"))) {
         QFont font = connectPanel->labelConnecting->font();
@@ -114,16 +126,10 @@ void TMainForm::createPanes()
     auto *ftpLayout = new QVBoxLayout(panelFTP);
     ftpLayout->setContentsMargins(0, 0, 0, 0);
     ftpLayout->setSpacing(2);
-    panelHistory = new QWidget(panelFTP);
-    panelHistory->setObjectName(QStringLiteral("panelHistory"));
-    auto *historyLayout = new QVBoxLayout(panelHistory);
-    historyLayout->setContentsMargins(0, 0, 0, 0);
-    ftpLayout->addWidget(panelHistory);
     m_remoteSplitter = new QSplitter(Qt::Vertical, panelFTP);
     m_remoteSplitter->setObjectName(QStringLiteral("RemoteSplitter"));
     ftpLayout->addWidget(m_remoteSplitter, 1);
     TransferQueue = new TTransferQueueView(m_remoteSplitter);
-    m_remoteSplitter->addWidget(TransferQueue);
 
     panelEdit = new QWidget(m_mainSplitter);
     panelEdit->setObjectName(QStringLiteral("panelEdit"));
@@ -139,8 +145,9 @@ void TMainForm::createPanes()
     PageControl->setMovable(false);
     tabExplorer = new TLocalExplorer(PageControl);
     tabExplorer->setObjectName(QStringLiteral("tabExplorer"));
-    PageControl->addTab(tabExplorer, QIcon::fromTheme(QStringLiteral("system-file-manager"),
-                                                      style()->standardIcon(QStyle::SP_DirIcon)),
+    PageControl->addTab(tabExplorer,
+                        QIcon::fromTheme(QStringLiteral("system-file-manager"),
+                                         style()->standardIcon(QStyle::SP_DirIcon)),
                         tr("Explorer"));
     log = new TServerLog(m_editSplitter);
     m_editSplitter->addWidget(PageControl);
@@ -165,7 +172,18 @@ void TMainForm::createSession()
     hooks.showRemotePane = [this] { Panes->showRemotePane(); };
     hooks.passiveMode = [this] { return OptionDlg->PassiveMode->isChecked(); };
     hooks.idleSeconds = [this] { return OptionDlg->Idle->text().toInt(); };
-    hooks.showLocalFolder = [this](const QString &folder) { tabExplorer->setCurrentFolder(folder); };
+    hooks.showLocalFolder = [this](const QString &folder) {
+        tabExplorer->setCurrentFolder(folder);
+    };
+    hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
+    hooks.changeRemoteDirectory = [this](const QString &dir) {
+        Remote->ChangeRemoteDirectory(dir);
+    };
+    hooks.clearRemoteList = [this] { Remote->Clear(); };
+    hooks.resetDirectoryHistory = [this](const QString &dir) {
+        Remote->ResetDirectoryHistory(dir);
+    };
+    hooks.syncDirectoryHistory = [this](const QString &dir) { Remote->SyncDirectoryHistory(dir); };
     hooks.closeDocuments = [this] {
         // Close the current document while documents remain; the Explorer
         // page steps to the next page.
@@ -178,8 +196,8 @@ void TMainForm::createSession()
                 break; // the user kept it
         }
     };
-    Session = new FtpSession(FTP, &m_state, &m_runtime, log, connectPanel, StatusBar,
-                             SiteManager, this, hooks, this);
+    Session = new FtpSession(FTP, &m_state, &m_runtime, log, connectPanel, StatusBar, SiteManager,
+                             this, hooks, this);
     Actions->provide(Session->mConnect);
     Actions->provide(Session->mDisconnect);
     Actions->provide(Session->mAbort);
@@ -187,6 +205,7 @@ void TMainForm::createSession()
     Actions->provideMenu(QStringLiteral("SystemType"), Session->mSystemType);
     Actions->provideWidget(QStringLiteral("dxHost"), Session->dxHost);
     Actions->provideWidget(QStringLiteral("dxUser"), Session->dxUser);
+    Session->dxUser->setMaximumWidth(140);
 }
 
 void TMainForm::wireCommands()
@@ -351,8 +370,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             if (key->modifiers() & Qt::ControlModifier &&
                 (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
                  key->key() == Qt::Key_F4)) {
-                event->accept();
-                return FormKeyDown(key);
+                event->accept(); // deliver it as a key press, handled below
+                return true;
             }
         } else if (FormKeyDown(key)) {
             return true;

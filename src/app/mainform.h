@@ -2,6 +2,7 @@
 
 #include "ftp/sessionstate.h"
 #include "settings/runtimesettings.h"
+#include "settings/settingsbinder.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -9,6 +10,8 @@
 #include <memory>
 
 class CommandState;
+class DocumentManager;
+class RemoteDirectory;
 class ConnectPanel;
 class FtpSession;
 class HelpCommands;
@@ -58,6 +61,8 @@ public:
 
     TFtpClient *FTP = nullptr;
     FtpSession *Session = nullptr;
+    RemoteDirectory *Remote = nullptr;
+    DocumentManager *Documents = nullptr;
     TOptionDlg *OptionDlg = nullptr;
     TSiteManager *SiteManager = nullptr;
     MainActions *Actions = nullptr;
@@ -97,6 +102,10 @@ private:
     void FormCreate(TSplashForm *splash);
     void createPanes();
     void createSession();
+    void createRemote();
+    void createDocuments();
+    void wireRoomQueries();
+    void mSelectAllClick();
     void wireCommands();
     void FirstActivation();
     void FormShow();
@@ -104,6 +113,7 @@ private:
     void FormResize();
     bool FormKeyDown(QKeyEvent *event);
     void selectNeighbourPage(int step);
+    SettingsBinder::Hooks settingsHooks();
     void restoreLayout();
     void saveLayout();
 

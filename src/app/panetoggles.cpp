@@ -61,9 +61,13 @@ PaneToggles::PaneToggles(const Panes &panes, MainActions *actions, QObject *pare
         connect(bar, &QToolBar::visibilityChanged, this,
                 [this, bar] { dxBarManagerBarVisibleChange(bar); });
     }
-    m_panes.editSplitter->setCollapsible(1, true);
-    m_panes.remoteSplitter->setCollapsible(1, true);
-    m_panes.mainSplitter->setCollapsible(0, false);
+    // The log and the queue may shrink to nothing; hidden means height 0.
+    m_panes.log->setMinimumHeight(1);
+    m_panes.transferQueue->setMinimumHeight(1);
+    for (QSplitter *splitter : {m_panes.editSplitter, m_panes.remoteSplitter}) {
+        if (splitter->count() == 2)
+            splitter->setCollapsible(1, true);
+    }
     setTransferQueueHeight(0);
 }
 

@@ -16,13 +16,13 @@ enum BusyStateCode : quint8 {
 // One instance, owned by the main window and handed to each controller.
 struct SessionState
 {
-    bool Connected = false;      // a logged-in session exists
-    bool IsBusy = false;         // an operation runs (hourglass, Abort enabled)
+    bool Connected = false; // a logged-in session exists
+    bool IsBusy = false;    // an operation runs (hourglass, Abort enabled)
     quint8 BusyState = NotBusy;
     bool ServerIsWindows = false;
     QString CurrentRemoteDir;
-    QString PendingRemoteDir;    // where to return after the next login or upload
-    qint64 TransferSize = 0;     // expected size of the file in transfer
+    QString PendingRemoteDir; // where to return after the next login or upload
+    qint64 TransferSize = 0;  // expected size of the file in transfer
     bool AbortRequested = false;
     quint32 LastActivityTick = 0;
 };

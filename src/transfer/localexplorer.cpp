@@ -1,9 +1,12 @@
 #include "transfer/localexplorer.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QSplitter>
 #include <QTreeView>
 #include <QUrl>
@@ -140,4 +143,69 @@ void TLocalExplorer::openItem(const QModelIndex &index)
     }
     // The desktop's registered program opens the file.
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QStringList TLocalExplorer::selectedPaths() const
+{
+    QStringList paths;
+    const QModelIndexList rows = LocalExplorer->selectionModel()->selectedRows(0);
+    for (const QModelIndex &index : rows)
+        paths.append(m_fileModel->filePath(index));
+    return paths;
+}
+
+void TLocalExplorer::invokeVerb(const QString &verb)
+{
+    if (verb == QLatin1String("paste")) {
+        pasteFiles();
+        return;
+    }
+    const QStringList paths = selectedPaths();
+    if (paths.isEmpty())
+        return;
+    const bool cut = verb == QLatin1String("cut");
+    QList<QUrl> urls;
+    QByteArray gnome = cut ? QByteArrayLiteral("cut") : QByteArrayLiteral("copy");
+    for (const QString &path : paths) {
+        const QUrl url = QUrl::fromLocalFile(path);
+        urls.append(url);
+        gnome += '\n' + url.toEncoded();
+    }
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), gnome);
+    data->setData(QStringLiteral("application/x-kde-cutselection"),
+                  cut ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void TLocalExplorer::pasteFiles()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasUrls())
+        return;
+    bool cut = data->data(QStringLiteral("application/x-kde-cutselection")).startsWith('1');
+    const QByteArray gnome = data->data(QStringLiteral("x-special/gnome-copied-files"));
+    if (gnome.startsWith("cut"))
+        cut = true;
+    const QDir target(currentFolder());
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo source(url.toLocalFile());
+        QString destination = target.filePath(source.fileName());
+        if (QFileInfo(destination) == source)
+            continue;
+        // Never overwrite: a second copy gets a numbered name.
+        for (int n = 2; QFileInfo::exists(destination); ++n)
+            destination = target.filePath(
+                source.completeBaseName() + QStringLiteral(" (%1)").arg(n) +
+                (source.suffix().isEmpty() ? QString() : QLatin1Char('.') + source.suffix()));
+        if (cut)
+            QFile::rename(source.filePath(), destination);
+        else if (source.isFile())
+            QFile::copy(source.filePath(), destination);
+    }
+    if (cut)
+        QApplication::clipboard()->clear();
 }

@@ -26,6 +26,12 @@ public:
     int options() const;
     void setOptions(int options);
 
+    // Clipboard verbs of the file list: "copy" and "cut" put the selected
+    // files on the clipboard the way Linux file managers read them, "paste"
+    // copies or moves the clipboard's files into the shown folder.
+    void invokeVerb(const QString &verb);
+    QStringList selectedPaths() const;
+
     int splitterPosition() const;
     void setSplitterPosition(int position);
 
@@ -38,6 +44,7 @@ Q_SIGNALS:
 
 private:
     void openItem(const QModelIndex &index);
+    void pasteFiles();
 
     QFileSystemModel *m_dirModel;
     QFileSystemModel *m_fileModel;

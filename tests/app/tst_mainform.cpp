@@ -5,6 +5,7 @@
 #include "app/messagebox.h"
 #include "app/panetoggles.h"
 #include "app/statusbar.h"
+#include "app/trayhandler.h"
 #include "ftp/serverlog.h"
 #include "settings/settingsfile.h"
 #include "settings/toptiondlg.h"
@@ -35,10 +36,16 @@ private Q_SLOTS:
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.windowTitle(), "Harbelune " + TrsFileVersion().versionText());
-        for (const char *name : {"panelFTP", "panelHistory", "panelEdit", "PageControl",
-                                 "tabExplorer", "DirTree", "LocalExplorer", "PTSplitter", "log",
-                                 "StatusBar", "TransferQueue"}) {
+        const QString title = "Harbelune " + TrsFileVersion().versionText();
+        QCOMPARE(form.applicationTitle(), title);
+        // Start-up without arguments opens exactly one untitled document.
+        QCOMPARE(form.PageControl->count(), 2);
+        QCOMPARE(form.windowTitle(), title + " - " + form.PageControl->tabText(1));
+        form.PageControl->setCurrentIndex(0);
+        QCOMPARE(form.windowTitle(), title);
+        for (const char *name :
+             {"panelFTP", "panelHistory", "panelEdit", "PageControl", "tabExplorer", "DirTree",
+              "LocalExplorer", "PTSplitter", "log", "StatusBar", "TransferQueue"}) {
             QVERIFY2(form.findChild<QWidget *>(QLatin1String(name)), name);
         }
         QVERIFY(form.panelFTP->isVisible());
@@ -58,17 +65,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shortcut");
-        QTest::newRow("new") << "mNew" << "&New" << "Ctrl+N";
-        QTest::newRow("save as") << "mSaveAs" << "Save &As..." << "F12";
-        QTest::newRow("close all") << "mCloseAll" << "C&lose All" << "Ctrl+Alt+W";
-        QTest::newRow("download") << "mDownload" << "&Download" << "Ctrl+D";
-        QTest::newRow("delete") << "mDelete" << "&Delete" << "Ctrl+Del";
-        QTest::newRow("search again") << "mSearchAgain" << "Search &Again" << "F3";
-        QTest::newRow("ftp dir") << "mFTPDir" << "FTP &Directory" << "F7";
-        QTest::newRow("queue") << "mTransferQueue" << "&Transfer Queue" << "F10";
-        QTest::newRow("options") << "mOptions" << "&Options..." << "F11";
-        QTest::newRow("documentation") << "mDocumentation" << "&Documentation" << "F1";
-        QTest::newRow("updates") << "mCheckforupdates" << "Check for &updates" << "";
+        QTest::newRow("new") << "mNew"
+                             << "&New"
+                             << "Ctrl+N";
+        QTest::newRow("save as") << "mSaveAs"
+                                 << "Save &As..."
+                                 << "F12";
+        QTest::newRow("close all") << "mCloseAll"
+                                   << "C&lose All"
+                                   << "Ctrl+Alt+W";
+        QTest::newRow("download") << "mDownload"
+                                  << "&Download"
+                                  << "Ctrl+D";
+        QTest::newRow("delete") << "mDelete"
+                                << "&Delete"
+                                << "Ctrl+Del";
+        QTest::newRow("search again") << "mSearchAgain"
+                                      << "Search &Again"
+                                      << "F3";
+        QTest::newRow("ftp dir") << "mFTPDir"
+                                 << "FTP &Directory"
+                                 << "F7";
+        QTest::newRow("queue") << "mTransferQueue"
+                               << "&Transfer Queue"
+                               << "F10";
+        QTest::newRow("options") << "mOptions"
+                                 << "&Options..."
+                                 << "F11";
+        QTest::newRow("documentation") << "mDocumentation"
+                                       << "&Documentation"
+                                       << "F1";
+        QTest::newRow("updates") << "mCheckforupdates"
+                                 << "Check for &updates"
+                                 << "";
     }
     void menusHoldEveryCommand()
     {
@@ -101,9 +130,12 @@ private Q_SLOTS:
         QVERIFY(!form.Actions->action("mTransferQueue")->isChecked());
         for (const char *name : {"mDisconnect", "mAbort", "mDownload", "mUpload", "mSearchAgain"})
             QVERIFY2(!form.Actions->action(QLatin1String(name))->isEnabled(), name);
-        // Explorer page active, no document: Paste is always on.
-        if (!form.Actions->isStandIn("mPaste"))
-            QVERIFY(form.Actions->action("mPaste")->isEnabled());
+        // Explorer page active, no document: Paste is always on, Copy and Cut too.
+        form.PageControl->setCurrentIndex(0);
+        QVERIFY(form.Actions->action("mPaste")->isEnabled());
+        QVERIFY(form.Actions->action("mCopy")->isEnabled());
+        QVERIFY(form.Actions->action("mCut")->isEnabled());
+        QVERIFY(!form.Actions->action("mSave")->isEnabled());
     }
 
     void paneToggles()
@@ -172,9 +204,8 @@ private Q_SLOTS:
         form.PageControl->addTab(new QWidget, "two");
         form.PageControl->setCurrentIndex(0);
         QTest::keyClick(form.PageControl, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(form.PageControl->currentIndex(), 2);
-        QTest::keyClick(form.PageControl, Qt::Key_Backtab,
-                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form.PageControl->currentIndex(), form.PageControl->count() - 1);
+        QTest::keyClick(form.PageControl, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(form.PageControl->currentIndex(), 0);
     }
 

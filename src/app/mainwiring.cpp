@@ -1,0 +1,173 @@
+// How the main window connects the remote list and the documents to the
+// session and to each other. Kept apart from the window's own events.
+#include "app/commandstate.h"
+#include "app/mainactions.h"
+#include "app/mainform.h"
+#include "app/statusbar.h"
+#include "documents/documentmanager.h"
+#include "documents/tmytab.h"
+#include "ftp/ftpsession.h"
+#include "ftp/serverlog.h"
+#include "remote/remotedirectory.h"
+#include "remote/remotelistmodel.h"
+#include "remote/remotelistview.h"
+#include "remote/texthelpers.h"
+#include "settings/toptiondlg.h"
+#include "sites/tsitemanager.h"
+#include "transfer/localexplorer.h"
+#include "transfer/transferqueueview.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+void TMainForm::createRemote()
+{
+    RemoteDirectoryHooks hooks;
+    hooks.logStatus = [this](const QString &text) { Session->LogStatus(text); };
+    hooks.logError = [this](const QString &text) {
+        Session->FTPDisplay(QStringLiteral("> 599 ") + text); // red, like a refused command
+    };
+    hooks.setBusy = [this](bool busy) { Session->SetBusy(busy); };
+    hooks.clearProgressPanels = [this] { Session->ClearProgressPanels(); };
+    hooks.updateCommandState = [this] { UpdateCommandState(); };
+    hooks.isBinaryExtension = [this](const QString &ext) {
+        return Session->IsBinaryExtension(ext);
+    };
+    hooks.openDocument = [this](const QString &folder, const RemoteEntry &entry) {
+        Documents->OpenDocument(folder, entry.Name, true, entry.RawName);
+    };
+    hooks.insertImageLink = [this](const RemoteEntry &entry) {
+        Documents->InsertImageLink(entry.Name, entry.RawName);
+    };
+    hooks.imageLinksEnabled = [this] {
+        const TMyTab *tab = Documents->activeTab();
+        return OptionDlg->ImageBox->isChecked() && tab && !tab->IsPicture &&
+               tab->HighlighterKind != 0;
+    };
+    Remote = new RemoteDirectory(FTP, &m_state, &m_runtime, this, hooks, this);
+
+    auto *ftpLayout = static_cast<QVBoxLayout *>(panelFTP->layout());
+    panelHistory = Remote->panelHistory;
+    ftpLayout->insertWidget(0, panelHistory);
+    m_remoteSplitter->insertWidget(0, Remote->ListView);
+    m_remoteSplitter->setStretchFactor(0, 1);
+    for (QAction *action : {Remote->mDeleteFile, Remote->mFTPMove, Remote->mRename,
+                            Remote->mPopChangeDir, Remote->mPopCreateDir, Remote->mProperties})
+        Actions->provide(action);
+    connect(Remote, &RemoteDirectory::selectionChanged, this, [this] { UpdateCommandState(); });
+    m_seams.resetRemoteSort = [this] { Remote->model()->sort(0, Qt::AscendingOrder); };
+}
+
+void TMainForm::createDocuments()
+{
+    DocumentHooks hooks;
+    hooks.logStatus = [this](const QString &text) { Session->LogStatus(text); };
+    hooks.logError = [this](const QString &text) {
+        Session->FTPDisplay(QStringLiteral("> 599 ") + text);
+    };
+    hooks.setBusy = [this](bool busy) { Session->SetBusy(busy); };
+    hooks.saveStatusText = [this] { Session->SaveStatusText(); };
+    hooks.restoreStatusText = [this] { Session->RestoreStatusText(); };
+    hooks.isBinaryExtension = [this](const QString &ext) {
+        return Session->IsBinaryExtension(ext);
+    };
+    hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
+    hooks.changeRemoteDirectory = [this](const QString &dir) {
+        Remote->ChangeRemoteDirectory(dir);
+    };
+    hooks.syntaxOn = [this] { return OptionDlg->SyntaxBox->isChecked(); };
+    hooks.htmlExtensions = [this] { return OptionDlg->HTML->text(); };
+    hooks.phpExtensions = [this] { return OptionDlg->PHP->text(); };
+    hooks.imageLinksEnabled = [this] { return OptionDlg->ImageBox->isChecked(); };
+    hooks.imageExtensions = [this] { return m_runtime.ImageExtensions; };
+    hooks.updateCommandState = [this] { UpdateCommandState(); };
+    hooks.updateCommandEnabling = [this] { Commands->UpdateCommandEnabling(); };
+    hooks.showStatusText = [this](const QString &text) { StatusBar->setPanelText(2, text); };
+    hooks.showCaretText = [this](const QString &text) { StatusBar->setPanelTextGrowing(1, text); };
+    hooks.remoteSelectionCount = [this] { return Remote->selectedCount(); };
+    hooks.remoteFirstSelectedIsFile = [this] {
+        const QList<RemoteEntry> rows = Remote->selectedEntries();
+        return !rows.isEmpty() && rows.first().Kind == RemoteKind::file;
+    };
+    hooks.remoteListWidget = [this]() -> QWidget * { return Remote->ListView; };
+    hooks.openRemoteSelection = [this] { Remote->ListViewDblClick(); };
+    hooks.localListHasFocus = [this] { return tabExplorer->LocalExplorer->hasFocus(); };
+    hooks.localListVerb = [this](const QString &verb) { tabExplorer->invokeVerb(verb); };
+    Documents = new DocumentManager(PageControl, FTP, &m_state, SiteManager, this, hooks, this);
+
+    for (QAction *action : Documents->actions())
+        Actions->provide(action);
+    Actions->provideWidget(QStringLiteral("FindHistory"), Documents->findHistoryBox());
+
+    auto *selectAll = new QAction(tr("Select All"), this);
+    selectAll->setObjectName(QStringLiteral("mSelectAll"));
+    selectAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    connect(selectAll, &QAction::triggered, this, &TMainForm::mSelectAllClick);
+    Actions->provide(selectAll);
+
+    connect(Documents, &DocumentManager::documentsChanged, this, [this] { UpdateCommandState(); });
+    connect(Documents, &DocumentManager::editorChanged, this,
+            [this] { Commands->UpdateCommandEnabling(); });
+
+    m_seams.newDocument = [this] { Documents->NewDocument(); };
+    m_seams.openLocalFile = [this](const QString &path) { Documents->OpenLocalFile(path); };
+    m_seams.askSaveChangesForClose = [this] { return Documents->AskSaveChangesForClose(); };
+    m_seams.closeCurrentDocument = [this] { Documents->CloseCurrentDocument(); };
+    m_seams.checkReload = [this] { Documents->CheckReload(); };
+    m_seams.saveTemplates = [this] { Documents->SaveTemplates(); };
+}
+
+void TMainForm::mSelectAllClick()
+{
+    if (log->hasFocus())
+        log->selectAll();
+    else if (Remote->ListView->hasFocus())
+        Remote->mSelectAllClick();
+    else
+        Documents->mSelectAllClick();
+}
+
+SettingsBinder::Hooks TMainForm::settingsHooks()
+{
+    SettingsBinder::Hooks hooks;
+    hooks.editorLoad = [this](QSettings &) { Documents->LoadEditorSettings(); };
+    hooks.editorSave = [this](QSettings &) { Documents->SaveEditorSettings(); };
+    hooks.templateHotKey = [this] { return QKeySequence(Documents->CodeTemplates.HotKey); };
+    hooks.setTemplateHotKey = [this](const QKeySequence &key) {
+        Documents->CodeTemplates.HotKey = key.toString(QKeySequence::PortableText);
+    };
+    return hooks;
+}
+
+void TMainForm::wireRoomQueries()
+{
+    CommandContext &context = Commands->context();
+    context.remoteListFocused = [this] { return Remote->ListView->hasFocus(); };
+    context.remoteSelectedCount = [this] { return Remote->selectedCount(); };
+    context.remoteSelectionSizeText = [this] {
+        return SizeToText(Remote->selectedRawSizeSum(), true);
+    };
+    context.hasDocument = [this] { return Documents->hasDocument(); };
+    context.documentIsPicture = [this] {
+        const TMyTab *tab = Documents->activeTab();
+        return tab && tab->IsPicture;
+    };
+    context.documentLocation = [this] { return Documents->locationText(); };
+    context.documentFileName = [this] {
+        const TMyTab *tab = Documents->activeTab();
+        return tab ? tab->FileName : QString();
+    };
+    context.caretText = [this] { return Documents->caretText(); };
+    context.pictureSizeText = [this] { return Documents->pictureSizeText(); };
+    context.pictureZoomText = [this] { return Documents->pictureZoomText(); };
+    context.canUndo = [this] { return Documents->canUndo(); };
+    context.canRedo = [this] { return Documents->canRedo(); };
+    context.canSearchAgain = [this] { return Documents->canSearchAgain(); };
+    context.editorHasSelection = [this] { return Documents->hasTextSelection(); };
+}
