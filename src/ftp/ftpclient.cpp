@@ -154,11 +154,13 @@ void TFtpClient::advance()
         m_control->connectToHost(m_hostName, port);
         return;
     }
-    case Step::Active:
-        c.line = openActive();
-        if (c.line.isEmpty())
+    case Step::Active: {
+        const QByteArray line = openActive(); // ends the request when it fails
+        if (line.isEmpty())
             return;
+        c.line = line;
         break;
+    }
     case Step::Transfer:
         m_request.transferClock.start();
         break;
@@ -202,20 +204,21 @@ void TFtpClient::handleReply(const FtpReply &reply)
         handleTransferReply(reply);
         return;
     }
-    const Command &c = m_request.commands.at(m_request.next - 1);
     if (reply.isPreliminary())
         return; // "120 ready in n minutes" and the like: the real answer follows
-    const bool accepted = c.step == Step::Raw ? reply.code < 500 : c.accepted.contains(reply.code);
+    const Command &c = m_request.commands.at(m_request.next - 1);
+    const Step step = c.step;
+    const bool accepted = step == Step::Raw ? reply.code < 500 : c.accepted.contains(reply.code);
     if (!accepted) {
         m_state = State::Ready;
         finish(reply.code, lineText(reply.text()));
         return;
     }
-    if (c.step == Step::User && reply.code == 230)
+    if (step == Step::User && reply.code == 230)
         ++m_request.next; // logged in without a password
-    if (c.step == Step::Passive && !openPassive(reply))
+    if (step == Step::Passive && !openPassive(reply))
         return;
-    if (c.step == Step::Quit) {
+    if (step == Step::Quit) {
         m_state = State::Ready;
         finish(0);
         closeControlQuietly();
@@ -266,9 +269,10 @@ bool TFtpClient::openPassive(const FtpReply &reply)
     const QHostAddress peer = m_control->peerAddress();
     const QHostAddress named(QStringLiteral("%1.%2.%3.%4").arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]));
     if (!named.isEqual(peer, QHostAddress::TolerantConversion)) {
+        const quint64 generation = m_generation;
         Q_EMIT OnDisplay(QStringLiteral("! Passive reply names %1; connecting to %2 instead")
                              .arg(named.toString(), peer.toString()));
-        if (!m_request.active)
+        if (generation != m_generation || !m_data)
             return false;
     }
     m_data->connectToServer(peer, port);
@@ -469,7 +473,7 @@ void TFtpClient::onDataProgress(qint64 count)
     if (generation != m_generation || !m_data || !abort)
         return;
     Q_EMIT OnDisplay(QStringLiteral("! Abort requested"));
-    if (!m_data)
+    if (generation != m_generation || !m_data)
         return;
     m_data->abort();
     m_request.transferError = 426;
