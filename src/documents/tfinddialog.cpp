@@ -213,12 +213,16 @@ bool TFindDialog::OKButtonClick()
         SearchPos = editor->SelStart();
     }
     Fresh = false;
+    const QString sel = editor->SelectedText();
     if (!(SearchOptions & TSyntaxMemo::soRegEx)) {
-        const QString sel = editor->SelectedText();
         const bool same =
             UseCaseBox->isChecked() ? sel == needle : sel.toLower() == needle.toLower();
         if (same)
             SearchPos += back ? -1 : 1;
+    } else if (!sel.isEmpty()) {
+        // The last hit of a pattern is stepped over as a whole, or Search
+        // Again would find it, or a part of it, again.
+        SearchPos = back ? SearchPos - 1 : SearchPos + int(sel.size());
     }
     editor->setSelStart(qMax(0, SearchPos));
     if (FindHistoryBox->findText(needle, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0) {
