@@ -1,5 +1,6 @@
 #include "ftp/connectpanel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -84,7 +85,7 @@ TAbortImage::TAbortImage(QWidget *parent)
     setPixmap(abortPixmap());
     setFixedSize(24, 24);
     setMouseTracking(true);
-    AbortImageMouseMove();
+    setCursor(Qt::PointingHandCursor);
 }
 
 void TAbortImage::mouseReleaseEvent(QMouseEvent *event)
@@ -100,11 +101,44 @@ void TAbortImage::mouseMoveEvent(QMouseEvent *event)
     QLabel::mouseMoveEvent(event);
 }
 
+void TAbortImage::enterEvent(QEnterEvent *event)
+{
+    AbortImageMouseMove();
+    QLabel::enterEvent(event);
+}
+
+void TAbortImage::leaveEvent(QEvent *event)
+{
+    restoreBusyCursor();
+    QLabel::leaveEvent(event);
+}
+
+void TAbortImage::hideEvent(QHideEvent *event)
+{
+    restoreBusyCursor();
+    QLabel::hideEvent(event);
+}
+
 void TAbortImage::AbortImageMouseMove()
 {
-    // The busy cursor of the connect is overridden while the mouse is here, so
-    // that the image reads as something to click.
-    setCursor(Qt::PointingHandCursor);
+    // While connecting the application-wide busy cursor hides every widget's
+    // own cursor; over this image it gives way, so the image reads as clickable.
+    const QCursor *busy = QApplication::overrideCursor();
+    if (busy && busy->shape() != Qt::PointingHandCursor) {
+        m_busyShape = busy->shape();
+        m_overrode = true;
+        QApplication::changeOverrideCursor(QCursor(Qt::PointingHandCursor));
+    }
+}
+
+void TAbortImage::restoreBusyCursor()
+{
+    if (!m_overrode)
+        return;
+    m_overrode = false;
+    const QCursor *current = QApplication::overrideCursor();
+    if (current && current->shape() == Qt::PointingHandCursor)
+        QApplication::changeOverrideCursor(QCursor(m_busyShape));
 }
 
 ConnectPanel::ConnectPanel(QWidget *parent)

@@ -38,9 +38,16 @@ Q_SIGNALS:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void AbortImageMouseMove();
+    void restoreBusyCursor();
+
+    Qt::CursorShape m_busyShape = Qt::WaitCursor;
+    bool m_overrode = false;
 };
 
 // The small panel shown in the middle of the main window while connecting.

@@ -147,6 +147,17 @@ void TestSessionWidgets::connectPanel()
     panel.stopAnimation();
     QVERIFY(!panel.ConnectAni->isRunning());
 
+    // Over the image the busy cursor gives way to the hand, and comes back after.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(panel.AbortImage, &enter);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(panel.AbortImage, &leave);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    QVERIFY(!QApplication::overrideCursor());
+
     QSignalSpy spy(&panel, &ConnectPanel::abortClicked);
     QTest::mouseClick(panel.AbortImage, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
