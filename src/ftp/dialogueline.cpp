@@ -42,7 +42,10 @@ DialogueLine ParseDialogueLine(const QString &msg, const QString &timeText, cons
         result.setsRemoteDir = true;
         result.remoteDir = remoteDirOf257(line);
     }
-    result.sessionDropped = line.startsWith(QLatin1String("421 "));
+    // Only the server's own reply counts: the program's error line for the cut
+    // request repeats the text and must not start a second reconnect.
+    result.sessionDropped =
+        msg.startsWith(QLatin1Char('<')) && line.startsWith(QLatin1String("421 "));
 
     if (line.contains(QLatin1String("PASS")))
         line = line.left(5) + QString(qMax(0, int(msg.size()) - 7), QLatin1Char('x'));

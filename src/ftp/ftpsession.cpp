@@ -307,7 +307,9 @@ void FtpSession::FTPProgress(qint64 count, bool &abort)
 
 void FtpSession::FTPCommand(const QString &cmd)
 {
-    if (cmd.toUpper().contains(QLatin1String("RETR")))
+    // The verb, not any "RETR" in an argument: a CWD into "Retro" starts no
+    // progress display that no retrieve completion would ever end.
+    if (cmd.toUpper().startsWith(QLatin1String("RETR")))
         StartProgress();
 }
 

@@ -7,6 +7,8 @@ is appended to --log. Users: any name with password "secret".
 --drop-idle SECONDS  the first logged-in connection gets an unsolicited
                      "421 Timeout." after that long without a command, and
                      is closed.
+--noop-421           the first NOOP is answered "421 Timeout." and the
+                     connection closed.
 --slow-size BYTES, --slow-seconds S  RETR of any file sends BYTES bytes spread
                      over S seconds (passive mode only).
 """
@@ -20,7 +22,7 @@ import time
 
 ARGS = None
 LOG_LOCK = threading.Lock()
-STATE = {"dropped": False}
+STATE = {"dropped": False, "noop_dropped": False}
 
 
 def log(line):
@@ -81,6 +83,10 @@ class Handler(socketserver.StreamRequestHandler):
             elif cmd == "TYPE":
                 self.reply("200 Type set.")
             elif cmd == "NOOP":
+                if ARGS.noop_421 and not STATE["noop_dropped"]:
+                    STATE["noop_dropped"] = True
+                    self.reply("421 Timeout.")
+                    return
                 self.reply("200 NOOP ok.")
             elif cmd == "PASV":
                 self.open_pasv()
@@ -149,6 +155,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--log", required=True)
     parser.add_argument("--drop-idle", type=float, default=0)
+    parser.add_argument("--noop-421", action="store_true")
     parser.add_argument("--slow-size", type=int, default=100 * 1024)
     parser.add_argument("--slow-seconds", type=float, default=3.0)
     ARGS = parser.parse_args()

@@ -41,6 +41,9 @@ void TestDialogueLine::lines_data()
                                     << "599 Error: 12" << LogColour::Red << true << false;
     QTest::newRow("421 red and dropped") << "< 421 Timeout."
                                          << "421 Timeout." << LogColour::Red << true << true;
+    QTest::newRow("421 error line of the program is no drop")
+        << "> 421 Timeout."
+        << "421 Timeout." << LogColour::Red << true << false;
     QTest::newRow("421 without blank is no drop") << "< 421-multi"
                                                   << "421-multi" << LogColour::Red << true << false;
     QTest::newRow("PASS masked") << "> PASS secret"

@@ -29,6 +29,7 @@ class TestSessionScripted : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void reconnectAfter421ReturnsToDirectory();
+    void reconnectAfter421ToKeepAlive();
     void keepAliveAfterIdleTime();
     void progressPanelsAndNoKeepAliveDuringDownload();
     void abortDuringDownload();
@@ -69,6 +70,31 @@ void TestSessionScripted::reconnectAfter421ReturnsToDirectory()
     // The password was kept: no prompt, and it is sent again.
     QCOMPARE(countOf(server.receivedCommands(), "PASS secret"), 2);
     QVERIFY(!h.logText().contains(QLatin1String("secret")));
+}
+
+void TestSessionScripted::reconnectAfter421ToKeepAlive()
+{
+    ScriptedServer server;
+    QVERIFY(server.start({QStringLiteral("--noop-421")}));
+    SessionHarness h(server.port());
+    h.idleSeconds = 1;
+    h.settings.KeepAliveIntervalMs = 100;
+    h.session->applySettings();
+    QVERIFY(login(h));
+    h.ftp.setHostDirName("/pub");
+    QVERIFY(h.ftp.ChangeDir());
+    QVERIFY(h.ftp.PrintDir());
+    // The keep-alive's NOOP meets the 421; the failed request's own error
+    // line must not cut the reconnect that the reply started.
+    QTRY_VERIFY_WITH_TIMEOUT(countOf(server.receivedCommands(), "USER bob") == 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.Connected && h.state.BusyState == NotBusy &&
+                                 countOf(server.receivedCommands(), "CWD /pub") == 2,
+                             5000);
+    QTest::qWait(300);
+    QVERIFY(h.state.Connected);
+    QCOMPARE(countOf(server.receivedCommands(), "USER bob"), 2);
+    QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/pub"));
+    QVERIFY(!h.state.IsBusy);
 }
 
 void TestSessionScripted::keepAliveAfterIdleTime()

@@ -297,6 +297,11 @@ void TestSessionWidgets::statusTextAndProgressPanels()
     h.session->RestoreStatusText();
     QCOMPARE(h.status->panelText(2), QStringLiteral("3 object(s) selected (12 KB)"));
 
+    h.session->FTPCommand(QStringLiteral("CWD Retro"));
+    QVERIFY(!h.state.IsBusy);
+    h.session->FTPCommand(QStringLiteral("retr index.html"));
+    QVERIFY(h.state.IsBusy);
+    h.session->StopProgress();
     h.session->StartProgress();
     QVERIFY(h.state.IsBusy);
     QCOMPARE(h.status->panelText(3), QStringLiteral("0"));
