@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QTabWidget>
 #include <QThread>
@@ -79,6 +80,8 @@ void DocumentManager::deleteLocalCopy(TMyTab *tab)
     }
     m_hooks.logStatus(QStringLiteral("Delete: ") + path);
     QFile::remove(path);
+    if (tab->LocalFolder.startsWith(TempDir + QStringLiteral("harbelune-")))
+        QDir().rmdir(tab->LocalFolder);
 }
 
 bool DocumentManager::CloseCurrentDocument()

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -94,11 +95,34 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
     if (!local.isEmpty() && !local.endsWith(QLatin1Char('/')))
         local += QLatin1Char('/');
 
-    if (TMyTab *open = findOpen(name, local, remoteFolder)) {
+    TMyTab *open = findOpen(name, local, remoteFolder);
+    if (!open && remote) {
+        // A copy moved aside below (same name from another directory).
+        for (TMyTab *tab : tabs()) {
+            if (tab->IsRemote && tab->FileName == name && tab->RemoteFolder == remoteFolder &&
+                tab->LocalFolder.startsWith(local + QStringLiteral("harbelune-")))
+                open = tab;
+        }
+    }
+    if (open) {
         setCurrentQuietly(open);
         m_hooks.setBusy(false);
         updateCommandState();
         return open;
+    }
+    if (remote) {
+        // The same name from another remote directory is already open here:
+        // its copy must not be overwritten, so this one goes into a folder
+        // of its own.
+        for (TMyTab *tab : tabs()) {
+            if (tab->LocalFolder == local && tab->FileName == name) {
+                QTemporaryDir aside(local + QStringLiteral("harbelune-XXXXXX"));
+                aside.setAutoRemove(false);
+                if (aside.isValid())
+                    local = aside.path() + QLatin1Char('/');
+                break;
+            }
+        }
     }
 
     if (remote) {
