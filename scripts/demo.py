@@ -87,10 +87,10 @@ def main():
     make_site(root)
     port = free_port()
     os.makedirs(os.path.join(config, "Harbelune"))
-    with open(os.path.join(config, "Harbelune", "Harbelune.conf"), "w") as ini:
+    with open(os.path.join(config, "Harbelune", "Harbelune.ini"), "w") as ini:
         ini.write("[General]\nFTPPort=%d\nFTPIdle=60\nTimeOut=20\n\n"
                   "[History]\nHost1=127.0.0.1\nHostList=1\n" % port)
-    os.chmod(os.path.join(config, "Harbelune", "Harbelune.conf"), 0o600)
+    os.chmod(os.path.join(config, "Harbelune", "Harbelune.ini"), 0o600)
 
     server = subprocess.Popen(["/usr/bin/python3", "-c", SERVER, root, str(port), USER, PASSWORD])
     print("Demo FTP server on 127.0.0.1 port %d (already set in this demo's options)" % port)

@@ -13,6 +13,9 @@ namespace {
 const int kDefaultFtpWidth = 210;
 const int kLogHeight = 60;
 const int kDefaultQueueHeight = 69;
+// A first start gets roomier panes than the toggles' minimal sizes.
+const int kFreshLogHeight = 110;
+const int kFreshFtpWidth = 300;
 
 void setSecondSize(QSplitter *splitter, int size)
 {
@@ -214,14 +217,14 @@ void PaneToggles::restoreLayout(QSettings &settings)
         const int value = settings.value(QLatin1String(key)).toInt(&ok);
         return ok ? value : fallback;
     };
-    setLogHeight(qMax(0, readInt("log.Height", kLogHeight)));
+    setLogHeight(qMax(0, readInt("log.Height", kFreshLogHeight)));
     m_rememberedQueueHeight = qMax(0, readInt("TransferQueue.Tag", 0));
     setTransferQueueHeight(qMax(0, readInt("TransferQueue.Height", 0)));
     const int explorerIndex = m_panes.pageControl->indexOf(m_panes.explorer);
     m_panes.pageControl->setTabVisible(explorerIndex, readInt("tabExplorer.TabVisible", 1) != 0);
     m_panes.explorer->setOptions(readInt("LocalExplorer.Options", 0));
     m_panes.explorer->setSplitterPosition(qMax(0, readInt("PTSplitter.Position", 199)));
-    m_rememberedFtpWidth = qMax(0, readInt("panelFTP.Width", kDefaultFtpWidth));
+    m_rememberedFtpWidth = qMax(0, readInt("panelFTP.Width", kFreshFtpWidth));
     if (readInt("panelFTP.Visible", 1) != 0) {
         m_panes.panelFTP->show();
         setRemotePaneWidth(m_rememberedFtpWidth);
