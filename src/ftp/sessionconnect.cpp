@@ -184,7 +184,10 @@ void FtpSession::reconnectAfterDrop()
     m_ftp->AbortSession();
     m_state->Connected = false;
     m_state->BusyState = NotBusy;
-    mConnectClick();
+    // A drop in the middle of an operation (a connect refused with 421
+    // among them) leaves the session closed rather than retrying in a loop.
+    if (!m_dropWhileBusy)
+        mConnectClick();
 }
 
 void FtpSession::TimerTimer()

@@ -23,8 +23,10 @@ void FtpSession::FTPDisplay(const QString &msg)
     }
     if (line.sessionDropped && !m_reconnectQueued) {
         // Reconnect from the event loop, not from inside the client's own
-        // reply handling that is reporting this line.
+        // reply handling that is reporting this line. Whether an operation ran
+        // is taken now: by then its completion may have cleared the marker.
         m_reconnectQueued = true;
+        m_dropWhileBusy = m_state->IsBusy;
         QTimer::singleShot(0, this, &FtpSession::reconnectAfterDrop);
     }
     m_state->LastActivityTick = SessionTickCount();

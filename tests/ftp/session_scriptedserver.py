@@ -2,11 +2,13 @@
 """Small scripted FTP server for the session tests.
 
 Prints "PORT <n>" once it listens on 127.0.0.1. Every command line received
-is appended to --log. Users: any name with password "secret".
+is appended to --log, and "CONNECT" for each new connection. Users: any name with password "secret".
 
 --drop-idle SECONDS  the first logged-in connection gets an unsolicited
                      "421 Timeout." after that long without a command, and
                      is closed.
+--greet-421          every connection is greeted with "421 Too many
+                     connections." and closed.
 --noop-421           the first NOOP is answered "421 Timeout." and the
                      connection closed.
 --slow-size BYTES, --slow-seconds S  RETR of any file sends BYTES bytes spread
@@ -41,6 +43,10 @@ class Handler(socketserver.StreamRequestHandler):
         self.user = None
         self.logged_in = False
         self.pasv = None
+        log(b"CONNECT")
+        if ARGS.greet_421:
+            self.reply("421 Too many connections.")
+            return
         self.reply("220 scripted server ready")
         drop_this = False
         while True:
@@ -156,6 +162,7 @@ def main():
     parser.add_argument("--log", required=True)
     parser.add_argument("--drop-idle", type=float, default=0)
     parser.add_argument("--noop-421", action="store_true")
+    parser.add_argument("--greet-421", action="store_true")
     parser.add_argument("--slow-size", type=int, default=100 * 1024)
     parser.add_argument("--slow-seconds", type=float, default=3.0)
     ARGS = parser.parse_args()

@@ -30,6 +30,7 @@ class TestSessionScripted : public QObject
 private Q_SLOTS:
     void reconnectAfter421ReturnsToDirectory();
     void reconnectAfter421ToKeepAlive();
+    void refusedWith421DoesNotRetry();
     void keepAliveAfterIdleTime();
     void progressPanelsAndNoKeepAliveDuringDownload();
     void abortDuringDownload();
@@ -95,6 +96,27 @@ void TestSessionScripted::reconnectAfter421ToKeepAlive()
     QCOMPARE(countOf(server.receivedCommands(), "USER bob"), 2);
     QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/pub"));
     QVERIFY(!h.state.IsBusy);
+}
+
+void TestSessionScripted::refusedWith421DoesNotRetry()
+{
+    ScriptedServer server;
+    QVERIFY(server.start({QStringLiteral("--greet-421")}));
+    SessionHarness h(server.port());
+    h.setFields(QStringLiteral("127.0.0.1"), QStringLiteral("bob"));
+    h.session->setPassword(QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.IsBusy, 3000);
+    QTest::qWait(500);
+    QCOMPARE(countOf(server.receivedCommands(), "CONNECT"), 1);
+    QVERIFY(!h.state.Connected);
+    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!h.panel->isVisible());
+    QVERIFY(h.logText().contains(QLatin1String("421 Too many connections.")));
+    // The user may connect again at once.
+    h.session->mConnectClick();
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(server.receivedCommands(), "CONNECT"), 2, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.IsBusy, 3000);
 }
 
 void TestSessionScripted::keepAliveAfterIdleTime()
