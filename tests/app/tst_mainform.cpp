@@ -6,6 +6,13 @@
 #include "app/panetoggles.h"
 #include "app/statusbar.h"
 #include "app/trayhandler.h"
+#include "documents/documentmanager.h"
+#include "documents/tmytab.h"
+#include "documents/tsyntaxmemo.h"
+#include "remote/remotedirectory.h"
+#include "remote/remotelistmodel.h"
+#include "remote/remotelistview.h"
+#include "sites/tsitemanager.h"
 #include "ftp/serverlog.h"
 #include "settings/settingsfile.h"
 #include "settings/toptiondlg.h"
@@ -21,7 +28,9 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 // Drives the real main window offscreen.
@@ -263,6 +272,142 @@ private Q_SLOTS:
         QVERIFY(again.OptionDlg->TrayBox->isChecked());
         QCOMPARE(again.Panes->logHeight(), 0);
         QVERIFY(!again.Actions->action("mFTPLog")->isChecked());
+    }
+
+    void startupWithTwoFilesOpensBothInOrder()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.txt");
+        const QString second = dir.filePath("second.html");
+        for (const QString &path : {first, second}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("hello\n");
+        }
+        TMainForm form({first, second});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.PageControl->count(), 3); // no untitled document
+        QCOMPARE(form.PageControl->tabText(1), QStringLiteral("first.txt"));
+        QCOMPARE(form.PageControl->tabText(2), QStringLiteral("second.html"));
+        // Not connected: the remote pane makes room for the documents.
+        QVERIFY(form.panelFTP->isHidden());
+    }
+
+    void siteManagerAutostartOpensItAfterLoading()
+    {
+        {
+            auto settings = OpenSettingsFile();
+            settings->setValue("Misc/SiteManagerAutostart", 1);
+        }
+        TMainForm form({});
+        bool shown = false;
+        QTimer::singleShot(0, &form, [&] {
+            QTimer::singleShot(50, &form, [&] {
+                shown = form.SiteManager->isVisible();
+                form.SiteManager->reject();
+            });
+        });
+        form.show();
+        QTRY_VERIFY(shown);
+        QVERIFY(form.OptionDlg->SiteManagerAutostart->isChecked());
+    }
+
+    void selectionSummaryInStatusBar()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QList<RemoteEntry> rows;
+        for (const char *size : {"1024", "2048", "9216", "5"}) {
+            RemoteEntry entry;
+            entry.Name = QStringLiteral("file%1.txt").arg(rows.size());
+            entry.RawName = entry.Name.toUtf8();
+            entry.RawSize = QLatin1String(size);
+            rows.append(entry);
+        }
+        form.Remote->model()->setEntries(rows);
+        QTreeView *list = form.Remote->ListView;
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        auto *selection = list->selectionModel();
+        for (int row = 0; row < 3; ++row)
+            selection->select(list->model()->index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        form.UpdateCommandState();
+        QCOMPARE(form.StatusBar->panelText(2), QStringLiteral("3 object(s) selected (12 KB)"));
+        QVERIFY(form.Actions->isStandIn("mDownload") ||
+                form.Actions->action("mDownload")->isEnabled());
+
+        // While a blocking transfer runs the document's location shows instead.
+        form.state().BusyState = DocumentTransfer;
+        form.UpdateCommandState();
+        QVERIFY(!form.StatusBar->panelText(2).contains("selected"));
+        form.state().BusyState = NotBusy;
+    }
+
+    void droppedFiles()
+    {
+        QTemporaryDir dir;
+        const QString zip = dir.filePath("archive.zip");
+        const QString text = dir.filePath("notes.txt");
+        for (const QString &path : {zip, text}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QStringList queued;
+        int queueRuns = 0;
+        form.seams().queueUpload = [&](const QString &local, const QString &remote) {
+            queued << local + " -> " + remote;
+        };
+        form.seams().runTransferQueue = [&] { ++queueRuns; };
+        const int pages = form.PageControl->count();
+        const QPoint onRemote = form.panelFTP->mapTo(&form, form.panelFTP->rect().center());
+        const QPoint onEditor = form.PageControl->mapTo(&form, form.PageControl->rect().center());
+
+        // Binary files are skipped wherever they land.
+        form.WMDropFiles({zip}, onEditor);
+        QCOMPARE(form.PageControl->count(), pages);
+        // Not connected: a drop on the remote pane opens the file.
+        form.WMDropFiles({text}, onRemote);
+        QCOMPARE(form.PageControl->count(), pages + 1);
+        QVERIFY(queued.isEmpty());
+        // Connected: the same drop queues an upload into the shown directory.
+        form.state().Connected = true;
+        form.state().CurrentRemoteDir = "/htdocs";
+        form.WMDropFiles({text, zip}, onRemote);
+        QCOMPARE(queued, QStringList{text + " -> /htdocs"});
+        QCOMPARE(queueRuns, 3);
+        form.state().Connected = false;
+    }
+
+    void closingAsksForEachModifiedDocument()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TMyTab *second = form.Documents->NewDocument();
+        QVERIFY(second);
+        for (TMyTab *tab : form.Documents->tabs())
+            tab->Editor->setText("changed");
+        const int pages = form.PageControl->count();
+        const int before = MessageBox::shownCount();
+        MessageBox::setNextAnswer(QMessageBox::No);
+        MessageBox::setNextAnswer(QMessageBox::Cancel);
+        QVERIFY(!form.close());
+        QCOMPARE(MessageBox::shownCount() - before, 2);
+        QVERIFY(MessageBox::lastText().startsWith("Save changes to "));
+        QCOMPARE(form.PageControl->count(), pages);
+        QVERIFY(form.isVisible());
+        // The settings were written before the questions.
+        QVERIFY(QFile::exists(SettingsFilePath()));
+        MessageBox::setNextAnswer(QMessageBox::No);
+        MessageBox::setNextAnswer(QMessageBox::No);
+        QVERIFY(form.close());
     }
 
     void trayOffMinimisesNormally()
