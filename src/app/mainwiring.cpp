@@ -1,11 +1,16 @@
-// How the main window connects the remote list and the documents to the
-// session and to each other. Kept apart from the window's own events.
+// How the main window connects its rooms: the session, the remote list and
+// the documents, and the commands they offer. Kept apart from the window's
+// own events.
 #include "app/commandstate.h"
+#include "app/helpcommands.h"
 #include "app/mainactions.h"
 #include "app/mainform.h"
+#include "app/panetoggles.h"
 #include "app/statusbar.h"
 #include "documents/documentmanager.h"
 #include "documents/tmytab.h"
+#include "ftp/connectpanel.h"
+#include "ftp/ftpclient.h"
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
@@ -18,6 +23,7 @@
 #include "transfer/transferqueueview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,6 +31,84 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+void TMainForm::createSession()
+{
+    FtpSessionHooks hooks;
+    hooks.updateCommandState = [this] { UpdateCommandState(); };
+    hooks.showRemotePane = [this] { Panes->showRemotePane(); };
+    hooks.passiveMode = [this] { return OptionDlg->PassiveMode->isChecked(); };
+    hooks.idleSeconds = [this] { return OptionDlg->Idle->text().toInt(); };
+    hooks.showLocalFolder = [this](const QString &folder) {
+        tabExplorer->setCurrentFolder(folder);
+    };
+    hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
+    hooks.changeRemoteDirectory = [this](const QString &dir) {
+        Remote->ChangeRemoteDirectory(dir);
+    };
+    hooks.clearRemoteList = [this] { Remote->Clear(); };
+    hooks.resetDirectoryHistory = [this](const QString &dir) {
+        Remote->ResetDirectoryHistory(dir);
+    };
+    hooks.syncDirectoryHistory = [this](const QString &dir) { Remote->SyncDirectoryHistory(dir); };
+    hooks.closeDocuments = [this] {
+        // Close the current document while documents remain; the Explorer
+        // page steps to the next page.
+        while (PageControl->count() > 1 && m_seams.closeCurrentDocument) {
+            const int before = PageControl->count();
+            if (PageControl->currentWidget() == tabExplorer)
+                PageControl->setCurrentIndex(PageControl->indexOf(tabExplorer) + 1);
+            m_seams.closeCurrentDocument();
+            if (PageControl->count() == before)
+                break; // the user kept it
+        }
+    };
+    Session = new FtpSession(FTP, &m_state, &m_runtime, log, connectPanel, StatusBar, SiteManager,
+                             this, hooks, this);
+    Actions->provide(Session->mConnect);
+    Actions->provide(Session->mDisconnect);
+    Actions->provide(Session->mAbort);
+    Actions->provideMenu(QStringLiteral("TransferMode"), Session->mTransferMode);
+    Actions->provideMenu(QStringLiteral("SystemType"), Session->mSystemType);
+    Actions->provideWidget(QStringLiteral("dxHost"), Session->dxHost);
+    Actions->provideWidget(QStringLiteral("dxUser"), Session->dxUser);
+    Session->dxUser->setMaximumWidth(140);
+}
+
+void TMainForm::wireCommands()
+{
+    auto bind = [this](const char *name, auto handler) {
+        QAction *action = Actions->action(QString::fromLatin1(name));
+        if (!Actions->isStandIn(action->objectName()))
+            return; // its room wired it
+        Actions->provide(action);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    bind("mExit", &TMainForm::mExitClick);
+    bind("mOptions", &TMainForm::mOptionsClick);
+    bind("dxSites", &TMainForm::dxSitesClick);
+    bind("mCheckforupdates", &TMainForm::mCheckforupdatesClick);
+    bind("mDocumentation", [this] { m_help->mDocumentationClick(); });
+    bind("mForum", [this] { m_help->mForumClick(); });
+    bind("mAbout", [this] { m_help->mAboutClick(); });
+    // View toggles are wired by PaneToggles.
+    for (const char *name : {"mFTPDir", "mFTPLog", "mShowExplorer", "mTransferQueue",
+                             "mToolbarGeneral", "mToolbarFTP", "mToolbarSearch"})
+        Actions->provide(Actions->action(QString::fromLatin1(name)));
+
+    connect(Actions, &MainActions::fileMenuAboutToShow, Commands, &CommandState::mFileClick);
+    connect(Actions, &MainActions::ftpMenuAboutToShow, Commands, &CommandState::mFTPClick);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { UpdateCommandState(); });
+    connect(qApp, &QApplication::focusChanged, Commands, &CommandState::UpdateCommandEnabling);
+    connect(connectPanel, &ConnectPanel::abortClicked, Session, &FtpSession::mAbortClick);
+
+    CommandContext &context = Commands->context();
+    context.connected = [this] { return m_state.Connected; };
+    context.busyState = [this] { return int(m_state.BusyState); };
+    context.explorerActive = [this] { return PageControl->currentWidget() == tabExplorer; };
+    context.pageCount = [this] { return PageControl->count(); };
+}
 
 void TMainForm::createRemote()
 {
