@@ -146,6 +146,7 @@ private:
     QString m_password;
     bool SuppressHostChange = false;
     bool m_reconnectQueued = false;
+    bool m_inConnect = false;
     bool m_dropWhileBusy = false;
     bool m_quitPending = false; // a QUIT of ours awaits its completion
     QEventLoop *m_quitLoop = nullptr;

@@ -16,12 +16,16 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 
 void FtpSession::mConnectClick()
 {
-    if (m_state->IsBusy || m_state->BusyState != NotBusy)
+    // m_inConnect: a click that arrives while the QUIT of step two is awaited.
+    if (m_state->IsBusy || m_state->BusyState != NotBusy || m_inConnect)
         return;
+    m_inConnect = true;
+    const auto done = qScopeGuard([this] { m_inConnect = false; });
     if (m_state->Connected)
         waitForQuit();
 

@@ -214,8 +214,11 @@ void TestSession::connectWhileConnectedQuitsFirst()
     h.session->setPassword(QStringLiteral("secret"));
     h.session->mConnectClick();
     QVERIFY(waitConnected(h));
+    // A second click while the QUIT is awaited is ignored.
+    QTimer::singleShot(0, h.session.get(), [&h] { h.session->mConnectClick(); });
     h.session->mConnectClick();
     QVERIFY(waitConnected(h));
+    QTest::qWait(200);
     const QList<QByteArray> commands = m_server->receivedCommands();
     QCOMPARE(countOf(commands, "USER bob"), 2);
     const int quit = int(commands.indexOf("QUIT"));
