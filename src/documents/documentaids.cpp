@@ -131,6 +131,17 @@ void DocumentManager::PageControlContextPopup(const QPoint &pos)
         m_pagePopup->popup(bar->mapToGlobal(pos));
 }
 
+bool DocumentManager::ShouldInsertImageLink(const QString &name) const
+{
+    TMyTab *tab = activeTab();
+    if (!anyDocument() || !tab || !m_hooks.imageLinksEnabled())
+        return false;
+    if (tab->HighlighterKind != TSyntaxMemoParser::Html &&
+        tab->HighlighterKind != TSyntaxMemoParser::Php)
+        return false;
+    return m_hooks.imageExtensions().contains(ExtensionOf(name).toLower());
+}
+
 void DocumentManager::InsertImageLink(const QString &name, const QByteArray &remoteName)
 {
     TSyntaxMemo *editor = activeEditor();

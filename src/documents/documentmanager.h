@@ -106,6 +106,9 @@ public:
     void CheckReload();
     bool UploadFile(const QString &localPath, bool binary);
     void InsertImageLink(const QString &name, const QByteArray &remoteName = QByteArray());
+    // The remote list inserts an image tag instead of opening the file: a
+    // web page is active, image links are on and the extension is listed.
+    bool ShouldInsertImageLink(const QString &name) const;
 
     // Editing commands.
     void mPopCopyClick();
@@ -206,6 +209,7 @@ private:
         bool active = false;
         QPointer<TMyTab> tab;
         QString path;
+        QString returnDir; // the shown directory, when the save left it
     } m_upload;
     QStringList m_deleteAfterUpload;
 };

@@ -230,6 +230,7 @@ void DocumentManager::mSaveClick()
     m_upload.active = true;
     m_upload.tab = tab;
     m_upload.path = path;
+    m_upload.returnDir = m_state->PendingRemoteDir;
     if (!UploadFile(path, true)) {
         m_upload.active = false;
         finishUpload(false);
@@ -278,6 +279,7 @@ void DocumentManager::finishUpload(bool ok)
 {
     TMyTab *tab = m_upload.tab;
     const QString path = m_upload.path;
+    const QString returnDir = m_upload.returnDir;
     m_upload = Upload();
     if (ok) {
         if (tab)
@@ -301,14 +303,18 @@ void DocumentManager::finishUpload(bool ok)
             m_hooks.logError(QStringLiteral("> Upload failed: the server does not have the latest "
                                             "version; it is kept in ") +
                              path);
-        // A failed store ends without the return to the shown directory.
+        // A failed store ends without the return to the shown directory;
+        // make it here while the session is still up. After a dropped
+        // session the reconnect returns there instead.
         m_hooks.restoreStatusText();
-        if (!m_state->PendingRemoteDir.isEmpty() && m_state->Connected && !m_ftp->isBusy()) {
-            m_ftp->setHostDirName(toRemote(m_state->PendingRemoteDir));
+        if (!returnDir.isEmpty() && m_state->PendingRemoteDir == returnDir && m_state->Connected &&
+            !m_ftp->isBusy()) {
+            m_ftp->setHostDirName(toRemote(returnDir));
             m_ftp->ChangeDir();
+            m_state->PendingRemoteDir.clear();
         }
-        m_state->PendingRemoteDir.clear();
-        m_state->BusyState = NotBusy;
+        if (m_state->BusyState == DocumentTransfer)
+            m_state->BusyState = NotBusy;
         m_hooks.setBusy(false);
     }
     for (const QString &copy : std::as_const(m_deleteAfterUpload)) {

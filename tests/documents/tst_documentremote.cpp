@@ -77,6 +77,9 @@ private slots:
     void saveAfterMovingReturnsToShownDirectory();
     void blanksBecomeUnderscores();
     void failedUploadKeepsText();
+    void failedUploadReturnsToShownDirectory();
+    void droppedConnectionKeepsText();
+    void backupFolderKeepsCopy();
     void failedDownloadOpensNothing();
     void unsafeRemoteNameRefused();
     void alreadyOpenIsNotFetchedAgain();
@@ -330,6 +333,64 @@ void TestDocumentRemote::failedUploadKeepsText()
     QVERIFY(rig->log.contains("Kept: " + copy));
 }
 
+void TestDocumentRemote::failedUploadReturnsToShownDirectory()
+{
+    put("a/ro.txt", "a\n");
+    QDir().mkpath(server.filePath("b"));
+    rig->ftp.AbortSession();
+    QVERIFY(login("reader", "pw"));
+    QVERIFY(cwd("/a"));
+    TMyTab *tab = rig->docs->OpenDocument("/a", "ro.txt", true);
+    QVERIFY(tab);
+    QVERIFY(cwd("/b"));
+    tab->Editor->ReplaceSelection("x");
+    server.clearReceivedCommands();
+    QVERIFY(saveAndWait(tab));
+    QVERIFY(tab->ServerOutdated);
+    QVERIFY(rig->state.PendingRemoteDir.isEmpty());
+    QList<QByteArray> cwds;
+    for (const QByteArray &c : server.receivedCommands()) {
+        if (c.startsWith("CWD"))
+            cwds << c;
+    }
+    QCOMPARE(cwds, QList<QByteArray>({"CWD /a", "CWD /b"}));
+}
+
+void TestDocumentRemote::droppedConnectionKeepsText()
+{
+    put("big.txt", QByteArray(4 * 1024 * 1024, 'a'));
+    TMyTab *tab = rig->docs->OpenDocument("/", "big.txt", true);
+    QVERIFY(tab);
+    tab->Editor->setSelStart(0);
+    tab->Editor->ReplaceSelection("kept ");
+    QSignalSpy finished(rig->docs.get(), &DocumentManager::uploadFinished);
+    rig->docs->mSaveClick();
+    QVERIFY(rig->docs->uploadRunning());
+    rig->ftp.AbortSession(); // the connection drops in the middle
+    QVERIFY(finished.wait(15000));
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    QVERIFY(tab->ServerOutdated);
+    QVERIFY(DocumentRig::readFile(tab->localPath()).startsWith("kept aaa"));
+    QVERIFY(!rig->state.IsBusy);
+    QCOMPARE(rig->state.BusyState, quint8(NotBusy));
+}
+
+void TestDocumentRemote::backupFolderKeepsCopy()
+{
+    QTemporaryDir local;
+    rig->site.localBackup = true;
+    rig->site.localDir = local.path();
+    rig->site.remoteDir = "/home$/www";
+    put("home/www/img/pic.html", "<p>backup</p>\n");
+    QVERIFY(cwd("/home/www/img"));
+    TMyTab *tab = rig->docs->OpenDocument("/home/www/img", "pic.html", true);
+    QVERIFY(tab);
+    QCOMPARE(tab->LocalFolder, local.path() + "/www/img/");
+    QCOMPARE(DocumentRig::readFile(tab->localPath()), QByteArray("<p>backup</p>\n"));
+    QVERIFY(rig->docs->CloseCurrentDocument());
+    QVERIFY(QFile::exists(local.path() + "/www/img/pic.html"));
+}
+
 void TestDocumentRemote::failedDownloadOpensNothing()
 {
     const QString stale = rig->docs->TempDir + "gone.txt";
@@ -403,6 +464,11 @@ void TestDocumentRemote::imageLinks()
     QCOMPARE(QImage(server.filePath("logo.gif")).size(), QSize(120, 40));
     put("PHOTO.JPG", "not decoded");
     TMyTab *tab = rig->docs->NewDocument();
+    QVERIFY(!rig->docs->ShouldInsertImageLink("logo.gif")); // plain text
+    tab->HighlighterKind = 1;
+    QVERIFY(rig->docs->ShouldInsertImageLink("logo.gif"));
+    QVERIFY(rig->docs->ShouldInsertImageLink("PHOTO.JPG"));
+    QVERIFY(!rig->docs->ShouldInsertImageLink("x.png"));
     tab->Editor->setText("<p></p>");
     tab->Editor->setSelStart(3);
     rig->docs->InsertImageLink("logo.gif");

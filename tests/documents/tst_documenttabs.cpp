@@ -1,18 +1,23 @@
 #include "app/messagebox.h"
 #include "app/tmydialog.h"
 #include "documents/documentfiledialogs.h"
+#include "documents/editorpropertiesdialog.h"
 #include "documents/tfinddialog.h"
 #include "documents/timagezoom.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "documents/tsyntaxmemoparser.h"
 #include "documenttestkit.h"
+#include "settings/settingsfile.h"
 #include "testenvironment.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <Qsci/qscilexerhtml.h>
 #include <QtTest>
 
 class TestDocumentTabs : public QObject
@@ -36,6 +41,9 @@ private slots:
     void closingRemoteWhileDisconnected();
     void savedWhileDisconnectedKeepsCopy();
     void saveAsLocal();
+    void templatesAndEditorSettings();
+    void propertiesDialogAppliesToKind();
+    void droppedFilesOpen();
 
 private:
     TMyTab *openText(const QString &name, const QByteArray &bytes);
@@ -347,6 +355,64 @@ void TestDocumentTabs::saveAsLocal()
     QVERIFY(!tab->IsModified());
     QVERIFY(!rig->pages->tabIcon(rig->pages->indexOf(tab)).isNull());
     QCOMPARE(rig->docs->locationText(), target);
+}
+
+void TestDocumentTabs::templatesAndEditorSettings()
+{
+    // Nothing in the user data folder yet: the installed copy is read.
+    QVERIFY(TCodeTemplates::readPath().startsWith(QCoreApplication::applicationDirPath()));
+    rig->docs->CodeTemplates.Items = {{"p", "paragraph", "<p>\r\n</p>"}};
+    QVERIFY(rig->docs->SaveTemplates());
+    QCOMPARE(TCodeTemplates::readPath(), TCodeTemplates::writePath());
+    QCOMPARE(DocumentRig::readFile(TCodeTemplates::writePath()),
+             QByteArray("[p | paragraph]\r\n<p>\r\n</p>\r\n"));
+    rig->docs->CodeTemplates.Items.clear();
+    QVERIFY(rig->docs->LoadTemplates());
+    QCOMPARE(rig->docs->CodeTemplates.Items.size(), 1);
+    QCOMPARE(rig->docs->CodeTemplates.Items.first().Body, QString("<p>\r\n</p>"));
+    // New editors get a copy.
+    QCOMPARE(rig->docs->NewDocument()->Editor->CodeTemplates.Items.size(), 1);
+
+    rig->docs->HTMLSyntaxParser->setTabWidth(7);
+    rig->docs->SaveEditorSettings();
+    {
+        auto settings = OpenSettingsFile();
+        QCOMPARE(settings->value("Editor/HTMLSyntaxParser/TabWidth").toInt(), 7);
+    }
+    DocumentRig other;
+    QCOMPARE(other.docs->HTMLSyntaxParser->tabWidth(), 4);
+    other.docs->LoadEditorSettings();
+    QCOMPARE(other.docs->HTMLSyntaxParser->tabWidth(), 7);
+}
+
+void TestDocumentTabs::propertiesDialogAppliesToKind()
+{
+    TMyTab *a = openText("a.html", "<p>a</p>");
+    TMyTab *b = openText("b.htm", "<p>b</p>");
+    TMyTab *t = openText("c.txt", "c");
+    EditorPropertiesDialog dialog(a->Editor, EditorPropertiesDialog::OptionsPage |
+                                                 EditorPropertiesDialog::HighlightingPage);
+    QCOMPARE(dialog.Pages->count(), 2);
+    QVERIFY(dialog.StyleList && dialog.StyleList->count() > 0);
+    dialog.setTabWidthValue(8);
+    dialog.setStyleColour(QsciLexerHTML::Tag, Qt::red, Qt::white);
+    dialog.apply();
+    QCOMPARE(a->Editor->tabWidth(), 8);
+    QCOMPARE(b->Editor->tabWidth(), 8);
+    QCOMPARE(t->Editor->tabWidth(), 4);
+    QCOMPARE(b->Editor->lexer()->color(QsciLexerHTML::Tag), QColor(Qt::red));
+    EditorPropertiesDialog plain(t->Editor, EditorPropertiesDialog::OptionsPage |
+                                                EditorPropertiesDialog::HighlightingPage);
+    QCOMPARE(plain.Pages->count(), 1);
+}
+
+void TestDocumentTabs::droppedFilesOpen()
+{
+    QVERIFY(DocumentRig::writeFile(dir->filePath("one.txt"), "1"));
+    QVERIFY(DocumentRig::writeFile(dir->filePath("two.zip"), "2"));
+    rig->docs->editorFilesDropped({dir->filePath("one.txt"), dir->filePath("two.zip")});
+    QCOMPARE(rig->pages->count(), 3);
+    QCOMPARE(rig->docs->activeTab()->FileName, QString("two.zip"));
 }
 
 HB_TEST_MAIN(TestDocumentTabs, QApplication)
