@@ -182,6 +182,9 @@ void RemoteDirectory::mPopCreateDirClick()
         return;
     m_ftp->setHostFileName(text.toUtf8());
     m_ftp->MakeDir();
+    // MKD's 257 reply names the new folder, and every 257 reply sets
+    // CurrentRemoteDir; the server has not moved, so ask it again.
+    m_ftp->PrintDir();
     ReadRemoteDirectory(-1);
 }
 

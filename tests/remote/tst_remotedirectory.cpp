@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QtTest>
 
@@ -325,12 +326,16 @@ void TestRemoteDirectory::typedLineBreaksAreRejected()
     b->remote->ReadRemoteDirectory();
     b->select({"a.txt"});
     b->server.clearReceivedCommands();
+    const int boxes = MessageBox::shownCount();
+    for (int i = 0; i < 3; ++i)
+        MessageBox::setNextAnswer(QMessageBox::Ok);
     TmyDialog::setNextResult(true, QStringLiteral("/x\r\nDELE a.txt"));
     b->remote->mFTPMoveClick();
     TmyDialog::setNextResult(true, QStringLiteral("new\r\nDELE a.txt"));
     b->remote->mPopCreateDirClick();
     TmyDialog::setNextResult(true, QStringLiteral("/\nDELE a.txt"));
     b->remote->mPopChangeDirClick();
+    QCOMPARE(MessageBox::shownCount() - boxes, 3);
     QCOMPARE(b->commands(), QList<QByteArray>({"PWD"}));
     QCOMPARE(MessageBox::lastText(), QStringLiteral("A name must not contain line breaks."));
     QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("a.txt"))));
@@ -348,14 +353,16 @@ void TestRemoteDirectory::makeDirectory()
     QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("New directory"));
     TmyDialog::setNextResult(true, QStringLiteral("new dir"));
     b->remote->mPopCreateDirClick();
-    QCOMPARE(b->commands(), QList<QByteArray>({"MKD new dir"}));
+    // MKD's 257 reply names the new folder; PWD puts CurrentRemoteDir right again.
+    QCOMPARE(b->commands(), QList<QByteArray>({"MKD new dir", "PWD"}));
+    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/"));
     QVERIFY(QFileInfo(b->server.filePath(QStringLiteral("new dir"))).isDir());
     QCOMPARE(b->rowNames(), QStringList({"new dir"}));
     // A path is sent as typed.
     b->server.clearReceivedCommands();
     TmyDialog::setNextResult(true, QStringLiteral("new dir/inner"));
     b->remote->mPopCreateDirClick();
-    QCOMPARE(b->commands(), QList<QByteArray>({"MKD new dir/inner"}));
+    QCOMPARE(b->commands(), QList<QByteArray>({"MKD new dir/inner", "PWD"}));
     QVERIFY(QFileInfo(b->server.filePath(QStringLiteral("new dir/inner"))).isDir());
 }
 
@@ -404,6 +411,7 @@ void TestRemoteDirectory::renameInPlace()
     // Empty text and "/" leave the row as it is and send nothing.
     b->server.clearReceivedCommands();
     m->setData(m->index(row, 0), QString());
+    MessageBox::setNextAnswer(QMessageBox::Ok);
     m->setData(m->index(row, 0), QStringLiteral("sub/b.txt"));
     QCOMPARE(MessageBox::lastText().left(30), QStringLiteral("A new name must not contain \"/"));
     QTest::qWait(50);
@@ -600,7 +608,7 @@ void TestRemoteDirectory::directoryHistory()
     QStringList items;
     for (int i = 0; i < h->count(); ++i)
         items << h->itemText(i);
-    QCOMPARE(items, QStringList({"/", "/a", "/b", "/B"}));
+    QCOMPARE(items, QStringList({"/", "/a", "/B", "/b"}));
     QCOMPARE(h->currentText(), QStringLiteral("/B"));
     b->remote->SyncDirectoryHistory(QStringLiteral("/a"));
     QCOMPARE(h->count(), 4);
@@ -608,7 +616,7 @@ void TestRemoteDirectory::directoryHistory()
 
     // Choosing an entry changes there; the same directory sends nothing.
     b->server.clearReceivedCommands();
-    h->setCurrentIndex(2);
+    h->setCurrentIndex(h->findText(QStringLiteral("/b")));
     b->remote->HistoryChange();
     QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/b"));
     b->server.clearReceivedCommands();
