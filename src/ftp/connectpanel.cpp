@@ -1,6 +1,7 @@
 #include "ftp/connectpanel.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -156,6 +157,8 @@ ConnectPanel::ConnectPanel(QWidget *parent)
     labelConnecting->setObjectName(QStringLiteral("labelConnecting"));
     labelConnecting->setAccessibleName(labelConnecting->text());
     QFont font = labelConnecting->font();
+    if (QFontDatabase::families().contains(QStringLiteral("Arial")))
+        font.setFamily(QStringLiteral("Arial"));
     font.setBold(true);
     font.setPointSize(14);
     labelConnecting->setFont(font);
