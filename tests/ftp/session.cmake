@@ -6,7 +6,7 @@ hb_add_test(tst_transferprogress SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_transferp
 hb_add_test(tst_session SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h LIBS harbelune_widgets)
 hb_add_test(tst_sessionscripted SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sessionscripted.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h ${CMAKE_CURRENT_LIST_DIR}/scriptedserver.h
+    ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h ${CMAKE_CURRENT_LIST_DIR}/sessionscriptedserver.h
     LIBS harbelune_widgets)
 target_compile_definitions(tst_sessionscripted PRIVATE
     HB_SESSION_TEST_DIR="${CMAKE_CURRENT_LIST_DIR}")

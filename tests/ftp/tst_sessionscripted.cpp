@@ -1,4 +1,4 @@
-#include "scriptedserver.h"
+#include "sessionscriptedserver.h"
 #include "sessionharness.h"
 
 #include "testenvironment.h"
