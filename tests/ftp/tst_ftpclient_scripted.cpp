@@ -30,6 +30,8 @@ private Q_SLOTS:
     void transferEndsInEitherOrder();
     void abortSessionDuringTransfer();
     void serverClosesConnection();
+    // Last: once the application is told to exit, no event loop runs again.
+    void applicationEndingEndsBlockingCall();
 
 private:
     static QJsonObject send(const QString &text) { return {{"send", text}}; }
@@ -311,6 +313,23 @@ void TestFtpClientScripted::serverClosesConnection()
     QVERIFY(!m_client->isControlOpen());
     QVERIFY(m_rec->waitDone());
     QCOMPARE(m_rec->done, (QList<QPair<int, int>>{{32, 426}}));
+}
+
+void TestFtpClientScripted::applicationEndingEndsBlockingCall()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PWD"));
+    steps.append(QJsonObject{{"sleep", 5}});
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(0); });
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!m_client->PrintDir());
+    QVERIFY(clock.elapsed() < 3000);
+    QCOMPARE(m_client->ErrorMessage(), QStringLiteral("426 Operation aborted."));
+    QVERIFY(!m_client->isControlOpen());
+    QVERIFY(!m_client->PrintDir());
 }
 
 HB_TEST_MAIN(TestFtpClientScripted, QCoreApplication)
