@@ -60,6 +60,10 @@ void DocumentManager::deleteLocalCopy(TMyTab *tab)
     const QString path = tab->localPath();
     if (!tab->IsRemote || !tab->HasFile || !QFile::exists(path))
         return;
+    // Only copies the program made itself go: a local file later saved on
+    // the server with Save As stays in the user's folder.
+    if (!tab->LocalFolder.startsWith(TempDir))
+        return;
     if (m_site && m_site->siteLocalBackup())
         return;
     if (m_upload.active && m_upload.tab == tab) {

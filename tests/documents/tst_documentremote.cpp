@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QtTest>
 
 // A one-colour GIF of the given size (Qt reads GIF but does not write it):
@@ -85,6 +86,7 @@ private slots:
     void alreadyOpenIsNotFetchedAgain();
     void savePromptWaitsForUpload();
     void saveAsOnServer();
+    void localDocumentSavedOnServer();
     void imageLinks();
 
 private:
@@ -456,6 +458,34 @@ void TestDocumentRemote::saveAsOnServer()
     QCOMPARE(tab->FileName, QString("fresh.html"));
     QCOMPARE(tab->RemoteFolder, QString("/"));
     QCOMPARE(tab->HighlighterKind, quint8(1));
+}
+
+void TestDocumentRemote::localDocumentSavedOnServer()
+{
+    // A folder of the user's own, outside the temporary folder.
+    QTemporaryDir local(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                        "/mine-XXXXXX");
+    QVERIFY(local.isValid());
+    QVERIFY(!local.path().startsWith(rig->docs->TempDir));
+    const QString path = local.filePath("mine.txt");
+    QVERIFY(DocumentRig::writeFile(path, "local text\n"));
+    QVERIFY(cwd("/"));
+    TMyTab *tab = rig->docs->OpenLocalFile(path);
+    QVERIFY(tab && !tab->IsRemote);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    TmyDialog::setNextResult(true, "theirs.txt");
+    QSignalSpy finished(rig->docs.get(), &DocumentManager::uploadFinished);
+    rig->docs->mSaveAsClick();
+    QCOMPARE(MessageBox::lastText(),
+             QString("Do you want to save this file on the FTP server you are currently "
+                     "connected to ?"));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(serverFile("theirs.txt"), QByteArray("local text\n"));
+    QVERIFY(tab->IsRemote);
+    QCOMPARE(tab->LocalFolder, local.path() + "/");
+    QCOMPARE(DocumentRig::readFile(local.filePath("theirs.txt")), QByteArray("local text\n"));
+    QVERIFY(rig->docs->CloseCurrentDocument());
+    QVERIFY(QFile::exists(local.filePath("theirs.txt")));
 }
 
 void TestDocumentRemote::imageLinks()

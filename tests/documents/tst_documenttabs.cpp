@@ -15,7 +15,9 @@
 #include <QComboBox>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <Qsci/qscilexerhtml.h>
 #include <QtTest>
@@ -44,6 +46,7 @@ private slots:
     void templatesAndEditorSettings();
     void propertiesDialogAppliesToKind();
     void droppedFilesOpen();
+    void tabStripMenu();
 
 private:
     TMyTab *openText(const QString &name, const QByteArray &bytes);
@@ -413,6 +416,26 @@ void TestDocumentTabs::droppedFilesOpen()
     rig->docs->editorFilesDropped({dir->filePath("one.txt"), dir->filePath("two.zip")});
     QCOMPARE(rig->pages->count(), 3);
     QCOMPARE(rig->docs->activeTab()->FileName, QString("two.zip"));
+}
+
+void TestDocumentTabs::tabStripMenu()
+{
+    TMyTab *a = openText("a.txt", "a");
+    openText("b.png.txt", "b");
+    QTabBar *bar = rig->pages->tabBar();
+    rig->docs->PageControlContextPopup(bar->tabRect(1).center());
+    QCOMPARE(rig->pages->currentWidget(), a);
+    QVERIFY(rig->docs->PagePopup()->isVisible());
+    rig->docs->PagePopup()->hide();
+    // The explorer page opens no document menu.
+    rig->docs->PageControlContextPopup(bar->tabRect(0).center());
+    QCOMPARE(rig->pages->currentIndex(), 0);
+    QVERIFY(!rig->docs->PagePopup()->isVisible());
+    // With the explorer tab hidden the tab under the mouse still counts.
+    rig->pages->setTabVisible(0, false);
+    rig->docs->PageControlContextPopup(bar->tabRect(2).center());
+    QCOMPARE(rig->pages->currentIndex(), 2);
+    rig->docs->PagePopup()->hide();
 }
 
 HB_TEST_MAIN(TestDocumentTabs, QApplication)
