@@ -105,7 +105,9 @@ bool RemoteDirectory::DeleteRemoteFolder(const QByteArray &rawName)
         return false;
     const QString holding = m_state->CurrentRemoteDir;
     const QString name = DecodeRemoteName(rawName);
-    const QString expected = AddSlash(holding) + name;
+    // The PWD reply reaches CurrentRemoteDir decoded as UTF-8; decode the
+    // expected path the same way so that any name bytes compare.
+    const QString expected = AddSlash(holding) + QString::fromUtf8(rawName);
     changeRemoteDirectoryRaw(rawName);
     if (!samePath(m_state->CurrentRemoteDir, expected)) {
         // The list shows some other folder now: deleting its rows would hit

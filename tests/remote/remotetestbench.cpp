@@ -12,6 +12,12 @@ bool RemoteTestBench::start(const QString &user, const QString &password)
 {
     if (!server.isRunning() && !server.start())
         return false;
+    return login(server.host(), server.port(), user, password);
+}
+
+bool RemoteTestBench::login(const QString &host, quint16 port, const QString &user,
+                            const QString &password)
+{
     QObject::connect(&ftp, &TFtpClient::OnDisplay, &window, [this](const QString &msg) {
         if (!msg.startsWith(QLatin1String("< 257 ")))
             return;
@@ -24,8 +30,8 @@ bool RemoteTestBench::start(const QString &user, const QString &password)
                 remote->SyncDirectoryHistory(state.CurrentRemoteDir);
         }
     });
-    ftp.setHostName(server.host());
-    ftp.setPort(QString::number(server.port()));
+    ftp.setHostName(host);
+    ftp.setPort(QString::number(port));
     ftp.setUserName(user);
     ftp.setPassWord(password);
     ftp.SetPassive(true);

@@ -30,6 +30,7 @@ struct RemoteTestBench
 
     bool start(const QString &user = QStringLiteral("bob"),
                const QString &password = QStringLiteral("secret"));
+    bool login(const QString &host, quint16 port, const QString &user, const QString &password);
     void makeRemote(RemoteDirectoryHooks hooks = {});
     // Names of the list's rows, in order.
     QStringList rowNames() const;

@@ -4,6 +4,7 @@
 #include "remote/remotelistview.h"
 #include "remote/tpropdlg.h"
 #include "remotetestbench.h"
+#include "scriptedftpserver.h"
 #include "testenvironment.h"
 
 #include <QApplication>
@@ -12,9 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabWidget>
 #include <QtTest>
 
 class TestRemoteDirectory : public QObject
@@ -45,6 +50,7 @@ private Q_SLOTS:
     void columnClickSortRule();
     void directoryHistory();
     void nonUtf8NamesAreSentBackAsListed();
+    void propertiesFields();
 
 private:
     std::unique_ptr<RemoteTestBench> b;
@@ -628,23 +634,137 @@ void TestRemoteDirectory::directoryHistory()
     QCOMPARE(b->remote->model()->rowCount(), 0);
 }
 
+// pyftpdlib lists undecodable names with "?", so a scripted server plays a
+// listing with Windows-1252 names and records what comes back.
 void TestRemoteDirectory::nonUtf8NamesAreSentBackAsListed()
 {
-    const QByteArray latin1Name("caf\xe9.txt");
-    QFile f(QFile::decodeName(b->server.rootPath().toLocal8Bit() + '/' + latin1Name));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
-    START_BENCH();
+    auto send = [](const char *text) { return QJsonObject{{"send", QString::fromLatin1(text)}}; };
+    auto expect = [](const char *verb) { return QJsonObject{{"expect", verb}}; };
+    auto listing = [&](const char *lines) {
+        return QJsonArray{QJsonObject{{"pasv", "127,0,0,1"}},
+                          expect("LIST"),
+                          QJsonObject{{"accept", true}},
+                          send("150 Here it comes\r\n"),
+                          QJsonObject{{"data", QJsonArray{QString::fromLatin1(lines)}}},
+                          QJsonObject{{"dataclose", true}},
+                          send("226 Done\r\n")};
+    };
+    QJsonArray steps{send("220 hi\r\n"), expect("USER"), send("331 pw\r\n"),    expect("PASS"),
+                     send("230 in\r\n"), expect("PWD"),  send("257 \"/\"\r\n"), expect("PASV")};
+    for (const auto &step : listing("-rw-r--r-- 1 a b 5 Jan 10 12:00 caf\xe9.txt\r\n"
+                                    "drwxr-xr-x 2 a b 0 Jan 10 12:00 d\xe9j\xe0\r\n"))
+        steps.append(step);
+    steps.append(expect("DELE"));
+    steps.append(send("250 Deleted\r\n"));
+    steps.append(expect("PASV"));
+    for (const auto &step : listing("drwxr-xr-x 2 a b 0 Jan 10 12:00 d\xe9j\xe0\r\n"))
+        steps.append(step);
+    steps.append(expect("CWD"));
+    steps.append(send("250 Ok\r\n"));
+    steps.append(expect("PWD"));
+    steps.append(send("257 \"/d\xe9j\xe0\"\r\n"));
+    steps.append(expect("PASV"));
+    for (const auto &step : listing(""))
+        steps.append(step);
+
+    ScriptedFtpServer scripted;
+    QVERIFY2(scripted.start(steps), qPrintable(scripted.errorString()));
+    QVERIFY(b->login(scripted.host(), scripted.port(), QStringLiteral("bob"),
+                     QStringLiteral("secret")));
+    b->makeRemote();
     b->remote->ReadRemoteDirectory();
-    const int row = b->remote->model()->findRawName(latin1Name);
-    if (row < 0)
-        QSKIP("the server does not list names that are not UTF-8");
-    QCOMPARE(b->remote->model()->entry(row).Name, QString::fromUtf8("caf\u00e9.txt"));
+    QCOMPARE(b->rowNames(), QStringList({QString::fromUtf8("d\u00e9j\u00e0"),
+                                         QString::fromUtf8("caf\u00e9.txt")}));
     b->select({QString::fromUtf8("caf\u00e9.txt")});
-    b->server.clearReceivedCommands();
     MessageBox::setNextAnswer(QMessageBox::Yes);
     b->remote->mDeleteFileClick();
-    QCOMPARE(b->commands(), QList<QByteArray>({"DELE " + latin1Name}));
+    b->select({QString::fromUtf8("d\u00e9j\u00e0")});
+    b->remote->ListViewDblClick();
+    QCOMPARE(b->rowNames(), QStringList({".."}));
+    const QList<QByteArray> received = scripted.receivedCommands();
+    QVERIFY2(received.contains("DELE caf\xe9.txt"), scripted.serverOutput().constData());
+    QVERIFY(received.contains("CWD d\xe9j\xe0"));
+}
+
+// The dialog's fields from the rows; no server needed (nothing is sent).
+void TestRemoteDirectory::propertiesFields()
+{
+    b->makeRemote();
+    RemoteEntry link;
+    link.Name = QStringLiteral("www");
+    link.RawName = "www";
+    link.Kind = RemoteKind::link;
+    link.LinkTarget = QStringLiteral("public_html");
+    link.RawSize = QStringLiteral("1536");
+    link.Modified = QStringLiteral("03.03.2002 00:00");
+    link.Attributes = QStringLiteral("lrwxrwxrwx");
+    link.Owner = QStringLiteral("webuser");
+    link.Group = QStringLiteral("users");
+    RemoteEntry win;
+    win.Name = QStringLiteral("index.htm");
+    win.RawName = "index.htm";
+    win.RawSize = QStringLiteral("512");
+    win.Modified = QStringLiteral("01-15-03 10:31AM");
+    b->remote->model()->setEntries({link, win});
+
+    struct Seen
+    {
+        QString name, size, date, owner, group, typ, digits;
+        bool boxesShown = false, privilegesTab = false;
+        int page = -1;
+    } seen;
+    auto capture = [&seen](TPropDlg &d) {
+        seen = {d.Name->text(),
+                d.Size->text(),
+                d.Date->text(),
+                d.OwnerName->text(),
+                d.Group->text(),
+                d.Typ->text(),
+                d.AttribNr->text(),
+                !d.OwnerBox->isHidden(),
+                d.PageControl->isTabVisible(1),
+                d.PageControl->currentIndex()};
+        return int(QDialog::Accepted);
+    };
+    b->select({"www"});
+    TPropDlg::setNextHandler(capture);
+    b->remote->mPropertiesClick();
+    QCOMPARE(seen.name, QStringLiteral("www -> public_html"));
+    QCOMPARE(seen.size, QStringLiteral("2 KB (1536 bytes)"));
+    QCOMPARE(seen.date, QStringLiteral("03.03.2002 00:00"));
+    QCOMPARE(seen.owner, QStringLiteral("webuser"));
+    QCOMPARE(seen.group, QStringLiteral("users"));
+    QCOMPARE(seen.typ, QStringLiteral("Remote symbolic link"));
+    QCOMPARE(seen.digits, QStringLiteral("777"));
+    QVERIFY(seen.boxesShown && seen.privilegesTab);
+    QCOMPARE(seen.page, 0);
+
+    b->select({"index.htm"});
+    TPropDlg::setNextHandler(capture);
+    b->remote->mPropertiesClick();
+    QCOMPARE(seen.size, QStringLiteral("512 bytes (512 bytes)"));
+    QVERIFY(!seen.boxesShown);
+
+    b->select({"www", "index.htm"});
+    TPropDlg::setNextHandler(capture);
+    b->remote->mPropertiesClick();
+    QCOMPARE(seen.name, QStringLiteral("Multi-Selection"));
+    QCOMPARE(seen.size, QStringLiteral("2 KB"));
+    QCOMPARE(seen.date, QStringLiteral("-"));
+    QCOMPARE(seen.owner, QStringLiteral("-"));
+    QCOMPARE(seen.group, QStringLiteral("-"));
+    QVERIFY(!seen.boxesShown); // from the last selected row, a Windows entry
+
+    // Nothing selected: no dialog.
+    b->remote->ListView->selectionModel()->clearSelection();
+    bool shown = false;
+    TPropDlg::setNextHandler([&shown](TPropDlg &) {
+        shown = true;
+        return int(QDialog::Rejected);
+    });
+    b->remote->mPropertiesClick();
+    QVERIFY(!shown);
+    TPropDlg::setNextHandler(nullptr);
 }
 
 HB_TEST_MAIN(TestRemoteDirectory, QApplication)
