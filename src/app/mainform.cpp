@@ -85,6 +85,7 @@ void TMainForm::FormCreate(TSplashForm *splash)
     createSession();
     createRemote();
     createDocuments();
+    Documents->LoadTemplates(); // a missing or unreadable file leaves the list empty
     OptionDlg->setHostHistoryBox(Session->dxHost);
     m_settings =
         std::make_unique<SettingsBinder>(OptionDlg, &m_runtime, Session->dxHost, settingsHooks());

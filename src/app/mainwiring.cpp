@@ -51,18 +51,8 @@ void TMainForm::createSession()
         Remote->ResetDirectoryHistory(dir);
     };
     hooks.syncDirectoryHistory = [this](const QString &dir) { Remote->SyncDirectoryHistory(dir); };
-    hooks.closeDocuments = [this] {
-        // Close the current document while documents remain; the Explorer
-        // page steps to the next page.
-        while (PageControl->count() > 1 && m_seams.closeCurrentDocument) {
-            const int before = PageControl->count();
-            if (PageControl->currentWidget() == tabExplorer)
-                PageControl->setCurrentIndex(PageControl->indexOf(tabExplorer) + 1);
-            m_seams.closeCurrentDocument();
-            if (PageControl->count() == before)
-                break; // the user kept it
-        }
-    };
+    // Disconnect closes every document, each with its own save prompt.
+    hooks.closeDocuments = [this] { Documents->CloseAll(); };
     Session = new FtpSession(FTP, &m_state, &m_runtime, log, connectPanel, StatusBar, SiteManager,
                              this, hooks, this);
     Actions->provide(Session->mConnect);
