@@ -1,0 +1,38 @@
+#!/usr/bin/python3
+"""Runs every benchmark of bench/ one after the other and prints their figures.
+Usage: bench.py BUILD_DIR [--quick]   (--quick: a 256 MiB file for the FTP run)"""
+
+import os
+import subprocess
+import sys
+
+
+def run(title, command, env=None):
+    print("\n== %s ==" % title, flush=True)
+    result = subprocess.call(command, env=env)
+    if result != 0:
+        print("(%s exited with %d)" % (title, result), flush=True)
+    return result
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+    quick = "--quick" in sys.argv
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(here)
+    subprocess.check_call(["cmake", "--build", build, "--target", "ftp_throughput",
+                           "remote_listing_bench", "documents_bench", "-j", str(os.cpu_count())])
+    env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
+    failures = 0
+    failures += run("FTP throughput against curl",
+                    [os.path.join(root, "bench", "ftp", "run.sh"), build,
+                     "256" if quick else "1024", "3"], env) != 0
+    failures += run("Listing parse and fill",
+                    [os.path.join(build, "bench", "remote", "remote_listing_bench")], env) != 0
+    failures += run("Open and save a 10 MB document",
+                    [os.path.join(build, "bench", "documents", "documents_bench")], env) != 0
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
