@@ -71,43 +71,94 @@ QString decode(QByteArrayView v, bool *isUtf8 = nullptr)
     return DecodeRemoteName(v.data(), v.size(), isUtf8);
 }
 
-char16_t foldAsciiLetter(char16_t c)
+char foldAsciiLetter(char c)
 {
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
 }
 
-// The month column: any of the twenty names, letters A-Z in any case.
+// The twenty month names as bytes, in UTF-8 and in Windows-1252 (the same
+// for ASCII names): a field matches when it is one of them letter for letter,
+// A-Z in any case.
+const QList<QByteArray> &monthNameBytes()
+{
+    static const QList<QByteArray> forms = [] {
+        QList<QByteArray> out;
+        for (const QString &name : MonthNames()) {
+            out.append(name.toUtf8());
+            const QByteArray latin = name.toLatin1();
+            if (latin != out.constLast())
+                out.append(latin);
+        }
+        return out;
+    }();
+    return forms;
+}
+
 bool isMonthName(QByteArrayView field)
 {
-    if (field.isEmpty() || field.size() > 8)
+    if (field.size() < 3 || field.size() > 6)
         return false;
-    const QString text = decode(field);
-    for (const QString &name : MonthNames()) {
-        if (name.size() != text.size())
+    for (const QByteArray &name : monthNameBytes()) {
+        if (name.size() != field.size())
             continue;
         qsizetype i = 0;
-        while (i < text.size() &&
-               foldAsciiLetter(text.at(i).unicode()) == foldAsciiLetter(name.at(i).unicode()))
+        while (i < field.size() && foldAsciiLetter(field[i]) == foldAsciiLetter(name[i]))
             ++i;
-        if (i == text.size())
+        if (i == field.size())
             return true;
     }
     return false;
 }
 
-bool hasExtensionIn(const QString &name, const QStringList &list)
+// Repeated columns (attributes, owner, group, dates) share one string.
+class TextCache
 {
-    if (list.isEmpty())
-        return false;
-    const QString ext = FileExtension(name).toLower();
-    return !ext.isEmpty() && list.contains(ext);
+public:
+    template<typename Make> QString get(QByteArrayView key, Make make)
+    {
+        if (!m_valid || key != QByteArrayView(m_key)) {
+            m_key = key.toByteArray();
+            m_text = make();
+            m_valid = true;
+        }
+        return m_text;
+    }
+
+private:
+    QByteArray m_key;
+    QString m_text;
+    bool m_valid = false;
+};
+
+} // namespace
+
+struct LineCaches
+{
+    TextCache attributes, owner, group, modified;
+};
+
+namespace {
+
+// From the last "." on, dot included; empty without a ".".
+QStringView extensionOf(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QStringView() : QStringView(name).sliced(dot);
 }
 
-bool isPictureExtension(const QString &name)
+// The list holds lower-case extensions with their dot.
+bool hasExtensionIn(QStringView ext, const QStringList &list)
 {
-    const QString ext = FileExtension(name).toLower();
-    return ext == QLatin1String(".jpg") || ext == QLatin1String(".png") ||
-           ext == QLatin1String(".bmp") || ext == QLatin1String(".ico");
+    return !ext.isEmpty() && !list.isEmpty() && list.contains(ext, Qt::CaseInsensitive);
+}
+
+bool isPictureExtension(QStringView ext)
+{
+    for (const char *picture : {".jpg", ".png", ".bmp", ".ico"}) {
+        if (ext.compare(QLatin1String(picture), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 QDate effectiveToday(const Options &options)
@@ -150,7 +201,11 @@ bool DetectWindowsListing(const QList<QByteArrayView> &lines)
     return true;
 }
 
-std::optional<RemoteEntry> ParseUnixLine(QByteArrayView line, const Options &options)
+namespace {
+
+// Both parsers expect lower-case binary extensions and a valid today.
+std::optional<RemoteEntry> parseUnix(QByteArrayView line, const Options &options,
+                                     LineCaches &caches)
 {
     if (line.isEmpty())
         return std::nullopt;
@@ -208,33 +263,32 @@ std::optional<RemoteEntry> ParseUnixLine(QByteArrayView line, const Options &opt
     e.RawName = rawName.toByteArray();
     e.Name = decode(rawName, &e.NameIsUtf8);
     e.RawSize = latin(size);
-    e.Group = decode(group);
-    e.Owner = decode(owner);
+    e.Group = caches.group.get(group, [&] { return decode(group); });
+    e.Owner = caches.owner.get(owner, [&] { return decode(owner); });
 
     if (e.isParent()) {
         if (e.Kind != RemoteKind::file)
             e.Icon = RemoteIcon::Parent;
     } else {
         e.SizeText = SizeToText(e.RawSize, false);
-        QString dateText = decode(month);
-        dateText += QLatin1Char(' ');
-        dateText += latin(day);
-        dateText += QLatin1Char(' ');
-        dateText += latin(timeOrYear);
-        e.Modified = ListingDateToText(dateText, effectiveToday(options));
-        e.Attributes = latin(attributes);
+        const QByteArrayView dateSpan(month.data(),
+                                      timeOrYear.data() + timeOrYear.size() - month.data());
+        e.Modified = caches.modified.get(
+            dateSpan, [&] { return ListingDateToText(month, day, timeOrYear, options.today); });
+        e.Attributes = caches.attributes.get(attributes, [&] { return latin(attributes); });
         if (e.Kind != RemoteKind::file)
             e.Icon = RemoteIcon::Folder;
     }
     if (e.Kind == RemoteKind::file)
-        e.Icon = hasExtensionIn(e.Name, options.binaryExtensions) ? RemoteIcon::Binary
-                                                                  : RemoteIcon::File;
+        e.Icon = hasExtensionIn(extensionOf(e.Name), options.binaryExtensions) ? RemoteIcon::Binary
+                                                                               : RemoteIcon::File;
     if (e.Kind == RemoteKind::link)
         e.Icon = RemoteIcon::Link;
     return e;
 }
 
-std::optional<RemoteEntry> ParseWindowsLine(QByteArrayView line, const Options &options)
+std::optional<RemoteEntry> parseWindows(QByteArrayView line, const Options &options,
+                                        LineCaches &caches)
 {
     FieldReader fields(line);
     const QByteArrayView date = fields.next();
@@ -249,33 +303,58 @@ std::optional<RemoteEntry> ParseWindowsLine(QByteArrayView line, const Options &
     e.Name = decode(name, &e.NameIsUtf8);
     e.RawSize = sizeField == QByteArrayView("<DIR>") ? QStringLiteral("0") : latin(sizeField);
     e.SizeText = SizeToText(e.RawSize, false);
-    e.Modified = latin(date) + QLatin1Char(' ') + latin(time);
+    const QByteArrayView dateSpan(date.data(), time.data() + time.size() - date.data());
+    e.Modified = caches.modified.get(
+        dateSpan, [&]() -> QString { return latin(date) + QLatin1Char(' ') + latin(time); });
     e.Kind = line.indexOf(QByteArrayView("<DIR>")) >= 0 ? RemoteKind::folder : RemoteKind::file;
-    if (e.Kind == RemoteKind::folder)
+    if (e.Kind == RemoteKind::folder) {
         e.Icon = e.isParent() ? RemoteIcon::Parent : RemoteIcon::Folder;
-    else if (isPictureExtension(e.Name))
+        return e;
+    }
+    const QStringView ext = extensionOf(e.Name);
+    if (isPictureExtension(ext))
         e.Icon = RemoteIcon::Picture;
-    else if (hasExtensionIn(e.Name, options.binaryExtensions))
+    else if (hasExtensionIn(ext, options.binaryExtensions))
         e.Icon = RemoteIcon::Binary;
     else
         e.Icon = RemoteIcon::File;
     return e;
 }
 
-Result Parse(QByteArrayView data, const Options &options)
+Options normalised(const Options &options)
 {
     Options opts = options;
     opts.today = effectiveToday(options);
     for (QString &ext : opts.binaryExtensions)
         ext = ext.toLower();
+    return opts;
+}
 
+} // namespace
+
+std::optional<RemoteEntry> ParseUnixLine(QByteArrayView line, const Options &options)
+{
+    LineCaches caches;
+    return parseUnix(line, normalised(options), caches);
+}
+
+std::optional<RemoteEntry> ParseWindowsLine(QByteArrayView line, const Options &options)
+{
+    LineCaches caches;
+    return parseWindows(line, normalised(options), caches);
+}
+
+Result Parse(QByteArrayView data, const Options &options)
+{
+    const Options opts = normalised(options);
+    LineCaches caches;
     Result result;
     const QList<QByteArrayView> lines = SplitLines(data);
     result.serverIsWindows = DetectWindowsListing(lines);
     result.entries.reserve(lines.size());
     for (const QByteArrayView line : lines) {
-        std::optional<RemoteEntry> entry =
-            result.serverIsWindows ? ParseWindowsLine(line, opts) : ParseUnixLine(line, opts);
+        std::optional<RemoteEntry> entry = result.serverIsWindows ? parseWindows(line, opts, caches)
+                                                                  : parseUnix(line, opts, caches);
         if (!entry)
             continue;
         if (!result.serverIsWindows && entry->isParent())

@@ -190,7 +190,7 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
     // Whatever happens below, the list is shown again and the busy state ends.
     const auto finish = qScopeGuard([&] {
         if (!listedParent && m_state->CurrentRemoteDir != QLatin1String("/"))
-            entries.prepend(ListingParser::ParentEntry());
+            entries.append(ListingParser::ParentEntry()); // sorting puts it first
         ListView->setUpdatesEnabled(false);
         m_model->setEntries(std::move(entries)); // sorted once here
         resizeColumns();
@@ -354,6 +354,12 @@ void RemoteDirectory::ListViewColumnClick(int column)
     m_model->sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     ListView->header()->setSortIndicator(column,
                                          descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void RemoteDirectory::InitSortColumn()
+{
+    m_model->sort(0, Qt::AscendingOrder);
+    ListView->header()->setSortIndicator(0, Qt::AscendingOrder);
 }
 
 void RemoteDirectory::mFTPRefreshClick()

@@ -80,6 +80,9 @@ public:
     void SyncDirectoryHistory(const QString &dir);
     void ResetDirectoryHistory(const QString &dir);
     void Clear(); // empty list and history (disconnect)
+    // At the window's first activation: the Name column becomes the sort
+    // column (until then none is set, which sorts like Name).
+    void InitSortColumn();
 
     QString SelectedRemoteName() const;
     QList<RemoteEntry> selectedEntries() const; // in list order

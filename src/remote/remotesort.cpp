@@ -96,14 +96,15 @@ Keys MakeKeys(const RemoteEntry &entry)
     if (!ok)
         k.size = 0;
     k.modified = ModifiedKey(entry.Modified);
+    k.parent = entry.isParent();
     return k;
 }
 
 int Compare(const RemoteEntry &a, const Keys &ka, const RemoteEntry &b, const Keys &kb, int column,
             bool descending)
 {
-    const bool parentA = a.isParent();
-    const bool parentB = b.isParent();
+    const bool parentA = ka.parent;
+    const bool parentB = kb.parent;
     if (parentA != parentB)
         return parentA ? -1 : 1;
 

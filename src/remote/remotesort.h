@@ -17,6 +17,7 @@ struct Keys
     QString lowerName;
     qint64 size = 0;      // RawSize as a number, 0 when it is none
     qint64 modified = -1; // yyyymmddhhnn from "dd.mm.yyyy hh:nn", -1 when unreadable
+    bool parent = false;  // the ".." entry
 };
 
 Keys MakeKeys(const RemoteEntry &entry);

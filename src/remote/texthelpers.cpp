@@ -80,14 +80,52 @@ const QStringList &MonthNames()
 
 namespace {
 
-// Whole text as a decimal number (an optional sign, digits only).
-bool readNumber(QStringView text, int *value)
+int code(QChar c)
 {
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (ok)
-        *value = n;
-    return ok;
+    return c.unicode();
+}
+
+int code(char c)
+{
+    return uchar(c);
+}
+
+// Whole text as a decimal number: an optional sign, then digits only.
+template<typename View> bool readNumber(View text, int *value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (code(text[i]) == '+' || code(text[i]) == '-')) {
+        negative = code(text[i]) == '-';
+        ++i;
+    }
+    if (i == text.size() || text.size() - i > 9)
+        return false;
+    int n = 0;
+    for (; i < text.size(); ++i) {
+        const int c = code(text[i]);
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (c - '0');
+    }
+    *value = negative ? -n : n;
+    return true;
+}
+
+template<typename View> bool equalsLatin1(View text, const QString &name)
+{
+    if (text.size() != name.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (code(text[i]) != name.at(i).unicode())
+            return false;
+    }
+    return true;
+}
+
+bool equalsLatin1(QStringView text, const QString &name)
+{
+    return text == name;
 }
 
 void appendTwoDigits(QString &out, int n)
@@ -96,9 +134,9 @@ void appendTwoDigits(QString &out, int n)
     out += QLatin1Char(char('0' + n % 10));
 }
 
-} // namespace
-
-QString ListingDateToText(const QString &text, const QDate &today)
+// The rules of ListingDateToText over the three pieces of the text.
+template<typename View>
+QString dateFromParts(View monthText, const View *dayText, const View *rest, const QDate &today)
 {
     int year = today.year();
     int month = today.month();
@@ -106,37 +144,29 @@ QString ListingDateToText(const QString &text, const QDate &today)
     int hour = 0;
     int minute = 0;
 
-    const QStringView all(text);
-    const qsizetype firstBlank = all.indexOf(QLatin1Char(' '));
-    const QStringView monthText = firstBlank < 0 ? all : all.left(firstBlank);
     const QStringList &names = MonthNames();
     for (int i = 0; i < 12; ++i) {
-        if (monthText == names.at(i)) {
+        if (equalsLatin1(monthText, names.at(i))) {
             month = i + 1;
             break;
         }
     }
-    if (firstBlank >= 0) {
-        const QStringView afterMonth = all.mid(firstBlank + 1);
-        const qsizetype secondBlank = afterMonth.indexOf(QLatin1Char(' '));
-        const QStringView dayText = secondBlank < 0 ? afterMonth : afterMonth.left(secondBlank);
-        readNumber(dayText, &day);
-        if (secondBlank >= 0) {
-            const QStringView rest = afterMonth.mid(secondBlank + 1);
-            const qsizetype colon = rest.indexOf(QLatin1Char(':'));
-            if (colon >= 0) {
-                int h = 0;
-                int m = 0;
-                if (readNumber(rest.left(colon), &h) && readNumber(rest.mid(colon + 1), &m) &&
-                    h >= 0 && h < 24 && m >= 0 && m < 60) {
-                    hour = h;
-                    minute = m;
-                }
-            } else {
-                int y = 0;
-                if (readNumber(rest, &y) && y >= 1 && y <= 9999)
-                    year = y;
+    if (dayText)
+        readNumber(*dayText, &day);
+    if (rest) {
+        const qsizetype colon = rest->indexOf(':');
+        if (colon >= 0) {
+            int h = 0;
+            int m = 0;
+            if (readNumber(rest->first(colon), &h) && readNumber(rest->sliced(colon + 1), &m) &&
+                h >= 0 && h < 24 && m >= 0 && m < 60) {
+                hour = h;
+                minute = m;
             }
+        } else {
+            int y = 0;
+            if (readNumber(*rest, &y) && y >= 1 && y <= 9999)
+                year = y;
         }
     }
     // A day the month does not have (possible when the month was not
@@ -157,6 +187,29 @@ QString ListingDateToText(const QString &text, const QDate &today)
     out += QLatin1Char(':');
     appendTwoDigits(out, minute);
     return out;
+}
+
+} // namespace
+
+QString ListingDateToText(const QString &text, const QDate &today)
+{
+    const QStringView all(text);
+    const qsizetype firstBlank = all.indexOf(QLatin1Char(' '));
+    if (firstBlank < 0)
+        return dateFromParts<QStringView>(all, nullptr, nullptr, today);
+    const QStringView afterMonth = all.sliced(firstBlank + 1);
+    const qsizetype secondBlank = afterMonth.indexOf(QLatin1Char(' '));
+    if (secondBlank < 0)
+        return dateFromParts<QStringView>(all.first(firstBlank), &afterMonth, nullptr, today);
+    const QStringView dayText = afterMonth.first(secondBlank);
+    const QStringView rest = afterMonth.sliced(secondBlank + 1);
+    return dateFromParts<QStringView>(all.first(firstBlank), &dayText, &rest, today);
+}
+
+QString ListingDateToText(QByteArrayView month, QByteArrayView day, QByteArrayView timeOrYear,
+                          const QDate &today)
+{
+    return dateFromParts<QByteArrayView>(month, &day, &timeOrYear, today);
 }
 
 QString ListingDateToText(const QString &text)

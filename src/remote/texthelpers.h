@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,10 @@ QString SizeToText(qint64 size, bool withBytes);
 // parts keep today's value (and the time 00:00).
 QString ListingDateToText(const QString &text);
 QString ListingDateToText(const QString &text, const QDate &today);
+// The same for the three blank-free pieces of a listing line (month bytes
+// compared as Latin-1 with the English names).
+QString ListingDateToText(QByteArrayView month, QByteArrayView day, QByteArrayView timeOrYear,
+                          const QDate &today);
 
 // The twenty month abbreviations of listings: English, then the German and
 // French spellings that differ from them.

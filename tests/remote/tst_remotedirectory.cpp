@@ -12,11 +12,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -586,10 +586,13 @@ void TestRemoteDirectory::columnClickSortRule()
     b->makeDir(QStringLiteral("z"));
     START_BENCH();
     b->remote->ReadRemoteDirectory();
-    b->remote->ListViewColumnClick(0);
+    b->remote->ListViewColumnClick(0); // no sort column yet: Name ascending
     QCOMPARE(b->rowNames(), QStringList({"z", "a.txt", "b.txt"}));
     b->remote->ListViewColumnClick(0);
     QCOMPARE(b->rowNames(), QStringList({"z", "b.txt", "a.txt"}));
+    b->remote->InitSortColumn();
+    b->remote->ListViewColumnClick(0); // Name is the sort column now: flips
+    QVERIFY(b->remote->model()->sortDescending());
     b->remote->ListViewColumnClick(1); // another column: ascending again
     QVERIFY(!b->remote->model()->sortDescending());
     QCOMPARE(b->rowNames().mid(0, 2), QStringList({"b.txt", "a.txt"}));
