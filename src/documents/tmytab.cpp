@@ -160,6 +160,7 @@ bool TMyTab::LoadDocument()
     }
     FileTime = PackedFileTime(path);
     Editor->setFocus();
+    CaretLine = 0; // loading cleared the caret-line colour: paint it again
     EditorChange();
     return true;
 }

@@ -101,6 +101,8 @@ bool TSyntaxMemo::LoadFromFile(const QString &path, QString *error)
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
     SendScintilla(SCI_GOTOPOS, 0L);
+    // The caret-line mark moved with the appended text; the tab sets it anew.
+    markerDeleteAll(CaretLineMarker);
     clearUndoHistory();
     setModified(false);
     return true;

@@ -30,6 +30,7 @@ private slots:
     void cleanup();
     void newDocumentNames();
     void modifiedMarkFollowsUndo();
+    void caretLineColourFollowsCaretAfterLoad();
     void highlighterChoice_data();
     void highlighterChoice();
     void localRoundTrip_data();
@@ -114,6 +115,24 @@ void TestDocumentTabs::modifiedMarkFollowsUndo()
     QCOMPARE(rig->pages->tabText(index), QString("a.txt"));
     rig->docs->mRedoClick();
     QCOMPARE(rig->pages->tabText(index), QString("a.txt*"));
+}
+
+void TestDocumentTabs::caretLineColourFollowsCaretAfterLoad()
+{
+    TMyTab *tab = openText("lines.html", "<p>\none\ntwo\n</p>\n");
+    QVERIFY(tab && tab->Editor);
+    // Exactly the caret's line carries the colour, also right after loading.
+    auto marked = [tab] {
+        QList<int> lines;
+        for (int line = 0; line < tab->Editor->lines(); ++line) {
+            if (tab->Editor->markersAtLine(line) != 0)
+                lines << line;
+        }
+        return lines;
+    };
+    QCOMPARE(marked(), QList<int>{0});
+    tab->Editor->setCursorPosition(2, 0);
+    QCOMPARE(marked(), QList<int>{2});
 }
 
 void TestDocumentTabs::highlighterChoice_data()
