@@ -5,23 +5,29 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins \
 	qt6-image-formats-plugins libqt6opengl6-dev libgl1-mesa-dev libqscintilla2-qt6-dev \
-	python3 python3-pyftpdlib vsftpd curl xvfb xauth adwaita-icon-theme hicolor-icon-theme \
-	fonts-dejavu-core
+	python3 python3-pyftpdlib adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core
+# Only the benchmarks and the screenshot need these.
+BENCH_PACKAGES := vsftpd curl
+SCREENSHOT_PACKAGES := xvfb xauth imagemagick
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test demo bench screenshot format clean
+.PHONY: all deps install-packages configure build run test demo bench screenshot format clean
 
 all: build
 
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES)"
+
+# Installs the packages of WANTED that are missing.
+install-packages:
+	@missing=""; for p in $(WANTED); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 		echo "Installing:$$missing"; \
 		$(SUDO) apt-get update && \
-		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
 	fi
 
 configure: deps
@@ -40,10 +46,11 @@ demo: build
 	/usr/bin/python3 scripts/demo.py $(BUILD_DIR)/src/harbelune
 
 bench: build
+	@$(MAKE) --no-print-directory install-packages WANTED="$(BENCH_PACKAGES)"
 	/usr/bin/python3 scripts/bench.py $(BUILD_DIR)
 
 screenshot: build
-	@dpkg-query -W imagemagick >/dev/null 2>&1 || DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y imagemagick
+	@$(MAKE) --no-print-directory install-packages WANTED="$(SCREENSHOT_PACKAGES)"
 	scripts/screenshot.sh $(BUILD_DIR)/src/harbelune screenshot.png
 
 format:
