@@ -34,6 +34,7 @@ private Q_SLOTS:
     void openSelection();
     void selectAllLeavesParent();
     void contextMenus();
+    void keys();
     void columnClickSortRule();
     void directoryHistory();
 
@@ -296,6 +297,46 @@ void TestRemoteDirectory::directoryHistory()
     b->remote->Clear();
     QCOMPARE(h->count(), 0);
     QCOMPARE(b->remote->model()->rowCount(), 0);
+}
+
+void TestRemoteDirectory::keys()
+{
+    b->writeFile(QStringLiteral("a.txt"));
+    b->makeDir(QStringLiteral("sub"));
+    START_BENCH();
+    b->remote->ReadRemoteDirectory();
+    RemoteListView *view = b->remote->ListView;
+    view->setFocus();
+    b->select({"a.txt"});
+
+    const int boxes = MessageBox::shownCount();
+    MessageBox::setNextAnswer(QMessageBox::No);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(MessageBox::shownCount() - boxes, 1);
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Delete \"a.txt\" ?"));
+
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(b->opened.size(), 1);
+
+    bool properties = false;
+    TPropDlg::setNextHandler([&properties](TPropDlg &) {
+        properties = true;
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(view, Qt::Key_Return, Qt::AltModifier);
+    QVERIFY(properties);
+
+    QTest::keyClick(view, Qt::Key_F2);
+    QVERIFY(view->isEditingName());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!view->isEditingName());
+
+    b->server.clearReceivedCommands();
+    QTest::keyClick(view, Qt::Key_F5);
+    QVERIFY(b->server.receivedCommands().contains("LIST"));
+
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(b->remote->selectedCount(), 2);
 }
 
 HB_TEST_MAIN(TestRemoteDirectory, QApplication)
