@@ -1,8 +1,9 @@
 #include "ftpserverfixture.h"
 
+#include "pythonserver.h"
+
 #include "testenvironment.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
@@ -60,43 +61,19 @@ bool FtpServerFixture::start()
     log.close();
 
     const QString script = TestEnvironment::supportDir() + QStringLiteral("/ftpserver.py");
-    QStringList args{script, QStringLiteral("--root"), rootPath(), QStringLiteral("--log"),
+    QStringList args{QStringLiteral("--root"), rootPath(), QStringLiteral("--log"),
                      commandLogPath(m_dir)};
     args << m_userArgs;
     m_stderr.clear();
-    m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-    m_process.setArguments(args);
-    m_process.start();
-    if (!m_process.waitForStarted(5000)) {
-        m_error = QStringLiteral("cannot start /usr/bin/python3: ") + m_process.errorString();
-        return false;
-    }
-
-    QByteArray out;
-    const QDeadlineTimer deadline(10000);
-    while (!out.contains('\n') && !deadline.hasExpired()) {
-        if (!m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-            break;
-        out += m_process.readAllStandardOutput();
-    }
-    const QList<QByteArray> words = out.trimmed().split(' ');
-    if (words.size() == 2 && words.at(0) == "PORT")
-        m_port = quint16(words.at(1).toUInt());
-    if (m_port == 0) {
-        m_error = QStringLiteral("FTP server did not start: ") +
-                  QString::fromLocal8Bit(out + serverOutput());
-        stop();
-        return false;
-    }
-    return true;
+    m_port = PythonServer::start(m_process, script, args, &m_error);
+    if (m_port == 0)
+        m_error += QString::fromLocal8Bit(serverOutput());
+    return m_port != 0;
 }
 
 void FtpServerFixture::stop()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    PythonServer::stop(m_process);
     m_stderr += m_process.readAllStandardError();
     m_port = 0;
 }
@@ -108,13 +85,7 @@ bool FtpServerFixture::isRunning() const
 
 QList<QByteArray> FtpServerFixture::receivedCommands() const
 {
-    QFile log(commandLogPath(m_dir));
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    QList<QByteArray> lines = log.readAll().split('\n');
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
+    return PythonServer::readLines(commandLogPath(m_dir));
 }
 
 void FtpServerFixture::clearReceivedCommands()
