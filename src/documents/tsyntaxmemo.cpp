@@ -305,29 +305,30 @@ void TSyntaxMemo::trackUndo(int type)
 
 void TSyntaxMemo::IndentBlock()
 {
-    int lineFrom, indexFrom, lineTo, indexTo;
-    getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
-    if (lineFrom < 0)
-        return;
-    if (indexTo == 0 && lineTo > lineFrom)
-        --lineTo;
-    beginUndoAction();
-    for (int l = lineFrom; l <= lineTo; ++l)
-        indent(l);
-    endUndoAction();
+    shiftSelectedLines(true);
 }
 
 void TSyntaxMemo::UnindentBlock()
+{
+    shiftSelectedLines(false);
+}
+
+void TSyntaxMemo::shiftSelectedLines(bool right)
 {
     int lineFrom, indexFrom, lineTo, indexTo;
     getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
     if (lineFrom < 0)
         return;
+    // A selection that ends at the start of a line leaves that line alone.
     if (indexTo == 0 && lineTo > lineFrom)
         --lineTo;
     beginUndoAction();
-    for (int l = lineFrom; l <= lineTo; ++l)
-        unindent(l);
+    for (int l = lineFrom; l <= lineTo; ++l) {
+        if (right)
+            indent(l);
+        else
+            unindent(l);
+    }
     endUndoAction();
 }
 

@@ -122,6 +122,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void shiftSelectedLines(bool right);
     void applyParser();
     void trackUndo(int modificationType);
     bool search(const QString &text, quint16 options, int from, int *offset);
