@@ -43,6 +43,11 @@ bool RemoteDirectory::checkTypedText(const QString &text, bool allowSlash)
                                        "entry into another folder."));
         return false;
     }
+    // "." and ".." name this folder and its parent, not a new name.
+    if (!allowSlash && (text == QLatin1String(".") || text == QLatin1String(".."))) {
+        MessageBox::error(m_window, tr("A new name must not be \".\" or \"..\"."));
+        return false;
+    }
     return true;
 }
 

@@ -142,7 +142,9 @@ void TestRemoteDirectory::renameInPlace()
     m->setData(m->index(row, 0), QString());
     MessageBox::setNextAnswer(QMessageBox::Ok);
     m->setData(m->index(row, 0), QStringLiteral("sub/b.txt"));
-    QCOMPARE(MessageBox::lastText().left(30), QStringLiteral("A new name must not contain \"/"));
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    m->setData(m->index(row, 0), QStringLiteral(".."));
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("A new name must not be \".\" or \"..\"."));
     QTest::qWait(50);
     QVERIFY(b->server.receivedCommands().isEmpty());
     QCOMPARE(m->entry(row).Name, QStringLiteral("b.txt"));
