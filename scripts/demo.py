@@ -4,6 +4,7 @@ Harbelune with its own settings pointing at that server. The server stops
 when the program exits."""
 
 import os
+import signal
 import socket
 import struct
 import subprocess
@@ -63,6 +64,7 @@ def free_port():
 
 
 SERVER = r'''
+import logging
 import sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -75,6 +77,7 @@ handler = FTPHandler
 handler.authorizer = authorizer
 handler.banner = "Harbelune demo server ready."
 handler.passive_ports = range(60000, 60200)
+logging.basicConfig(level=logging.WARNING)
 FTPServer(("127.0.0.1", port), handler).serve_forever()
 '''
 
@@ -98,6 +101,8 @@ def main():
           % (USER, PASSWORD))
     print("  files served from %s" % root)
     env = dict(os.environ, XDG_CONFIG_HOME=config)
+    # A terminal's Ctrl+C or a kill still stops the server.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     try:
         return subprocess.call([program], env=env)
     finally:
