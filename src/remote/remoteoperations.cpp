@@ -73,6 +73,8 @@ void RemoteDirectory::mDeleteFileClick()
     }
     bool askForFolders = true;
     for (const RemoteEntry &work : selected) {
+        if (!m_state->Connected)
+            break; // aborted or dropped: nothing more can be sent
         // The list may have been refilled since: act on what it shows now.
         const int row = m_model->findRawName(work.RawName);
         if (row < 0) {
