@@ -14,7 +14,6 @@
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
-#include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
 #include "settings/toptiondlg.h"
@@ -134,8 +133,7 @@ void TMainForm::createRemote()
     for (QAction *action : {Remote->mDeleteFile, Remote->mFTPMove, Remote->mRename,
                             Remote->mPopChangeDir, Remote->mPopCreateDir, Remote->mProperties})
         Actions->provide(action);
-    connect(Remote, &RemoteDirectory::selectionChanged, this, [this] { UpdateCommandState(); });
-    m_seams.resetRemoteSort = [this] { Remote->model()->sort(0, Qt::AscendingOrder); };
+    m_seams.resetRemoteSort = [this] { Remote->InitSortColumn(); };
 }
 
 void TMainForm::createDocuments()
