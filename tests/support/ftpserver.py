@@ -48,8 +48,8 @@ def main():
     authorizer = DummyAuthorizer()
     if not args.no_anonymous:
         authorizer.add_anonymous(args.root, perm=FULL_PERMS)
-    for spec in args.user:
-        parts = spec.split(":")
+    for account in args.user:
+        parts = account.split(":")
         name, password = parts[0], parts[1]
         perm = parts[2] if len(parts) > 2 and parts[2] else FULL_PERMS
         home = parts[3] if len(parts) > 3 and parts[3] else args.root
