@@ -2,11 +2,16 @@
 
 #include <QTreeWidget>
 
+struct TransferItem;
+
 // The list of queued transfers under the remote list ("Source",
-// "Destination").
+// "Destination"), one line per pending item with the download or upload icon.
 class TTransferQueueView : public QTreeWidget
 {
     Q_OBJECT
 public:
     explicit TTransferQueueView(QWidget *parent = nullptr);
+
+    void appendItem(const TransferItem &item);
+    void removeFirstItem();
 };

@@ -1,0 +1,50 @@
+#include "transfer/transferlist.h"
+
+void TransferList::append(const TransferItem &item)
+{
+    m_items.append(item);
+}
+
+void TransferList::removeFirst()
+{
+    if (!m_items.isEmpty())
+        m_items.removeFirst();
+}
+
+TransferItem MakeTransferItem(const QString &source, const QString &destination, bool isDownload,
+                              const QString &sizeText)
+{
+    TransferItem item;
+    item.Source = source;
+    item.Destination = destination;
+    item.Direction = isDownload ? QStringLiteral("download") : QStringLiteral("upload");
+    item.SizeText = sizeText;
+    return item;
+}
+
+QString QueueCounterText(int finished, int total)
+{
+    return QString::number(finished) + QLatin1Char('/') + QString::number(total) +
+           QStringLiteral(" files transfered");
+}
+
+QString UploadHostFileName(const QString &destination)
+{
+    const qsizetype slash = destination.lastIndexOf(QLatin1Char('/'));
+    QString name = destination.mid(slash + 1);
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return destination.left(slash + 1) + name;
+}
+
+qint64 DownloadTransferSize(const QString &sizeText)
+{
+    bool ok = false;
+    const qint64 size = sizeText.trimmed().toLongLong(&ok);
+    return ok ? size : 0;
+}
+
+bool IsSafeLocalFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}

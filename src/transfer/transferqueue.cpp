@@ -1,0 +1,269 @@
+#include "transfer/transferqueue.h"
+
+#include "ftp/ftpclient.h"
+#include "ftp/sessionstate.h"
+#include "remote/texthelpers.h"
+#include "transfer/transferdialogs.h"
+#include "transfer/transferqueueview.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QRandomGenerator>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+// A new, empty file beside target for a download to land in; empty when the
+// folder cannot take one. Created like any new file, so it gets the usual
+// permissions.
+QString createPartFile(const QString &target)
+{
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const QString name =
+            QStringLiteral(".%1.%2.part")
+                .arg(info.fileName())
+                .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'));
+        QFile file(info.dir().filePath(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return file.fileName();
+        if (!info.dir().exists())
+            break;
+    }
+    return QString();
+}
+
+// Moves the finished download over its target in one step: the target holds
+// either its old content or the whole new file, never a part of it.
+bool replaceWith(const QString &partFile, const QString &target)
+{
+    const QFileInfo old(target);
+    const bool existed = old.exists();
+    const QFile::Permissions permissions = old.permissions();
+    if (std::rename(QFile::encodeName(partFile).constData(),
+                    QFile::encodeName(target).constData()) != 0)
+        return false;
+    if (existed)
+        QFile::setPermissions(target, permissions);
+    return true;
+}
+
+} // namespace
+
+TransferQueue::TransferQueue(TFtpClient *ftp, SessionState *state, TTransferQueueView *view,
+                             QWidget *window, TransferQueueHooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_ftp(ftp)
+    , m_state(state)
+    , m_view(view)
+    , m_window(window)
+    , m_hooks(std::move(hooks))
+{
+    mDownload = new QAction(tr("&Download"), this);
+    mDownload->setObjectName(QStringLiteral("mDownload"));
+    mDownload->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    connect(mDownload, &QAction::triggered, this, &TransferQueue::mDownloadClick);
+
+    mUpload = new QAction(tr("&Upload Local File"), this);
+    mUpload->setObjectName(QStringLiteral("mUpload"));
+    mUpload->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
+    connect(mUpload, &QAction::triggered, this, &TransferQueue::mUploadClick);
+
+    // The client's own note when a transfer is cut by Abort.
+    connect(m_ftp, &TFtpClient::OnDisplay, this, [this](const QString &msg) {
+        if (m_running && msg == QLatin1String("! Abort requested"))
+            m_abortSeen = true;
+    });
+}
+
+TransferQueue::~TransferQueue() = default;
+
+void TransferQueue::mDownloadClick()
+{
+    const QList<RemoteEntry> entries = m_hooks.selectedRemoteEntries();
+    const bool batch = m_hooks.batchDownload() && entries.size() > 1;
+    QString batchFolder;
+    QString dialogFolder;
+    if (batch) {
+        const QString folder = TransferDialogs::getDownloadFolder(m_window);
+        if (folder.isEmpty())
+            return;
+        batchFolder = AddBackslash(folder);
+    } else {
+        dialogFolder = m_hooks.siteLocalDir();
+    }
+
+    for (const RemoteEntry &entry : entries) {
+        QString localPath;
+        if (batch) {
+            // The name comes from the server: it must stay a name inside the folder.
+            if (!IsSafeLocalFileName(entry.Name)) {
+                m_hooks.logError(tr("Not downloaded, not a local file name: ") + entry.Name);
+                continue;
+            }
+            localPath = batchFolder + entry.Name;
+        } else {
+            localPath = TransferDialogs::getSaveFileName(m_window, dialogFolder, entry.Name);
+            if (localPath.isEmpty())
+                continue;
+        }
+        AddToQueue(entry.Name, localPath, true, entry.RawSize, entry.RawName);
+        dialogFolder = QFileInfo(localPath).absolutePath();
+    }
+    RunTransferQueue();
+}
+
+void TransferQueue::mUploadClick()
+{
+    const QString path = TransferDialogs::getOpenFileName(m_window, m_hooks.siteLocalDir());
+    if (!path.isEmpty())
+        QueueUpload(path);
+    RunTransferQueue();
+}
+
+void TransferQueue::QueueUpload(const QString &localPath)
+{
+    const QString destination =
+        AddSlash(m_state->CurrentRemoteDir) + QFileInfo(localPath).fileName();
+    AddToQueue(localPath, destination, false, QString());
+}
+
+void TransferQueue::AddToQueue(const QString &source, const QString &destination, bool isDownload,
+                               const QString &sizeText, const QByteArray &rawSource)
+{
+    TransferItem item = MakeTransferItem(source, destination, isDownload, sizeText);
+    item.RawSource = rawSource;
+    m_items.append(item);
+    if (m_view)
+        m_view->appendItem(item);
+    m_hooks.showQueuePane();
+}
+
+void TransferQueue::RunTransferQueue()
+{
+    // Items added while a run waits for its transfer join that run.
+    if (m_running || m_items.isEmpty())
+        return;
+    m_running = true;
+    m_abortSeen = false;
+    m_hooks.saveStatusText();
+    m_state->BusyState = QueueRunning;
+    m_hooks.setBusy(true);
+
+    int finished = 0;
+    bool previousBinary = true;
+    bool first = true;
+    bool lastWasDownload = false;
+    while (!m_items.isEmpty()) {
+        const TransferItem item = m_items.first();
+        m_hooks.setQueueText(QueueCounterText(finished, finished + m_items.count()));
+        if (!m_ftp->isControlOpen()) {
+            m_hooks.logError(tr("Not connected ! Transfers left undone: ") +
+                             QString::number(m_items.count()));
+            dropAll();
+            break;
+        }
+
+        const bool binary = isBinaryTransfer(item.Source);
+        if (first || binary != previousBinary) {
+            if (binary)
+                m_ftp->SetTypeBinary();
+            else
+                m_ftp->SetTypeAscii();
+        }
+        m_ftp->setBinary(binary);
+        previousBinary = binary;
+        first = false;
+
+        lastWasDownload = item.isDownload();
+        if (lastWasDownload)
+            runDownload(item);
+        else
+            runUpload(item);
+
+        // Let the session see this transfer's end now (it logs a failure),
+        // then keep the queue's state for the rest of the run.
+        QCoreApplication::sendPostedEvents(m_ftp, QEvent::MetaCall);
+        m_state->BusyState = QueueRunning;
+
+        m_items.removeFirst();
+        if (m_view)
+            m_view->removeFirstItem();
+        ++finished;
+
+        if (m_abortSeen || m_state->AbortRequested) {
+            // Abort ends the batch, also when it came too late to cut this file.
+            m_state->AbortRequested = false;
+            const int left = m_items.count();
+            dropAll();
+            m_hooks.logStatus(tr("Transfer queue aborted, files not transfered: ") +
+                              QString::number(left));
+            break;
+        }
+    }
+
+    m_hooks.closeQueuePane();
+    m_state->BusyState = NotBusy;
+    // A failed transfer's end does not clear the busy mark its start set.
+    m_hooks.setBusy(false);
+    m_hooks.restoreStatusText();
+    m_hooks.setQueueText(QString());
+    m_running = false;
+    if (lastWasDownload)
+        m_hooks.refreshLocalFiles();
+    else
+        m_hooks.readListing();
+}
+
+bool TransferQueue::runUpload(const TransferItem &item)
+{
+    const QString hostName = UploadHostFileName(item.Destination);
+    m_ftp->setLocalFileName(item.Source);
+    m_ftp->setHostFileName(hostName.toUtf8());
+    m_state->TransferSize = LocalFileSize(item.Source);
+    m_hooks.setStatusText(tr("Uploading ") + item.Source + tr(" to ") + hostName);
+    return m_ftp->StoreFile();
+}
+
+bool TransferQueue::runDownload(const TransferItem &item)
+{
+    m_state->TransferSize = DownloadTransferSize(item.SizeText);
+    m_ftp->setHostFileName(item.RawSource.isEmpty() ? item.Source.toUtf8() : item.RawSource);
+    // The file lands under a temporary name first, so a failed or aborted
+    // transfer leaves an existing local file as it was.
+    const QString partFile = createPartFile(item.Destination);
+    if (partFile.isEmpty()) {
+        m_hooks.logError(tr("Cannot write ") + item.Destination);
+        return false;
+    }
+    m_ftp->setLocalFileName(partFile);
+    m_hooks.setStatusText(tr("Downloading ") + item.Source + tr(" to ") + item.Destination);
+    if (!m_ftp->RetrieveFile()) {
+        QFile::remove(partFile);
+        return false;
+    }
+    if (!replaceWith(partFile, item.Destination)) {
+        QFile::remove(partFile);
+        m_hooks.logError(tr("Cannot write ") + item.Destination);
+        return false;
+    }
+    return true;
+}
+
+bool TransferQueue::isBinaryTransfer(const QString &name) const
+{
+    return m_hooks.isBinaryTransfer ? m_hooks.isBinaryTransfer(name) : true;
+}
+
+void TransferQueue::dropAll()
+{
+    m_items.clear();
+    if (m_view)
+        m_view->clear();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "remote/remoteentry.h"
+#include "transfer/transferlist.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+class TFtpClient;
+class TTransferQueueView;
+struct SessionState;
+
+// What the transfer queue needs of the rest of the main window. Every member
+// defaults to doing nothing.
+struct TransferQueueHooks
+{
+    std::function<void(const QString &)> logStatus = [](const QString &) {}; // grey log line
+    std::function<void(const QString &)> logError = [](const QString &) {};  // red log line
+    std::function<void(bool)> setBusy = [](bool) {};
+    std::function<void()> saveStatusText = [] {};
+    std::function<void()> restoreStatusText = [] {};
+    std::function<void(const QString &)> setStatusText = [](const QString &) {}; // panel 2
+    std::function<void(const QString &)> setQueueText = [](const QString &) {};  // panel 6
+    // Unset: every transfer is binary.
+    std::function<bool(const QString &)> isBinaryTransfer;
+    std::function<void()> readListing = [] {};
+    std::function<QList<RemoteEntry>()> selectedRemoteEntries = [] { return QList<RemoteEntry>(); };
+    std::function<bool()> batchDownload = [] { return false; }; // the "Batch download" option
+    std::function<QString()> siteLocalDir = [] { return QString(); };
+    std::function<void()> refreshLocalFiles = [] {};
+    // The queue pane: opened when an item is added while it is hidden, and
+    // closed after a run unless the View menu keeps it open.
+    std::function<void()> showQueuePane = [] {};
+    std::function<void()> closeQueuePane = [] {};
+};
+
+// The transfer queue and the commands that fill it: Download and Upload
+// Local File queue their files, RunTransferQueue performs them one after the
+// other with blocking requests.
+class TransferQueue : public QObject
+{
+    Q_OBJECT
+public:
+    TransferQueue(TFtpClient *ftp, SessionState *state, TTransferQueueView *view, QWidget *window,
+                  TransferQueueHooks hooks = {}, QObject *parent = nullptr);
+    ~TransferQueue() override;
+
+    // "&Download" (Ctrl+D) and "&Upload Local File" (Ctrl+U); the main window
+    // places them and decides when they are enabled.
+    QAction *mDownload = nullptr;
+    QAction *mUpload = nullptr;
+
+    void QueueUpload(const QString &localPath);
+    void AddToQueue(const QString &source, const QString &destination, bool isDownload,
+                    const QString &sizeText, const QByteArray &rawSource = QByteArray());
+    void RunTransferQueue();
+
+    const TransferList &items() const { return m_items; }
+    bool isRunning() const { return m_running; }
+
+public Q_SLOTS:
+    void mDownloadClick();
+    void mUploadClick();
+
+private:
+    bool runUpload(const TransferItem &item);
+    bool runDownload(const TransferItem &item);
+    bool isBinaryTransfer(const QString &name) const;
+    void dropAll();
+
+    TFtpClient *m_ftp;
+    SessionState *m_state;
+    QPointer<TTransferQueueView> m_view;
+    QPointer<QWidget> m_window;
+    TransferQueueHooks m_hooks;
+    TransferList m_items;
+    bool m_running = false;
+    bool m_abortSeen = false; // the running transfer was cut by Abort
+};
