@@ -1,0 +1,349 @@
+#include "../ftp/sessionharness.h"
+
+#include "ftpserverfixture.h"
+#include "testenvironment.h"
+#include "transfer/transferdialogs.h"
+#include "transfer/transferqueue.h"
+#include "transfer/transferqueueview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QColor kRed(255, 0, 0);
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+RemoteEntry entry(const QString &name, const QByteArray &size)
+{
+    RemoteEntry e;
+    e.Name = name;
+    e.RawName = name.toUtf8();
+    e.RawSize = QString::fromLatin1(size);
+    return e;
+}
+
+QByteArray randomBytes(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (char &c : data)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return data;
+}
+} // namespace
+
+// The queue with a real session, log and status bar against a real server.
+struct QueueBench
+{
+    explicit QueueBench(quint16 port)
+        : h(port)
+    {
+        view = new TTransferQueueView(&h.window);
+        TransferQueueHooks hooks;
+        hooks.logStatus = [this](const QString &t) { h.session->LogStatus(t); };
+        hooks.logError = [this](const QString &t) {
+            h.session->FTPDisplay(QStringLiteral("> 599 ") + t);
+        };
+        hooks.setBusy = [this](bool busy) { h.session->SetBusy(busy); };
+        hooks.saveStatusText = [this] { h.session->SaveStatusText(); };
+        hooks.restoreStatusText = [this] { h.session->RestoreStatusText(); };
+        hooks.setStatusText = [this](const QString &t) {
+            h.status->setPanelText(2, t);
+            statusTexts << t;
+            busyStates << h.state.BusyState;
+            pendingRows << view->topLevelItemCount();
+            if (onStatus)
+                onStatus(t);
+        };
+        hooks.setQueueText = [this](const QString &t) {
+            h.status->setPanelText(6, t);
+            queueTexts << t;
+        };
+        hooks.isBinaryTransfer = [this](const QString &n) {
+            return h.session->IsBinaryTransfer(n);
+        };
+        hooks.readListing = [this] { calls << QStringLiteral("readListing"); };
+        hooks.selectedRemoteEntries = [this] { return selected; };
+        hooks.batchDownload = [this] { return batch; };
+        hooks.siteLocalDir = [this] { return localDir; };
+        hooks.refreshLocalFiles = [this] { calls << QStringLiteral("refreshLocalFiles"); };
+        hooks.showQueuePane = [this] { calls << QStringLiteral("showQueuePane"); };
+        hooks.closeQueuePane = [this] { calls << QStringLiteral("closeQueuePane"); };
+        queue = std::make_unique<TransferQueue>(&h.ftp, &h.state, view, &h.window, hooks);
+    }
+
+    bool connect(const QString &host)
+    {
+        h.setFields(host, QString());
+        h.session->mConnectClick();
+        QDeadlineTimer deadline(8000);
+        while (!deadline.hasExpired() && !(h.state.Connected && h.state.BusyState == NotBusy))
+            QTest::qWait(20);
+        return h.state.Connected && h.state.BusyState == NotBusy;
+    }
+
+    SessionHarness h;
+    TTransferQueueView *view = nullptr;
+    std::unique_ptr<TransferQueue> queue;
+    QList<RemoteEntry> selected;
+    bool batch = false;
+    QString localDir;
+    QStringList calls, statusTexts, queueTexts;
+    QList<int> busyStates, pendingRows;
+    std::function<void(const QString &)> onStatus;
+};
+
+class TestTransferQueue : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void batchDownloadIntoFolder();
+    void saveDialogPerEntryAndCancel();
+    void failedItemIsLoggedAndNextRuns();
+    void uploadReplacesSpaces();
+    void abortEndsTheRun();
+    void emptyQueueDoesNothing();
+
+private:
+    std::unique_ptr<FtpServerFixture> m_server;
+    std::unique_ptr<QTemporaryDir> m_local;
+};
+
+void TestTransferQueue::init()
+{
+    m_server = std::make_unique<FtpServerFixture>();
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    m_local = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_local->isValid());
+}
+
+void TestTransferQueue::cleanup()
+{
+    m_server.reset();
+    m_local.reset();
+    QCOMPARE(TransferDialogs::pendingAnswers(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTransferQueue::batchDownloadIntoFolder()
+{
+    const QByteArray text = "line one\nline two\n";
+    const QByteArray binary = randomBytes(300000);
+    writeFile(m_server->filePath(QStringLiteral("a.txt")), text);
+    writeFile(m_server->filePath(QStringLiteral("b.zip")), binary);
+    QueueBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    m_server->clearReceivedCommands();
+
+    b.batch = true;
+    b.selected = {entry(QStringLiteral("a.txt"), QByteArray::number(text.size())),
+                  entry(QStringLiteral("b.zip"), QByteArray::number(binary.size()))};
+    TransferDialogs::setNextDownloadFolder(m_local->path());
+    b.queue->mDownloadClick();
+
+    QCOMPARE(readAll(m_local->filePath(QStringLiteral("a.txt"))), text);
+    QCOMPARE(readAll(m_local->filePath(QStringLiteral("b.zip"))), binary);
+    // Nothing but the two files is left in the folder.
+    QCOMPARE(QDir(m_local->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    QCOMPARE(b.statusTexts,
+             (QStringList{QStringLiteral("Downloading a.txt to ") + m_local->filePath("a.txt"),
+                          QStringLiteral("Downloading b.zip to ") + m_local->filePath("b.zip")}));
+    QCOMPARE(b.pendingRows, (QList<int>{2, 1}));
+    QCOMPARE(b.busyStates, (QList<int>{QueueRunning, QueueRunning}));
+    QCOMPARE(b.queueTexts, (QStringList{QStringLiteral("0/2 files transfered"),
+                                        QStringLiteral("1/2 files transfered"), QString()}));
+    QCOMPARE(b.h.status->panelText(6), QString());
+    QCOMPARE(b.view->topLevelItemCount(), 0);
+    QVERIFY(b.queue->items().isEmpty());
+    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!b.h.state.IsBusy);
+    QVERIFY(b.calls.contains(QStringLiteral("showQueuePane")));
+    QCOMPARE(b.calls.constLast(), QStringLiteral("refreshLocalFiles"));
+
+    // ASCII once before the text file, binary once before the archive.
+    QList<QByteArray> wire;
+    for (const QByteArray &c : m_server->receivedCommands()) {
+        if (c.startsWith("TYPE") || c.startsWith("RETR"))
+            wire << c;
+    }
+    QCOMPARE(wire, (QList<QByteArray>{"TYPE A", "RETR a.txt", "TYPE I", "RETR b.zip"}));
+}
+
+void TestTransferQueue::saveDialogPerEntryAndCancel()
+{
+    writeFile(m_server->filePath(QStringLiteral("one.txt")), "1\n");
+    writeFile(m_server->filePath(QStringLiteral("two.txt")), "2\n");
+    writeFile(m_server->filePath(QStringLiteral("three.txt")), "3\n");
+    QueueBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    b.localDir = QStringLiteral("/site/local");
+    QDir(m_local->path()).mkdir(QStringLiteral("picked"));
+    const QString picked = m_local->filePath(QStringLiteral("picked"));
+
+    // Batch mode needs two entries: one selected entry gets the save dialog.
+    b.batch = true;
+    b.selected = {entry(QStringLiteral("one.txt"), "2")};
+    TransferDialogs::setNextSaveFileName(picked + QStringLiteral("/first.txt"));
+    b.queue->mDownloadClick();
+    QCOMPARE(TransferDialogs::lastSaveProposal(), QStringLiteral("/site/local/one.txt"));
+    QCOMPARE(readAll(picked + QStringLiteral("/first.txt")), QByteArray("1\n"));
+
+    // Without batch mode: a dialog per entry; a cancel skips only its entry,
+    // and the next dialog opens where the previous one saved.
+    b.batch = false;
+    b.selected = {entry(QStringLiteral("two.txt"), "2"), entry(QStringLiteral("one.txt"), "2"),
+                  entry(QStringLiteral("three.txt"), "2")};
+    b.queueTexts.clear();
+    TransferDialogs::setNextSaveFileName(picked + QStringLiteral("/two.txt"));
+    TransferDialogs::setNextSaveFileName(QString());
+    TransferDialogs::setNextSaveFileName(m_local->filePath(QStringLiteral("three.txt")));
+    b.queue->mDownloadClick();
+    QCOMPARE(TransferDialogs::lastSaveProposal(), picked + QStringLiteral("/three.txt"));
+    QCOMPARE(readAll(picked + QStringLiteral("/two.txt")), QByteArray("2\n"));
+    QCOMPARE(readAll(m_local->filePath(QStringLiteral("three.txt"))), QByteArray("3\n"));
+    QVERIFY(!QFile::exists(picked + QStringLiteral("/one.txt")));
+    QCOMPARE(b.queueTexts, (QStringList{QStringLiteral("0/2 files transfered"),
+                                        QStringLiteral("1/2 files transfered"), QString()}));
+
+    // A cancelled folder browser queues nothing.
+    b.batch = true;
+    b.statusTexts.clear();
+    TransferDialogs::setNextDownloadFolder(QString());
+    b.queue->mDownloadClick();
+    QVERIFY(b.statusTexts.isEmpty());
+    QCOMPARE(b.view->topLevelItemCount(), 0);
+}
+
+void TestTransferQueue::failedItemIsLoggedAndNextRuns()
+{
+    writeFile(m_server->filePath(QStringLiteral("good.txt")), "good\n");
+    QueueBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    // A local file of the failing name keeps its content.
+    writeFile(m_local->filePath(QStringLiteral("missing.txt")), "keep me");
+    QDir(m_local->path()).mkdir(QStringLiteral("inner"));
+    const QString folder = m_local->filePath(QStringLiteral("inner"));
+
+    b.batch = true;
+    b.selected = {entry(QStringLiteral("../missing.txt"), "10"), entry(QStringLiteral(".."), ""),
+                  entry(QStringLiteral("missing.txt"), "10"),
+                  entry(QStringLiteral("good.txt"), "5")};
+    writeFile(folder + QStringLiteral("/missing.txt"), "keep me too");
+    TransferDialogs::setNextDownloadFolder(folder);
+    b.queue->mDownloadClick();
+
+    // Names that would leave the folder are refused, logged red.
+    QCOMPARE(b.h.lineColour(QStringLiteral("599 Not downloaded, not a local file name: "
+                                           "../missing.txt")),
+             kRed);
+    QCOMPARE(b.h.lineColour(QStringLiteral("599 Not downloaded, not a local file name: ..")), kRed);
+    QCOMPARE(readAll(m_local->filePath(QStringLiteral("missing.txt"))), QByteArray("keep me"));
+
+    // The refused download is logged red, leaves the old file, and the queue goes on.
+    bool red550 = false;
+    for (QTextBlock blk = b.h.log->document()->begin(); blk.isValid(); blk = blk.next()) {
+        if (blk.text().startsWith(QLatin1String("550")))
+            red550 = b.h.lineColour(blk.text()) == kRed;
+    }
+    QVERIFY2(red550, qPrintable(b.h.logText()));
+    QCOMPARE(readAll(folder + QStringLiteral("/missing.txt")), QByteArray("keep me too"));
+    QCOMPARE(readAll(folder + QStringLiteral("/good.txt")), QByteArray("good\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // The queue keeps its busy state over the failure.
+    QCOMPARE(b.busyStates, (QList<int>{QueueRunning, QueueRunning}));
+    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!b.h.state.IsBusy);
+    QCOMPARE(b.view->topLevelItemCount(), 0);
+}
+
+void TestTransferQueue::uploadReplacesSpaces()
+{
+    QDir(m_server->rootPath()).mkdir(QStringLiteral("my dir"));
+    const QByteArray data = randomBytes(50000);
+    const QString local = m_local->filePath(QStringLiteral("a b.zip"));
+    writeFile(local, data);
+    QueueBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    b.h.state.CurrentRemoteDir = QStringLiteral("/my dir");
+    b.localDir = m_local->path();
+
+    TransferDialogs::setNextOpenFileName(local);
+    b.queue->mUploadClick();
+    QCOMPARE(TransferDialogs::lastOpenFolder(), m_local->path());
+    QCOMPARE(readAll(m_server->filePath(QStringLiteral("my dir/a_b.zip"))), data);
+    QCOMPARE(b.statusTexts, QStringList{QStringLiteral("Uploading ") + local +
+                                        QStringLiteral(" to /my dir/a_b.zip")});
+    QCOMPARE(b.pendingRows, QList<int>{1});
+    QCOMPARE(b.calls.constLast(), QStringLiteral("readListing"));
+    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+
+    // A cancelled open dialog queues nothing.
+    b.statusTexts.clear();
+    TransferDialogs::setNextOpenFileName(QString());
+    b.queue->mUploadClick();
+    QVERIFY(b.statusTexts.isEmpty());
+}
+
+void TestTransferQueue::abortEndsTheRun()
+{
+    const QByteArray big = randomBytes(4 * 1024 * 1024);
+    for (const char *name : {"1.zip", "2.zip", "3.zip"})
+        writeFile(m_server->filePath(QString::fromLatin1(name)), big);
+    writeFile(m_local->filePath(QStringLiteral("2.zip")), "old");
+    QueueBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    b.onStatus = [&b](const QString &text) {
+        if (text.startsWith(QLatin1String("Downloading 2.zip")))
+            b.h.session->mAbortClick(); // during a queue run: asks for the abort
+    };
+    b.batch = true;
+    b.selected = {entry(QStringLiteral("1.zip"), QByteArray::number(big.size())),
+                  entry(QStringLiteral("2.zip"), QByteArray::number(big.size())),
+                  entry(QStringLiteral("3.zip"), QByteArray::number(big.size()))};
+    TransferDialogs::setNextDownloadFolder(m_local->path());
+    b.queue->mDownloadClick();
+
+    QCOMPARE(readAll(m_local->filePath(QStringLiteral("1.zip"))), big);
+    // The second file is either cut (the old file stays) or complete, never partial.
+    const QByteArray second = readAll(m_local->filePath(QStringLiteral("2.zip")));
+    QVERIFY(second == "old" || second == big);
+    QVERIFY(!QFile::exists(m_local->filePath(QStringLiteral("3.zip"))));
+    QVERIFY(b.h.logHasLine(QStringLiteral("Transfer queue aborted, files not transfered: 1")));
+    QCOMPARE(b.view->topLevelItemCount(), 0);
+    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!b.h.state.AbortRequested);
+    QVERIFY(b.h.state.Connected);
+    QCOMPARE(QDir(m_local->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestTransferQueue::emptyQueueDoesNothing()
+{
+    QueueBench b(m_server->port());
+    b.h.status->setPanelText(2, QStringLiteral("kept"));
+    b.queue->RunTransferQueue();
+    QCOMPARE(b.h.status->panelText(2), QStringLiteral("kept"));
+    QVERIFY(b.queueTexts.isEmpty());
+    QVERIFY(b.calls.isEmpty());
+    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+}
+
+HB_TEST_MAIN(TestTransferQueue, QApplication)
+#include "tst_transferqueue.moc"
