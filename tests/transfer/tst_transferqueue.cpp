@@ -248,6 +248,11 @@ void TestTransferQueue::failedItemIsLoggedAndNextRuns()
                   entry(QStringLiteral("good.txt"), "5")};
     writeFile(folder + QStringLiteral("/missing.txt"), "keep me too");
     TransferDialogs::setNextDownloadFolder(folder);
+    QList<int> busyWhileReceiving;
+    QObject::connect(
+        &b.h.ftp, &TFtpClient::OnProgress, &b.h.window,
+        [&b, &busyWhileReceiving](qint64, bool &) { busyWhileReceiving << b.h.state.BusyState; },
+        Qt::DirectConnection);
     b.queue->mDownloadClick();
 
     // Names that would leave the folder are refused, logged red.
@@ -269,6 +274,8 @@ void TestTransferQueue::failedItemIsLoggedAndNextRuns()
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
     // The queue keeps its busy state over the failure.
     QCOMPARE(b.busyStates, (QList<int>{QueueRunning, QueueRunning}));
+    QVERIFY(!busyWhileReceiving.isEmpty());
+    QVERIFY(!busyWhileReceiving.contains(NotBusy));
     QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
     QVERIFY(!b.h.state.IsBusy);
     QCOMPARE(b.view->topLevelItemCount(), 0);
