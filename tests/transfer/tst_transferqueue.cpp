@@ -120,6 +120,7 @@ private Q_SLOTS:
     void uploadReplacesSpaces();
     void abortEndsTheRun();
     void emptyQueueDoesNothing();
+    void lostConnectionEndsTheRun();
 
 private:
     std::unique_ptr<FtpServerFixture> m_server;
@@ -350,6 +351,23 @@ void TestTransferQueue::emptyQueueDoesNothing()
     QVERIFY(b.queueTexts.isEmpty());
     QVERIFY(b.calls.isEmpty());
     QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+}
+
+void TestTransferQueue::lostConnectionEndsTheRun()
+{
+    QueueBench b(m_server->port());
+    b.queue->AddToQueue(QStringLiteral("a.txt"), m_local->filePath(QStringLiteral("a.txt")), true,
+                        QStringLiteral("3"));
+    b.queue->QueueUpload(m_local->filePath(QStringLiteral("b.txt")));
+    QCOMPARE(b.view->topLevelItemCount(), 2);
+    QCOMPARE(b.view->topLevelItem(1)->text(1), QStringLiteral("b.txt"));
+    b.queue->RunTransferQueue();
+    QVERIFY(b.h.logHasLine(QStringLiteral("599 Not connected ! Transfers left undone: 2")));
+    QCOMPARE(b.view->topLevelItemCount(), 0);
+    QVERIFY(b.queue->items().isEmpty());
+    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QVERIFY(b.statusTexts.isEmpty());
+    QVERIFY(!QFile::exists(m_local->filePath(QStringLiteral("a.txt"))));
 }
 
 HB_TEST_MAIN(TestTransferQueue, QApplication)
