@@ -92,3 +92,9 @@ QString UploadNameFor(const QString &localPath)
     path.replace(QLatin1Char(' '), QLatin1Char('_'));
     return QFileInfo(path).fileName();
 }
+
+QString CaretText(int line, int column)
+{
+    return QString::number(line) + QStringLiteral(": ") + QString::number(column) +
+           QStringLiteral("  ");
+}

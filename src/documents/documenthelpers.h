@@ -30,6 +30,9 @@ bool IsSafeLocalName(const QString &name);
 // compare greater. -1 when the file does not exist.
 qint32 PackedFileTime(const QString &path);
 
+// Caret position as the status bar shows it: "12: 5  " (line, column).
+QString CaretText(int line, int column);
+
 // Remote name of an uploaded document: the file-name part of the local path
 // after every blank became "_".
 QString UploadNameFor(const QString &localPath);

@@ -298,8 +298,7 @@ QString DocumentManager::caretText() const
         return QString();
     int line = 0, column = 0;
     e->CaretPosition(&line, &column);
-    return QString::number(line) + QStringLiteral(": ") + QString::number(column) +
-           QStringLiteral("  ");
+    return CaretText(line, column);
 }
 
 QString DocumentManager::locationText() const

@@ -199,8 +199,7 @@ void TMyTab::EditorChange()
     MarkModified(IsModified());
     int line = 0, column = 0;
     Editor->CaretPosition(&line, &column);
-    m_env->showCaretText(QString::number(line) + QStringLiteral(": ") + QString::number(column) +
-                         QStringLiteral("  "));
+    m_env->showCaretText(CaretText(line, column));
     if (line != CaretLine) {
         Editor->SetLineColour(CaretLine, -1);
         if (line <= Editor->LineCount())
