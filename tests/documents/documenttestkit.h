@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
@@ -42,7 +43,11 @@ struct DocumentRig
     QStringList log;
     QStringList errors;
     QString statusText;
-    QTimer modalGuard; // a box nobody answered would hang the test: close it
+    QString caret; // status panel 1
+    // A box nobody answered would hang the test: the guard closes it, and
+    // the test's cleanup fails on every box listed here.
+    QTimer modalGuard;
+    QStringList closedBoxes;
 
     DocumentRig()
     {
@@ -53,12 +58,17 @@ struct DocumentRig
         hooks.logStatus = [this](const QString &s) { log << s; };
         hooks.logError = [this](const QString &s) { errors << s; };
         hooks.showStatusText = [this](const QString &s) { statusText = s; };
+        hooks.showCaretText = [this](const QString &s) { caret = s; };
         docs = std::make_unique<DocumentManager>(pages, &ftp, &state, &site, &window, hooks);
         docs->FinishUploadItself = true;
         window.show();
-        QObject::connect(&modalGuard, &QTimer::timeout, [] {
-            if (QWidget *w = QApplication::activeModalWidget())
-                w->close();
+        QObject::connect(&modalGuard, &QTimer::timeout, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            const auto *box = qobject_cast<QMessageBox *>(w);
+            closedBoxes << (box ? box->text() : w->windowTitle() + " (" + w->objectName() + ")");
+            w->close();
         });
         modalGuard.start(2000);
     }

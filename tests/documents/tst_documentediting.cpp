@@ -51,8 +51,10 @@ void TestDocumentEditing::init()
 
 void TestDocumentEditing::cleanup()
 {
-    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    const QStringList closed = rig->closedBoxes;
     rig.reset();
+    QVERIFY2(closed.isEmpty(), qPrintable("unanswered: " + closed.join(" | ")));
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
 }
 
 TSyntaxMemo *TestDocumentEditing::editorWith(const QString &text)

@@ -126,7 +126,9 @@ void TestDocumentRemote::cleanup()
     while (MessageBox::pendingAnswers() > 0)
         MessageBox::show(nullptr, QMessageBox::NoIcon, QString(), QString());
     rig->ftp.AbortSession();
+    const QStringList closed = rig->closedBoxes;
     rig.reset();
+    QVERIFY2(closed.isEmpty(), qPrintable("unanswered: " + closed.join(" | ")));
 }
 
 bool TestDocumentRemote::login(const QString &user, const QString &password)

@@ -31,6 +31,7 @@ private slots:
     void newDocumentNames();
     void modifiedMarkFollowsUndo();
     void caretLineColourFollowsCaretAfterLoad();
+    void caretTextMatchesStatusPanel();
     void highlighterChoice_data();
     void highlighterChoice();
     void localRoundTrip_data();
@@ -66,7 +67,9 @@ void TestDocumentTabs::cleanup()
 {
     while (MessageBox::pendingAnswers() > 0)
         MessageBox::show(nullptr, QMessageBox::NoIcon, QString(), QString());
+    const QStringList closed = rig->closedBoxes;
     rig.reset();
+    QVERIFY2(closed.isEmpty(), qPrintable("unanswered: " + closed.join(" | ")));
 }
 
 TMyTab *TestDocumentTabs::openText(const QString &name, const QByteArray &bytes)
@@ -133,6 +136,15 @@ void TestDocumentTabs::caretLineColourFollowsCaretAfterLoad()
     QCOMPARE(marked(), QList<int>{0});
     tab->Editor->setCursorPosition(2, 0);
     QCOMPARE(marked(), QList<int>{2});
+}
+
+void TestDocumentTabs::caretTextMatchesStatusPanel()
+{
+    TMyTab *tab = openText("caret.txt", "one\ntwo\n");
+    QVERIFY(tab && tab->Editor);
+    tab->Editor->setCursorPosition(1, 2);
+    QCOMPARE(rig->caret, QString("2: 3  "));
+    QCOMPARE(rig->docs->caretText(), rig->caret);
 }
 
 void TestDocumentTabs::highlighterChoice_data()
