@@ -209,8 +209,17 @@ void TMainForm::FormShow()
 void TMainForm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !FirstActivation_) {
-        if (m_seams.checkReload)
+    if (event->type() == QEvent::ActivationChange) {
+        if (!isActiveWindow()) {
+            // Left for one of our own windows (a dialog, a question) or for
+            // another program: only coming back from another program counts,
+            // or closing the reload question would ask it again at once.
+            m_leftForOwnWindow = QApplication::activeWindow() != nullptr;
+            return;
+        }
+        const bool fromOwnWindow = m_leftForOwnWindow;
+        m_leftForOwnWindow = false;
+        if (!fromOwnWindow && !FirstActivation_ && m_seams.checkReload)
             m_seams.checkReload();
     } else if (event->type() == QEvent::WindowStateChange) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
@@ -248,9 +257,10 @@ void TMainForm::mExitClick()
 
 void TMainForm::mOptionsClick()
 {
-    if (!OptionDlg->Run(m_runtime))
+    const bool complete = OptionDlg->Run(m_runtime);
+    Session->applySettings(); // steps applied before a bad number stay in force
+    if (!complete)
         return;
-    Session->applySettings();
     tabExplorer->setShowHidden(false);
     tabExplorer->refresh();
 }

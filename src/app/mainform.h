@@ -120,6 +120,7 @@ private:
     QStringList m_arguments;
     QString m_title;
     bool FirstActivation_ = true;
+    bool m_leftForOwnWindow = false;
     SessionState m_state;
     RuntimeSettings m_runtime;
     MainFormSeams m_seams;

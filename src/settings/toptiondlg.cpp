@@ -327,8 +327,7 @@ bool TOptionDlg::Run(RuntimeSettings &rt)
 
     if (exec() != QDialog::Accepted)
         return false;
-    Apply(rt);
-    return true;
+    return Apply(rt);
 }
 
 bool TOptionDlg::Apply(RuntimeSettings &rt)

@@ -25,8 +25,9 @@ public:
     QComboBox *hostHistoryBox() const { return m_hostBox; }
 
     // Prepares the dialog from rt, shows it modally and, on OK, applies it to
-    // rt. Returns true when the dialog ended with OK (also when a bad number
-    // stopped the applying part-way). The caller then switches the local
+    // rt. Returns true when the dialog ended with OK and every step applied; a
+    // bad number stops the applying part-way (the steps before it stay
+    // applied) and gives false. On true the caller switches the local
     // explorer's show-hidden option off and refreshes it.
     bool Run(RuntimeSettings &rt);
     // The applying half of Run, on its own: false when a field that must be a

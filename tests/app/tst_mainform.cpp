@@ -9,19 +9,20 @@
 #include "documents/documentmanager.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
+#include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
-#include "sites/tsitemanager.h"
-#include "ftp/serverlog.h"
 #include "settings/settingsfile.h"
 #include "settings/toptiondlg.h"
+#include "sites/tsitemanager.h"
 #include "testenvironment.h"
 #include "transfer/localexplorer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -301,13 +302,16 @@ private Q_SLOTS:
             settings->setValue("Misc/SiteManagerAutostart", 1);
         }
         TMainForm form({});
+        // The Site Manager runs modally: answer it from inside its own loop.
         bool shown = false;
-        QTimer::singleShot(0, &form, [&] {
-            QTimer::singleShot(50, &form, [&] {
-                shown = form.SiteManager->isVisible();
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &form, [&] {
+            if (form.SiteManager->isVisible()) {
+                shown = true;
                 form.SiteManager->reject();
-            });
+            }
         });
+        poll.start(10);
         form.show();
         QTRY_VERIFY(shown);
         QVERIFY(form.OptionDlg->SiteManagerAutostart->isChecked());
@@ -404,7 +408,7 @@ private Q_SLOTS:
         QCOMPARE(form.PageControl->count(), pages);
         QVERIFY(form.isVisible());
         // The settings were written before the questions.
-        QVERIFY(QFile::exists(SettingsFilePath()));
+        QVERIFY(QSettings(SettingsFilePath(), QSettings::IniFormat).contains("FileListWidth"));
         MessageBox::setNextAnswer(QMessageBox::No);
         MessageBox::setNextAnswer(QMessageBox::No);
         QVERIFY(form.close());
@@ -417,8 +421,36 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.OptionDlg->TrayBox->setChecked(false);
         form.showMinimized();
-        QTest::qWait(50);
+        QTRY_VERIFY(form.isMinimized());
+        QTest::qWait(20); // the minimise handler runs queued
         QVERIFY(!form.Tray->isActive());
+        QVERIFY(!form.isHidden()); // the taskbar button stays
+    }
+
+    void reloadCheckRunsWhenComingBackFromAnotherProgramOnly()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QApplication::setActiveWindow(&form);
+        QTRY_VERIFY(form.isActiveWindow());
+        int checks = 0;
+        form.seams().checkReload = [&] { ++checks; };
+        // A window of our own (a dialog, the reload question itself) comes and goes.
+        QDialog dialog(&form);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QTRY_VERIFY(dialog.isActiveWindow());
+        dialog.hide();
+        QApplication::setActiveWindow(&form);
+        QTRY_VERIFY(form.isActiveWindow());
+        QCOMPARE(checks, 0);
+        // Another program had the focus: the check runs once.
+        QApplication::setActiveWindow(nullptr);
+        QTRY_VERIFY(!form.isActiveWindow());
+        QApplication::setActiveWindow(&form);
+        QTRY_VERIFY(form.isActiveWindow());
+        QCOMPARE(checks, 1);
     }
 };
 
