@@ -9,6 +9,7 @@
 #include "app/statusbar.h"
 #include "documents/documentmanager.h"
 #include "documents/tmytab.h"
+#include "documents/tsyntaxmemoparser.h"
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
 #include "ftp/ftpsession.h"
@@ -88,7 +89,6 @@ void TMainForm::wireCommands()
 
     connect(Actions, &MainActions::fileMenuAboutToShow, Commands, &CommandState::mFileClick);
     connect(Actions, &MainActions::ftpMenuAboutToShow, Commands, &CommandState::mFTPClick);
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] { UpdateCommandState(); });
     connect(qApp, &QApplication::focusChanged, Commands, &CommandState::UpdateCommandEnabling);
     connect(connectPanel, &ConnectPanel::abortClicked, Session, &FtpSession::mAbortClick);
 
@@ -121,7 +121,8 @@ void TMainForm::createRemote()
     hooks.imageLinksEnabled = [this] {
         const TMyTab *tab = Documents->activeTab();
         return OptionDlg->ImageBox->isChecked() && tab && !tab->IsPicture &&
-               tab->HighlighterKind != 0;
+               (tab->HighlighterKind == TSyntaxMemoParser::Html ||
+                tab->HighlighterKind == TSyntaxMemoParser::Php);
     };
     Remote = new RemoteDirectory(FTP, &m_state, &m_runtime, this, hooks, this);
 

@@ -9,6 +9,8 @@
 QStringList SplitExtensionList(const QString &text)
 {
     QStringList result;
+    if (text.isEmpty())
+        return result;
     const QString work = text.trimmed() + QLatin1Char(' ');
     qsizetype start = 0;
     for (qsizetype i = 0; i < work.size(); ++i) {

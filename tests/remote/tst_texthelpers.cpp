@@ -18,6 +18,8 @@ class TestTextHelpers : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void splitExtensionList_data();
+    void splitExtensionList();
     void sizeToText_data();
     void sizeToText();
     void listingDateToText_data();
@@ -34,6 +36,24 @@ private Q_SLOTS:
 void TestTextHelpers::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
+}
+
+void TestTextHelpers::splitExtensionList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("list");
+    QTest::newRow("two") << "GIF JPG" << QStringList{".gif", ".jpg"};
+    QTest::newRow("trimmed and lower-cased") << "  EXE zip " << QStringList{".exe", ".zip"};
+    QTest::newRow("two blanks give a dot") << "gif  jpg" << QStringList{".gif", ".", ".jpg"};
+    QTest::newRow("line break stays inside a piece") << "gif\njpg" << QStringList{".gif\njpg"};
+    QTest::newRow("empty text gives nothing") << "" << QStringList{};
+}
+
+void TestTextHelpers::splitExtensionList()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, list);
+    QCOMPARE(SplitExtensionList(text), list);
 }
 
 void TestTextHelpers::sizeToText_data()
