@@ -88,7 +88,9 @@ bool TFtpClient::submit(FtpRequest kind, const QList<Command> &commands, Outcome
     m_request.active = true;
     m_request.outcome = outcome;
     m_lastActivity.restart();
-    if (outcome && m_timeout > 0)
+    // Every request has the deadline, non-blocking ones too: an upload whose
+    // server stops answering would otherwise never end.
+    if (m_timeout > 0)
         m_timeoutTimer.start(m_timeout * 1000);
 
     for (const Command &c : commands) {
@@ -497,7 +499,7 @@ void TFtpClient::onDataFailed(const QString &message)
 
 void TFtpClient::onTimeoutCheck()
 {
-    if (!m_request.active || !m_request.outcome || m_timeout <= 0)
+    if (!m_request.active || m_timeout <= 0)
         return;
     const qint64 left = qint64(m_timeout) * 1000 - m_lastActivity.elapsed();
     if (left > 0) {

@@ -38,8 +38,9 @@ enum class FtpRequest : int {
 // run a nested event loop until the request ends or Timeout seconds pass
 // without progress; every request, blocking or not, ends with one queued
 // OnRequestDone. Only one request runs at a time: starting another returns
-// false and sends nothing. The time-out watches blocking calls; a
-// non-blocking request runs until it ends or AbortSession cuts it.
+// false and sends nothing. The time-out watches every request, blocking or
+// not: one that sees no reply and no progress for Timeout seconds is cut and
+// fails with 426 and "426 Timeout".
 //
 // Passive data connections always go to the control connection's peer,
 // whatever address the 227 reply names; an active listener accepts only that

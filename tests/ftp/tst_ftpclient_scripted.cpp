@@ -25,6 +25,7 @@ private Q_SLOTS:
     void reply421EndsRequest();
     void slowReplyTimesOut();
     void progressMovesTheDeadline();
+    void silentServerTimesOutAsyncStore();
     void hostilePassiveReplyIgnored();
     void asciiCrLfSplitAcrossReads();
     void transferEndsInEitherOrder();
@@ -208,6 +209,39 @@ void TestFtpClientScripted::progressMovesTheDeadline()
     QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
     QCOMPARE(readFile(localPath(QStringLiteral("slow.txt"))), QByteArray("abcde"));
     QVERIFY(m_rec->displayedStart(QStringLiteral("! 5 bytes received in 2 seconds (")));
+}
+
+// A non-blocking upload has the same deadline: a server that accepts STOR
+// and then neither reads nor answers must not keep the request running.
+void TestFtpClientScripted::silentServerTimesOutAsyncStore()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PASV"));
+    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
+    steps.append(expect("STOR"));
+    steps.append(send("150 Ok to send data\r\n"));
+    steps.append(QJsonObject{{"accept", true}});
+    steps.append(QJsonObject{{"sleep", 6}});
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    const QString local = localPath(QStringLiteral("up.txt"));
+    {
+        QFile f(local);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("upload body\n");
+    }
+    m_client->setTimeout(1);
+    m_client->setHostFileName("up.txt");
+    m_client->setLocalFileName(local);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(m_client->StoreFileAsync());
+    QVERIFY(m_rec->waitDone(1, 4000));
+    QVERIFY2(clock.elapsed() >= 900, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_rec->done, (QList<QPair<int, int>>{{18, 426}}));
+    QCOMPARE(m_client->ErrorMessage(), QStringLiteral("426 Timeout"));
+    QVERIFY(!m_client->isBusy());
+    QVERIFY(!m_client->isControlOpen());
 }
 
 void TestFtpClientScripted::hostilePassiveReplyIgnored()
