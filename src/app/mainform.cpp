@@ -20,6 +20,7 @@
 #include "settings/toptiondlg.h"
 #include "sites/tsitemanager.h"
 #include "transfer/localexplorer.h"
+#include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
 #include "update/updatecheck.h"
 
@@ -52,6 +53,7 @@ TMainForm::~TMainForm()
     qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, Commands, nullptr);
     // Controllers go before the widgets they placed in the window.
+    delete Transfers;
     delete Documents;
     delete Remote;
     delete Session;
@@ -85,6 +87,7 @@ void TMainForm::FormCreate(TSplashForm *splash)
     createSession();
     createRemote();
     createDocuments();
+    createTransfers();
     Documents->LoadTemplates(); // a missing or unreadable file leaves the list empty
     OptionDlg->setHostHistoryBox(Session->dxHost);
     m_settings =

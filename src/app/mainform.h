@@ -29,6 +29,7 @@ class TSiteManager;
 class TSplashForm;
 class TStatusBar;
 class TTransferQueueView;
+class TransferQueue;
 class TrayHandler;
 
 // What the window asks of rooms that may not be present: documents and the
@@ -63,6 +64,7 @@ public:
     FtpSession *Session = nullptr;
     RemoteDirectory *Remote = nullptr;
     DocumentManager *Documents = nullptr;
+    ::TransferQueue *Transfers = nullptr; // the controller; TransferQueue is its list
     TOptionDlg *OptionDlg = nullptr;
     TSiteManager *SiteManager = nullptr;
     MainActions *Actions = nullptr;
@@ -104,6 +106,7 @@ private:
     void createSession();
     void createRemote();
     void createDocuments();
+    void createTransfers();
     void wireRoomQueries();
     void mSelectAllClick();
     void wireCommands();

@@ -20,6 +20,7 @@
 #include "settings/toptiondlg.h"
 #include "sites/tsitemanager.h"
 #include "transfer/localexplorer.h"
+#include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
 
 #include <QAction>
@@ -118,6 +119,7 @@ void TMainForm::createRemote()
     hooks.insertImageLink = [this](const RemoteEntry &entry) {
         Documents->InsertImageLink(entry.Name, entry.RawName);
     };
+    hooks.download = [this] { Transfers->mDownloadClick(); };
     hooks.imageLinksEnabled = [this] {
         const TMyTab *tab = Documents->activeTab();
         return OptionDlg->ImageBox->isChecked() && tab && !tab->IsPicture &&
@@ -135,6 +137,38 @@ void TMainForm::createRemote()
                             Remote->mPopChangeDir, Remote->mPopCreateDir, Remote->mProperties})
         Actions->provide(action);
     m_seams.resetRemoteSort = [this] { Remote->InitSortColumn(); };
+}
+
+void TMainForm::createTransfers()
+{
+    TransferQueueHooks hooks;
+    hooks.logStatus = [this](const QString &text) { Session->LogStatus(text); };
+    hooks.logError = [this](const QString &text) {
+        Session->FTPDisplay(QStringLiteral("> 599 ") + text);
+    };
+    hooks.setBusy = [this](bool busy) { Session->SetBusy(busy); };
+    hooks.saveStatusText = [this] { Session->SaveStatusText(); };
+    hooks.restoreStatusText = [this] { Session->RestoreStatusText(); };
+    hooks.setStatusText = [this](const QString &text) { StatusBar->setPanelText(2, text); };
+    hooks.setQueueText = [this](const QString &text) { StatusBar->setPanelText(6, text); };
+    hooks.isBinaryTransfer = [this](const QString &name) {
+        return Session->IsBinaryTransfer(name);
+    };
+    hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
+    hooks.selectedRemoteEntries = [this] { return Remote->selectedEntries(); };
+    hooks.batchDownload = [this] { return OptionDlg->BatchDownload->isChecked(); };
+    hooks.siteLocalDir = [this] { return SiteManager->siteLocalDir(); };
+    hooks.refreshLocalFiles = [this] { tabExplorer->refresh(); };
+    hooks.showQueuePane = [this] { Panes->openTransferQueueForRun(); };
+    hooks.closeQueuePane = [this] { Panes->closeTransferQueueAfterRun(); };
+    Transfers = new ::TransferQueue(FTP, &m_state, TransferQueue, this, hooks, this);
+    Actions->provide(Transfers->mDownload);
+    Actions->provide(Transfers->mUpload);
+
+    m_seams.queueUpload = [this](const QString &localPath, const QString &) {
+        Transfers->QueueUpload(localPath); // into the shown remote directory
+    };
+    m_seams.runTransferQueue = [this] { Transfers->RunTransferQueue(); };
 }
 
 void TMainForm::createDocuments()

@@ -140,6 +140,21 @@ void PaneToggles::showRemotePane()
     mFTPDirClick();
 }
 
+void PaneToggles::openTransferQueueForRun()
+{
+    if (transferQueueHeight() == 0)
+        setTransferQueueHeight(m_rememberedQueueHeight >= 1 ? m_rememberedQueueHeight
+                                                            : kDefaultQueueHeight);
+}
+
+void PaneToggles::closeTransferQueueAfterRun()
+{
+    if (m_actions->action(QStringLiteral("mTransferQueue"))->isChecked())
+        return;
+    m_rememberedQueueHeight = transferQueueHeight();
+    setTransferQueueHeight(0);
+}
+
 void PaneToggles::hideRemotePane()
 {
     if (!remotePaneVisible())

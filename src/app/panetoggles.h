@@ -39,6 +39,10 @@ public:
     // View checks follow the panes (run by the command-state refresh).
     void syncChecks();
     void showRemotePane();
+    // The queue pane opens while a run has items, whatever the View check, and
+    // closes after it unless "&Transfer Queue" keeps it open.
+    void openTransferQueueForRun();
+    void closeTransferQueueAfterRun();
     void hideRemotePane();
 
     bool remotePaneVisible() const;

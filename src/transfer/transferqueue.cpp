@@ -74,12 +74,6 @@ TransferQueue::TransferQueue(TFtpClient *ftp, SessionState *state, TTransferQueu
     mUpload->setObjectName(QStringLiteral("mUpload"));
     mUpload->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
     connect(mUpload, &QAction::triggered, this, &TransferQueue::mUploadClick);
-
-    // The client's own note when a transfer is cut by Abort.
-    connect(m_ftp, &TFtpClient::OnDisplay, this, [this](const QString &msg) {
-        if (m_running && msg == QLatin1String("! Abort requested"))
-            m_abortSeen = true;
-    });
 }
 
 TransferQueue::~TransferQueue() = default;
@@ -151,7 +145,6 @@ void TransferQueue::RunTransferQueue()
     if (m_running || m_items.isEmpty())
         return;
     m_running = true;
-    m_abortSeen = false;
     m_hooks.saveStatusText();
     m_state->BusyState = QueueRunning;
     m_hooks.setBusy(true);
@@ -197,15 +190,9 @@ void TransferQueue::RunTransferQueue()
             m_view->removeFirstItem();
         ++finished;
 
-        if (m_abortSeen || m_state->AbortRequested) {
-            // Abort ends the batch, also when it came too late to cut this file.
-            m_state->AbortRequested = false;
-            const int left = m_items.count();
-            dropAll();
-            m_hooks.logStatus(tr("Transfer queue aborted, files not transfered: ") +
-                              QString::number(left));
-            break;
-        }
+        // Abort skips the file it was pressed during and the run goes on; one
+        // that came too late to cut that file must not cut the next one.
+        m_state->AbortRequested = false;
     }
 
     m_hooks.closeQueuePane();

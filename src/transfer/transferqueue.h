@@ -81,5 +81,4 @@ private:
     TransferQueueHooks m_hooks;
     TransferList m_items;
     bool m_running = false;
-    bool m_abortSeen = false; // the running transfer was cut by Abort
 };

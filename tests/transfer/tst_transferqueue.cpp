@@ -118,7 +118,7 @@ private Q_SLOTS:
     void saveDialogPerEntryAndCancel();
     void failedItemIsLoggedAndNextRuns();
     void uploadReplacesSpaces();
-    void abortEndsTheRun();
+    void abortSkipsOneFile();
     void emptyQueueDoesNothing();
     void lostConnectionEndsTheRun();
 
@@ -310,7 +310,7 @@ void TestTransferQueue::uploadReplacesSpaces()
     QVERIFY(b.statusTexts.isEmpty());
 }
 
-void TestTransferQueue::abortEndsTheRun()
+void TestTransferQueue::abortSkipsOneFile()
 {
     const QByteArray big = randomBytes(4 * 1024 * 1024);
     for (const char *name : {"1.zip", "2.zip", "3.zip"})
@@ -330,16 +330,16 @@ void TestTransferQueue::abortEndsTheRun()
     b.queue->mDownloadClick();
 
     QCOMPARE(readAll(m_local->filePath(QStringLiteral("1.zip"))), big);
-    // The second file is either cut (the old file stays) or complete, never partial.
-    const QByteArray second = readAll(m_local->filePath(QStringLiteral("2.zip")));
-    QVERIFY(second == "old" || second == big);
-    QVERIFY(!QFile::exists(m_local->filePath(QStringLiteral("3.zip"))));
-    QVERIFY(b.h.logHasLine(QStringLiteral("Transfer queue aborted, files not transfered: 1")));
+    // Abort was asked before the second file's data came: it is cut at its
+    // first progress report and the old local file stays as it was.
+    QCOMPARE(readAll(m_local->filePath(QStringLiteral("2.zip"))), QByteArray("old"));
+    // The run goes on after the aborted file.
+    QCOMPARE(readAll(m_local->filePath(QStringLiteral("3.zip"))), big);
     QCOMPARE(b.view->topLevelItemCount(), 0);
     QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
     QVERIFY(!b.h.state.AbortRequested);
     QVERIFY(b.h.state.Connected);
-    QCOMPARE(QDir(m_local->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QCOMPARE(QDir(m_local->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 void TestTransferQueue::emptyQueueDoesNothing()
