@@ -198,17 +198,26 @@ void TestFtpClientScripted::progressMovesTheDeadline()
     steps.append(expect("RETR"));
     steps.append(send("150 Opening data connection\r\n"));
     steps.append(QJsonObject{{"accept", true}});
-    steps.append(QJsonObject{{"data", QJsonArray{"a", "b", "c", "d", "e"}}, {"gap", 0.6}});
+    // 0.5 s gaps against a 2 s time-out: 2 s without progress would cut it,
+    // the whole run (over 2 s) outlasts the time-out by far.
+    steps.append(
+        QJsonObject{{"data", QJsonArray{"a", "b", "c", "d", "e", "f", "g"}}, {"gap", 0.5}});
     steps.append(QJsonObject{{"dataclose", true}});
     steps.append(send("226 done\r\n"));
     QVERIFY(startServer(steps));
     QVERIFY(login());
-    m_client->setTimeout(1);
+    m_client->setTimeout(2);
     m_client->setHostFileName("slow.txt");
     m_client->setLocalFileName(localPath(QStringLiteral("slow.txt")));
+    QElapsedTimer clock;
+    clock.start();
     QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
-    QCOMPARE(readFile(localPath(QStringLiteral("slow.txt"))), QByteArray("abcde"));
-    QVERIFY(m_rec->displayedStart(QStringLiteral("! 5 bytes received in 2 seconds (")));
+    QVERIFY2(clock.elapsed() > 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(readFile(localPath(QStringLiteral("slow.txt"))), QByteArray("abcdefg"));
+    // 3 s of gaps; a loaded machine may take a little longer.
+    static const QRegularExpression summary(
+        QStringLiteral("^! 7 bytes received in [34] seconds \\(\\d+ Bytes/sec\\)$"));
+    QVERIFY2(!m_rec->display.filter(summary).isEmpty(), qPrintable(m_rec->display.join('|')));
 }
 
 // A non-blocking upload has the same deadline: a server that accepts STOR
