@@ -57,6 +57,9 @@ TMainForm::~TMainForm()
     delete Documents;
     delete Remote;
     delete Session;
+    // A copy the user chose to keep (its upload failed) stays: the folder goes
+    // only when it is empty.
+    QDir().rmdir(m_tempDir.path());
 }
 
 void TMainForm::FormCreate(TSplashForm *splash)
@@ -66,6 +69,7 @@ void TMainForm::FormCreate(TSplashForm *splash)
     setAcceptDrops(true);
     setWindowIcon(QIcon(QStringLiteral(":/harbelune/harbelune.svg")));
 
+    m_tempDir.setAutoRemove(false);
     m_title = QStringLiteral("Harbelune ") + TrsFileVersion().versionText();
     MessageBox::setApplicationTitle(m_title);
     setWindowTitle(m_title);

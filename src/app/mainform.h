@@ -4,8 +4,10 @@
 #include "settings/runtimesettings.h"
 #include "settings/settingsbinder.h"
 
+#include <QDir>
 #include <QMainWindow>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -121,6 +123,9 @@ private:
     void saveLayout();
 
     QStringList m_arguments;
+    // Downloaded documents and the listing file live in a folder of this run
+    // that only the user can enter, not loose in the shared temporary folder.
+    QTemporaryDir m_tempDir{QDir::tempPath() + QStringLiteral("/harbelune-XXXXXX")};
     QString m_title;
     bool FirstActivation_ = true;
     bool m_leftForOwnWindow = false;
