@@ -69,7 +69,8 @@ const std::vector<Key> &keyTable()
             textKey(top, QStringLiteral("Proxy"), QString(), &SettingsValues::Proxy),
             intKey(top, QStringLiteral("ProxyPort"), 0, &SettingsValues::ProxyPort, 0, 65535),
             boolKey(top, QStringLiteral("PassiveMode"), false, &SettingsValues::PassiveMode),
-            intKey(top, QStringLiteral("TimeOut"), 20, &SettingsValues::TimeOut),
+            // Seconds the client turns into a millisecond timer.
+            intKey(top, QStringLiteral("TimeOut"), 20, &SettingsValues::TimeOut, 1, 2147483),
             intKey(top, QStringLiteral("FTPIdle"), 60, &SettingsValues::FTPIdle),
             intKey(top, QStringLiteral("FileListWidth"), 0, &SettingsValues::FileListWidth),
             boolKey(top, QStringLiteral("ImageLinks"), true, &SettingsValues::ImageLinks),

@@ -69,15 +69,13 @@ void keepLowerCase(QLineEdit *edit)
 
 // A field that must hold a whole number: the number, or a message and false.
 bool readNumber(QWidget *parent, const QLineEdit *field, qint64 minimum, qint64 maximum,
-                int &result)
+                int &result, const QString &rangeMessage)
 {
     bool ok = false;
     const qint64 number = field->text().trimmed().toLongLong(&ok, 10);
     if (ok && number >= std::numeric_limits<int>::min() &&
         number <= std::numeric_limits<int>::max() && (number < minimum || number > maximum)) {
-        MessageBox::error(
-            parent,
-            TOptionDlg::tr("'%1' is not a valid port number (0 to 65535).").arg(field->text()));
+        MessageBox::error(parent, rangeMessage.arg(field->text()));
         return false;
     }
     if (!ok || number < std::numeric_limits<int>::min() ||
@@ -91,6 +89,13 @@ bool readNumber(QWidget *parent, const QLineEdit *field, qint64 minimum, qint64 
 }
 
 constexpr qint64 kAnyInt = std::numeric_limits<int>::max();
+// Seconds the client can turn into a millisecond timer.
+constexpr qint64 kMaxTimeOut = kAnyInt / 1000;
+
+QString portRange()
+{
+    return TOptionDlg::tr("'%1' is not a valid port number (0 to 65535).");
+}
 
 } // namespace
 
@@ -336,23 +341,24 @@ bool TOptionDlg::Apply(RuntimeSettings &rt)
     if (rt.UseProxy) {
         rt.ProxyHost = Proxy->text();
         int proxyPort = 0;
-        if (!readNumber(this, ProxyPort, 0, 65535, proxyPort))
+        if (!readNumber(this, ProxyPort, 0, 65535, proxyPort, portRange()))
             return false;
         rt.ProxyPort = quint16(proxyPort);
     }
 
     int port = 0;
-    if (!readNumber(this, Port, 0, 65535, port))
+    if (!readNumber(this, Port, 0, 65535, port, portRange()))
         return false;
     rt.FtpPort = quint16(port);
 
     int timeOut = 0;
-    if (!readNumber(this, TimeOut, -kAnyInt - 1, kAnyInt, timeOut))
+    if (!readNumber(this, TimeOut, 1, kMaxTimeOut, timeOut,
+                    tr("'%1' is not a valid time-out (1 to 2147483 seconds).")))
         return false;
     rt.TimeoutSeconds = timeOut;
 
     int idle = 0;
-    if (!readNumber(this, Idle, -kAnyInt - 1, kAnyInt, idle))
+    if (!readNumber(this, Idle, -kAnyInt - 1, kAnyInt, idle, QString()))
         return false;
     // Twice per idle period; kept within what a timer can take.
     rt.KeepAliveIntervalMs = int(qBound<qint64>(0, qint64(idle) * 500, kAnyInt));

@@ -247,6 +247,14 @@ void TestOptionDlg::apply_data()
                                       << "2121"
                                       << "2.5"
                                       << "100" << 5;
+    QTest::newRow("time-out of 0 seconds") << "3128"
+                                           << "2121"
+                                           << "0"
+                                           << "100" << 5;
+    QTest::newRow("time-out beyond a timer") << "3128"
+                                             << "2121"
+                                             << "3000000"
+                                             << "100" << 5;
     QTest::newRow("invalid idle") << "3128"
                                   << "2121"
                                   << "30"

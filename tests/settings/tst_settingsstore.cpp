@@ -146,6 +146,10 @@ void TestSettingsStore::storedValues_data()
                               << "TimeOut" << QVariant(45);
     QTest::newRow("time-out wrong type") << top + "TimeOut=abc\n"
                                          << "TimeOut" << QVariant(20);
+    QTest::newRow("time-out 0 is not a time-out") << top + "TimeOut=0\n"
+                                                  << "TimeOut" << QVariant(20);
+    QTest::newRow("time-out beyond a timer") << top + "TimeOut=3000000\n"
+                                             << "TimeOut" << QVariant(20);
     QTest::newRow("idle") << top + "FTPIdle=90\n"
                           << "FTPIdle" << QVariant(90);
     QTest::newRow("bool 1") << top + "TrayIcon=1\n"
