@@ -54,7 +54,15 @@ bool TWebUpdate::Fetch(const QString &url)
     QTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;
+    bool tooLarge = false;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The version file is a few bytes; anything large is not one.
+    connect(reply, &QNetworkReply::downloadProgress, &loop, [&tooLarge, reply](qint64 received) {
+        if (received > MaximumBodySize) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
     connect(&timer, &QTimer::timeout, &loop, [&timedOut, reply] {
         timedOut = true;
         reply->abort();
@@ -69,6 +77,10 @@ bool TWebUpdate::Fetch(const QString &url)
         Fail(QStringLiteral("No answer from %1 within %2 s")
                  .arg(url)
                  .arg(m_timeoutMs / 1000.0, 0, 'g', 3));
+    } else if (tooLarge) {
+        Fail(QStringLiteral("The answer from %1 is larger than %2 bytes")
+                 .arg(url)
+                 .arg(MaximumBodySize));
     } else if (status >= 400) {
         Fail(QStringLiteral("HTTP status %1 from %2").arg(status).arg(url));
     } else if (reply->error() != QNetworkReply::NoError) {

@@ -14,6 +14,7 @@ class TWebUpdate : public QObject
 
 public:
     static constexpr int DefaultTimeoutMs = 30000;
+    static constexpr qint64 MaximumBodySize = 64 * 1024;
 
     explicit TWebUpdate(QObject *parent = nullptr);
 

@@ -30,6 +30,7 @@ private slots:
     void initTestCase();
     void init();
     void checkVersion_data();
+    void hugeAnswerIsNoVersion();
     void checkVersion();
     void statusLines_data();
     void statusLines();
@@ -72,6 +73,16 @@ void TestWebUpdate::checkVersion_data()
     QTest::newRow("2.10") << true << QByteArray("2.10") << "2.5" << false << false;
     QTest::newRow("empty file") << true << QByteArray() << "2.5" << false << false;
     QTest::newRow("404") << false << QByteArray() << "2.5" << false << true;
+}
+
+void TestWebUpdate::hugeAnswerIsNoVersion()
+{
+    // A "version" of a megabyte would be compared as greater: it is a failure.
+    m_server.writeFile(VersionPath, QByteArray(1024 * 1024, '9'));
+    TWebUpdate update;
+    QVERIFY(!update.CheckVersion(m_server.url(VersionPath), "2.5"));
+    QVERIFY(update.Failed());
+    QVERIFY(update.fetchedVersion().isEmpty());
 }
 
 void TestWebUpdate::checkVersion()
