@@ -129,7 +129,7 @@ private:
     void waitForQuit();
     void loginDone();
     void reconnectAfterDrop();
-    void sessionClosed();
+    void sessionClosed(const QString &statusText = QString()); // default "Disconnected !"
     int idleSecondsNow() const;
 
     TFtpClient *m_ftp;

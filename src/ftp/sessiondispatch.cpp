@@ -51,7 +51,6 @@ void FtpSession::FTPRequestDone(int rqType, int error)
         m_state->BusyState = NotBusy;
         if (error == 530) {
             m_ftp->AbortSession();
-            m_state->BusyState = NotBusy;
             m_state->Connected = false;
             LogStatus(tr("Please try again."));
         }
@@ -65,6 +64,12 @@ void FtpSession::FTPRequestDone(int rqType, int error)
             m_quitPending = false;
             m_ftp->AbortSession();
             sessionClosed();
+        } else if (m_state->Connected && kind != FtpRequest::Connect && error != 421 &&
+                   !m_ftp->isControlOpen()) {
+            // A time-out or the server closing the connection: every later
+            // command would fail with "Not connected", so end the session
+            // here. A 421 has its own reconnect.
+            sessionClosed(tr("Connection lost !"));
         }
         return;
     }
@@ -124,12 +129,12 @@ void FtpSession::loginDone()
     m_state->BusyState = NotBusy;
 }
 
-void FtpSession::sessionClosed()
+void FtpSession::sessionClosed(const QString &statusText)
 {
     m_state->Connected = false;
     mDisconnect->setEnabled(false);
     m_hooks.updateCommandState();
-    LogStatus(tr("Disconnected !"));
+    LogStatus(statusText.isEmpty() ? tr("Disconnected !") : statusText);
     m_panel->hide();
     m_panel->stopAnimation();
     if (m_quitLoop)

@@ -1,5 +1,6 @@
-#include "sessionscriptedserver.h"
+#include "scriptedftpserver.h"
 #include "sessionharness.h"
+#include "sessionscriptedserver.h"
 
 #include "testenvironment.h"
 
@@ -34,8 +35,22 @@ private Q_SLOTS:
     void keepAliveAfterIdleTime();
     void progressPanelsAndNoKeepAliveDuringDownload();
     void abortDuringDownload();
+    void serverClosingControlEndsSession();
+    void timeoutEndsSession();
 
 private:
+    static QJsonArray scriptedLogin()
+    {
+        return {QJsonObject{{"send", "220 ready\r\n"}},    QJsonObject{{"expect", "USER"}},
+                QJsonObject{{"send", "331 password\r\n"}}, QJsonObject{{"expect", "PASS"}},
+                QJsonObject{{"send", "230 in\r\n"}},       QJsonObject{{"expect", "PWD"}},
+                QJsonObject{{"send", "257 \"/\"\r\n"}}};
+    }
+    static int linesWith(const QString &log, const QString &text)
+    {
+        return int(log.split(QLatin1Char('\n')).count(text));
+    }
+
     bool login(SessionHarness &h)
     {
         h.setFields(QStringLiteral("127.0.0.1"), QStringLiteral("bob"));
@@ -236,6 +251,55 @@ void TestSessionScripted::abortDuringDownload()
     // A failed transfer leaves its display to the caller, which ends the busy state.
     QVERIFY(h.state.IsBusy);
     h.session->SetBusy(false);
+}
+
+// The server closes the control connection while idle: the next request (the
+// keep-alive) finds it gone and the session ends, instead of staying
+// "connected" and failing every idle period again.
+void TestSessionScripted::serverClosingControlEndsSession()
+{
+    ScriptedFtpServer server;
+    QJsonArray steps = scriptedLogin();
+    steps.append(QJsonObject{{"close", true}});
+    QVERIFY2(server.start(steps), qPrintable(server.errorString()));
+    SessionHarness h(server.port());
+    h.idleSeconds = 1;
+    h.settings.KeepAliveIntervalMs = 100;
+    h.session->applySettings();
+    QVERIFY(login(h));
+    QVERIFY(h.session->mDisconnect->isEnabled());
+    h.calls.clear();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 5000);
+    QCOMPARE(h.lineColour(QStringLiteral("426 Not connected.")), QColor(255, 0, 0));
+    QCOMPARE(h.lineColour(QStringLiteral("Connection lost !")), QColor(128, 128, 128));
+    QVERIFY(!h.session->mDisconnect->isEnabled());
+    QVERIFY(h.calls.contains(QStringLiteral("updateCommandState")));
+    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    // No further keep-alive, so no further red line.
+    QTest::qWait(1500);
+    QCOMPARE(linesWith(h.logText(), QStringLiteral("426 Not connected.")), 1);
+}
+
+void TestSessionScripted::timeoutEndsSession()
+{
+    ScriptedFtpServer server;
+    QJsonArray steps = scriptedLogin();
+    steps.append(QJsonObject{{"expect", "CWD"}});
+    steps.append(QJsonObject{{"sleep", 4}});
+    QVERIFY2(server.start(steps), qPrintable(server.errorString()));
+    SessionHarness h(server.port());
+    h.settings.TimeoutSeconds = 1;
+    QVERIFY(login(h));
+    h.ftp.setHostDirName("/slow");
+    QVERIFY(!h.ftp.ChangeDir());
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 3000);
+    QVERIFY(h.logHasLine(QStringLiteral("426 Timeout")));
+    QVERIFY(h.logHasLine(QStringLiteral("Connection lost !")));
+    QVERIFY(!h.session->mDisconnect->isEnabled());
+    // Nothing is left running: the user may connect again at once.
+    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!h.state.IsBusy);
 }
 
 HB_TEST_MAIN(TestSessionScripted, QApplication)
