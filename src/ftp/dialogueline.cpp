@@ -31,6 +31,19 @@ LogColour colourOf(QChar first)
     }
 }
 
+// A server reply ("< 230 ..."), or the program's error line that repeats one
+// ("> 530 ..."); status lines ("> 999...") and commands are not.
+bool isReplyText(const QString &msg, const QString &line)
+{
+    if (msg.startsWith(QLatin1Char('<')))
+        return true;
+    if (!msg.startsWith(QLatin1Char('>')) || line.size() < 4 ||
+        line.startsWith(QLatin1String("999")))
+        return false;
+    return line.at(0).isDigit() && line.at(1).isDigit() && line.at(2).isDigit() &&
+           (line.at(3) == QLatin1Char(' ') || line.at(3) == QLatin1Char('-'));
+}
+
 } // namespace
 
 DialogueLine ParseDialogueLine(const QString &msg, const QString &timeText, const QString &password)
@@ -49,7 +62,12 @@ DialogueLine ParseDialogueLine(const QString &msg, const QString &timeText, cons
 
     if (line.contains(QLatin1String("PASS")))
         line = line.left(5) + QString(qMax(0, int(msg.size()) - 7), QLatin1Char('x'));
-    if (!password.isEmpty())
+    // Some servers echo the password in a reply ("530 Wrong password ..."),
+    // and the failing request's error line repeats that reply: mask it there.
+    // Only there, and only when it is long enough to stand out: a short or
+    // common password ("a", "ftp") would rewrite commands, file names and
+    // status lines as well.
+    if (password.size() >= 4 && isReplyText(msg, line))
         line.replace(password, QString(password.size(), QLatin1Char('x')));
 
     if (line.toUpper().indexOf(QLatin1String("NOOP")) > 0)

@@ -18,7 +18,8 @@ struct DialogueLine
 };
 
 // Pure form of the log's line rules. timeText is appended to keep-alive
-// replies; every occurrence of a non-empty password is masked as well, so a
-// server echoing it in a reply cannot put it in the log.
+// replies; a password of four characters or more is masked in reply lines
+// and in error lines that repeat a reply, so a server echoing it cannot put
+// it in the log.
 DialogueLine ParseDialogueLine(const QString &msg, const QString &timeText,
                                const QString &password = QString());

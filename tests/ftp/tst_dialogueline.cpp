@@ -16,6 +16,8 @@ private Q_SLOTS:
     void remoteDir();
     void passwordNeverShown_data();
     void passwordNeverShown();
+    void passwordMaskedOnlyInReplies_data();
+    void passwordMaskedOnlyInReplies();
 };
 
 void TestDialogueLine::lines_data()
@@ -143,6 +145,52 @@ void TestDialogueLine::passwordNeverShown()
     const DialogueLine line = ParseDialogueLine(msg, QString(), QStringLiteral("s3cr3t!"));
     QCOMPARE(line.text, text);
     QVERIFY(!line.text.contains(QLatin1String("s3cr3t!")));
+}
+
+// The password is masked beyond the PASS command only where a server can echo
+// it: its replies, and the error line that repeats a failing reply. Commands,
+// notes and status lines keep their text, and so does everything when the
+// password is too short to be told from ordinary text.
+void TestDialogueLine::passwordMaskedOnlyInReplies_data()
+{
+    QTest::addColumn<QString>("msg");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short password in reply") << "< 250 CWD /pub/ftp ok"
+                                             << "ftp"
+                                             << "250 CWD /pub/ftp ok";
+    QTest::newRow("one-letter password") << "< 226 Transfer complete."
+                                         << "a"
+                                         << "226 Transfer complete.";
+    QTest::newRow("short password in error line") << "> 550 a.txt: no such file"
+                                                  << "a"
+                                                  << "550 a.txt: no such file";
+    QTest::newRow("four characters in reply") << "< 530 bad pw abcd"
+                                              << "abcd"
+                                              << "530 bad pw xxxx";
+    QTest::newRow("command keeps file name") << "> RETR s3cr3t!.txt"
+                                             << "s3cr3t!"
+                                             << "RETR s3cr3t!.txt";
+    QTest::newRow("status line keeps text") << "> 999Connecting to: s3cr3t!.example.com"
+                                            << "s3cr3t!"
+                                            << "Connecting to: s3cr3t!.example.com";
+    QTest::newRow("note keeps text") << "! 12 bytes received in 0 seconds"
+                                     << "bytes"
+                                     << "12 bytes received in 0 seconds";
+    QTest::newRow("anonymous text in command") << "> CWD /harbelune@example.com"
+                                               << "harbelune@example.com"
+                                               << "CWD /harbelune@example.com";
+    QTest::newRow("PASS rule whatever the length") << "> PASS a"
+                                                   << "a"
+                                                   << "PASS x";
+}
+
+void TestDialogueLine::passwordMaskedOnlyInReplies()
+{
+    QFETCH(QString, msg);
+    QFETCH(QString, password);
+    QFETCH(QString, text);
+    QCOMPARE(ParseDialogueLine(msg, QString(), password).text, text);
 }
 
 HB_TEST_MAIN(TestDialogueLine, QCoreApplication)
