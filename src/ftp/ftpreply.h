@@ -31,11 +31,18 @@ public:
     void addData(const QByteArray &data) { m_buffer += data; }
     Status next(FtpReply &reply);
     void clear();
-    bool hasPendingData() const { return !m_buffer.isEmpty(); }
+    bool hasPendingData() const { return !m_buffer.isEmpty() || !m_lines.isEmpty(); }
 
 private:
     // Longest line accepted before the stream counts as garbage.
     static constexpr qsizetype MaxLineLength = 64 * 1024;
+    // A multi-line reply that never ends is given up at this size, so that a
+    // broken or hostile server cannot make it grow without bound.
+    static constexpr qsizetype MaxReplyBytes = 1024 * 1024;
+    static constexpr qsizetype MaxReplyLines = 10000;
 
-    QByteArray m_buffer;
+    QByteArray m_buffer;       // bytes not yet taken into a reply line
+    QList<QByteArray> m_lines; // lines of the reply begun so far
+    int m_code = -1;           // its code
+    qsizetype m_replyBytes = 0;
 };

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QtTest>
 
-
 class TestFtpClientParsers : public QObject
 {
     Q_OBJECT
@@ -14,6 +13,9 @@ private Q_SLOTS:
     void replies();
     void replyFedByteByByte();
     void garbageLine();
+    void replySizeLimits_data();
+    void replySizeLimits();
+    void longReplyFedLineByLine();
     void asciiDownload_data();
     void asciiDownload();
     void asciiUpload_data();
@@ -93,6 +95,76 @@ void TestFtpClientParsers::garbageLine()
 
     parser.addData(QByteArray(100 * 1024, 'x'));
     QCOMPARE(parser.next(reply), FtpReplyParser::Status::Error);
+    QVERIFY(!parser.hasPendingData());
+}
+
+// A multi-line reply that never ends is given up at 10,000 lines or 1 MiB;
+// the parser then starts afresh with the next reply.
+void TestFtpClientParsers::replySizeLimits_data()
+{
+    QTest::addColumn<int>("continuationLines");
+    QTest::addColumn<int>("lineLength");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<FtpReplyParser::Status>("status");
+    QTest::addColumn<int>("lineCount");
+
+    QTest::newRow("10,000 lines") << 9999 << 10 << true << FtpReplyParser::Status::Ok << 10000;
+    QTest::newRow("10,001 lines") << 10000 << 10 << true << FtpReplyParser::Status::Error << 1;
+    QTest::newRow("never ends") << 30000 << 10 << false << FtpReplyParser::Status::Error << 1;
+    QTest::newRow("under 1 MiB") << 16 << 60000 << true << FtpReplyParser::Status::Ok << 17;
+    QTest::newRow("over 1 MiB") << 20 << 60000 << true << FtpReplyParser::Status::Error << 1;
+}
+
+void TestFtpClientParsers::replySizeLimits()
+{
+    QFETCH(int, continuationLines);
+    QFETCH(int, lineLength);
+    QFETCH(bool, ends);
+    QFETCH(FtpReplyParser::Status, status);
+    QFETCH(int, lineCount);
+
+    const QByteArray line = "211-" + QByteArray(lineLength, 'x') + "\r\n";
+    QByteArray input;
+    for (int i = 0; i < continuationLines; ++i)
+        input += line;
+    if (ends)
+        input += "211 End\r\n";
+
+    FtpReplyParser parser;
+    FtpReply reply;
+    FtpReplyParser::Status seen = FtpReplyParser::Status::Incomplete;
+    for (qsizetype pos = 0; pos < input.size() && seen == FtpReplyParser::Status::Incomplete;
+         pos += 4096) {
+        parser.addData(input.mid(pos, 4096));
+        seen = parser.next(reply);
+    }
+    QCOMPARE(seen, status);
+    QCOMPARE(int(reply.lines.size()), lineCount);
+    if (status == FtpReplyParser::Status::Error) {
+        QVERIFY(reply.lines.constFirst().startsWith("211-xxx"));
+        QVERIFY(reply.lines.constFirst().size() <= 80);
+        QVERIFY(!parser.hasPendingData());
+    }
+    parser.addData("200 ok\r\n");
+    QCOMPARE(parser.next(reply), FtpReplyParser::Status::Ok);
+    QCOMPARE(reply.lines, QList<QByteArray>{"200 ok"});
+}
+
+// One line per read, as a slow server sends them: the reply still comes out
+// whole, once, with every line in order.
+void TestFtpClientParsers::longReplyFedLineByLine()
+{
+    FtpReplyParser parser;
+    FtpReply reply;
+    for (int i = 0; i < 5000; ++i) {
+        parser.addData("250-line " + QByteArray::number(i) + "\n");
+        QCOMPARE(parser.next(reply), FtpReplyParser::Status::Incomplete);
+        QVERIFY(parser.hasPendingData());
+    }
+    parser.addData("250 done\n");
+    QCOMPARE(parser.next(reply), FtpReplyParser::Status::Ok);
+    QCOMPARE(int(reply.lines.size()), 5001);
+    QCOMPARE(reply.lines.at(4999), QByteArray("250-line 4999"));
     QVERIFY(!parser.hasPendingData());
 }
 
