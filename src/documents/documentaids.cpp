@@ -25,9 +25,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <Qsci/qsciprinter.h>
 
 namespace {
@@ -144,7 +146,8 @@ bool DocumentManager::ShouldInsertImageLink(const QString &name) const
 
 void DocumentManager::InsertImageLink(const QString &name, const QByteArray &remoteName)
 {
-    TSyntaxMemo *editor = activeEditor();
+    // The download waits for the server while the user goes on working.
+    QPointer<TSyntaxMemo> editor = activeEditor();
     if (!editor || !m_ftp)
         return;
     if (!IsSafeLocalName(name)) {
@@ -152,26 +155,38 @@ void DocumentManager::InsertImageLink(const QString &name, const QByteArray &rem
                          QStringLiteral("\" cannot be used for a local file"));
         return;
     }
-    const QString local = TempDir + name;
-    m_ftp->SetTypeBinary();
-    m_ftp->setLocalFileName(local);
-    m_ftp->setHostFileName(remoteName.isEmpty() ? toRemote(name) : remoteName);
-    m_ftp->RetrieveFile();
-
+    const QByteArray hostName = remoteName.isEmpty() ? toRemote(name) : remoteName;
     int width = 0, height = 0;
     const QString ext = ExtensionOf(name);
     if (ext == QLatin1String(".gif") || ext == QLatin1String(".jpg")) {
-        QImageReader reader(local, ext == QLatin1String(".gif") ? "gif" : "jpeg");
-        const QSize size = reader.size().isValid() ? reader.size() : reader.read().size();
-        const QString why = reader.errorString();
-        QFile::remove(local);
+        // Measured in a folder of its own: a file of the same name in the
+        // temporary folder may be another tab's copy.
+        QTemporaryDir scratch(TempDir + QStringLiteral("harbelune-XXXXXX"));
+        const QString local = scratch.isValid() ? scratch.filePath(name) : QString();
+        const bool fetched = !local.isEmpty() && download(local, hostName, true);
+        if (!editor)
+            return;
+        QSize size;
+        QString why = QStringLiteral("The download failed.");
+        if (fetched) {
+            QImageReader reader(local, ext == QLatin1String(".gif") ? "gif" : "jpeg");
+            size = reader.size().isValid() ? reader.size() : reader.read().size();
+            why = reader.errorString();
+        }
         if (!size.isValid() || size.isEmpty()) {
             MessageBox::error(m_window,
-                              QStringLiteral("Cannot load picture \"%1\". %2").arg(local, why));
+                              QStringLiteral("Cannot load picture \"%1\". %2").arg(name, why));
             return;
         }
         width = size.width();
         height = size.height();
+    } else {
+        // Not measured; the download stays, beside no other tab's copy.
+        const QString folder = folderOfItsOwn(TempDir, name);
+        if (!folder.isEmpty())
+            download(folder + name, hostName, true);
+        if (!editor)
+            return;
     }
     const QString tag = (qint64(width) * height != 0)
                             ? QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")

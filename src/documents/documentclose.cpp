@@ -11,43 +11,70 @@
 #include "sites/currentsiteprofile.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QTabWidget>
-#include <QThread>
+#include <QTimer>
 
-void DocumentManager::waitForUpload()
+bool DocumentManager::waitForUpload()
 {
-    // The prompt returns once the upload's completion has been handled; the
-    // client's own time-out ends a stalled transfer, this bound only guards
-    // against a completion that never comes.
-    const int seconds = m_ftp ? qMax(5, m_ftp->timeout() * 2 + 5) : 5;
-    QDeadlineTimer deadline(seconds * 1000);
-    while ((m_upload.active || m_state->BusyState == DocumentTransfer) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    // Only the transfer, timers and the completion run meanwhile: user input
+    // could close or change the documents the prompt is about. A big upload
+    // may take long while it moves, and the client itself ends one that
+    // stops moving for its time-out; this wait gives up only when even that
+    // end does not come.
+    const qint64 seconds = m_ftp && m_ftp->timeout() > 0 ? qint64(m_ftp->timeout()) * 2 + 5 : 60;
+    const qint64 stallMs = seconds * 1000;
+    QElapsedTimer idle;
+    idle.start();
+    QList<QMetaObject::Connection> watch;
+    if (m_ftp) {
+        watch << connect(
+            m_ftp, &TFtpClient::OnProgress, this, [&idle](qint64, bool &) { idle.restart(); },
+            Qt::DirectConnection);
+        watch << connect(
+            m_ftp, &TFtpClient::OnDisplay, this, [&idle](const QString &) { idle.restart(); },
+            Qt::DirectConnection);
     }
-    // The deferred part of the completion.
-    QCoreApplication::processEvents();
+    QTimer wake; // lets the wait look at the clock while nothing arrives
+    wake.start(100);
+    while (uploadRunning() && idle.elapsed() < stallMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    }
+    for (const QMetaObject::Connection &c : std::as_const(watch))
+        disconnect(c);
+    if (uploadRunning()) {
+        m_hooks.logError(QStringLiteral("> The upload has not finished; nothing was closed."));
+        return false;
+    }
+    return true;
 }
 
 DocumentManager::SaveAnswer DocumentManager::AskSaveChanges()
 {
-    TMyTab *tab = activeTab();
+    QPointer<TMyTab> tab = activeTab();
     if (!tab)
         return SaveAnswer::Declined;
     const auto answer =
         MessageBox::show(m_window, QMessageBox::Question, MessageBox::applicationTitle(),
                          QStringLiteral("Save changes to %1 ?").arg(tab->FileName),
                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (!tab)
+        return SaveAnswer::Closed;
     if (answer == QMessageBox::Cancel)
         return SaveAnswer::Cancelled;
     if (answer != QMessageBox::Yes)
         return SaveAnswer::Declined;
     const bool uploadBefore = m_upload.active;
     mSaveClick();
-    if (m_upload.active && !uploadBefore)
-        waitForUpload();
+    // An upload that has not ended is no save yet: the command stops.
+    if (uploadRunning() && !uploadBefore && !waitForUpload())
+        return SaveAnswer::Cancelled;
+    if (!tab)
+        return SaveAnswer::Closed;
     // A save that wrote nothing (dialog cancelled, disk full, another
     // transfer running) must not let the text be thrown away.
     if (tab->IsModified())
@@ -66,8 +93,9 @@ void DocumentManager::deleteLocalCopy(TMyTab *tab)
         return;
     if (m_site && m_site->siteLocalBackup())
         return;
-    if (m_upload.active && m_upload.tab == tab) {
-        m_deleteAfterUpload << path;
+    if (uploadPendingFor(tab)) {
+        if (!m_deleteAfterUpload.contains(path))
+            m_deleteAfterUpload << path;
         return;
     }
     if (tab->ServerOutdated) {
@@ -84,15 +112,15 @@ void DocumentManager::deleteLocalCopy(TMyTab *tab)
     }
     m_hooks.logStatus(QStringLiteral("Delete: ") + path);
     QFile::remove(path);
-    if (tab->LocalFolder.startsWith(TempDir + QStringLiteral("harbelune-")))
-        QDir().rmdir(tab->LocalFolder);
+    removeFolderApart(path);
 }
 
 bool DocumentManager::CloseCurrentDocument()
 {
     if (!m_pages || m_pages->count() == 0)
         return true;
-    TMyTab *tab = activeTab();
+    // The prompts run event loops: a tab closed meanwhile is done with.
+    QPointer<TMyTab> tab = activeTab();
     if (!tab) {
         if (m_pages->count() > 1)
             setCurrentQuietly(m_pages->widget((m_pages->currentIndex() + 1) % m_pages->count()));
@@ -100,17 +128,24 @@ bool DocumentManager::CloseCurrentDocument()
     }
     if (tab->IsModified()) {
         if (m_state->Connected || !tab->IsRemote) {
-            if (AskSaveChanges() == SaveAnswer::Cancelled)
+            const SaveAnswer answer = AskSaveChanges();
+            if (answer == SaveAnswer::Cancelled)
                 return false;
+            if (answer == SaveAnswer::Closed || !tab)
+                return true;
         } else {
             const auto answer = MessageBox::show(
                 m_window, QMessageBox::Question, MessageBox::applicationTitle(),
                 QStringLiteral("This file has been modified, but can't be saved to the server - "
                                "no connection.\nDo you want to save it locally instead ?"),
                 QMessageBox::Yes | QMessageBox::No);
+            if (!tab)
+                return true;
             if (answer == QMessageBox::Yes) {
                 const QString chosen = DocumentFileDialogs::getSaveFileName(
                     m_window, m_site ? m_site->siteLocalDir() : QString(), tab->FileName);
+                if (!tab)
+                    return true;
                 if (!chosen.isEmpty()) {
                     QString error;
                     if (!tab->Editor || !tab->Editor->SaveKeepingUndo(chosen, &error)) {
@@ -122,6 +157,8 @@ bool DocumentManager::CloseCurrentDocument()
         }
     }
     deleteLocalCopy(tab);
+    if (!tab)
+        return true;
     const int index = m_pages->indexOf(tab);
     if (m_findDialog->TargetEditor == tab->Editor)
         m_findDialog->TargetEditor = nullptr;
@@ -143,16 +180,26 @@ bool DocumentManager::CloseAll()
 
 bool DocumentManager::AskSaveChangesForClose()
 {
-    for (int i = 0; m_pages && i < m_pages->count(); ++i) {
-        auto *tab = qobject_cast<TMyTab *>(m_pages->widget(i));
+    // A save still on its way: its outcome decides the questions below.
+    if (uploadRunning() && !waitForUpload())
+        return false;
+    // The prompts wait for uploads: tabs may close meanwhile, so the list
+    // is taken first and closed tabs are passed over.
+    QList<QPointer<TMyTab>> snapshot;
+    for (TMyTab *tab : tabs())
+        snapshot << tab;
+    for (const QPointer<TMyTab> &tab : std::as_const(snapshot)) {
         if (!tab || !tab->IsModified())
             continue;
         setCurrentQuietly(tab);
         if (AskSaveChanges() == SaveAnswer::Cancelled)
             return false;
     }
-    for (TMyTab *tab : tabs()) {
-        if (!tab->ServerOutdated)
+    snapshot.clear();
+    for (TMyTab *tab : tabs())
+        snapshot << tab;
+    for (const QPointer<TMyTab> &tab : std::as_const(snapshot)) {
+        if (!tab || !tab->ServerOutdated)
             continue;
         setCurrentQuietly(tab);
         const auto answer =

@@ -89,7 +89,8 @@ public:
     QString locationText() const; // status panel 2 for the active document
     QString pictureSizeText() const;
     QString pictureZoomText() const;
-    bool uploadRunning() const { return m_upload.active; }
+    // A save's upload runs, or its completion is still to be handled.
+    bool uploadRunning() const { return m_upload.active || !m_settling.isEmpty(); }
 
     // Commands.
     TMyTab *NewDocument();
@@ -174,16 +175,33 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class SaveAnswer { Saved, Declined, Cancelled };
+    // Saved, declined, cancelled, or the tab was closed while the prompt
+    // waited (someone else already handled it).
+    enum class SaveAnswer { Saved, Declined, Cancelled, Closed };
+    struct Upload
+    {
+        bool active = false;
+        QPointer<TMyTab> tab;
+        QString path;
+        QString returnDir; // the shown directory, when the save left it
+        quint64 serial = 0;
+    };
     void createActions();
     void applyDefaults();
     TMyTab *appendTab(TMyTab *tab);
     TMyTab *findOpen(const QString &name, const QString &local, const QString &remote) const;
     SaveAnswer AskSaveChanges();
-    void waitForUpload();
+    bool waitForUpload(); // false when the upload stalled and still runs
+    bool uploadPendingFor(const TMyTab *tab) const;
+    void keepDeferredCopy(const QString &path, const QString &why);
+    void removeFolderApart(const QString &copyPath);
     void deleteLocalCopy(TMyTab *tab);
     void onRequestDone(int rqType, int error);
-    void finishUpload(bool ok);
+    void finishUpload(const Upload &done, bool ok);
+    // A folder for the local copy name in local that no other open tab uses
+    // (local itself, or a new "harbelune-XXXXXX" folder inside it).
+    QString folderOfItsOwn(const QString &local, const QString &name,
+                           const TMyTab *except = nullptr) const;
     void markServerOutdated(TMyTab *tab, const QString &why);
     bool download(const QString &localPath, const QByteArray &remoteName, bool binary);
     void activateNeighbour(int closedIndex);
@@ -204,12 +222,8 @@ private:
     TFindDialog *m_findDialog = nullptr;
     class TReplaceDialog *m_replaceDialog = nullptr;
 
-    struct Upload
-    {
-        bool active = false;
-        QPointer<TMyTab> tab;
-        QString path;
-        QString returnDir; // the shown directory, when the save left it
-    } m_upload;
+    Upload m_upload;          // the save's upload, from before its change of directory
+    QList<Upload> m_settling; // stores ended, their completion still queued
+    quint64 m_uploadSerial = 0;
     QStringList m_deleteAfterUpload;
 };

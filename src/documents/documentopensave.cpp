@@ -11,10 +11,13 @@
 #include "ftp/sessionstate.h"
 #include "sites/currentsiteprofile.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -28,6 +31,29 @@ TMyTab *DocumentManager::findOpen(const QString &name, const QString &local,
             return tab;
     }
     return nullptr;
+}
+
+QString DocumentManager::folderOfItsOwn(const QString &local, const QString &name,
+                                        const TMyTab *except) const
+{
+    const QString path = local + name;
+    bool taken = m_deleteAfterUpload.contains(path); // a closed tab's copy still uploading
+    for (TMyTab *tab : tabs()) {
+        if (tab != except && tab->localPath() == path)
+            taken = true;
+    }
+    if (!taken)
+        return local;
+    QTemporaryDir aside(local + QStringLiteral("harbelune-XXXXXX"));
+    aside.setAutoRemove(false);
+    return aside.isValid() ? aside.path() + QLatin1Char('/') : QString();
+}
+
+void DocumentManager::removeFolderApart(const QString &copyPath)
+{
+    const QString folder = QFileInfo(copyPath).absolutePath() + QLatin1Char('/');
+    if (folder.startsWith(TempDir + QStringLiteral("harbelune-")))
+        QDir().rmdir(folder);
 }
 
 bool DocumentManager::download(const QString &localPath, const QByteArray &remoteName, bool binary)
@@ -111,17 +137,12 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
         return open;
     }
     if (remote) {
-        // The same name from another remote directory is already open here:
-        // its copy must not be overwritten, so this one goes into a folder
-        // of its own.
-        for (TMyTab *tab : tabs()) {
-            if (tab->LocalFolder == local && tab->FileName == name) {
-                QTemporaryDir aside(local + QStringLiteral("harbelune-XXXXXX"));
-                aside.setAutoRemove(false);
-                if (aside.isValid())
-                    local = aside.path() + QLatin1Char('/');
-                break;
-            }
+        // The same name from another remote directory may be open here: its
+        // copy must not be overwritten.
+        local = folderOfItsOwn(local, name);
+        if (local.isEmpty()) {
+            m_hooks.logError(QStringLiteral("Cannot create the local copy of ") + name);
+            return nullptr;
         }
     }
 
@@ -182,10 +203,12 @@ void DocumentManager::markServerOutdated(TMyTab *tab, const QString &why)
 
 void DocumentManager::mSaveClick()
 {
-    TMyTab *tab = activeTab();
+    // The change of directory below waits for the server while the user
+    // goes on working: the tab may be closed meanwhile.
+    QPointer<TMyTab> tab = activeTab();
     if (!tab || tab->IsPicture || !tab->Editor)
         return;
-    if (tab->IsRemote && m_state->Connected && m_state->BusyState != NotBusy)
+    if (tab->IsRemote && m_state->Connected && (m_state->BusyState != NotBusy || m_upload.active))
         return;
     if (!tab->HasFile) {
         mSaveAsClick();
@@ -213,28 +236,63 @@ void DocumentManager::mSaveClick()
         return;
     }
 
-    if (!tab->RemoteFolder.isEmpty() && tab->RemoteFolder != m_state->CurrentRemoteDir) {
-        m_state->PendingRemoteDir = m_state->CurrentRemoteDir;
-        m_ftp->setHostDirName(toRemote(tab->RemoteFolder));
-        if (!m_ftp->ChangeDir()) {
-            // Uploading into the shown directory instead would overwrite a
-            // different file of the same name.
-            m_state->PendingRemoteDir.clear();
-            m_state->BusyState = NotBusy;
-            markServerOutdated(tab, QStringLiteral("Cannot change to ") + tab->RemoteFolder +
-                                        QStringLiteral("."));
-            m_hooks.setBusy(false);
-            return;
-        }
-    }
+    // From here on the copy counts as being uploaded, so that closing the
+    // tab while the server answers keeps it until the upload is over.
+    m_upload = Upload();
     m_upload.active = true;
     m_upload.tab = tab;
     m_upload.path = path;
+    m_upload.serial = ++m_uploadSerial;
+    const QString remoteFolder = tab->RemoteFolder;
+    if (!remoteFolder.isEmpty() && remoteFolder != m_state->CurrentRemoteDir) {
+        m_state->PendingRemoteDir = m_state->CurrentRemoteDir;
+        m_ftp->setHostDirName(toRemote(remoteFolder));
+        if (!m_ftp->ChangeDir()) {
+            // Uploading into the shown directory instead would overwrite a
+            // different file of the same name.
+            m_upload = Upload();
+            m_state->PendingRemoteDir.clear();
+            m_state->BusyState = NotBusy;
+            const QString why =
+                QStringLiteral("Cannot change to ") + remoteFolder + QStringLiteral(".");
+            if (tab)
+                markServerOutdated(tab, why);
+            else
+                keepDeferredCopy(path, why);
+            m_hooks.setBusy(false);
+            updateCommandState();
+            return;
+        }
+    }
+    // A tab closed meanwhile still gets its save: the upload goes out and
+    // the copy is deleted after it succeeded.
     m_upload.returnDir = m_state->PendingRemoteDir;
     if (!UploadFile(path, true)) {
-        m_upload.active = false;
-        finishUpload(false);
+        Upload failed = m_upload;
+        failed.active = false;
+        m_upload = Upload();
+        finishUpload(failed, false);
     }
+}
+
+void DocumentManager::keepDeferredCopy(const QString &path, const QString &why)
+{
+    m_hooks.logError(
+        QStringLiteral("> ") + why +
+        QStringLiteral(" The server does not have the latest version; it is kept in ") + path);
+    if (m_deleteAfterUpload.removeAll(path) > 0)
+        m_hooks.logStatus(QStringLiteral("Kept: ") + path);
+}
+
+bool DocumentManager::uploadPendingFor(const TMyTab *tab) const
+{
+    if (!tab)
+        return false;
+    const QString path = tab->localPath();
+    auto matches = [&](const Upload &u) { return u.tab == tab || u.path == path; };
+    if (m_upload.active && matches(m_upload))
+        return true;
+    return std::any_of(m_settling.cbegin(), m_settling.cend(), matches);
 }
 
 bool DocumentManager::UploadFile(const QString &localPath, bool binary)
@@ -268,23 +326,35 @@ void DocumentManager::onRequestDone(int rqType, int error)
 {
     if (rqType != int(FtpRequest::Store) || !m_upload.active)
         return;
-    m_upload.active = false;
+    // The outcome belongs to this upload, whatever save starts before the
+    // deferred part below runs.
+    Upload done = m_upload;
+    done.active = false;
+    m_upload = Upload();
+    m_settling << done;
     // Let the session's own completion run first (it is queued beside this
     // one), then settle what is left.
     const bool ok = error == 0;
-    QTimer::singleShot(0, this, [this, ok] { finishUpload(ok); });
+    QTimer::singleShot(0, this, [this, done, ok] { finishUpload(done, ok); });
 }
 
-void DocumentManager::finishUpload(bool ok)
+void DocumentManager::finishUpload(const Upload &done, bool ok)
 {
-    TMyTab *tab = m_upload.tab;
-    const QString path = m_upload.path;
-    const QString returnDir = m_upload.returnDir;
-    m_upload = Upload();
+    for (qsizetype i = 0; i < m_settling.size(); ++i) {
+        if (m_settling.at(i).serial == done.serial) {
+            m_settling.removeAt(i);
+            break;
+        }
+    }
+    TMyTab *tab = done.tab;
+    const QString path = done.path;
+    const QString returnDir = done.returnDir;
+    // A later save already runs: its own completion ends the busy state.
+    const bool newerUpload = m_upload.active;
     if (ok) {
         if (tab)
             tab->setServerOutdated(false);
-        if (FinishUploadItself) {
+        if (FinishUploadItself && !newerUpload) {
             m_hooks.restoreStatusText();
             if (!m_state->PendingRemoteDir.isEmpty()) {
                 m_ftp->setHostDirName(toRemote(m_state->PendingRemoteDir));
@@ -303,31 +373,31 @@ void DocumentManager::finishUpload(bool ok)
             m_hooks.logError(QStringLiteral("> Upload failed: the server does not have the latest "
                                             "version; it is kept in ") +
                              path);
-        // A failed store ends without the return to the shown directory;
-        // make it here while the session is still up. After a dropped
-        // session the reconnect returns there instead.
-        m_hooks.restoreStatusText();
-        if (!returnDir.isEmpty() && m_state->PendingRemoteDir == returnDir && m_state->Connected &&
-            !m_ftp->isBusy()) {
-            m_ftp->setHostDirName(toRemote(returnDir));
-            m_ftp->ChangeDir();
-            m_state->PendingRemoteDir.clear();
+        if (!newerUpload) {
+            // A failed store ends without the return to the shown
+            // directory; make it here while the session is still up. After
+            // a dropped session the reconnect returns there instead.
+            m_hooks.restoreStatusText();
+            if (!returnDir.isEmpty() && m_state->PendingRemoteDir == returnDir &&
+                m_state->Connected && !m_ftp->isBusy()) {
+                m_ftp->setHostDirName(toRemote(returnDir));
+                m_ftp->ChangeDir();
+                m_state->PendingRemoteDir.clear();
+            }
+            if (m_state->BusyState == DocumentTransfer)
+                m_state->BusyState = NotBusy;
+            m_hooks.setBusy(false);
         }
-        if (m_state->BusyState == DocumentTransfer)
-            m_state->BusyState = NotBusy;
-        m_hooks.setBusy(false);
     }
-    for (const QString &copy : std::as_const(m_deleteAfterUpload)) {
-        if (copy != path)
-            continue;
+    if (m_deleteAfterUpload.removeAll(path) > 0) {
         if (ok) {
-            m_hooks.logStatus(QStringLiteral("Delete: ") + copy);
-            QFile::remove(copy);
+            m_hooks.logStatus(QStringLiteral("Delete: ") + path);
+            QFile::remove(path);
+            removeFolderApart(path);
         } else {
-            m_hooks.logStatus(QStringLiteral("Kept: ") + copy);
+            m_hooks.logStatus(QStringLiteral("Kept: ") + path);
         }
     }
-    m_deleteAfterUpload.removeAll(path);
     updateCommandState();
     emit documentsChanged();
     emit uploadFinished(ok);
@@ -362,7 +432,14 @@ void DocumentManager::mSaveAsClick()
                                             QStringLiteral("\" is not a valid file name."));
             return;
         }
+        // The copy of the new name must not be another open tab's copy.
+        const QString folder = folderOfItsOwn(tab->LocalFolder, name, tab);
+        if (folder.isEmpty()) {
+            MessageBox::error(m_window, QStringLiteral("Cannot create the local copy of ") + name);
+            return;
+        }
         tab->SetFileName(name);
+        tab->LocalFolder = folder;
         tab->RemoteFolder = m_state->CurrentRemoteDir;
         tab->ChooseHighlighter();
         tab->HasFile = true;
