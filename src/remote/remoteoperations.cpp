@@ -227,8 +227,14 @@ void RemoteDirectory::mPropertiesClick()
         dialog->OwnerName->setText(e.Owner);
         dialog->ShowAttributes(e.Attributes);
     } else {
-        qint64 sum = 0;
+        // ".." names the folder above: it adds nothing and gets no chmod.
+        QList<RemoteEntry> targets;
         for (const RemoteEntry &e : rows) {
+            if (!e.isParent())
+                targets.append(e);
+        }
+        qint64 sum = 0;
+        for (const RemoteEntry &e : targets) {
             bool ok = false;
             const qint64 n = e.RawSize.toLongLong(&ok);
             if (ok)
@@ -239,7 +245,7 @@ void RemoteDirectory::mPropertiesClick()
         dialog->Group->setText(QStringLiteral("-"));
         dialog->OwnerName->setText(QStringLiteral("-"));
         dialog->Size->setText(SizeToText(sum, false));
-        dialog->ShowAttributes(rows.last().Attributes);
+        dialog->ShowAttributes(targets.isEmpty() ? QString() : targets.last().Attributes);
     }
     dialog->PageControl->setTabVisible(1, true);
     dialog->PageControl->setCurrentIndex(0);
@@ -248,6 +254,8 @@ void RemoteDirectory::mPropertiesClick()
         return;
     const QString digits = dialog->AttribNr->text();
     for (const RemoteEntry &e : rows) {
+        if (e.isParent())
+            continue;
         if (!e.NameIsUtf8) {
             m_hooks.logError(
                 tr("The permissions of \"%1\" were not changed: its name is not UTF-8.")

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void chmodCommands();
     void nonUtf8NamesAreSentBackAsListed();
     void propertiesFields();
+    void chmodSkipsParentRow();
+    void propertiesSumSkipsParentRow();
 
 private:
     std::unique_ptr<RemoteTestBench> b;
@@ -522,6 +524,56 @@ void TestRemoteOperations::propertiesFields()
     });
     b->remote->mPropertiesClick();
     QVERIFY(!shown);
+    TPropDlg::setNextHandler(nullptr);
+}
+
+// ".." among the selected rows gets no chmod: it names the folder above.
+void TestRemoteOperations::chmodSkipsParentRow()
+{
+    b->makeDir(QStringLiteral("sub"));
+    b->writeFile(QStringLiteral("sub/a.txt"));
+    QFile::setPermissions(b->server.filePath(QStringLiteral("sub/a.txt")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                              QFile::ReadOther);
+    START_BENCH();
+    b->remote->ChangeRemoteDirectory(QStringLiteral("sub"));
+    b->select({"..", "a.txt"});
+    QCOMPARE(b->remote->selectedCount(), 2);
+    b->server.clearReceivedCommands();
+    TPropDlg::setNextHandler([](TPropDlg &d) {
+        d.Execute3->click();
+        return int(QDialog::Accepted);
+    });
+    b->remote->mPropertiesClick();
+    QCOMPARE(b->commands(), QList<QByteArray>({"site chmod 645 a.txt"}));
+}
+
+// A ".." that the server lists itself has a size; the sum leaves it out.
+void TestRemoteOperations::propertiesSumSkipsParentRow()
+{
+    b->makeRemote();
+    RemoteEntry parent;
+    parent.Name = QStringLiteral("..");
+    parent.RawName = "..";
+    parent.Kind = RemoteKind::folder;
+    parent.RawSize = QStringLiteral("409600");
+    parent.Attributes = QStringLiteral("drwxr-xr-x");
+    RemoteEntry file;
+    file.Name = QStringLiteral("a.txt");
+    file.RawName = "a.txt";
+    file.RawSize = QStringLiteral("1536");
+    file.Attributes = QStringLiteral("-rw-r--r--");
+    b->remote->model()->setEntries({parent, file});
+    b->select({"..", "a.txt"});
+    QString size, digits;
+    TPropDlg::setNextHandler([&](TPropDlg &d) {
+        size = d.Size->text();
+        digits = d.AttribNr->text();
+        return int(QDialog::Rejected);
+    });
+    b->remote->mPropertiesClick();
+    QCOMPARE(size, QStringLiteral("2 KB"));
+    QCOMPARE(digits, QStringLiteral("644"));
     TPropDlg::setNextHandler(nullptr);
 }
 
