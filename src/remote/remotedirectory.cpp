@@ -51,6 +51,7 @@ RemoteDirectory::RemoteDirectory(TFtpClient *ftp, SessionState *state, RuntimeSe
     , m_window(window)
     , m_hooks(std::move(hooks))
     , m_model(new RemoteListModel(this))
+    , m_tempDir(QDir::tempPath() + QLatin1Char('/'))
 {
     m_model->setIcons(remoteIcons());
     createWidgets();
@@ -175,9 +176,14 @@ void RemoteDirectory::createActions()
         make(QStringLiteral("pop2Refresh"), tr("Refre&sh"), &RemoteDirectory::mFTPRefreshClick));
 }
 
-QString RemoteDirectory::listingFilePath()
+void RemoteDirectory::setTempDir(const QString &dirWithTrailingSlash)
 {
-    return QDir::tempPath() + QStringLiteral("/harbelune.lst");
+    m_tempDir = dirWithTrailingSlash;
+}
+
+QString RemoteDirectory::listingFilePath() const
+{
+    return m_tempDir + QStringLiteral("harbelune.lst");
 }
 
 void RemoteDirectory::ReadRemoteDirectory(int focusIndex)

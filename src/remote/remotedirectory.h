@@ -71,8 +71,13 @@ public:
 
     RemoteListModel *model() const { return m_model; }
 
-    // The listing file "harbelune.lst" in the temporary folder.
-    static QString listingFilePath();
+    // Folder of the listing file, with a trailing "/". The main window hands
+    // in its private per-run folder: a fixed name in the shared temporary
+    // folder could be planted by another user. Default: the system's
+    // temporary folder.
+    void setTempDir(const QString &dirWithTrailingSlash);
+    // The listing file "harbelune.lst" in that folder.
+    QString listingFilePath() const;
 
     void ReadRemoteDirectory(int focusIndex = -1);
     void ChangeRemoteDirectory(const QString &path);
@@ -127,4 +132,5 @@ private:
     QPointer<QWidget> m_window;
     RemoteDirectoryHooks m_hooks;
     RemoteListModel *m_model;
+    QString m_tempDir;
 };

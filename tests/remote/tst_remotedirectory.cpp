@@ -37,6 +37,7 @@ private Q_SLOTS:
     void keys();
     void columnClickSortRule();
     void directoryHistory();
+    void listingFileInGivenFolder();
 
 private:
     std::unique_ptr<RemoteTestBench> b;
@@ -73,7 +74,8 @@ void TestRemoteDirectory::listingAndNavigation()
     QCOMPARE(b->rowNames(), QStringList({"sub", "a.txt", "pack.zip"}));
     QCOMPARE(b->busyDepth, 0);
     QVERIFY(!b->state.ServerIsWindows);
-    QVERIFY(QFile::exists(QDir::tempPath() + QStringLiteral("/harbelune.lst")));
+    QCOMPARE(b->remote->listingFilePath(), QDir::tempPath() + QStringLiteral("/harbelune.lst"));
+    QVERIFY(QFile::exists(b->remote->listingFilePath()));
     const RemoteListModel *m = b->remote->model();
     QCOMPARE(m->entry(0).Icon, 0);
     QCOMPARE(m->entry(1).Icon, 1);
@@ -339,6 +341,22 @@ void TestRemoteDirectory::keys()
 
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(b->remote->selectedCount(), 2);
+}
+
+// The main window hands in its own folder; nothing is written to the shared one.
+void TestRemoteDirectory::listingFileInGivenFolder()
+{
+    b->writeFile(QStringLiteral("a.txt"));
+    START_BENCH();
+    QFile::remove(QDir::tempPath() + QStringLiteral("/harbelune.lst"));
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    b->remote->setTempDir(own.path() + QLatin1Char('/'));
+    QCOMPARE(b->remote->listingFilePath(), own.filePath(QStringLiteral("harbelune.lst")));
+    b->remote->ReadRemoteDirectory();
+    QCOMPARE(b->rowNames(), QStringList({"a.txt"}));
+    QVERIFY(QFile::exists(own.filePath(QStringLiteral("harbelune.lst"))));
+    QVERIFY(!QFile::exists(QDir::tempPath() + QStringLiteral("/harbelune.lst")));
 }
 
 HB_TEST_MAIN(TestRemoteDirectory, QApplication)
