@@ -1,6 +1,7 @@
 #include "sites/tsitemanager.h"
 
 #include "app/messagebox.h"
+#include "remote/texthelpers.h"
 #include "sites/sitestore.h"
 #include "sites/tdirectoryedit.h"
 
@@ -21,14 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Local folders are kept with their trailing separator.
-QString withTrailingSeparator(const QString &dir)
-{
-    if (dir.isEmpty() || dir.endsWith(QLatin1Char('/')))
-        return dir;
-    return dir + QLatin1Char('/');
-}
 
 void plainMessage(QWidget *parent, const QString &text)
 {
@@ -301,7 +294,7 @@ void TSiteManager::SaveBtnClick()
     site.Host = Host->text();
     site.User = User->text();
     site.Password = Password->text();
-    LocalDir->setText(withTrailingSeparator(LocalDir->text()));
+    LocalDir->setText(AddBackslash(LocalDir->text())); // kept with its trailing separator
     site.LocalDir = LocalDir->text();
     site.RemoteDir = RemoteDir->text();
     site.SavePw = savePW->isChecked();
