@@ -321,13 +321,19 @@ QList<RemoteEntry> RemoteDirectory::selectedEntries() const
     return out;
 }
 
-QString RemoteDirectory::SelectedRemoteName() const
+int RemoteDirectory::firstSelectedRow() const
 {
     int first = -1;
     for (const QModelIndex &i : ListView->selectionModel()->selectedRows()) {
         if (first < 0 || i.row() < first)
             first = i.row();
     }
+    return first;
+}
+
+QString RemoteDirectory::SelectedRemoteName() const
+{
+    const int first = firstSelectedRow();
     return first < 0 ? QString() : m_model->entry(first).Name;
 }
 
@@ -429,11 +435,7 @@ void RemoteDirectory::ListViewMouseDown(const QPoint &pos)
 
 void RemoteDirectory::mRenameClick()
 {
-    int first = -1;
-    for (const QModelIndex &i : ListView->selectionModel()->selectedRows()) {
-        if (first < 0 || i.row() < first)
-            first = i.row();
-    }
+    const int first = firstSelectedRow();
     if (first < 0 || m_model->entry(first).isParent())
         return;
     const QModelIndex index = m_model->index(first, 0);

@@ -124,6 +124,7 @@ private:
     void changeRemoteDirectoryRaw(const QByteArray &path);
     bool isBinaryExtension(const QString &ext) const;
     bool checkTypedText(const QString &text, bool allowSlash);
+    int firstSelectedRow() const; // -1 when none is selected
     void resizeColumns();
 
     TFtpClient *m_ftp;

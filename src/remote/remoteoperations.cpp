@@ -66,11 +66,7 @@ void RemoteDirectory::mDeleteFileClick()
         QMessageBox::Yes)
         return;
 
-    int first = -1;
-    for (const QModelIndex &i : ListView->selectionModel()->selectedRows()) {
-        if (first < 0 || i.row() < first)
-            first = i.row();
-    }
+    const int first = firstSelectedRow();
     bool askForFolders = true;
     for (const RemoteEntry &work : selected) {
         if (!m_state->Connected)
