@@ -342,16 +342,21 @@ int RemoteDirectory::selectedCount() const
     return int(ListView->selectionModel()->selectedRows().size());
 }
 
-qint64 RemoteDirectory::selectedRawSizeSum() const
+qint64 RemoteDirectory::rawSizeSum(const QList<RemoteEntry> &rows)
 {
     qint64 sum = 0;
-    for (const QModelIndex &i : ListView->selectionModel()->selectedRows()) {
+    for (const RemoteEntry &e : rows) {
         bool ok = false;
-        const qint64 n = m_model->entry(i.row()).RawSize.toLongLong(&ok);
+        const qint64 n = e.RawSize.toLongLong(&ok);
         if (ok)
             sum += n;
     }
     return sum;
+}
+
+qint64 RemoteDirectory::selectedRawSizeSum() const
+{
+    return rawSizeSum(selectedEntries());
 }
 
 void RemoteDirectory::ListViewChange()

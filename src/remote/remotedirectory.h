@@ -125,6 +125,8 @@ private:
     bool isBinaryExtension(const QString &ext) const;
     bool checkTypedText(const QString &text, bool allowSlash);
     int firstSelectedRow() const; // -1 when none is selected
+    // RawSize of the rows added up, each read as a number (0 when it is none).
+    static qint64 rawSizeSum(const QList<RemoteEntry> &rows);
     void resizeColumns();
 
     TFtpClient *m_ftp;

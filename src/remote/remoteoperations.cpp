@@ -229,18 +229,11 @@ void RemoteDirectory::mPropertiesClick()
             if (!e.isParent())
                 targets.append(e);
         }
-        qint64 sum = 0;
-        for (const RemoteEntry &e : targets) {
-            bool ok = false;
-            const qint64 n = e.RawSize.toLongLong(&ok);
-            if (ok)
-                sum += n;
-        }
         dialog->Name->setText(tr("Multi-Selection"));
         dialog->Date->setText(QStringLiteral("-"));
         dialog->Group->setText(QStringLiteral("-"));
         dialog->OwnerName->setText(QStringLiteral("-"));
-        dialog->Size->setText(SizeToText(sum, false));
+        dialog->Size->setText(SizeToText(rawSizeSum(targets), false));
         dialog->ShowAttributes(targets.isEmpty() ? QString() : targets.last().Attributes);
     }
     dialog->PageControl->setTabVisible(1, true);
