@@ -248,30 +248,29 @@ void FtpSession::StartProgress()
 {
     SetBusy(true);
     m_progress.start(SessionTickCount());
-    m_status->setUpdatesEnabled(false);
-    m_status->setPanelText(3, QStringLiteral("0"));
-    m_status->setPanelText(4, QString());
-    m_status->setPanelText(5, QString());
-    m_status->setUpdatesEnabled(true);
+    resetProgressPanels(QStringLiteral("0"));
 }
 
 void FtpSession::StopProgress()
 {
     m_progress.stop();
     m_state->LastActivityTick = SessionTickCount();
-    m_status->setUpdatesEnabled(false);
-    m_status->setPanelText(3, QStringLiteral("0"));
-    m_status->setPanelText(4, QString());
-    m_status->setPanelText(5, QString());
-    m_status->setUpdatesEnabled(true);
+    resetProgressPanels(QStringLiteral("0"));
     SetBusy(false);
 }
 
 void FtpSession::ClearProgressPanels()
 {
+    resetProgressPanels(QString());
+}
+
+// Percentage panel to `percent`, amount and rate emptied, in one repaint.
+void FtpSession::resetProgressPanels(const QString &percent)
+{
     m_status->setUpdatesEnabled(false);
-    for (int panel = 3; panel <= 5; ++panel)
-        m_status->setPanelText(panel, QString());
+    m_status->setPanelText(3, percent);
+    m_status->setPanelText(4, QString());
+    m_status->setPanelText(5, QString());
     m_status->setUpdatesEnabled(true);
 }
 

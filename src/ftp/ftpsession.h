@@ -129,6 +129,7 @@ private:
     void waitForQuit();
     void loginDone();
     void reconnectAfterDrop();
+    void resetProgressPanels(const QString &percent);
     void sessionClosed(const QString &statusText = QString()); // default "Disconnected !"
     int idleSecondsNow() const;
 
