@@ -80,6 +80,9 @@ TPropDlg::TPropDlg(QWidget *parent)
         *read = check(tr("Read"), "Read");
         *write = check(tr("Write"), "Write");
         *execute = check(tr("Execute"), "Execute");
+        m_boxes[n - 1][0] = *read;
+        m_boxes[n - 1][1] = *write;
+        m_boxes[n - 1][2] = *execute;
         group->setVisible(false);
         return group;
     };
@@ -147,23 +150,19 @@ void TPropDlg::ShowAttributes(const QString &a)
         break;
     }
     auto at = [&a](int i) { return i < a.size() ? a.at(i) : QChar(); };
-    QCheckBox *boxes[3][3] = {
-        {Read1, Write1, Execute1}, {Read2, Write2, Execute2}, {Read3, Write3, Execute3}};
     for (int t = 0; t < 3; ++t) {
-        boxes[t][0]->setChecked(at(1 + 3 * t) == QLatin1Char('r'));
-        boxes[t][1]->setChecked(at(2 + 3 * t) == QLatin1Char('w'));
+        m_boxes[t][0]->setChecked(at(1 + 3 * t) == QLatin1Char('r'));
+        m_boxes[t][1]->setChecked(at(2 + 3 * t) == QLatin1Char('w'));
         // Set-id and sticky letters (s, S, t, T) leave Execute unchecked.
-        boxes[t][2]->setChecked(at(3 + 3 * t) == QLatin1Char('x'));
+        m_boxes[t][2]->setChecked(at(3 + 3 * t) == QLatin1Char('x'));
     }
     UpdateModeDigits();
 }
 
 void TPropDlg::UpdateModeDigits()
 {
-    QCheckBox *boxes[3][3] = {
-        {Read1, Write1, Execute1}, {Read2, Write2, Execute2}, {Read3, Write3, Execute3}};
     QString digits;
-    for (auto &triple : boxes) {
+    for (const auto &triple : m_boxes) {
         const int d = (triple[0]->isChecked() ? 4 : 0) + (triple[1]->isChecked() ? 2 : 0) +
                       (triple[2]->isChecked() ? 1 : 0);
         digits += QLatin1Char(char('0' + d));

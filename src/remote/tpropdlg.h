@@ -57,4 +57,5 @@ protected:
 
 private:
     bool m_changed = false;
+    QCheckBox *m_boxes[3][3] = {}; // [owner, group, world][read, write, execute]
 };
