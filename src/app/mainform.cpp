@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -55,6 +56,7 @@ TMainForm::~TMainForm()
     // Controllers go before the widgets they placed in the window.
     delete Transfers;
     delete Documents;
+    QFile::remove(Remote->listingFilePath());
     delete Remote;
     delete Session;
     // A copy the user chose to keep (its upload failed) stays: the folder goes

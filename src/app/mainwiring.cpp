@@ -127,6 +127,8 @@ void TMainForm::createRemote()
                 tab->HighlighterKind == TSyntaxMemoParser::Php);
     };
     Remote = new RemoteDirectory(FTP, &m_state, &m_runtime, this, hooks, this);
+    if (m_tempDir.isValid())
+        Remote->setTempDir(m_tempDir.path() + QLatin1Char('/'));
 
     auto *ftpLayout = static_cast<QVBoxLayout *>(panelFTP->layout());
     panelHistory = Remote->panelHistory;

@@ -23,7 +23,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -412,6 +414,24 @@ private Q_SLOTS:
         MessageBox::setNextAnswer(QMessageBox::No);
         MessageBox::setNextAnswer(QMessageBox::No);
         QVERIFY(form.close());
+    }
+
+    void privateFolderForDownloadsGoesWhenEmpty()
+    {
+        QString folder;
+        {
+            TMainForm form({});
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            folder = QFileInfo(form.Remote->listingFilePath()).absolutePath();
+            QCOMPARE(form.Documents->TempDir, folder + '/');
+            QVERIFY(folder.startsWith(QDir::tempPath() + "/harbelune-"));
+            QCOMPARE(QFile::permissions(folder) & 0x0077, QFileDevice::Permissions());
+            QFile listing(form.Remote->listingFilePath());
+            QVERIFY(listing.open(QIODevice::WriteOnly));
+            listing.write("total 0\n");
+        }
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     void trayOffMinimisesNormally()
