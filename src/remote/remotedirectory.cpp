@@ -81,8 +81,12 @@ void RemoteDirectory::createWidgets()
     History->setInsertPolicy(QComboBox::NoInsert);
     History->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(History); // always as wide as its strip
-    connect(History, &QComboBox::activated, this, &RemoteDirectory::HistoryChange);
-    connect(History->lineEdit(), &QLineEdit::returnPressed, this, &RemoteDirectory::HistoryChange);
+    // A pick from the list, and Enter on typed text (which the combo does not
+    // report as activated). Enter on a listed text brings both signals, and
+    // more when the field keeps the text: they meet in one queued change.
+    connect(History, &QComboBox::activated, this, &RemoteDirectory::historyRequested);
+    connect(History->lineEdit(), &QLineEdit::returnPressed, this,
+            &RemoteDirectory::historyRequested);
 
     ListView = new RemoteListView(m_window);
     ListView->setObjectName(QStringLiteral("ListView"));
@@ -296,6 +300,17 @@ void RemoteDirectory::Clear()
 {
     m_model->clear();
     History->clear();
+}
+
+void RemoteDirectory::historyRequested()
+{
+    if (m_historyChangeQueued)
+        return;
+    m_historyChangeQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_historyChangeQueued = false;
+        HistoryChange();
+    });
 }
 
 void RemoteDirectory::HistoryChange()

@@ -117,6 +117,7 @@ Q_SIGNALS:
 private:
     void createWidgets();
     void createActions();
+    void historyRequested();
     void ListViewChange();
     void ListViewMouseDown(const QPoint &pos);
     void ListViewEdited(int row, const QString &newName);
@@ -136,4 +137,5 @@ private:
     RemoteDirectoryHooks m_hooks;
     RemoteListModel *m_model;
     QString m_tempDir;
+    bool m_historyChangeQueued = false;
 };

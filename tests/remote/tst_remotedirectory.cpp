@@ -38,6 +38,7 @@ private Q_SLOTS:
     void columnClickSortRule();
     void directoryHistory();
     void listingFileInGivenFolder();
+    void historyEnterChangesOnce();
 
 private:
     std::unique_ptr<RemoteTestBench> b;
@@ -357,6 +358,54 @@ void TestRemoteDirectory::listingFileInGivenFolder()
     QCOMPARE(b->rowNames(), QStringList({"a.txt"}));
     QVERIFY(QFile::exists(own.filePath(QStringLiteral("harbelune.lst"))));
     QVERIFY(!QFile::exists(QDir::tempPath() + QStringLiteral("/harbelune.lst")));
+}
+
+// Enter on a listed text can make the combo emit activated as well as the
+// line edit's returnPressed; one CWD goes out all the same.
+void TestRemoteDirectory::historyEnterChangesOnce()
+{
+    b->makeDir(QStringLiteral("a"));
+    b->makeDir(QStringLiteral("b"));
+    START_BENCH();
+    QComboBox *h = b->remote->History;
+    b->remote->ResetDirectoryHistory(QStringLiteral("/"));
+    b->remote->SyncDirectoryHistory(QStringLiteral("/b"));
+    b->remote->SyncDirectoryHistory(QStringLiteral("/"));
+    auto changes = [this] {
+        QList<QByteArray> cwd;
+        for (const QByteArray &c : b->commands())
+            if (c.startsWith("CWD "))
+                cwd << c;
+        return cwd;
+    };
+
+    // Typed text that is not in the list.
+    b->server.clearReceivedCommands();
+    h->lineEdit()->setText(QStringLiteral("a"));
+    QTest::keyClick(h->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(b->state.CurrentRemoteDir, QStringLiteral("/a"));
+    QTest::qWait(100);
+    QCOMPARE(changes(), QList<QByteArray>{"CWD a"});
+
+    // A pick from the list.
+    b->server.clearReceivedCommands();
+    const int root = h->findText(QStringLiteral("/"));
+    h->setCurrentIndex(root);
+    Q_EMIT h->activated(root);
+    QTRY_COMPARE(b->state.CurrentRemoteDir, QStringLiteral("/"));
+    QTest::qWait(100);
+    QCOMPARE(changes(), QList<QByteArray>{"CWD /"});
+
+    // Listed text typed, and a PWD reply that is not understood (no quoted
+    // path): the field keeps the typed text, which the combo then also
+    // reports as activated.
+    QObject::disconnect(&b->ftp, &TFtpClient::OnDisplay, &b->window, nullptr);
+    b->server.clearReceivedCommands();
+    h->lineEdit()->setText(QStringLiteral("/b"));
+    QTest::keyClick(h->lineEdit(), Qt::Key_Return);
+    QTRY_VERIFY(!changes().isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(changes(), QList<QByteArray>{"CWD /b"});
 }
 
 HB_TEST_MAIN(TestRemoteDirectory, QApplication)
