@@ -199,7 +199,7 @@ void TestFtpClientScripted::progressMovesTheDeadline()
     steps.append(send("150 Opening data connection\r\n"));
     steps.append(QJsonObject{{"accept", true}});
     // 0.5 s gaps against a 2 s time-out: 2 s without progress would cut it,
-    // the whole run (over 2 s) outlasts the time-out by far.
+    // the whole run (3 s of gaps) outlasts it.
     steps.append(
         QJsonObject{{"data", QJsonArray{"a", "b", "c", "d", "e", "f", "g"}}, {"gap", 0.5}});
     steps.append(QJsonObject{{"dataclose", true}});
