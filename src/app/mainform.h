@@ -109,6 +109,9 @@ private:
     void createRemote();
     void createDocuments();
     void createTransfers();
+    std::function<void(const QString &)> logStatusHook();
+    std::function<void(const QString &)> logErrorHook();
+    std::function<void(bool)> setBusyHook();
     void wireRoomQueries();
     void mSelectAllClick();
     void wireCommands();

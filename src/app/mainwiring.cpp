@@ -100,14 +100,29 @@ void TMainForm::wireCommands()
     context.pageCount = [this] { return PageControl->count(); };
 }
 
+// What every room reports through the session: grey status lines, red error
+// lines (shown like a refused command) and the busy marker.
+std::function<void(const QString &)> TMainForm::logStatusHook()
+{
+    return [this](const QString &text) { Session->LogStatus(text); };
+}
+
+std::function<void(const QString &)> TMainForm::logErrorHook()
+{
+    return [this](const QString &text) { Session->FTPDisplay(QStringLiteral("> 599 ") + text); };
+}
+
+std::function<void(bool)> TMainForm::setBusyHook()
+{
+    return [this](bool busy) { Session->SetBusy(busy); };
+}
+
 void TMainForm::createRemote()
 {
     RemoteDirectoryHooks hooks;
-    hooks.logStatus = [this](const QString &text) { Session->LogStatus(text); };
-    hooks.logError = [this](const QString &text) {
-        Session->FTPDisplay(QStringLiteral("> 599 ") + text); // red, like a refused command
-    };
-    hooks.setBusy = [this](bool busy) { Session->SetBusy(busy); };
+    hooks.logStatus = logStatusHook();
+    hooks.logError = logErrorHook();
+    hooks.setBusy = setBusyHook();
     hooks.clearProgressPanels = [this] { Session->ClearProgressPanels(); };
     hooks.updateCommandState = [this] { UpdateCommandState(); };
     hooks.isBinaryExtension = [this](const QString &ext) {
@@ -144,11 +159,9 @@ void TMainForm::createRemote()
 void TMainForm::createTransfers()
 {
     TransferQueueHooks hooks;
-    hooks.logStatus = [this](const QString &text) { Session->LogStatus(text); };
-    hooks.logError = [this](const QString &text) {
-        Session->FTPDisplay(QStringLiteral("> 599 ") + text);
-    };
-    hooks.setBusy = [this](bool busy) { Session->SetBusy(busy); };
+    hooks.logStatus = logStatusHook();
+    hooks.logError = logErrorHook();
+    hooks.setBusy = setBusyHook();
     hooks.saveStatusText = [this] { Session->SaveStatusText(); };
     hooks.restoreStatusText = [this] { Session->RestoreStatusText(); };
     hooks.setStatusText = [this](const QString &text) { StatusBar->setPanelText(2, text); };
@@ -176,11 +189,9 @@ void TMainForm::createTransfers()
 void TMainForm::createDocuments()
 {
     DocumentHooks hooks;
-    hooks.logStatus = [this](const QString &text) { Session->LogStatus(text); };
-    hooks.logError = [this](const QString &text) {
-        Session->FTPDisplay(QStringLiteral("> 599 ") + text);
-    };
-    hooks.setBusy = [this](bool busy) { Session->SetBusy(busy); };
+    hooks.logStatus = logStatusHook();
+    hooks.logError = logErrorHook();
+    hooks.setBusy = setBusyHook();
     hooks.saveStatusText = [this] { Session->SaveStatusText(); };
     hooks.restoreStatusText = [this] { Session->RestoreStatusText(); };
     hooks.isBinaryExtension = [this](const QString &ext) {

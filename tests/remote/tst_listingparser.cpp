@@ -283,6 +283,21 @@ void TestListingParser::unixLine_data()
     skipRow("two fields", "l 1");
 }
 
+// The visible and kept fields of a parsed line against the current data row.
+static void compareWithRow(const RemoteEntry &e)
+{
+    QTEST(e.Name, "name");
+    QTEST(e.Kind, "kind");
+    QTEST(e.RawSize, "rawSize");
+    QTEST(e.SizeText, "sizeText");
+    QTEST(e.Modified, "modified");
+    QTEST(e.Attributes, "attributes");
+    QTEST(e.Owner, "owner");
+    QTEST(e.Group, "group");
+    QTEST(e.LinkTarget, "linkTarget");
+    QTEST(e.Icon, "icon");
+}
+
 void TestListingParser::unixLine()
 {
     QFETCH(QByteArray, line);
@@ -291,16 +306,7 @@ void TestListingParser::unixLine()
     QCOMPARE(e.has_value(), produces);
     if (!produces)
         return;
-    QTEST(e->Name, "name");
-    QTEST(e->Kind, "kind");
-    QTEST(e->RawSize, "rawSize");
-    QTEST(e->SizeText, "sizeText");
-    QTEST(e->Modified, "modified");
-    QTEST(e->Attributes, "attributes");
-    QTEST(e->Owner, "owner");
-    QTEST(e->Group, "group");
-    QTEST(e->LinkTarget, "linkTarget");
-    QTEST(e->Icon, "icon");
+    compareWithRow(*e);
 }
 
 void TestListingParser::windowsLine_data()
@@ -386,16 +392,9 @@ void TestListingParser::windowsLine()
     QCOMPARE(e.has_value(), produces);
     if (!produces)
         return;
-    QTEST(e->Name, "name");
-    QTEST(e->Kind, "kind");
-    QTEST(e->RawSize, "rawSize");
-    QTEST(e->SizeText, "sizeText");
-    QTEST(e->Modified, "modified");
-    QTEST(e->Attributes, "attributes");
-    QTEST(e->Owner, "owner");
-    QTEST(e->Group, "group");
-    QTEST(e->LinkTarget, "linkTarget");
-    QTEST(e->Icon, "icon");
+    compareWithRow(*e);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(e->RawName, line.mid(line.indexOf(e->Name.toLatin1())));
 }
 
