@@ -7,10 +7,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#ifndef QTEST_DISABLE_KEYPAD_NAVIGATION
-#define QTEST_DISABLE_KEYPAD_NAVIGATION
-#endif
-
 Q_DECLARE_METATYPE(RemoteKind)
 
 namespace {

@@ -9,10 +9,6 @@
 
 #include <algorithm>
 
-#ifndef QTEST_DISABLE_KEYPAD_NAVIGATION
-#define QTEST_DISABLE_KEYPAD_NAVIGATION
-#endif
-
 namespace {
 
 RemoteEntry makeEntry(const QString &name, RemoteKind kind, const QString &size = QString(),

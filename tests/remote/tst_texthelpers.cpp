@@ -5,10 +5,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#ifndef QTEST_DISABLE_KEYPAD_NAVIGATION
-#define QTEST_DISABLE_KEYPAD_NAVIGATION
-#endif
-
 namespace {
 const QDate Today(2026, 6, 15);
 } // namespace

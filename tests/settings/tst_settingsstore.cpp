@@ -7,11 +7,6 @@
 #include <QFileInfo>
 #include <QtTest>
 
-// HB_TEST_MAIN uses a QtTest macro that only exists in widget builds.
-#ifndef QTEST_DISABLE_KEYPAD_NAVIGATION
-#define QTEST_DISABLE_KEYPAD_NAVIGATION
-#endif
-
 namespace {
 
 void writeFile(const QByteArray &text)

@@ -7,11 +7,6 @@
 
 #include <QtTest>
 
-// Core tests link no widgets, and QtTest defines this only with them.
-#ifndef QTEST_DISABLE_KEYPAD_NAVIGATION
-#define QTEST_DISABLE_KEYPAD_NAVIGATION
-#endif
-
 class TestVersionCompare : public QObject
 {
     Q_OBJECT

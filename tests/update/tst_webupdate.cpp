@@ -13,11 +13,6 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-// Core tests link no widgets, and QtTest defines this only with them.
-#ifndef QTEST_DISABLE_KEYPAD_NAVIGATION
-#define QTEST_DISABLE_KEYPAD_NAVIGATION
-#endif
-
 namespace {
 const QString VersionPath = QStringLiteral("/update/std_version.txt");
 }
