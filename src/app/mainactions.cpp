@@ -112,6 +112,15 @@ const char *const kFtpBar[] = {"mConnect", "mDisconnect", "mAbort",         "#dx
 const char *const kSearchBar[] = {"#FindHistory", "mFind",     "mSearchAgain",
                                   "mReplace",     "mGotoLine", nullptr};
 
+// The theme's icon for a command, else Qt's own where one fits.
+QIcon commandIcon(const CommandInfo &info, const QStyle *style)
+{
+    QIcon icon = QIcon::fromTheme(QString::fromLatin1(info.themeIcon));
+    if (icon.isNull() && info.fallback != QStyle::SP_CustomBase)
+        icon = style->standardIcon(info.fallback);
+    return icon;
+}
+
 } // namespace
 
 MainActions::MainActions(QMainWindow *window)
@@ -126,12 +135,8 @@ void MainActions::provide(QAction *action)
     const CommandInfo *info = findCommand(name);
     if (info && action->iconText() == action->text().remove(QLatin1Char('&')))
         action->setIconText(QString::fromUtf8(info->iconText));
-    if (info && action->icon().isNull()) {
-        QIcon icon = QIcon::fromTheme(QString::fromLatin1(info->themeIcon));
-        if (icon.isNull() && info->fallback != QStyle::SP_CustomBase)
-            icon = m_window->style()->standardIcon(info->fallback);
-        action->setIcon(icon);
-    }
+    if (info && action->icon().isNull())
+        action->setIcon(commandIcon(*info, m_window->style()));
     m_actions.insert(name, action);
     m_standIns.removeAll(name);
 }
@@ -158,10 +163,7 @@ QAction *MainActions::ensure(const QString &name)
         action->setIconText(QString::fromUtf8(info->iconText));
         if (*info->shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(info->shortcut)));
-        QIcon icon = QIcon::fromTheme(QString::fromLatin1(info->themeIcon));
-        if (icon.isNull() && info->fallback != QStyle::SP_CustomBase)
-            icon = m_window->style()->standardIcon(info->fallback);
-        action->setIcon(icon);
+        action->setIcon(commandIcon(*info, m_window->style()));
     }
     // A command nobody has implemented yet stays visible but disabled.
     action->setEnabled(false);

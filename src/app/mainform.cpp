@@ -72,7 +72,8 @@ void TMainForm::FormCreate(TSplashForm *splash)
     setWindowIcon(QIcon(QStringLiteral(":/harbelune/harbelune.svg")));
 
     m_tempDir.setAutoRemove(false);
-    m_title = QStringLiteral("Harbelune ") + TrsFileVersion().versionText();
+    m_version = TrsFileVersion().versionText();
+    m_title = QStringLiteral("Harbelune ") + m_version;
     MessageBox::setApplicationTitle(m_title);
     setWindowTitle(m_title);
 
@@ -98,7 +99,7 @@ void TMainForm::FormCreate(TSplashForm *splash)
     OptionDlg->setHostHistoryBox(Session->dxHost);
     m_settings =
         std::make_unique<SettingsBinder>(OptionDlg, &m_runtime, Session->dxHost, settingsHooks());
-    m_help = new HelpCommands(this, TrsFileVersion().versionText(), this);
+    m_help = new HelpCommands(this, m_version, this);
 
     Actions->build();
     Panes = new PaneToggles({m_mainSplitter, panelFTP, m_remoteSplitter, TransferQueue,
@@ -284,7 +285,7 @@ void TMainForm::dxSitesClick()
 void TMainForm::mCheckforupdatesClick()
 {
     QString reason;
-    if (UpdateCheck::CheckForUpdates(this, TrsFileVersion().versionText(), &reason) ==
+    if (UpdateCheck::CheckForUpdates(this, m_version, &reason) ==
         UpdateCheck::Outcome::ServerUnavailable)
         Session->LogStatus(tr("Update check failed: %1").arg(reason));
 }

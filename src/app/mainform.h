@@ -129,6 +129,7 @@ private:
     // Downloaded documents and the listing file live in a folder of this run
     // that only the user can enter, not loose in the shared temporary folder.
     QTemporaryDir m_tempDir{QDir::tempPath() + QStringLiteral("/harbelune-XXXXXX")};
+    QString m_version; // compiled-in version text, read once
     QString m_title;
     bool FirstActivation_ = true;
     bool m_leftForOwnWindow = false;

@@ -108,14 +108,7 @@ void TestDocumentRemote::initTestCase()
 
 void TestDocumentRemote::init()
 {
-    QDir root(server.rootPath());
-    for (const QString &entry : root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        QFileInfo info(root.filePath(entry));
-        if (info.isDir())
-            QDir(info.filePath()).removeRecursively();
-        else
-            QFile::remove(info.filePath());
-    }
+    server.clearRoot();
     rig = std::make_unique<DocumentRig>();
     QVERIFY(login());
     server.clearReceivedCommands();

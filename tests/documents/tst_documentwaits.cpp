@@ -90,14 +90,7 @@ void TestDocumentWaits::initTestCase()
 
 void TestDocumentWaits::init()
 {
-    QDir root(server.rootPath());
-    for (const QString &entry : root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        QFileInfo info(root.filePath(entry));
-        if (info.isDir())
-            QDir(info.filePath()).removeRecursively();
-        else
-            QFile::remove(info.filePath());
-    }
+    server.clearRoot();
     rig = std::make_unique<DocumentRig>();
     QCOMPARE(MessageBox::pendingAnswers(), 0);
 }

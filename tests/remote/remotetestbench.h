@@ -42,3 +42,10 @@ struct RemoteTestBench
     void writeFile(const QString &relative, const QByteArray &data = "x");
     void makeDir(const QString &relative);
 };
+
+// Starts the server of the test's bench `b` and builds its remote pane.
+#define START_BENCH()                                                                              \
+    do {                                                                                           \
+        QVERIFY2(b->start(), qPrintable(b->server.errorString()));                                 \
+        b->makeRemote();                                                                           \
+    } while (false)

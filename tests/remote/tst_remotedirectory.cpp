@@ -58,12 +58,6 @@ void TestRemoteDirectory::cleanup()
     b.reset();
 }
 
-#define START_BENCH()                                                                              \
-    do {                                                                                           \
-        QVERIFY2(b->start(), qPrintable(b->server.errorString()));                                 \
-        b->makeRemote();                                                                           \
-    } while (false)
-
 void TestRemoteDirectory::listingAndNavigation()
 {
     b->writeFile(QStringLiteral("a.txt"), "hello");

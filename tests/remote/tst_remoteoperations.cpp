@@ -64,12 +64,6 @@ void TestRemoteOperations::cleanup()
     b.reset();
 }
 
-#define START_BENCH()                                                                              \
-    do {                                                                                           \
-        QVERIFY2(b->start(), qPrintable(b->server.errorString()));                                 \
-        b->makeRemote();                                                                           \
-    } while (false)
-
 void TestRemoteOperations::deleteOneFileAsksAndFocusesRowAbove()
 {
     for (const char *n : {"a.txt", "b.txt", "c.txt"})

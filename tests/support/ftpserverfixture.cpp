@@ -99,3 +99,15 @@ QByteArray FtpServerFixture::serverOutput()
     m_stderr += m_process.readAllStandardError();
     return m_stderr;
 }
+
+void FtpServerFixture::clearRoot()
+{
+    QDir root(rootPath());
+    for (const QFileInfo &info : root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                    QDir::Hidden | QDir::System)) {
+        if (info.isDir() && !info.isSymLink())
+            QDir(info.filePath()).removeRecursively();
+        else
+            QFile::remove(info.filePath());
+    }
+}

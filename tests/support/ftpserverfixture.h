@@ -49,6 +49,7 @@ public:
     QString host() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const { return m_port; }
     QString rootPath() const;                        // the served folder
+    void clearRoot();                                // empties the served folder
     QString filePath(const QString &relative) const; // rootPath() + "/" + relative
 
     // Command lines received so far (all connections, in arrival order).
