@@ -38,6 +38,9 @@ private:
     static QJsonObject send(const QString &text) { return {{"send", text}}; }
     static QJsonObject expect(const QString &verb) { return {{"expect", verb}}; }
     static QJsonArray loginSteps();
+    // Login, then PASV and the transfer command up to the accepted data connection.
+    static QJsonArray transferSteps(const char *command, const char *opening,
+                                    const char *pasvAddress = "127,0,0,1");
     bool startServer(const QJsonArray &steps);
     bool login();
     QString localPath(const QString &name) const { return m_local.filePath(name); }
@@ -71,6 +74,18 @@ QJsonArray TestFtpClientScripted::loginSteps()
 {
     return {send("220 ready\r\n"), expect("USER"), send("331 password\r\n"), expect("PASS"),
             send("230 in\r\n")};
+}
+
+QJsonArray TestFtpClientScripted::transferSteps(const char *command, const char *opening,
+                                                const char *pasvAddress)
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PASV"));
+    steps.append(QJsonObject{{"pasv", QString::fromLatin1(pasvAddress)}});
+    steps.append(expect(QString::fromLatin1(command)));
+    steps.append(send(QString::fromLatin1(opening)));
+    steps.append(QJsonObject{{"accept", true}});
+    return steps;
 }
 
 bool TestFtpClientScripted::startServer(const QJsonArray &steps)
@@ -192,12 +207,7 @@ void TestFtpClientScripted::slowReplyTimesOut()
 // Data trickling in for longer than the time-out keeps the request alive.
 void TestFtpClientScripted::progressMovesTheDeadline()
 {
-    QJsonArray steps = loginSteps();
-    steps.append(expect("PASV"));
-    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
-    steps.append(expect("RETR"));
-    steps.append(send("150 Opening data connection\r\n"));
-    steps.append(QJsonObject{{"accept", true}});
+    QJsonArray steps = transferSteps("RETR", "150 Opening data connection\r\n");
     // 0.5 s gaps against a 2 s time-out: 2 s without progress would cut it,
     // the whole run (3 s of gaps) outlasts it.
     steps.append(
@@ -224,12 +234,7 @@ void TestFtpClientScripted::progressMovesTheDeadline()
 // and then neither reads nor answers must not keep the request running.
 void TestFtpClientScripted::silentServerTimesOutAsyncStore()
 {
-    QJsonArray steps = loginSteps();
-    steps.append(expect("PASV"));
-    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
-    steps.append(expect("STOR"));
-    steps.append(send("150 Ok to send data\r\n"));
-    steps.append(QJsonObject{{"accept", true}});
+    QJsonArray steps = transferSteps("STOR", "150 Ok to send data\r\n");
     steps.append(QJsonObject{{"sleep", 6}});
     QVERIFY(startServer(steps));
     QVERIFY(login());
@@ -255,12 +260,7 @@ void TestFtpClientScripted::silentServerTimesOutAsyncStore()
 
 void TestFtpClientScripted::hostilePassiveReplyIgnored()
 {
-    QJsonArray steps = loginSteps();
-    steps.append(expect("PASV"));
-    steps.append(QJsonObject{{"pasv", "10,1,2,3"}});
-    steps.append(expect("RETR"));
-    steps.append(send("150 Opening data connection\r\n"));
-    steps.append(QJsonObject{{"accept", true}});
+    QJsonArray steps = transferSteps("RETR", "150 Opening data connection\r\n", "10,1,2,3");
     steps.append(QJsonObject{{"data", "content"}});
     steps.append(QJsonObject{{"dataclose", true}});
     steps.append(send("226 done\r\n"));
@@ -277,12 +277,7 @@ void TestFtpClientScripted::hostilePassiveReplyIgnored()
 
 void TestFtpClientScripted::asciiCrLfSplitAcrossReads()
 {
-    QJsonArray steps = loginSteps();
-    steps.append(expect("PASV"));
-    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
-    steps.append(expect("RETR"));
-    steps.append(send("150 Opening data connection\r\n"));
-    steps.append(QJsonObject{{"accept", true}});
+    QJsonArray steps = transferSteps("RETR", "150 Opening data connection\r\n");
     steps.append(
         QJsonObject{{"data", QJsonArray{"abc\r", "\ndef\r", "\n\r", "x\r"}}, {"gap", 0.2}});
     steps.append(QJsonObject{{"dataclose", true}});
@@ -299,12 +294,7 @@ void TestFtpClientScripted::asciiCrLfSplitAcrossReads()
 // The final reply may come before the data connection has closed.
 void TestFtpClientScripted::transferEndsInEitherOrder()
 {
-    QJsonArray steps = loginSteps();
-    steps.append(expect("PASV"));
-    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
-    steps.append(expect("RETR"));
-    steps.append(send("150 Opening data connection\r\n"));
-    steps.append(QJsonObject{{"accept", true}});
+    QJsonArray steps = transferSteps("RETR", "150 Opening data connection\r\n");
     steps.append(QJsonObject{{"data", "first"}});
     steps.append(send("226 done early\r\n"));
     steps.append(QJsonObject{{"sleep", 0.3}});
@@ -320,12 +310,7 @@ void TestFtpClientScripted::transferEndsInEitherOrder()
 
 void TestFtpClientScripted::abortSessionDuringTransfer()
 {
-    QJsonArray steps = loginSteps();
-    steps.append(expect("PASV"));
-    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
-    steps.append(expect("RETR"));
-    steps.append(send("150 Opening data connection\r\n"));
-    steps.append(QJsonObject{{"accept", true}});
+    QJsonArray steps = transferSteps("RETR", "150 Opening data connection\r\n");
     steps.append(QJsonObject{{"data", "part one"}});
     steps.append(QJsonObject{{"sleep", 5}});
     QVERIFY(startServer(steps));
