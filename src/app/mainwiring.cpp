@@ -101,7 +101,7 @@ void TMainForm::wireCommands()
 }
 
 // What every room reports through the session: grey status lines, red error
-// lines (shown like a refused command) and the busy marker.
+// lines and the busy marker.
 std::function<void(const QString &)> TMainForm::logStatusHook()
 {
     return [this](const QString &text) { Session->LogStatus(text); };
@@ -109,7 +109,7 @@ std::function<void(const QString &)> TMainForm::logStatusHook()
 
 std::function<void(const QString &)> TMainForm::logErrorHook()
 {
-    return [this](const QString &text) { Session->FTPDisplay(QStringLiteral("> 599 ") + text); };
+    return [this](const QString &text) { Session->LogError(text); };
 }
 
 std::function<void(bool)> TMainForm::setBusyHook()

@@ -244,6 +244,13 @@ void FtpSession::LogStatus(const QString &text)
     FTPDisplay(QStringLiteral("> 999") + text);
 }
 
+void FtpSession::LogError(const QString &text)
+{
+    // Shown like a refused command: red, with the code the log gives errors
+    // that carry none of their own.
+    FTPDisplay(QStringLiteral("> 599 ") + text);
+}
+
 void FtpSession::StartProgress()
 {
     SetBusy(true);

@@ -92,6 +92,7 @@ public:
 
     void SetBusy(bool busy);
     void LogStatus(const QString &text);
+    void LogError(const QString &text); // a red line of the program's own
     void StartProgress();
     void StopProgress();
     void ClearProgressPanels();
