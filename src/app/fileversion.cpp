@@ -1,6 +1,6 @@
 #include "app/fileversion.h"
 
-#include "app/buildconfig.h"
+#include "base/buildconfig.h"
 
 TrsFileVersion::TrsFileVersion()
     : TrsFileVersion(HARBELUNE_VERSION_MAJOR, HARBELUNE_VERSION_MINOR, HARBELUNE_VERSION_RELEASE,

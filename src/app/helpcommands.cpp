@@ -1,7 +1,7 @@
 #include "app/helpcommands.h"
 
-#include "app/buildconfig.h"
-#include "app/messagebox.h"
+#include "base/buildconfig.h"
+#include "ui/messagebox.h"
 #include "settings/settingsfile.h"
 
 #include <QDesktopServices>

@@ -4,7 +4,7 @@
 #include "app/fileversion.h"
 #include "app/helpcommands.h"
 #include "app/mainactions.h"
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "app/panetoggles.h"
 #include "app/splashform.h"
 #include "app/statusbar.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/statuspanels.h"
+
 #include <QStatusBar>
 #include <QVector>
 
@@ -9,18 +11,19 @@ class ProgressPanel;
 // The seven-panel status bar: 0 connection, 1 caret, 2 main message,
 // 3 progress bar (percent as text), 4 amount or picture size, 5 rate or zoom,
 // 6 queue progress.
-class TStatusBar : public QStatusBar
+class TStatusBar : public QStatusBar, public StatusPanels
 {
     Q_OBJECT
 public:
     enum { PanelCount = 7 };
     explicit TStatusBar(QWidget *parent = nullptr);
 
-    void setPanelText(int panel, const QString &text);
-    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString &text) override;
+    QString panelText(int panel) const override;
     int panelWidth(int panel) const;
     // Panels 0 and 1 grow to fit their text (never shrink).
-    void setPanelTextGrowing(int panel, const QString &text);
+    void setPanelTextGrowing(int panel, const QString &text) override;
+    void holdRepaint(bool hold) override { setUpdatesEnabled(!hold); }
     // Panel 2 takes window width - panel 0 - panel 1 - 410.
     void updateMessageWidth(int windowWidth);
 

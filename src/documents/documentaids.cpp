@@ -2,7 +2,7 @@
 // properties, drops, templates and the highlighters' settings.
 #include "documents/documentmanager.h"
 
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "documents/documenthelpers.h"
 #include "documents/editorpropertiesdialog.h"
 #include "documents/tmytab.h"

@@ -1,7 +1,7 @@
 // Closing documents and the save prompts.
 #include "documents/documentmanager.h"
 
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "documents/documentfiledialogs.h"
 #include "documents/tfinddialog.h"
 #include "documents/tmytab.h"

@@ -1,6 +1,6 @@
 #include "documents/documentmanager.h"
 
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "documents/documenthelpers.h"
 #include "documents/tfinddialog.h"
 #include "documents/timagezoom.h"

@@ -1,8 +1,8 @@
 // Opening and saving documents, and the upload of a saved document.
 #include "documents/documentmanager.h"
 
-#include "app/messagebox.h"
-#include "app/tmydialog.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 #include "documents/documentfiledialogs.h"
 #include "documents/documenthelpers.h"
 #include "documents/tmytab.h"

@@ -1,7 +1,7 @@
 // Find, Search Again, the toolbar search box, replace and go to line.
 #include "documents/documentmanager.h"
 
-#include "app/tmydialog.h"
+#include "ui/tmydialog.h"
 #include "documents/tfinddialog.h"
 #include "documents/treplacedialog.h"
 #include "documents/tsyntaxmemo.h"

@@ -1,6 +1,6 @@
 #include "documents/tfinddialog.h"
 
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "documents/tsyntaxmemo.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "documents/tmytab.h"
 
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "documents/documentenvironment.h"
 #include "documents/documenthelpers.h"
 #include "documents/timagezoom.h"

@@ -1,6 +1,6 @@
 #include "documents/tsyntaxmemo.h"
 
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "documents/tsyntaxmemoparser.h"
 
 #include <QContextMenuEvent>

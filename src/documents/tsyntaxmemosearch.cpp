@@ -1,7 +1,7 @@
 // Search and the properties dialog of TSyntaxMemo.
 #include "documents/tsyntaxmemo.h"
 
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "documents/editorpropertiesdialog.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "ftp/ftpsession.h"
 
-#include "app/statusbar.h"
+#include "ui/statuspanels.h"
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
 #include "ftp/serverlog.h"
@@ -28,7 +28,7 @@ QIcon themedIcon(const char *name, QStyle::StandardPixmap fallback)
 } // namespace
 
 FtpSession::FtpSession(TFtpClient *ftp, SessionState *state, RuntimeSettings *settings,
-                       TServerLog *log, ConnectPanel *panel, TStatusBar *status,
+                       TServerLog *log, ConnectPanel *panel, StatusPanels *status,
                        CurrentSiteProfile *site, QWidget *window, FtpSessionHooks hooks,
                        QObject *parent)
     : QObject(parent)
@@ -274,11 +274,11 @@ void FtpSession::ClearProgressPanels()
 // Percentage panel to `percent`, amount and rate emptied, in one repaint.
 void FtpSession::resetProgressPanels(const QString &percent)
 {
-    m_status->setUpdatesEnabled(false);
+    m_status->holdRepaint(true);
     m_status->setPanelText(3, percent);
     m_status->setPanelText(4, QString());
     m_status->setPanelText(5, QString());
-    m_status->setUpdatesEnabled(true);
+    m_status->holdRepaint(false);
 }
 
 void FtpSession::SaveStatusText()
@@ -297,13 +297,13 @@ void FtpSession::FTPProgress(qint64 count, bool &abort)
     m_state->LastActivityTick = now;
     const TransferProgress::Update update = m_progress.progress(count, m_state->TransferSize, now);
     if (update.changed) {
-        m_status->setUpdatesEnabled(false);
+        m_status->holdRepaint(true);
         if (update.hasPercent)
             m_status->setPanelText(3, update.percent);
         m_status->setPanelText(4, update.amount);
         if (update.hasRate)
             m_status->setPanelText(5, update.rate);
-        m_status->setUpdatesEnabled(true);
+        m_status->holdRepaint(false);
     }
     if (m_state->AbortRequested) {
         abort = true;

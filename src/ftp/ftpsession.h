@@ -19,7 +19,7 @@ class QTimer;
 class QWidget;
 class TFtpClient;
 class TServerLog;
-class TStatusBar;
+class StatusPanels;
 struct RuntimeSettings;
 struct SessionState;
 
@@ -53,7 +53,7 @@ class FtpSession : public QObject
     Q_OBJECT
 public:
     FtpSession(TFtpClient *ftp, SessionState *state, RuntimeSettings *settings, TServerLog *log,
-               ConnectPanel *panel, TStatusBar *status, CurrentSiteProfile *site, QWidget *window,
+               ConnectPanel *panel, StatusPanels *status, CurrentSiteProfile *site, QWidget *window,
                FtpSessionHooks hooks = {}, QObject *parent = nullptr);
     ~FtpSession() override;
 
@@ -139,7 +139,7 @@ private:
     RuntimeSettings *m_settings;
     TServerLog *m_log;
     ConnectPanel *m_panel;
-    TStatusBar *m_status;
+    StatusPanels *m_status;
     CurrentSiteProfile *m_site;
     QPointer<QWidget> m_window;
     FtpSessionHooks m_hooks;

@@ -2,8 +2,8 @@
 // and the keep-alive.
 #include "ftp/ftpsession.h"
 
-#include "app/messagebox.h"
-#include "app/tmydialog.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
 #include "ftp/serverlog.h"

@@ -1,6 +1,6 @@
 #include "remote/remotedirectory.h"
 
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
 #include "remote/listingparser.h"

@@ -2,8 +2,8 @@
 // delete, move, make directory, change directory, permissions.
 #include "remote/remotedirectory.h"
 
-#include "app/messagebox.h"
-#include "app/tmydialog.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 #include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
 #include "remote/remotelistmodel.h"

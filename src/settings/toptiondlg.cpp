@@ -1,6 +1,6 @@
 #include "settings/toptiondlg.h"
 
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "remote/texthelpers.h"
 #include "settings/checkgroupbox.h"
 #include "settings/runtimesettings.h"

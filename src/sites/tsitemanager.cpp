@@ -1,6 +1,6 @@
 #include "sites/tsitemanager.h"
 
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "remote/texthelpers.h"
 #include "sites/sitestore.h"
 #include "sites/tdirectoryedit.h"

@@ -1,6 +1,6 @@
 #include "update/updatecheck.h"
 
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "update/twebupdate.h"
 #include "update/updateurls.h"
 

@@ -1,6 +1,6 @@
 #include "update/updateurls.h"
 
-#include "app/buildconfig.h"
+#include "base/buildconfig.h"
 #include "settings/settingsfile.h"
 
 #include <QUrl>

@@ -2,7 +2,7 @@
 #include "app/fileversion.h"
 #include "app/mainactions.h"
 #include "app/mainform.h"
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "app/panetoggles.h"
 #include "app/statusbar.h"
 #include "app/trayhandler.h"

@@ -1,5 +1,5 @@
-#include "app/messagebox.h"
-#include "app/tmydialog.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 #include "documents/documentfiledialogs.h"
 #include "documents/editorpropertiesdialog.h"
 #include "documents/tfinddialog.h"

@@ -1,5 +1,5 @@
-#include "app/messagebox.h"
-#include "app/tmydialog.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "documenttestkit.h"

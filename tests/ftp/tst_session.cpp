@@ -1,7 +1,7 @@
 #include "sessionharness.h"
 
-#include "app/messagebox.h"
-#include "app/tmydialog.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 #include "ftpserverfixture.h"
 #include "testenvironment.h"
 

@@ -1,5 +1,5 @@
-#include "app/messagebox.h"
-#include "app/tmydialog.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/tpropdlg.h"

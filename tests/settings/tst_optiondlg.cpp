@@ -1,4 +1,4 @@
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "settings/checkgroupbox.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsbinder.h"

@@ -1,4 +1,4 @@
-#include "app/messagebox.h"
+#include "ui/messagebox.h"
 #include "settings/settingsfile.h"
 #include "sites/tdirectoryedit.h"
 #include "sites/tsitemanager.h"

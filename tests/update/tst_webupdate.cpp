@@ -1,7 +1,7 @@
 // TWebUpdate against a real HTTP server on 127.0.0.1: the fetched version,
 // failures, the time-out, the proxy from http_proxy and the settings override
 // of the addresses.
-#include "app/buildconfig.h"
+#include "base/buildconfig.h"
 #include "httpfixture.h"
 #include "settings/settingsfile.h"
 #include "testenvironment.h"

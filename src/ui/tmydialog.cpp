@@ -1,4 +1,4 @@
-#include "app/tmydialog.h"
+#include "ui/tmydialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The status bar's texts as the rooms see them: numbered panels, without the
+// widget that draws them. The main window's status bar implements it.
+class StatusPanels
+{
+public:
+    virtual ~StatusPanels() = default;
+
+    virtual void setPanelText(int panel, const QString &text) = 0;
+    virtual QString panelText(int panel) const = 0;
+    // Panels 0 and 1 grow to fit their text (never shrink).
+    virtual void setPanelTextGrowing(int panel, const QString &text) = 0;
+    // Several panel changes shown in one repaint: hold, change, release.
+    virtual void holdRepaint(bool hold) = 0;
+};
