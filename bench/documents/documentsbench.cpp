@@ -30,6 +30,9 @@ public:
     QString siteRemoteDir() const override { return {}; }
     QString siteLocalDir() const override { return {}; }
     bool siteLocalBackup() const override { return false; }
+    FtpEncryption siteEncryption() const override { return DefaultFtpEncryption; }
+    bool siteListOnly() const override { return false; }
+    bool siteTempUpload() const override { return true; }
     int siteCount() const override { return 0; }
     QString siteHostAt(int) const override { return {}; }
     void showSiteAt(int) override {}

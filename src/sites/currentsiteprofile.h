@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ftp/ftpencryption.h"
+
 #include <QString>
 
 // The site profile last shown in the Site Manager, as the connect logic and
@@ -15,6 +17,9 @@ public:
     virtual QString siteRemoteDir() const = 0;
     virtual QString siteLocalDir() const = 0;
     virtual bool siteLocalBackup() const = 0;
+    virtual FtpEncryption siteEncryption() const = 0;
+    virtual bool siteListOnly() const = 0;
+    virtual bool siteTempUpload() const = 0;
 
     // Profiles in list order; showSiteAt selects the line and shows its
     // profile in the fields, so that the getters above return it.

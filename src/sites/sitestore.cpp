@@ -14,6 +14,17 @@ bool readFlag(const QSettings &settings, const QString &key)
     return ok && value != 0;
 }
 
+// An absent or unknown value gives the default, so an old profile never
+// ends up sending its password in the clear.
+FtpEncryption readEncryption(const QSettings &settings)
+{
+    bool ok = false;
+    const int value = settings.value(QStringLiteral("Encryption")).toInt(&ok);
+    if (!ok || value < int(FtpEncryption::ExplicitRequired) || value > int(FtpEncryption::None))
+        return DefaultFtpEncryption;
+    return FtpEncryption(value);
+}
+
 bool isHexText(const QString &text)
 {
     if (text.size() % 2 != 0)
@@ -112,6 +123,11 @@ QList<TSite> LoadSites()
             site.Password =
                 DecodeStoredPassword(settings->value(QStringLiteral("Password")).toString(), key);
         site.LocalBackup = readFlag(*settings, QStringLiteral("LocalBackup"));
+        site.Encryption = readEncryption(*settings);
+        site.ListOnly = readFlag(*settings, QStringLiteral("UseListOnly"));
+        // Profiles older than the option keep the safe default.
+        site.TempUpload = !settings->contains(QStringLiteral("TempUpload")) ||
+                          readFlag(*settings, QStringLiteral("TempUpload"));
         settings->endGroup();
         sites.append(site);
     }
@@ -136,6 +152,9 @@ bool StoreSite(const TSite &site)
     settings->setValue(QStringLiteral("LocalDir"), site.LocalDir);
     settings->setValue(QStringLiteral("RemoteDir"), site.RemoteDir);
     settings->setValue(QStringLiteral("LocalBackup"), site.LocalBackup ? 1 : 0);
+    settings->setValue(QStringLiteral("Encryption"), int(site.Encryption));
+    settings->setValue(QStringLiteral("UseListOnly"), site.ListOnly ? 1 : 0);
+    settings->setValue(QStringLiteral("TempUpload"), site.TempUpload ? 1 : 0);
     settings->endGroup();
     settings->sync();
     return settings->status() == QSettings::NoError;

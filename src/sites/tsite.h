@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ftp/ftpencryption.h"
+
 #include <QString>
 
 // One stored site profile (connection data and start folders).
@@ -15,4 +17,7 @@ struct TSite
     bool Anonymous = false; // kept in memory only
     bool LocalBackup = false;
     bool OldAccount = false; // found under a group named after its host
+    FtpEncryption Encryption = DefaultFtpEncryption;
+    bool ListOnly = false;  // LIST even where the server offers MLSD
+    bool TempUpload = true; // saves go to a temporary name, then are renamed over the file
 };

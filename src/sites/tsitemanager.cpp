@@ -1,12 +1,13 @@
 #include "sites/tsitemanager.h"
 
-#include "ui/messagebox.h"
 #include "remote/texthelpers.h"
 #include "sites/sitestore.h"
 #include "sites/tdirectoryedit.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -118,6 +119,19 @@ void TSiteManager::createControls()
     Anonymous = checkBox(QStringLiteral("Anonymous"), QStringLiteral("&Anonymous"));
     LocalBackup = checkBox(QStringLiteral("LocalBackup"), QStringLiteral("&Create local backup"));
     LocalBackup->setVisible(false);
+    UseListOnly = checkBox(QStringLiteral("UseListOnly"), QStringLiteral("Use &LIST only"));
+    TempUpload =
+        checkBox(QStringLiteral("TempUpload"), QStringLiteral("Upload through a &temporary name"));
+    TempUpload->setChecked(true);
+
+    Encryption = new QComboBox(this);
+    Encryption->setObjectName(QStringLiteral("Encryption"));
+    Encryption->setAccessibleName(tr("Encryption"));
+    // Item order follows the stored values of FtpEncryption.
+    Encryption->addItems({QStringLiteral("Explicit TLS (required)"), QStringLiteral("Implicit TLS"),
+                          QStringLiteral("Explicit TLS if the server offers it"),
+                          QStringLiteral("None (insecure)")});
+    Encryption->setCurrentIndex(int(DefaultFtpEncryption));
 
     LocalDir = new TDirectoryEdit(this);
     LocalDir->setObjectName(QStringLiteral("LocalDir"));
@@ -139,6 +153,7 @@ void TSiteManager::createControls()
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Name:"), Name);
     form->addRow(QStringLiteral("Host:"), Host);
+    form->addRow(QStringLiteral("Encryption:"), Encryption);
     form->addRow(QStringLiteral("User:"), User);
     form->addRow(QStringLiteral("Password:"), Password);
     form->addRow(QString(), savePW);
@@ -146,6 +161,8 @@ void TSiteManager::createControls()
     form->addRow(QStringLiteral("Remote dir:"), RemoteDir);
     form->addRow(QStringLiteral("Local dir:"), LocalDir);
     form->addRow(QString(), LocalBackup);
+    form->addRow(QString(), UseListOnly);
+    form->addRow(QString(), TempUpload);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -238,6 +255,9 @@ void TSiteManager::SiteListBoxDblClick()
     RemoteDir->setText(site->RemoteDir);
     savePW->setChecked(site->SavePw);
     LocalBackup->setChecked(site->LocalBackup);
+    Encryption->setCurrentIndex(int(site->Encryption));
+    UseListOnly->setChecked(site->ListOnly);
+    TempUpload->setChecked(site->TempUpload);
     ConnectBtn->setEnabled(true);
 }
 
@@ -263,6 +283,9 @@ void TSiteManager::NewBtnClick()
     savePW->setChecked(true);
     Anonymous->setChecked(false);
     LocalBackup->setChecked(false);
+    Encryption->setCurrentIndex(int(DefaultFtpEncryption));
+    UseListOnly->setChecked(false);
+    TempUpload->setChecked(true);
     {
         const QSignalBlocker blocker(SiteListBox);
         SiteListBox->clearSelection();
@@ -300,6 +323,9 @@ void TSiteManager::SaveBtnClick()
     site.SavePw = savePW->isChecked();
     site.Anonymous = Anonymous->isChecked();
     site.LocalBackup = LocalBackup->isChecked();
+    site.Encryption = FtpEncryption(Encryption->currentIndex());
+    site.ListOnly = UseListOnly->isChecked();
+    site.TempUpload = TempUpload->isChecked();
 
     StoreSite(site);
 
@@ -377,6 +403,21 @@ QString TSiteManager::siteLocalDir() const
 bool TSiteManager::siteLocalBackup() const
 {
     return LocalBackup->isChecked();
+}
+
+FtpEncryption TSiteManager::siteEncryption() const
+{
+    return FtpEncryption(Encryption->currentIndex());
+}
+
+bool TSiteManager::siteListOnly() const
+{
+    return UseListOnly->isChecked();
+}
+
+bool TSiteManager::siteTempUpload() const
+{
+    return TempUpload->isChecked();
 }
 
 int TSiteManager::siteCount() const

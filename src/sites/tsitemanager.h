@@ -8,6 +8,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -50,6 +51,9 @@ public:
     QLineEdit *RemoteDir;
     TDirectoryEdit *LocalDir;
     QCheckBox *LocalBackup;
+    QComboBox *Encryption;
+    QCheckBox *UseListOnly;
+    QCheckBox *TempUpload;
     QPushButton *ConnectBtn;
 
     // The fields describe a profile not stored yet; Save creates one.
@@ -77,6 +81,9 @@ public:
     QString siteRemoteDir() const override;
     QString siteLocalDir() const override;
     bool siteLocalBackup() const override;
+    FtpEncryption siteEncryption() const override;
+    bool siteListOnly() const override;
+    bool siteTempUpload() const override;
     int siteCount() const override;
     QString siteHostAt(int row) const override;
     void showSiteAt(int row) override;

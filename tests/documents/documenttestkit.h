@@ -19,12 +19,18 @@ class FixedSiteProfile : public CurrentSiteProfile
 public:
     QString localDir, remoteDir;
     bool localBackup = false;
+    FtpEncryption encryption = DefaultFtpEncryption;
+    bool listOnly = false;
+    bool tempUpload = true;
     QString siteHost() const override { return QString(); }
     QString siteUser() const override { return QString(); }
     QString sitePassword() const override { return QString(); }
     QString siteRemoteDir() const override { return remoteDir; }
     QString siteLocalDir() const override { return localDir; }
     bool siteLocalBackup() const override { return localBackup; }
+    FtpEncryption siteEncryption() const override { return encryption; }
+    bool siteListOnly() const override { return listOnly; }
+    bool siteTempUpload() const override { return tempUpload; }
     int siteCount() const override { return 0; }
     QString siteHostAt(int) const override { return QString(); }
     void showSiteAt(int) override {}

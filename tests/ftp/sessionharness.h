@@ -23,6 +23,9 @@ public:
     struct Site
     {
         QString host, user, password, remoteDir, localDir;
+        FtpEncryption encryption = DefaultFtpEncryption;
+        bool listOnly = false;
+        bool tempUpload = true;
     };
     QList<Site> sites;
     int current = -1;
@@ -33,6 +36,9 @@ public:
     QString siteRemoteDir() const override { return at().remoteDir; }
     QString siteLocalDir() const override { return at().localDir; }
     bool siteLocalBackup() const override { return false; }
+    FtpEncryption siteEncryption() const override { return at().encryption; }
+    bool siteListOnly() const override { return at().listOnly; }
+    bool siteTempUpload() const override { return at().tempUpload; }
     int siteCount() const override { return int(sites.size()); }
     QString siteHostAt(int row) const override { return sites.at(row).host; }
     void showSiteAt(int row) override { current = row; }

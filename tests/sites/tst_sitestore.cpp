@@ -37,6 +37,9 @@ TSite sampleSite(const QString &name)
     site.RemoteDir = QStringLiteral("/htdocs/$");
     site.SavePw = true;
     site.LocalBackup = true;
+    site.Encryption = FtpEncryption::Implicit;
+    site.ListOnly = true;
+    site.TempUpload = false;
     return site;
 }
 
@@ -98,6 +101,9 @@ void TestSiteStore::roundTrip()
     QCOMPARE(back.SavePw, true);
     QCOMPARE(back.LocalBackup, true);
     QCOMPARE(back.OldAccount, false);
+    QCOMPARE(back.Encryption, FtpEncryption::Implicit);
+    QCOMPARE(back.ListOnly, true);
+    QCOMPARE(back.TempUpload, false);
 
     // The file never holds the password in the clear.
     QFile file(SettingsFilePath());
@@ -145,6 +151,12 @@ void TestSiteStore::oddBooleansReadFalse()
     QCOMPARE(sites.first().LocalBackup, false);
     QCOMPARE(sites.first().Password, QString());
     QCOMPARE(sites.first().User, QString());
+    // A profile from before the connection options gets the safe defaults.
+    if (!value.isValid()) {
+        QCOMPARE(sites.first().Encryption, FtpEncryption::ExplicitIfOffered);
+        QCOMPARE(sites.first().ListOnly, false);
+        QCOMPARE(sites.first().TempUpload, true);
+    }
 }
 
 void TestSiteStore::passwordNotSaved()
