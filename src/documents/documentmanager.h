@@ -33,6 +33,10 @@ struct DocumentHooks
     std::function<void()> restoreStatusText;
     std::function<bool(const QString &ext)> isBinaryExtension; // ext with its dot
     std::function<void()> readListing;                         // ReadRemoteDirectory
+    // After a lost connection: logs in again with the session's credentials and
+    // restores the directory and transfer type; false when that failed. Unset:
+    // no reconnect.
+    std::function<bool()> reconnect;
     std::function<void(const QString &)> changeRemoteDirectory;
     std::function<bool()> syntaxOn;
     std::function<QString()> htmlExtensions;

@@ -41,6 +41,9 @@ struct RemoteDirectoryHooks
     std::function<bool()> imageLinksEnabled = [] { return false; };
     // The Download command on the current selection.
     std::function<void()> download = [] {};
+    // After a lost connection: logs in again and restores the directory;
+    // false when that failed.
+    std::function<bool()> reconnect = [] { return false; };
 };
 
 // The remote directory pane: the directory history, the list of the current

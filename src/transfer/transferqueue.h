@@ -38,6 +38,9 @@ struct TransferQueueHooks
     // closed after a run unless the View menu keeps it open.
     std::function<void()> showQueuePane = [] {};
     std::function<void()> closeQueuePane = [] {};
+    // After a lost connection: logs in again and restores the directory;
+    // false when that failed.
+    std::function<bool()> reconnect = [] { return false; };
 };
 
 // The transfer queue and the commands that fill it: Download and Upload
