@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftp/transfermode.h"
 #include "ftp/transferprogress.h"
 
 #include <QObject>
@@ -87,8 +88,13 @@ public:
     // Ends the session when the main window closes.
     void EndSession();
 
+    // On the "BinaryFiles" list.
     bool IsBinaryExtension(const QString &ext) const;
+    // The transfer type of a queued file, by the menus, the server's system
+    // and the binary and text lists (IsBinaryTransferFor).
     bool IsBinaryTransfer(const QString &name) const;
+    TransferModeChoice transferModeChoice() const;
+    SystemTypeChoice systemTypeChoice() const;
 
     void SetBusy(bool busy);
     void LogStatus(const QString &text);
