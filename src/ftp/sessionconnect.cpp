@@ -2,8 +2,6 @@
 // and the keep-alive.
 #include "ftp/ftpsession.h"
 
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
 #include "ftp/serverlog.h"
@@ -11,6 +9,8 @@
 #include "ftp/sessionstate.h"
 #include "settings/runtimesettings.h"
 #include "sites/currentsiteprofile.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -60,6 +60,9 @@ void FtpSession::mConnectClick()
         m_ftp->setUserName(user);
     }
     m_ftp->SetPassive(m_hooks.passiveMode());
+    // The profile's switch counts only when the profile is the one connected
+    // to; the toolbar's own host takes the default.
+    m_ftp->setListOnly(m_site && m_site->siteHost() == host && m_site->siteListOnly());
     m_ftp->setPassWord(m_password);
     m_ftp->setTimeout(m_settings->TimeoutSeconds);
     m_log->setSecret(m_password);
