@@ -64,6 +64,8 @@ bool FtpServerFixture::start()
     QStringList args{QStringLiteral("--root"), rootPath(), QStringLiteral("--log"),
                      commandLogPath(m_dir)};
     args << m_userArgs;
+    if (m_idleTimeout > 0)
+        args << QStringLiteral("--idle-timeout") << QString::number(m_idleTimeout);
     m_stderr.clear();
     m_port = PythonServer::start(m_process, script, args, &m_error);
     if (m_port == 0)
