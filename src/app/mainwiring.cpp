@@ -135,6 +135,7 @@ void TMainForm::createRemote()
         Documents->InsertImageLink(entry.Name, entry.RawName);
     };
     hooks.download = [this] { Transfers->mDownloadClick(); };
+    hooks.reconnect = [this] { return Session->Reconnect(); };
     hooks.imageLinksEnabled = [this] {
         const TMyTab *tab = Documents->activeTab();
         return OptionDlg->ImageBox->isChecked() && tab && !tab->IsPicture &&
@@ -170,6 +171,7 @@ void TMainForm::createTransfers()
         return Session->IsBinaryTransfer(name);
     };
     hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
+    hooks.reconnect = [this] { return Session->Reconnect(); };
     hooks.selectedRemoteEntries = [this] { return Remote->selectedEntries(); };
     hooks.batchDownload = [this] { return OptionDlg->BatchDownload->isChecked(); };
     hooks.siteLocalDir = [this] { return SiteManager->siteLocalDir(); };
@@ -198,6 +200,7 @@ void TMainForm::createDocuments()
         return Session->IsBinaryExtension(ext);
     };
     hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
+    hooks.reconnect = [this] { return Session->Reconnect(); };
     hooks.changeRemoteDirectory = [this](const QString &dir) {
         Remote->ChangeRemoteDirectory(dir);
     };

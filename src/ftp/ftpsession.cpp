@@ -334,8 +334,12 @@ void FtpSession::FTPCommand(const QString &cmd)
 {
     // The verb, not any "RETR" in an argument: a CWD into "Retro" starts no
     // progress display that no retrieve completion would ever end.
-    if (cmd.toUpper().startsWith(QLatin1String("RETR")))
+    const QString upper = cmd.toUpper();
+    if (upper.startsWith(QLatin1String("RETR")))
         StartProgress();
+    // What a reconnect sends again.
+    if (upper == QLatin1String("TYPE I") || upper == QLatin1String("TYPE A"))
+        m_lastType = upper.at(5).toLatin1();
 }
 
 void FtpSession::FTPReadyToTransmit(bool &cancel)

@@ -144,6 +144,10 @@ void TransferQueue::RunTransferQueue()
     // Items added while a run waits for its transfer join that run.
     if (m_running || m_items.isEmpty())
         return;
+    // A session the server dropped while idle logs in again, once, for the
+    // run; when that fails the run reports what it left undone.
+    if (m_state->Connected && (m_state->SessionDropped || !m_ftp->isControlOpen()))
+        m_hooks.reconnect();
     m_running = true;
     m_hooks.saveStatusText();
     m_state->BusyState = QueueRunning;

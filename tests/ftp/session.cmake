@@ -14,3 +14,5 @@ target_compile_definitions(tst_sessionscripted PRIVATE
     HB_SESSION_TEST_DIR="${CMAKE_CURRENT_LIST_DIR}")
 hb_add_test(tst_sessionwidgets SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sessionwidgets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h LIBS harbelune_widgets)
+hb_add_test(tst_sessionreconnect SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sessionreconnect.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h LIBS harbelune_widgets)

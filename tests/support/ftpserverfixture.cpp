@@ -73,6 +73,8 @@ bool FtpServerFixture::start()
         if (m_tlsRequired)
             args << QStringLiteral("--tls-required");
     }
+    if (m_idleTimeout > 0)
+        args << QStringLiteral("--idle-timeout") << QString::number(m_idleTimeout);
     m_stderr.clear();
     m_port = PythonServer::start(m_process, script, args, &m_error);
     if (m_port == 0)
