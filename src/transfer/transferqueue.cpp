@@ -144,6 +144,15 @@ void TransferQueue::RunTransferQueue()
     // Items added while a run waits for its transfer join that run.
     if (m_running || m_items.isEmpty())
         return;
+    if (m_state->Connected && !waitForIdle()) {
+        m_hooks.logError(tr("Transfers left undone: ") + QString::number(m_items.count()));
+        dropAll();
+        m_hooks.closeQueuePane();
+        return;
+    }
+    // Another command may have run the queue while this one waited.
+    if (m_running || m_items.isEmpty())
+        return;
     m_running = true;
     m_hooks.saveStatusText();
     m_state->BusyState = QueueRunning;
@@ -163,6 +172,8 @@ void TransferQueue::RunTransferQueue()
             break;
         }
 
+        // A request of its own (a keep-alive) may still be under way.
+        waitForClient();
         const bool binary = isBinaryTransfer(item.Source);
         if (first || binary != previousBinary) {
             if (binary)
