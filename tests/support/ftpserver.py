@@ -40,6 +40,7 @@ def main():
     parser.add_argument("--user", action="append", default=[])
     parser.add_argument("--no-anonymous", action="store_true")
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--deny-cwd", action="append", default=[])
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.DEBUG if args.verbose else logging.ERROR)
@@ -54,6 +55,12 @@ def main():
         perm = parts[2] if len(parts) > 2 and parts[2] else FULL_PERMS
         home = parts[3] if len(parts) > 3 and parts[3] else args.root
         authorizer.add_user(name, password, home, perm=perm)
+
+    # Folders that may be listed and written but not entered.
+    for folder in args.deny_cwd:
+        for name in list(authorizer.user_table):
+            perm = authorizer.get_perms(name).replace("e", "")
+            authorizer.override_perm(name, folder, perm, recursive=True)
 
     handler = LoggingHandler
     handler.authorizer = authorizer

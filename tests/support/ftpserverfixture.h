@@ -40,6 +40,10 @@ public:
                  const QString &permissions = QString::fromLatin1(FullPermissions),
                  const QString &home = QString());
 
+    // Before start(): every user is refused CWD into this folder (relative to
+    // the root) and below it, as a server does for a folder it may not enter.
+    void denyChangeDir(const QString &relative);
+
     // Starts the server and waits until it listens (usually ~0.2 s).
     bool start();
     void stop();
