@@ -15,6 +15,7 @@
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
+#include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
 #include "settings/toptiondlg.h"
@@ -142,6 +143,12 @@ void TMainForm::createRemote()
                (tab->HighlighterKind == TSyntaxMemoParser::Html ||
                 tab->HighlighterKind == TSyntaxMemoParser::Php);
     };
+    hooks.saveStatusText = [this] { Session->SaveStatusText(); };
+    hooks.restoreStatusText = [this] { Session->RestoreStatusText(); };
+    hooks.setStatusText = [this](const QString &text) { StatusBar->setPanelText(2, text); };
+    hooks.uploadDropped = [this](const QStringList &paths, const QByteArray &folder) {
+        Transfers->UploadDropped(paths, folder);
+    };
     Remote = new RemoteDirectory(FTP, &m_state, &m_runtime, this, hooks, this);
     if (m_tempDir.isValid())
         Remote->setTempDir(m_tempDir.path() + QLatin1Char('/'));
@@ -173,6 +180,7 @@ void TMainForm::createTransfers()
     hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
     hooks.reconnect = [this] { return Session->Reconnect(); };
     hooks.selectedRemoteEntries = [this] { return Remote->selectedEntries(); };
+    hooks.remoteEntries = [this] { return Remote->model()->entries(); };
     hooks.batchDownload = [this] { return OptionDlg->BatchDownload->isChecked(); };
     hooks.siteLocalDir = [this] { return SiteManager->siteLocalDir(); };
     hooks.refreshLocalFiles = [this] { tabExplorer->refresh(); };
@@ -186,6 +194,15 @@ void TMainForm::createTransfers()
         Transfers->QueueUpload(localPath); // into the shown remote directory
     };
     m_seams.runTransferQueue = [this] { Transfers->RunTransferQueue(); };
+    m_seams.uploadDropped = [this](const QStringList &paths) { Transfers->UploadDropped(paths); };
+
+    LocalExplorerHooks explorer;
+    explorer.saveStatusText = [this] { Session->SaveStatusText(); };
+    explorer.restoreStatusText = [this] { Session->RestoreStatusText(); };
+    explorer.setStatusText = [this](const QString &text) { StatusBar->setPanelText(2, text); };
+    tabExplorer->setHooks(explorer);
+    connect(tabExplorer, &TLocalExplorer::remoteEntriesDropped, Transfers,
+            &::TransferQueue::DownloadDropped);
 }
 
 void TMainForm::createDocuments()

@@ -78,6 +78,7 @@ def main():
     # Seconds a client may stay silent before "421 Control connection timed
     # out." ends its session, as servers that drop idle sessions do.
     parser.add_argument("--idle-timeout", type=float, default=0)
+    parser.add_argument("--deny-cwd", action="append", default=[])
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.DEBUG if args.verbose else logging.ERROR)
@@ -92,6 +93,12 @@ def main():
         perm = parts[2] if len(parts) > 2 and parts[2] else FULL_PERMS
         home = parts[3] if len(parts) > 3 and parts[3] else args.root
         authorizer.add_user(name, password, home, perm=perm)
+
+    # Folders that may be listed and written but not entered.
+    for folder in args.deny_cwd:
+        for name in list(authorizer.user_table):
+            perm = authorizer.get_perms(name).replace("e", "")
+            authorizer.override_perm(name, folder, perm, recursive=True)
 
     handler = tls_handler(args, LoggingHandler)
     handler.authorizer = authorizer

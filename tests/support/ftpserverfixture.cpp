@@ -37,6 +37,13 @@ void FtpServerFixture::addUser(const QString &name, const QString &password,
                       QLatin1Char(':') + homePath;
 }
 
+void FtpServerFixture::denyChangeDir(const QString &relative)
+{
+    const QString path = QDir(rootPath()).absoluteFilePath(relative);
+    QDir().mkpath(path);
+    m_userArgs << QStringLiteral("--deny-cwd") << path;
+}
+
 QString FtpServerFixture::rootPath() const
 {
     return m_dir.filePath(QStringLiteral("root"));
