@@ -2,9 +2,9 @@
 
 #include "app/commandstate.h"
 #include "app/fileversion.h"
+#include "app/ftplinkopener.h"
 #include "app/helpcommands.h"
 #include "app/mainactions.h"
-#include "ui/messagebox.h"
 #include "app/panetoggles.h"
 #include "app/splashform.h"
 #include "app/statusbar.h"
@@ -22,6 +22,7 @@
 #include "transfer/localexplorer.h"
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
+#include "ui/messagebox.h"
 #include "update/updatecheck.h"
 
 #include <QAction>
@@ -39,6 +40,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 TMainForm::TMainForm(const QStringList &arguments, TSplashForm *splash)
     : m_arguments(arguments)
@@ -95,6 +97,7 @@ void TMainForm::FormCreate(TSplashForm *splash)
     createRemote();
     createDocuments();
     createTransfers();
+    createLinkOpener();
     Documents->LoadTemplates(); // a missing or unreadable file leaves the list empty
     OptionDlg->setHostHistoryBox(Session->dxHost);
     m_settings =
@@ -199,20 +202,28 @@ void TMainForm::FirstActivation()
         m_seams.resetRemoteSort();
     UpdateCommandState();
     if (!m_arguments.isEmpty()) {
-        if (!m_state.Connected && Panes->remotePaneVisible())
+        if (!m_state.Connected && Panes->remotePaneVisible() && m_links.isEmpty())
             Panes->hideRemotePane();
         for (const QString &path : std::as_const(m_arguments)) {
             if (m_seams.openLocalFile)
                 m_seams.openLocalFile(QFileInfo(path).absoluteFilePath());
         }
     }
+    if (!m_links.isEmpty() || !m_problems.isEmpty())
+        m_linkOpener->open(std::exchange(m_links, {}), std::exchange(m_problems, {}));
+}
+
+void TMainForm::setAddresses(const QList<FtpLink> &links, const QStringList &problems)
+{
+    m_links = links;
+    m_problems = problems;
 }
 
 void TMainForm::FormShow()
 {
-    if (m_arguments.isEmpty() && m_seams.newDocument)
+    if (m_arguments.isEmpty() && m_links.isEmpty() && m_seams.newDocument)
         m_seams.newDocument();
-    if (m_arguments.isEmpty() && OptionDlg->SiteManagerAutostart->isChecked())
+    if (m_arguments.isEmpty() && m_links.isEmpty() && OptionDlg->SiteManagerAutostart->isChecked())
         QMetaObject::invokeMethod(this, &TMainForm::dxSitesClick, Qt::QueuedConnection);
 }
 
