@@ -10,7 +10,7 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-pl
 	desktop-file-utils appstream dpkg-dev
 # Only the benchmarks and the screenshot need these.
 BENCH_PACKAGES := vsftpd curl lftp xvfb xauth dbus-x11 at-spi2-core python3-pyatspi
-SCREENSHOT_PACKAGES := xvfb xauth imagemagick
+SCREENSHOT_PACKAGES := xvfb xauth imagemagick openbox
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -23,6 +23,13 @@ bool FtpLinkOpener::sameServer(const FtpLink &a, const FtpLink &b)
 
 void FtpLinkOpener::open(const QList<FtpLink> &links, const QStringList &problems)
 {
+    // From the event loop: the window is on screen before a message or the
+    // password question appears.
+    QTimer::singleShot(0, this, [this, links, problems] { begin(links, problems); });
+}
+
+void FtpLinkOpener::begin(const QList<FtpLink> &links, const QStringList &problems)
+{
     for (const QString &problem : problems)
         m_hooks.reportError(problem);
     if (links.isEmpty())

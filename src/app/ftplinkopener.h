@@ -41,7 +41,8 @@ class FtpLinkOpener : public QObject
 public:
     explicit FtpLinkOpener(FtpLinkHooks hooks, QObject *parent = nullptr);
 
-    // problems: arguments that could not be read, reported first.
+    // problems: arguments that could not be read, reported first. Starts
+    // from the event loop.
     void open(const QList<FtpLink> &links, const QStringList &problems = {});
     bool running() const { return m_step != Step::Idle; }
     // The port an opened address named for host; 0 for any other host.
@@ -52,6 +53,7 @@ Q_SIGNALS:
 
 private:
     enum class Step { Idle, Connecting, Changing };
+    void begin(const QList<FtpLink> &links, const QStringList &problems);
     void tick();
     void startNext();
     void finish();

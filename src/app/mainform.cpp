@@ -40,7 +40,6 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <utility>
 
 TMainForm::TMainForm(const QStringList &arguments, TSplashForm *splash)
     : m_arguments(arguments)
@@ -210,7 +209,7 @@ void TMainForm::FirstActivation()
         }
     }
     if (!m_links.isEmpty() || !m_problems.isEmpty())
-        m_linkOpener->open(std::exchange(m_links, {}), std::exchange(m_problems, {}));
+        m_linkOpener->open(m_links, m_problems);
 }
 
 void TMainForm::setAddresses(const QList<FtpLink> &links, const QStringList &problems)
