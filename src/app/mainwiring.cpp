@@ -2,6 +2,7 @@
 // the documents, and the commands they offer. Kept apart from the window's
 // own events.
 #include "app/commandstate.h"
+#include "app/ftplinkopener.h"
 #include "app/helpcommands.h"
 #include "app/mainactions.h"
 #include "app/mainform.h"
@@ -23,6 +24,7 @@
 #include "transfer/localexplorer.h"
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +43,9 @@ void TMainForm::createSession()
     hooks.showRemotePane = [this] { Panes->showRemotePane(); };
     hooks.passiveMode = [this] { return OptionDlg->PassiveMode->isChecked(); };
     hooks.idleSeconds = [this] { return OptionDlg->Idle->text().toInt(); };
+    hooks.portFor = [this](const QString &host) {
+        return m_linkOpener ? m_linkOpener->portFor(host) : quint16(0);
+    };
     hooks.showLocalFolder = [this](const QString &folder) {
         tabExplorer->setCurrentFolder(folder);
     };
@@ -312,4 +317,32 @@ void TMainForm::wireRoomQueries()
     context.canRedo = [this] { return Documents->canRedo(); };
     context.canSearchAgain = [this] { return Documents->canSearchAgain(); };
     context.editorHasSelection = [this] { return Documents->hasTextSelection(); };
+}
+
+void TMainForm::createLinkOpener()
+{
+    FtpLinkHooks hooks;
+    hooks.prepareSession = [this](const FtpLink &link) {
+        Session->dxHost->setEditText(link.host);
+        Session->dxUser->setText(link.user);
+        // A password in the address counts as typed: kept in memory only and
+        // masked in the log like any other.
+        Session->setPassword(link.hasPassword ? link.password : QString());
+    };
+    hooks.connect = [this] { Session->mConnectClick(); };
+    hooks.connected = [this] { return m_state.Connected; };
+    hooks.connecting = [this] { return m_state.BusyState == Connecting; };
+    hooks.busy = [this] { return m_state.IsBusy || m_state.BusyState != NotBusy || FTP->isBusy(); };
+    hooks.currentFolder = [this] { return m_state.CurrentRemoteDir; };
+    hooks.changeFolder = [this](const QString &folder) { Remote->ChangeRemoteDirectory(folder); };
+    hooks.openDocument = [this](const QString &folder, const QString &name,
+                                const QByteArray &rawName) {
+        Documents->OpenDocument(folder, name, true, rawName);
+    };
+    hooks.logStatus = logStatusHook();
+    hooks.reportError = [this](const QString &text) {
+        Session->LogError(text);
+        MessageBox::error(this, text);
+    };
+    m_linkOpener = new FtpLinkOpener(hooks, this);
 }

@@ -72,8 +72,9 @@ void FtpSession::mConnectClick()
         m_ftp->setPort(QString::number(m_settings->ProxyPort));
         m_ftp->setUserName(user + QLatin1Char('@') + host);
     } else {
+        const quint16 port = m_hooks.portFor ? m_hooks.portFor(host) : 0;
         m_ftp->setHostName(host);
-        m_ftp->setPort(QString::number(m_settings->FtpPort));
+        m_ftp->setPort(QString::number(port ? port : m_settings->FtpPort));
         m_ftp->setUserName(user);
     }
     m_ftp->SetPassive(m_hooks.passiveMode());
