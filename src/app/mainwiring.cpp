@@ -62,6 +62,8 @@ void TMainForm::createSession()
     hooks.closeDocuments = [this] { Documents->CloseAll(); };
     Session = new FtpSession(FTP, &m_state, &m_runtime, log, connectPanel, StatusBar, SiteManager,
                              this, hooks, this);
+    // The one line about a missing keyring goes to the log.
+    SiteManager->setLogStatus(logStatusHook());
     Actions->provide(Session->mConnect);
     Actions->provide(Session->mDisconnect);
     Actions->provide(Session->mAbort);

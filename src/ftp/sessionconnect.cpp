@@ -87,6 +87,8 @@ void FtpSession::mConnectClick()
 
     m_log->Clear();
     LogStatus(tr("Connecting to: ") + m_ftp->hostName());
+    if (m_site && !m_site->siteNotice().isEmpty())
+        LogStatus(m_site->siteNotice());
     m_panel->show();
     m_panel->raise();
     m_panel->startAnimation();
