@@ -266,10 +266,21 @@ void TFtpClient::fail(int error, const QString &message)
 void TFtpClient::readFeatures(const FtpReply &reply)
 {
     m_features = FtpReplyValues::features(reply);
+    QList<QByteArray> options;
     // Names go back as the listed bytes either way; the option only tells
     // servers that care that those bytes are UTF-8.
     if (hasFeature("UTF8"))
-        m_request.commands.insert(m_request.next, command(Step::Option, "OPTS UTF8 ON"));
+        options.append("OPTS UTF8 ON");
+    // Listings read the mode, owner and group where the server can give them.
+    for (const QByteArray &line : std::as_const(m_features)) {
+        if (FtpReplyValues::featureName(line) != "MLST")
+            continue;
+        const QByteArray facts = FtpReplyValues::mlstFactsToEnable(line);
+        if (!facts.isEmpty())
+            options.append("OPTS MLST " + facts);
+    }
+    for (qsizetype i = 0; i < options.size(); ++i)
+        m_request.commands.insert(m_request.next + i, command(Step::Option, options.at(i)));
 }
 
 // Keeps track of the transfer type the server holds, so that a question

@@ -137,6 +137,27 @@ QByteArray featureName(const QByteArray &line)
     return (blank < 0 ? trimmed : trimmed.left(blank)).toUpper();
 }
 
+QByteArray mlstFactsToEnable(const QByteArray &featureLine)
+{
+    static const QList<QByteArray> wanted{"type",       "size",       "modify",   "unix.mode",
+                                          "unix.owner", "unix.group", "unix.uid", "unix.gid"};
+    const qsizetype blank = featureLine.indexOf(' ');
+    if (blank < 0)
+        return {};
+    QByteArray request;
+    bool change = false;
+    for (QByteArray fact : featureLine.mid(blank + 1).trimmed().split(';')) {
+        const bool enabled = fact.endsWith('*');
+        if (enabled)
+            fact.chop(1);
+        if (fact.isEmpty() || !wanted.contains(fact.toLower()))
+            continue;
+        request += fact + ';'; // the server's own spelling
+        change = change || !enabled;
+    }
+    return change ? request : QByteArray();
+}
+
 bool passiveAddress(const QByteArray &text, quint32 &ipv4, quint16 &port)
 {
     // The first run of comma-separated numbers is the address; a field above

@@ -58,6 +58,12 @@ QList<QByteArray> features(const FtpReply &reply);
 // The feature name of one feature line: its first word, upper-cased.
 QByteArray featureName(const QByteArray &line);
 
+// The "OPTS MLST" argument that turns on the facts the program reads
+// (type, size, modify, UNIX.mode, owner and group), from the MLST feature
+// line ("MLST type*;size*;modify*;UNIX.mode;"); empty when every one the
+// server offers is on already.
+QByteArray mlstFactsToEnable(const QByteArray &featureLine);
+
 // "227 Entering Passive Mode (h1,h2,h3,h4,p1,p2)": every field a number of
 // 0..255 standing alone (no digit glued on either side).
 bool passiveAddress(const QByteArray &text, quint32 &ipv4, quint16 &port);

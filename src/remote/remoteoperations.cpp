@@ -2,20 +2,21 @@
 // delete, move, make directory, change directory, permissions.
 #include "remote/remotedirectory.h"
 
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 #include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
 #include "remote/tpropdlg.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -66,6 +67,18 @@ void RemoteDirectory::mDeleteFileClick()
         QMessageBox::Yes)
         return;
 
+    // MLSD follows links, so a link to a folder lists as a folder; LIST shows
+    // it as the link it is. A delete that walks into folders reads with LIST
+    // so that it never deletes what a link points at.
+    const bool listOnly = m_ftp->listOnly();
+    const auto restoreListOnly = qScopeGuard([this, listOnly] { m_ftp->setListOnly(listOnly); });
+    m_ftp->setListOnly(true);
+    const bool anyFolder = std::any_of(selected.begin(), selected.end(), [](const RemoteEntry &e) {
+        return e.Kind == RemoteKind::folder && !e.isParent();
+    });
+    if (anyFolder && !listOnly && m_ftp->hasFeature("MLST"))
+        ReadRemoteDirectory(-1);
+
     const int first = firstSelectedRow();
     bool askForFolders = true;
     for (const RemoteEntry &work : selected) {
@@ -99,6 +112,7 @@ void RemoteDirectory::mDeleteFileClick()
         m_ftp->RemoveDir();
         m_ftp->PrintDir();
     }
+    m_ftp->setListOnly(listOnly);
     ReadRemoteDirectory(first - 1);
 }
 

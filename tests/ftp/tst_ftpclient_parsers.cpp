@@ -247,6 +247,14 @@ void TestFtpClientParsers::featureLines()
     QCOMPARE(FtpReplyValues::featureName(lines.at(3)), QByteArray("UTF8"));
     reply.code = 500;
     QVERIFY(FtpReplyValues::features(reply).isEmpty());
+
+    QCOMPARE(FtpReplyValues::mlstFactsToEnable(
+                 "MLST type*;perm*;size*;modify*;unique*;unix.mode;unix.uid;unix.gid;"),
+             QByteArray("type;size;modify;unix.mode;unix.uid;unix.gid;"));
+    QCOMPARE(FtpReplyValues::mlstFactsToEnable("MLST Type*;Size*;Modify*;UNIX.mode*;Perm;"),
+             QByteArray());
+    QCOMPARE(FtpReplyValues::mlstFactsToEnable("MLST type*;size;"), QByteArray("type;size;"));
+    QCOMPARE(FtpReplyValues::mlstFactsToEnable("MLST"), QByteArray());
 }
 
 // Input as chunks separated by "|".
