@@ -67,6 +67,8 @@ void RemoteDirectory::mDeleteFileClick()
         QMessageBox::Yes)
         return;
 
+    if (!resumeSession())
+        return;
     // MLSD follows links, so a link to a folder lists as a folder; LIST shows
     // it as the link it is. A delete that walks into folders reads with LIST
     // so that it never deletes what a link points at.
@@ -163,6 +165,8 @@ bool RemoteDirectory::DeleteRemoteFolder(const QByteArray &rawName)
 
 void RemoteDirectory::mFTPMoveClick()
 {
+    if (!resumeSession())
+        return;
     m_ftp->PrintDir(); // CurrentRemoteDir is then the server's directory
     TmyDialog dialog(m_window);
     dialog.Prepare(tr("Move"), tr("New location"));
@@ -197,7 +201,7 @@ void RemoteDirectory::mPopCreateDirClick()
         return;
     const QString text = dialog.Edit->text();
     // A path is allowed: the server creates the folder where it resolves it.
-    if (text.isEmpty() || !checkTypedText(text, true))
+    if (text.isEmpty() || !checkTypedText(text, true) || !resumeSession())
         return;
     m_ftp->setHostFileName(text.toUtf8());
     m_ftp->MakeDir();
@@ -254,6 +258,8 @@ void RemoteDirectory::mPropertiesClick()
     dialog->PageControl->setCurrentIndex(0);
 
     if (dialog->exec() != QDialog::Accepted || !dialog->changed())
+        return;
+    if (!resumeSession())
         return;
     const QString digits = dialog->AttribNr->text();
     for (const RemoteEntry &e : rows) {
