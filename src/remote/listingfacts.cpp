@@ -202,14 +202,8 @@ std::optional<RemoteEntry> ParseFacts(QByteArrayView line, const Options &option
         });
     }
     qint64 bits = 0;
-<<<<<<< HEAD
-    // Some servers write the mode with an "0o" prefix ("0o644").
-    if (mode.size() > 2 && mode[0] == '0' && (mode[1] == 'o' || mode[1] == 'O'))
-        mode = mode.sliced(2);
-=======
     if (mode.startsWith("0o") || mode.startsWith("0O"))
         mode = mode.sliced(2); // Python's spelling of octal
->>>>>>> main
     if (readNumber(mode, 8, &bits)) {
         const char type = e.Kind == RemoteKind::folder ? 'd'
                           : e.Kind == RemoteKind::link ? 'l'
