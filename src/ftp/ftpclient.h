@@ -138,6 +138,8 @@ Q_SIGNALS:
     // "426 Certificate refused". The time-out waits while it runs.
     void OnCertificateCheck(const QList<QSslCertificate> &chain, const QList<QSslError> &errors,
                             bool &accept);
+    // The control connection has just become encrypted.
+    void OnEncrypted();
 
 private:
     enum class State {

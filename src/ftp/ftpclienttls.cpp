@@ -117,6 +117,9 @@ void TFtpClient::onControlEncrypted()
         QStringLiteral("! TLS session: %1, %2").arg(cipher.protocolString(), cipher.name()));
     if (generation != m_generation)
         return;
+    Q_EMIT OnEncrypted();
+    if (generation != m_generation)
+        return;
     if (m_awaitingHandshake) {
         m_awaitingHandshake = false;
         advance();

@@ -1,12 +1,12 @@
 #include "ftp/ftpsession.h"
 
-#include "ui/statuspanels.h"
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
 #include "ftp/serverlog.h"
 #include "ftp/sessionclock.h"
 #include "ftp/sessionstate.h"
 #include "settings/runtimesettings.h"
+#include "ui/statuspanels.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -159,6 +159,9 @@ void FtpSession::connectClient()
     connect(m_ftp, &TFtpClient::OnReadyToTransmit, this, &FtpSession::FTPReadyToTransmit,
             Qt::DirectConnection);
     connect(m_ftp, &TFtpClient::OnRequestDone, this, &FtpSession::FTPRequestDone);
+    connect(m_ftp, &TFtpClient::OnCertificateCheck, this, &FtpSession::FTPCertificateCheck,
+            Qt::DirectConnection);
+    connect(m_ftp, &TFtpClient::OnEncrypted, m_panel, [this] { m_panel->setEncrypted(true); });
 }
 
 QStringList FtpSession::hostHistory() const

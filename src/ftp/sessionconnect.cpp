@@ -2,8 +2,6 @@
 // and the keep-alive.
 #include "ftp/ftpsession.h"
 
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
 #include "ftp/serverlog.h"
@@ -11,6 +9,8 @@
 #include "ftp/sessionstate.h"
 #include "settings/runtimesettings.h"
 #include "sites/currentsiteprofile.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -59,6 +59,7 @@ void FtpSession::mConnectClick()
         m_ftp->setPort(QString::number(m_settings->FtpPort));
         m_ftp->setUserName(user);
     }
+    applyEncryption(host);
     m_ftp->SetPassive(m_hooks.passiveMode());
     m_ftp->setPassWord(m_password);
     m_ftp->setTimeout(m_settings->TimeoutSeconds);

@@ -126,12 +126,14 @@ void FtpSession::loginDone()
 
     addHostToHistory(dxHost->currentText());
     m_hooks.updateCommandState();
+    reportEncryption();
     m_state->BusyState = NotBusy;
 }
 
 void FtpSession::sessionClosed(const QString &statusText)
 {
     m_state->Connected = false;
+    m_panel->setEncrypted(false);
     mDisconnect->setEnabled(false);
     m_hooks.updateCommandState();
     LogStatus(statusText.isEmpty() ? tr("Disconnected !") : statusText);
