@@ -87,12 +87,11 @@ bool TFtpClient::handleAuthReply(const FtpReply &reply)
         m_control->startClientEncryption();
         return true;
     }
-    const QString text = QString::fromUtf8(reply.text());
     if (m_encryption == FtpEncryption::ExplicitRequired) {
         // Nothing more goes out, the user name and password least of all.
-        cut(534, QStringLiteral("534 The server refused AUTH TLS (%1); the site requires TLS, so "
-                                "the connection was closed before the login.")
-                     .arg(text));
+        // (The server's own words are in the log just above.)
+        cut(534, QStringLiteral("534 The server refused AUTH TLS; the site requires TLS, so the "
+                                "connection was closed before the login."));
         return false;
     }
     // Plain FTP from here: the protection commands only follow a successful AUTH.
