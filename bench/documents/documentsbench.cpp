@@ -79,7 +79,6 @@ int main(int argc, char **argv)
     SessionState state;
     NoSite site;
     DocumentManager docs(pages, &ftp, &state, &site, &window);
-    docs.FinishUploadItself = true;
 
     const QString localPath = QDir(tmp.path()).filePath(QStringLiteral("big.html"));
     QList<double> openLocal, saveLocal, openRemote, saveRemote;

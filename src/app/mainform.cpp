@@ -4,7 +4,6 @@
 #include "app/fileversion.h"
 #include "app/helpcommands.h"
 #include "app/mainactions.h"
-#include "ui/messagebox.h"
 #include "app/panetoggles.h"
 #include "app/splashform.h"
 #include "app/statusbar.h"
@@ -22,6 +21,7 @@
 #include "transfer/localexplorer.h"
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
+#include "ui/messagebox.h"
 #include "update/updatecheck.h"
 
 #include <QAction>
@@ -210,6 +210,8 @@ void TMainForm::FirstActivation()
 
 void TMainForm::FormShow()
 {
+    if (m_seams.offerUnsentDocuments)
+        QMetaObject::invokeMethod(this, m_seams.offerUnsentDocuments, Qt::QueuedConnection);
     if (m_arguments.isEmpty() && m_seams.newDocument)
         m_seams.newDocument();
     if (m_arguments.isEmpty() && OptionDlg->SiteManagerAutostart->isChecked())

@@ -1,7 +1,7 @@
 #include "documents/tsyntaxmemo.h"
 
-#include "ui/messagebox.h"
 #include "documents/tsyntaxmemoparser.h"
+#include "ui/messagebox.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
@@ -126,6 +126,15 @@ bool TSyntaxMemo::SaveKeepingUndo(const QString &path, QString *error)
     }
     setModified(false);
     return true;
+}
+
+QByteArray TSyntaxMemo::EncodedText() const
+{
+    const QString content = DocumentText();
+    std::optional<QByteArray> bytes = DocumentCodec::encode(content, m_encoding);
+    if (!bytes)
+        bytes = DocumentCodec::encode(content, TextEncoding::Utf8);
+    return bytes.value_or(QByteArray());
 }
 
 QString TSyntaxMemo::DocumentText() const

@@ -66,7 +66,6 @@ struct DocumentRig
         hooks.showStatusText = [this](const QString &s) { statusText = s; };
         hooks.showCaretText = [this](const QString &s) { caret = s; };
         docs = std::make_unique<DocumentManager>(pages, &ftp, &state, &site, &window, hooks);
-        docs->FinishUploadItself = true;
         window.show();
         QObject::connect(&modalGuard, &QTimer::timeout, [this] {
             QWidget *w = QApplication::activeModalWidget();
