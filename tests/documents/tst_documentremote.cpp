@@ -158,7 +158,7 @@ bool TestDocumentRemote::saveAndWait(TMyTab *tab)
     rig->docs->mSaveClick();
     if (!rig->docs->uploadRunning() && finished.isEmpty())
         return false;
-    return finished.wait(15000) || !finished.isEmpty();
+    return !finished.isEmpty() || finished.wait(15000);
 }
 
 void TestDocumentRemote::put(const QString &relative, const QByteArray &bytes)

@@ -6,12 +6,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 
 namespace {
 
 QString commandLogPath(const QTemporaryDir &dir)
 {
     return dir.filePath(QStringLiteral("commands.log"));
+}
+
+QString faultFilePath(const QTemporaryDir &dir)
+{
+    return dir.filePath(QStringLiteral("faults.json"));
 }
 
 } // namespace
@@ -64,6 +70,7 @@ bool FtpServerFixture::start()
     QStringList args{QStringLiteral("--root"), rootPath(), QStringLiteral("--log"),
                      commandLogPath(m_dir)};
     args << m_userArgs;
+    args << QStringLiteral("--fault-file") << faultFilePath(m_dir);
     m_stderr.clear();
     m_port = PythonServer::start(m_process, script, args, &m_error);
     if (m_port == 0)
@@ -110,4 +117,11 @@ void FtpServerFixture::clearRoot()
         else
             QFile::remove(info.filePath());
     }
+}
+
+void FtpServerFixture::setFaults(const QJsonObject &faults)
+{
+    QFile file(faultFilePath(m_dir));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QJsonDocument(faults).toJson(QJsonDocument::Compact));
 }
