@@ -64,6 +64,7 @@ RemoteDirectory::RemoteDirectory(TFtpClient *ftp, SessionState *state, RuntimeSe
     m_model->setIcons(remoteIcons());
     createWidgets();
     createActions();
+    setUpDragAndDrop();
 }
 
 RemoteDirectory::~RemoteDirectory()
@@ -233,7 +234,7 @@ void discardAway(RemoteListModel::Prepared rows)
 
 void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
 {
-    if (!m_state->Connected)
+    if (!m_state->Connected || !resumeSession())
         return;
     m_hooks.setBusy(true);
     const quint64 generation = ++m_refreshGeneration;
@@ -333,7 +334,7 @@ void RemoteDirectory::resizeColumns()
 
 void RemoteDirectory::changeRemoteDirectoryRaw(const QByteArray &path)
 {
-    if (!m_state->Connected)
+    if (!m_state->Connected || !resumeSession())
         return;
     if (path.contains('\r') || path.contains('\n') || path.contains('\0')) {
         m_hooks.logError(tr("A folder name must not hold line breaks."));
@@ -352,7 +353,7 @@ void RemoteDirectory::ChangeRemoteDirectory(const QString &path)
 
 void RemoteDirectory::ChangeToParentDirectory()
 {
-    if (!m_state->Connected)
+    if (!m_state->Connected || !resumeSession())
         return;
     m_ftp->ChangeDirUp();
     m_ftp->PrintDir();
@@ -515,6 +516,13 @@ void RemoteDirectory::mFTPRefreshClick()
     ReadRemoteDirectory(-1);
 }
 
+bool RemoteDirectory::resumeSession()
+{
+    if (!m_state->SessionDropped && m_ftp->isControlOpen())
+        return true;
+    return m_hooks.reconnect();
+}
+
 bool RemoteDirectory::isBinaryExtension(const QString &ext) const
 {
     if (m_hooks.isBinaryExtension)
@@ -528,6 +536,8 @@ void RemoteDirectory::ListViewDblClick()
         return;
     m_hooks.setBusy(true);
     const auto done = qScopeGuard([this] { m_hooks.setBusy(false); });
+    if (!resumeSession())
+        return;
     const QList<RemoteEntry> rows = selectedEntries();
     for (const RemoteEntry &e : rows) {
         const bool folderLike = e.Kind == RemoteKind::folder ||
@@ -593,6 +603,8 @@ void RemoteDirectory::ListViewEdited(int row, const QString &newName)
 
 void RemoteDirectory::sendRename(const QByteArray &oldRawName, const QString &newName)
 {
+    if (!resumeSession())
+        return;
     m_ftp->setHostFileName(oldRawName);
     m_ftp->setLocalFileName(newName);
     m_ftp->RenameFile();

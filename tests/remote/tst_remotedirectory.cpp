@@ -333,7 +333,7 @@ void TestRemoteDirectory::keys()
 
     b->server.clearReceivedCommands();
     QTest::keyClick(view, Qt::Key_F5);
-    QVERIFY(b->server.receivedCommands().contains("LIST"));
+    QVERIFY(b->server.receivedCommands().contains("MLSD"));
 
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(b->remote->selectedCount(), 2);
