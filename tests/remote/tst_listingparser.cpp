@@ -43,6 +43,7 @@ private Q_SLOTS:
     void mlsdLine();
     void mlsdListing();
     void mlsdFromRealServer();
+    void mlsdTimesFollowTheLocalZone();
     void lineEnds_data();
     void lineEnds();
     void detectFormat_data();
@@ -829,6 +830,28 @@ void TestListingParser::mlsdFromRealServer()
     }
     QCOMPARE(seen, 3);
     send("QUIT");
+}
+
+// MLSD times are UTC; the list shows them in the local zone, across its
+// daylight-saving changes (ctest runs this once more in Europe/Berlin).
+void TestListingParser::mlsdTimesFollowTheLocalZone()
+{
+    QByteArray data;
+    QList<QDateTime> utcTimes;
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    for (int i = 0; i < 30000; ++i) {
+        const QDateTime utc = start.addSecs(qint64(i) * 37 * 60);
+        utcTimes.append(utc);
+        data +=
+            "type=file;size=1;modify=" + utc.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+            "; f" + QByteArray::number(i) + "\r\n";
+    }
+    const ListingParser::Result r = ListingParser::Parse(data, options());
+    QCOMPARE(r.entries.size(), utcTimes.size());
+    for (int i = 0; i < utcTimes.size(); ++i) {
+        const QDateTime local = utcTimes.at(i).toLocalTime();
+        QCOMPARE(r.entries.at(i).Time, QDateTime(local.date(), local.time(), Qt::UTC));
+    }
 }
 
 void TestListingParser::lineEnds_data()
