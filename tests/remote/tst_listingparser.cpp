@@ -467,6 +467,11 @@ void TestListingParser::unixShapes_data()
              "0", "0", "04.01.2026 12:00", "a-rw-rw-rw-", "glenda", "sys");
     entryRow("Plan 9 folder", "d-rwxrwxr-x M 9 glenda sys 0 Jan  4 12:00 lib", "lib", D, "0", "0",
              "04.01.2026 12:00", "d-rwxrwxr-x", "glenda", "sys");
+    entryRow("NetWare folder", "d [R----F--] supervisor            512       Jan 16 18:53    login",
+             "login", D, "512", "512", "16.01.2026 18:53", "d [R----F--]", "supervisor", "");
+    entryRow("NetWare file", "- [RWCEAFMS] rhesus             214059       Oct 20 15:27    cx.exe",
+             "cx.exe", F, "214059", "209 KB", "20.10.2025 15:27", "- [RWCEAFMS]", "rhesus", "",
+             QString(), 10);
     entryRow("ACL mark after the permissions", "-rw-r--r--+ 1 anna staff 3 Jan 10 12:00 a.txt",
              "a.txt", F, "3", "3", "10.01.2026 12:00", "-rw-r--r--+", "anna", "staff");
 
