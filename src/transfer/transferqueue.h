@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAction;
+class QTimer;
 class QWidget;
 class TFtpClient;
 class TTransferQueueView;
@@ -120,4 +121,23 @@ private:
     TransferQueueHooks m_hooks;
     TransferList m_items;
     bool m_running = false;
+    int m_paintHold = 0;
+    QTimer *m_paintTimer = nullptr;
+
+    friend class PaintHold;
+};
+
+// While a run or a walk lasts, the window paints ten times a second instead
+// of after every reply: thousands of small files would otherwise spend most
+// of their time drawing the log and the lists. Input is handled as always.
+class PaintHold
+{
+public:
+    explicit PaintHold(TransferQueue *queue);
+    ~PaintHold();
+    PaintHold(const PaintHold &) = delete;
+    PaintHold &operator=(const PaintHold &) = delete;
+
+private:
+    TransferQueue *m_queue;
 };
