@@ -84,6 +84,7 @@ int main(int argc, char **argv)
 
     SessionHarness h(port);
     h.settings.TimeoutSeconds = 30;
+    h.settings.BinaryExtensions << QStringLiteral(".bin");
     RemoteDirectoryHooks remoteHooks;
     remoteHooks.setBusy = [&](bool busy) { h.session->SetBusy(busy); };
     RemoteDirectory remote(&h.ftp, &h.state, &h.settings, &h.window, remoteHooks);
@@ -105,6 +106,7 @@ int main(int argc, char **argv)
     hooks.isBinaryTransfer = [&](const QString &n) { return h.session->IsBinaryTransfer(n); };
     hooks.readListing = [&] { remote.ReadRemoteDirectory(); };
     hooks.remoteEntries = [&] { return remote.model()->entries(); };
+    hooks.holdLog = [&](bool hold) { h.log->holdFollow(hold); };
     TransferQueue queue(&h.ftp, &h.state, view, &h.window, hooks);
 
     h.setFields(QStringLiteral("127.0.0.1"), user);

@@ -82,6 +82,7 @@ PaintHold::PaintHold(TransferQueue *queue)
     }
     window->setUpdatesEnabled(false);
     m_queue->m_paintTimer->start();
+    m_queue->m_hooks.holdLog(true);
 }
 
 PaintHold::~PaintHold()
@@ -89,6 +90,7 @@ PaintHold::~PaintHold()
     if (!m_queue->m_window || --m_queue->m_paintHold > 0)
         return;
     m_queue->m_paintTimer->stop();
+    m_queue->m_hooks.holdLog(false);
     m_queue->m_window->setUpdatesEnabled(true);
 }
 

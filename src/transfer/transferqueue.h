@@ -43,6 +43,8 @@ struct TransferQueueHooks
     // closed after a run unless the View menu keeps it open.
     std::function<void()> showQueuePane = [] {};
     std::function<void()> closeQueuePane = [] {};
+    // Many small transfers in a row: the log lays itself out in batches.
+    std::function<void(bool)> holdLog = [](bool) {};
     // After a lost connection: logs in again and restores the directory;
     // false when that failed.
     std::function<bool()> reconnect = [] { return false; };
