@@ -85,7 +85,7 @@ run_all() { # home port user
     check_same "$work/hb-down/hb"
 
     # lftp, one connection each way.
-    local lftp_set="set ftp:passive-mode on; set net:connection-limit 1; set ftp:sync-mode off; set cmd:fail-exit yes"
+    local lftp_set="set ftp:passive-mode on; set net:connection-limit 1; set cmd:fail-exit yes"
     timed "lftp mirror -R" lftp -u "$ftp_user,$password" -p "$port" \
         -e "$lftp_set; mirror -R --parallel=1 $tree lftp; quit" 127.0.0.1
     timed "lftp mirror" lftp -u "$ftp_user,$password" -p "$port" \
