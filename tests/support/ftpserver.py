@@ -39,6 +39,34 @@ class LoggingHandler(FTPHandler):
                 self.timeout, self.handle_timeout, _errback=self.handle_error)
 
 
+# ---- TLS (explicit FTPS through AUTH TLS) ----------------------------------
+
+def add_tls_arguments(parser):
+    parser.add_argument("--tls-cert", default=None,
+                        help="certificate (PEM): offer AUTH TLS")
+    parser.add_argument("--tls-key", default=None)
+    parser.add_argument("--tls-required", action="store_true",
+                        help="refuse logins and data connections without TLS")
+
+
+def tls_handler(args, base):
+    if not args.tls_cert:
+        return base
+    from pyftpdlib.handlers import TLS_FTPHandler
+
+    class TlsLoggingHandler(base, TLS_FTPHandler):
+        pass
+
+    TlsLoggingHandler.certfile = args.tls_cert
+    TlsLoggingHandler.keyfile = args.tls_key
+    TlsLoggingHandler.tls_control_required = args.tls_required
+    TlsLoggingHandler.tls_data_required = args.tls_required
+    return TlsLoggingHandler
+
+
+# ---- end of TLS --------------------------------------------------------------
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -49,6 +77,7 @@ def main():
     # Seconds a client may stay silent before "421 Control connection timed
     # out." ends its session, as servers that drop idle sessions do.
     parser.add_argument("--idle-timeout", type=float, default=0)
+    add_tls_arguments(parser)
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.DEBUG if args.verbose else logging.ERROR)
@@ -64,7 +93,7 @@ def main():
         home = parts[3] if len(parts) > 3 and parts[3] else args.root
         authorizer.add_user(name, password, home, perm=perm)
 
-    handler = LoggingHandler
+    handler = tls_handler(args, LoggingHandler)
     handler.authorizer = authorizer
     handler.command_log = args.log
     handler.banner = "Harbelune test server ready."

@@ -66,11 +66,26 @@ bool FtpServerFixture::start()
     args << m_userArgs;
     if (m_idleTimeout > 0)
         args << QStringLiteral("--idle-timeout") << QString::number(m_idleTimeout);
+    if (m_tls) {
+        if (m_certificate.certificatePath().isEmpty() &&
+            !m_certificate.make(m_dir.path(), QStringLiteral("server"), &m_error))
+            return false;
+        args << QStringLiteral("--tls-cert") << m_certificate.certificatePath()
+             << QStringLiteral("--tls-key") << m_certificate.keyPath();
+        if (m_tlsRequired)
+            args << QStringLiteral("--tls-required");
+    }
     m_stderr.clear();
     m_port = PythonServer::start(m_process, script, args, &m_error);
     if (m_port == 0)
         m_error += QString::fromLocal8Bit(serverOutput());
     return m_port != 0;
+}
+
+void FtpServerFixture::setTls(bool enabled, bool required)
+{
+    m_tls = enabled;
+    m_tlsRequired = required;
 }
 
 void FtpServerFixture::stop()

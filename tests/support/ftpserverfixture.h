@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "testcertificate.h"
+
 // A real FTP server (pyftpdlib, tests/support/ftpserver.py) on 127.0.0.1 and
 // a free port, serving a fresh temporary root folder. Several fixtures may
 // run at once (each test process gets its own port and folder).
@@ -56,6 +58,14 @@ public:
     void clearRoot();                                // empties the served folder
     QString filePath(const QString &relative) const; // rootPath() + "/" + relative
 
+    // ---- TLS -----------------------------------------------------------
+    // Before start(): offer AUTH TLS with a throwaway self-signed certificate
+    // made at start(); required refuses plain logins and data connections.
+    void setTls(bool enabled, bool required = false);
+    QByteArray certificateSha256() const { return m_certificate.sha256(); } // raw bytes
+    QString certificatePath() const { return m_certificate.certificatePath(); }
+    // ---- end of TLS ----------------------------------------------------
+
     // Command lines received so far (all connections, in arrival order).
     QList<QByteArray> receivedCommands() const;
     void clearReceivedCommands();
@@ -70,4 +80,8 @@ private:
     double m_idleTimeout = 0;
     QString m_error;
     QByteArray m_stderr;
+    // TLS
+    bool m_tls = false;
+    bool m_tlsRequired = false;
+    TestCertificate m_certificate;
 };
