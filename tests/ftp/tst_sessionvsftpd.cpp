@@ -5,6 +5,7 @@
 
 #include "testenvironment.h"
 #include "transfer/transferqueue.h"
+#include "ui/tmydialog.h"
 #include "vsftpdfixture.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void initTestCase();
     void transfer_data();
     void transfer();
+    void refusedPasswordIsNotSentAgain();
+    void idleTimeoutDoesNotLoop();
 
 private:
     std::unique_ptr<VsftpdFixture> m_server;
@@ -122,6 +125,47 @@ void TestSessionVsftpd::transfer()
     } else {
         QVERIFY(arrived != bytes);
     }
+}
+
+// vsftpd logs every failed login: after a 530 the next Connect asks, and a
+// cancelled prompt makes no second one.
+void TestSessionVsftpd::refusedPasswordIsNotSentAgain()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), m_server->user());
+    h.session->setPassword(QStringLiteral("not-the-password"));
+    h.session->mConnectClick();
+    QTRY_VERIFY_WITH_TIMEOUT(h.logHasLine(QStringLiteral("Please try again.")), 8000);
+    QVERIFY(!h.session->mDisconnect->isEnabled());
+    TmyDialog::setNextResult(false);
+    h.session->mConnectClick();
+    QCOMPARE(TmyDialog::pendingResults(), 0);
+    QTest::qWait(500);
+    QCOMPARE(m_server->serverLog().count("FAIL LOGIN"), 1);
+}
+
+// vsftpd's own idle time-out ends the session with "421 Timeout.": the
+// session waits for the next command instead of reconnecting every time.
+void TestSessionVsftpd::idleTimeoutDoesNotLoop()
+{
+    VsftpdFixture server;
+    server.addConfigLine(QStringLiteral("idle_session_timeout=1"));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SessionHarness h(server.port());
+    h.setFields(server.host(), server.user());
+    h.session->setPassword(server.password());
+    h.session->mConnectClick();
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.Connected && h.state.BusyState == NotBusy, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 5000);
+    QTest::qWait(3000);
+    QCOMPARE(server.serverLog().count("CONNECT:"), 1);
+    QCOMPARE(h.log->document()->firstBlock().text(), QStringLiteral("Connecting to: 127.0.0.1"));
+    QVERIFY(h.logText().contains(QLatin1String("421 Timeout.")));
+
+    QVERIFY(h.session->Reconnect());
+    QCOMPARE(server.serverLog().count("CONNECT:"), 2);
+    QCOMPARE(server.serverLog().count("OK LOGIN"), 2);
+    QVERIFY(h.state.Connected && !h.state.SessionDropped);
 }
 
 HB_TEST_MAIN(TestSessionVsftpd, QApplication)
