@@ -43,6 +43,9 @@ struct FtpSessionHooks
     std::function<bool()> passiveMode = [] { return false; };
     // Idle seconds before a keep-alive; unset: half the timer interval's seconds times two.
     std::function<int()> idleSeconds;
+    // Port of a connect to host (an address opened from the command line
+    // names its own); unset or 0: the settings' port.
+    std::function<quint16(const QString &host)> portFor;
 };
 
 // The FTP session of the main window: connecting, logging in, disconnecting,

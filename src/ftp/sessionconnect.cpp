@@ -72,17 +72,23 @@ void FtpSession::mConnectClick()
         m_ftp->setPort(QString::number(m_settings->ProxyPort));
         m_ftp->setUserName(user + QLatin1Char('@') + host);
     } else {
+        const quint16 port = m_hooks.portFor ? m_hooks.portFor(host) : 0;
         m_ftp->setHostName(host);
-        m_ftp->setPort(QString::number(m_settings->FtpPort));
+        m_ftp->setPort(QString::number(port ? port : m_settings->FtpPort));
         m_ftp->setUserName(user);
     }
     m_ftp->SetPassive(m_hooks.passiveMode());
+    // The profile's switch counts only when the profile is the one connected
+    // to; the toolbar's own host takes the default.
+    m_ftp->setListOnly(m_site && m_site->siteHost() == host && m_site->siteListOnly());
     m_ftp->setPassWord(m_password);
     m_ftp->setTimeout(m_settings->TimeoutSeconds);
     m_log->setSecret(m_password);
 
     m_log->Clear();
     LogStatus(tr("Connecting to: ") + m_ftp->hostName());
+    if (m_site && !m_site->siteNotice().isEmpty())
+        LogStatus(m_site->siteNotice());
     m_panel->show();
     m_panel->raise();
     m_panel->startAnimation();

@@ -56,6 +56,7 @@ RemoteDirectory::RemoteDirectory(TFtpClient *ftp, SessionState *state, RuntimeSe
     m_model->setIcons(remoteIcons());
     createWidgets();
     createActions();
+    setUpDragAndDrop();
 }
 
 RemoteDirectory::~RemoteDirectory()

@@ -74,10 +74,11 @@ def main():
     parser.add_argument("--user", action="append", default=[])
     parser.add_argument("--no-anonymous", action="store_true")
     parser.add_argument("--verbose", action="store_true")
+    add_tls_arguments(parser)
     # Seconds a client may stay silent before "421 Control connection timed
     # out." ends its session, as servers that drop idle sessions do.
     parser.add_argument("--idle-timeout", type=float, default=0)
-    add_tls_arguments(parser)
+    parser.add_argument("--deny-cwd", action="append", default=[])
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.DEBUG if args.verbose else logging.ERROR)
@@ -92,6 +93,12 @@ def main():
         perm = parts[2] if len(parts) > 2 and parts[2] else FULL_PERMS
         home = parts[3] if len(parts) > 3 and parts[3] else args.root
         authorizer.add_user(name, password, home, perm=perm)
+
+    # Folders that may be listed and written but not entered.
+    for folder in args.deny_cwd:
+        for name in list(authorizer.user_table):
+            perm = authorizer.get_perms(name).replace("e", "")
+            authorizer.override_perm(name, folder, perm, recursive=True)
 
     handler = tls_handler(args, LoggingHandler)
     handler.authorizer = authorizer

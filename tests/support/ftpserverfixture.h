@@ -45,6 +45,9 @@ public:
     // Before start(): a session silent for this long is ended with "421
     // Control connection timed out."; 0 (the default): never.
     void setIdleTimeout(double seconds) { m_idleTimeout = seconds; }
+    // Before start(): every user is refused CWD into this folder (relative to
+    // the root) and below it, as a server does for a folder it may not enter.
+    void denyChangeDir(const QString &relative);
 
     // Starts the server and waits until it listens (usually ~0.2 s).
     bool start();
