@@ -67,6 +67,7 @@ void FtpSession::mConnectClick()
     m_connectHost = host;
     m_connectUser = user;
     m_lastType = 0; // a new session starts in the server's default type
+    m_systemIsWindows = false;
     if (m_settings->UseProxy) {
         m_ftp->setHostName(m_settings->ProxyHost);
         m_ftp->setPort(QString::number(m_settings->ProxyPort));
