@@ -221,7 +221,7 @@ void FtpSession::forgetRefusedPassword()
 QString FtpSession::offeredPassword() const
 {
     if (!m_password.isEmpty())
-        return m_password; // the profile's, just taken by ConnectFromSite
+        return m_password; // the one at hand: a profile's, or the anonymous one
     // The stored password stays in its profile; it is offered for correction.
     if (m_site && m_site->siteHost() == dxHost->currentText() &&
         m_site->siteUser() == dxUser->text())
