@@ -390,20 +390,26 @@ void TMainForm::WMDropFiles(const QStringList &paths, const QPoint &pos)
 {
     QWidget *child = childAt(pos);
     const bool onRemotePane = child && (child == panelFTP || panelFTP->isAncestorOf(child));
+    QStringList uploads;
     for (const QString &path : paths) {
+        if (onRemotePane && m_state.Connected) {
+            uploads << path; // binary files and folders too: they are sent as they are
+            continue;
+        }
         const QString suffix = QFileInfo(path).suffix().toLower();
         const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
-        if (!extension.isEmpty() && m_runtime.BinaryExtensions.contains(extension))
-            continue;
-        if (onRemotePane && m_state.Connected) {
-            if (m_seams.queueUpload)
-                m_seams.queueUpload(path, m_state.CurrentRemoteDir);
+        if (QFileInfo(path).isDir() ||
+            (!extension.isEmpty() && m_runtime.BinaryExtensions.contains(extension))) {
+            if (Session)
+                Session->LogStatus(tr("Not opened as a document: ") + path);
             continue;
         }
         if (m_seams.openLocalFile)
             m_seams.openLocalFile(path);
     }
-    if (m_seams.runTransferQueue)
+    if (!uploads.isEmpty() && m_seams.uploadDropped)
+        m_seams.uploadDropped(uploads);
+    else if (m_seams.runTransferQueue)
         m_seams.runTransferQueue();
 }
 

@@ -48,6 +48,9 @@ struct MainFormSeams
     std::function<void()> saveTemplates;
     std::function<void(const QString &localPath, const QString &remoteDir)> queueUpload;
     std::function<void()> runTransferQueue;
+    // Files and folders dropped onto the remote pane: uploaded into the
+    // shown directory, folders with everything inside them.
+    std::function<void(const QStringList &paths)> uploadDropped;
     std::function<void()> resetRemoteSort;
 };
 

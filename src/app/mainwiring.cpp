@@ -16,6 +16,7 @@
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
+#include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
 #include "settings/toptiondlg.h"
@@ -61,6 +62,8 @@ void TMainForm::createSession()
     hooks.closeDocuments = [this] { Documents->CloseAll(); };
     Session = new FtpSession(FTP, &m_state, &m_runtime, log, connectPanel, StatusBar, SiteManager,
                              this, hooks, this);
+    // The one line about a missing keyring goes to the log.
+    SiteManager->setLogStatus(logStatusHook());
     Actions->provide(Session->mConnect);
     Actions->provide(Session->mDisconnect);
     Actions->provide(Session->mAbort);
@@ -140,11 +143,18 @@ void TMainForm::createRemote()
         Documents->InsertImageLink(entry.Name, entry.RawName);
     };
     hooks.download = [this] { Transfers->mDownloadClick(); };
+    hooks.reconnect = [this] { return Session->Reconnect(); };
     hooks.imageLinksEnabled = [this] {
         const TMyTab *tab = Documents->activeTab();
         return OptionDlg->ImageBox->isChecked() && tab && !tab->IsPicture &&
                (tab->HighlighterKind == TSyntaxMemoParser::Html ||
                 tab->HighlighterKind == TSyntaxMemoParser::Php);
+    };
+    hooks.saveStatusText = [this] { Session->SaveStatusText(); };
+    hooks.restoreStatusText = [this] { Session->RestoreStatusText(); };
+    hooks.setStatusText = [this](const QString &text) { StatusBar->setPanelText(2, text); };
+    hooks.uploadDropped = [this](const QStringList &paths, const QByteArray &folder) {
+        Transfers->UploadDropped(paths, folder);
     };
     Remote = new RemoteDirectory(FTP, &m_state, &m_runtime, this, hooks, this);
     if (m_tempDir.isValid())
@@ -175,7 +185,9 @@ void TMainForm::createTransfers()
         return Session->IsBinaryTransfer(name);
     };
     hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
+    hooks.reconnect = [this] { return Session->Reconnect(); };
     hooks.selectedRemoteEntries = [this] { return Remote->selectedEntries(); };
+    hooks.remoteEntries = [this] { return Remote->model()->entries(); };
     hooks.batchDownload = [this] { return OptionDlg->BatchDownload->isChecked(); };
     hooks.siteLocalDir = [this] { return SiteManager->siteLocalDir(); };
     hooks.refreshLocalFiles = [this] { tabExplorer->refresh(); };
@@ -189,6 +201,15 @@ void TMainForm::createTransfers()
         Transfers->QueueUpload(localPath); // into the shown remote directory
     };
     m_seams.runTransferQueue = [this] { Transfers->RunTransferQueue(); };
+    m_seams.uploadDropped = [this](const QStringList &paths) { Transfers->UploadDropped(paths); };
+
+    LocalExplorerHooks explorer;
+    explorer.saveStatusText = [this] { Session->SaveStatusText(); };
+    explorer.restoreStatusText = [this] { Session->RestoreStatusText(); };
+    explorer.setStatusText = [this](const QString &text) { StatusBar->setPanelText(2, text); };
+    tabExplorer->setHooks(explorer);
+    connect(tabExplorer, &TLocalExplorer::remoteEntriesDropped, Transfers,
+            &::TransferQueue::DownloadDropped);
 }
 
 void TMainForm::createDocuments()
@@ -203,6 +224,7 @@ void TMainForm::createDocuments()
         return Session->IsBinaryExtension(ext);
     };
     hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
+    hooks.reconnect = [this] { return Session->Reconnect(); };
     hooks.changeRemoteDirectory = [this](const QString &dir) {
         Remote->ChangeRemoteDirectory(dir);
     };
