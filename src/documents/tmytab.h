@@ -1,7 +1,10 @@
 #pragma once
 
+#include "documents/documentcodec.h"
+
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class DocumentEnvironment;
 class QKeyEvent;
@@ -36,6 +39,10 @@ public:
     qint32 SavedUndoDepth = 0;
     // The last save could not reach the server: the local copy is newer.
     bool ServerOutdated = false;
+    // The encoding the user reopened the document with; loading (also the
+    // reload after another program changed the file) reads it so. Unset:
+    // found in the file's bytes.
+    std::optional<EncodingChoice> ChosenEncoding;
 
     void SetFileName(const QString &name);
     void MarkModified(bool modified);
@@ -46,6 +53,9 @@ public:
     // False (after the error's message box) when the file cannot be loaded.
     bool LoadDocument();
     void CheckReload();
+    // Reads the file again as choice, keeping the caret's line; false (after
+    // the message box) when its bytes are not in that encoding.
+    bool ReopenWithEncoding(EncodingChoice choice);
     void Release();
 
     QString caption() const { return m_caption; }
