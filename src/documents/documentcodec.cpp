@@ -204,28 +204,33 @@ MixedUtf8::MixedUtf8(const QByteArray &bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype n = bytes.size();
-    m_text.reserve(n);
-    m_starts.reserve(n + 1);
+    // Never more UTF-16 units than bytes: fill in place, then trim.
+    m_text.resize(n);
+    m_starts.resize(n + 1);
+    QChar *out = m_text.data();
+    quint32 *start = m_starts.data();
     for (qsizetype i = 0; i < n;) {
         char32_t code = 0;
         const int length = utf8SequenceAt(p + i, n - i, &code);
         if (length == 0) {
-            m_text.append(windows1252Char(p[i]));
-            m_starts.append(quint32(i));
+            *out++ = windows1252Char(p[i]);
+            *start++ = quint32(i);
             ++i;
             continue;
         }
         if (QChar::requiresSurrogates(code)) {
-            m_text.append(QChar(QChar::highSurrogate(code)));
-            m_text.append(QChar(QChar::lowSurrogate(code)));
-            m_starts.append(quint32(i));
+            *out++ = QChar(QChar::highSurrogate(code));
+            *out++ = QChar(QChar::lowSurrogate(code));
+            *start++ = quint32(i);
         } else {
-            m_text.append(QChar(char16_t(code)));
+            *out++ = QChar(char16_t(code));
         }
-        m_starts.append(quint32(i));
+        *start++ = quint32(i);
         i += length;
     }
-    m_starts.append(quint32(n));
+    *start++ = quint32(n);
+    m_text.resize(out - m_text.constData());
+    m_starts.resize(start - m_starts.constData());
 }
 
 MixedUtf8::MixedUtf8(QByteArray bytes, QString text, QList<quint32> starts)
