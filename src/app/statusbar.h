@@ -3,6 +3,7 @@
 #include "ui/statuspanels.h"
 
 #include <QStatusBar>
+#include <QStringList>
 #include <QVector>
 
 class QLabel;
@@ -32,9 +33,13 @@ public:
     void setDocumentFormat(const QString &text);
     QString documentFormat() const;
     int documentFormatWidth() const; // 0 while hidden
+    // The fixed part of a panel's accessible name ("Connection"); the panel's
+    // text follows it there.
+    QString panelCaption(int panel) const;
 
 private:
     QVector<QLabel *> m_labels;
+    QStringList m_captions;
     ProgressPanel *m_progress = nullptr;
     QLabel *m_format = nullptr;
     int m_windowWidth = -1;

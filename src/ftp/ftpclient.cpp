@@ -140,7 +140,7 @@ void TFtpClient::advance()
 {
     if (m_request.next >= m_request.commands.size()) {
         m_state = State::Ready;
-        finish(0);
+        finish(m_request.deferredError, m_request.deferredMessage);
         return;
     }
     Command &c = m_request.commands[m_request.next++];
@@ -210,14 +210,25 @@ void TFtpClient::handleReply(const FtpReply &reply)
         return; // "120 ready in n minutes" and the like: the real answer follows
     const Command &c = m_request.commands.at(m_request.next - 1);
     const Step step = c.step;
-    const bool accepted = step == Step::Raw ? reply.code < 500 : c.accepted.contains(reply.code);
+    bool accepted = c.accepted.contains(reply.code);
+    if (step == Step::Raw)
+        accepted = reply.code < 500;
+    else if (step == Step::Features || step == Step::Option)
+        accepted = true;
     if (!accepted) {
-        m_state = State::Ready;
-        finish(reply.code, lineText(reply.text()));
+        fail(reply.code, lineText(reply.text()));
         return;
     }
     if (step == Step::User && reply.code == 230)
         ++m_request.next; // logged in without a password
+    if (step == Step::Features)
+        readFeatures(reply);
+    if (step == Step::Type || step == Step::Raw)
+        noteType(c.line);
+    if (step == Step::Query && !readQueryValue(reply)) {
+        fail(550, QStringLiteral("550 Unreadable reply: ") + lineText(reply.text()));
+        return;
+    }
     if (step == Step::Passive && !openPassive(reply))
         return;
     if (step == Step::Quit) {
@@ -227,6 +238,65 @@ void TFtpClient::handleReply(const FtpReply &reply)
         return;
     }
     advance();
+}
+
+// A refused command ends the request, unless commands marked `always` are
+// still to come (a type to restore): they run first, and the request then
+// ends with the first failure.
+void TFtpClient::fail(int error, const QString &message)
+{
+    for (int i = m_request.next; i < m_request.commands.size(); ++i) {
+        if (!m_request.commands.at(i).always)
+            continue;
+        if (m_request.deferredError == 0) {
+            m_request.deferredError = error;
+            m_request.deferredMessage = message;
+        }
+        m_request.next = i;
+        advance();
+        return;
+    }
+    m_state = State::Ready;
+    if (m_request.deferredError != 0)
+        finish(m_request.deferredError, m_request.deferredMessage);
+    else
+        finish(error, message);
+}
+
+void TFtpClient::readFeatures(const FtpReply &reply)
+{
+    m_features = FtpReplyValues::features(reply);
+    // Names go back as the listed bytes either way; the option only tells
+    // servers that care that those bytes are UTF-8.
+    if (hasFeature("UTF8"))
+        m_request.commands.insert(m_request.next, command(Step::Option, "OPTS UTF8 ON"));
+}
+
+// Keeps track of the transfer type the server holds, so that a question
+// that needs binary type can restore the type afterwards.
+void TFtpClient::noteType(const QByteArray &line)
+{
+    const QByteArray upper = line.trimmed().toUpper();
+    if (!upper.startsWith("TYPE"))
+        return;
+    if (upper == "TYPE A" || upper == "TYPE I")
+        m_type = upper.at(5);
+    else
+        m_type = 0;
+}
+
+bool TFtpClient::readQueryValue(const FtpReply &reply)
+{
+    switch (m_request.kind) {
+    case FtpRequest::FileSize:
+        return FtpReplyValues::size(reply, m_query.size);
+    case FtpRequest::FileTime:
+        return FtpReplyValues::modificationTime(reply, m_query.time);
+    case FtpRequest::FileFacts:
+        return FtpReplyValues::factsLine(reply, m_query.facts);
+    default:
+        return true;
+    }
 }
 
 void TFtpClient::handleTransferReply(const FtpReply &reply)
@@ -399,6 +469,8 @@ void TFtpClient::closeControlQuietly()
 {
     m_state = State::Disconnected;
     m_parser.clear();
+    m_features.clear();
+    m_type = 0;
     if (m_data)
         m_data->abort();
     if (m_control->state() != QAbstractSocket::UnconnectedState)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 
 // One server reply: its three-digit code and its lines as received (line
@@ -46,3 +47,28 @@ private:
     int m_code = -1;           // its code
     qsizetype m_replyBytes = 0;
 };
+
+// The values carried by particular replies. Pure functions: a reply in, a
+// value out; false (or empty) when the reply does not hold a readable value.
+namespace FtpReplyValues {
+
+// The feature lines of a 211 reply to FEAT, trimmed, as listed
+// ("MLST type*;size*;", "REST STREAM", "UTF8").
+QList<QByteArray> features(const FtpReply &reply);
+// The feature name of one feature line: its first word, upper-cased.
+QByteArray featureName(const QByteArray &line);
+
+// "227 Entering Passive Mode (h1,h2,h3,h4,p1,p2)": every field a number of
+// 0..255 standing alone (no digit glued on either side).
+bool passiveAddress(const QByteArray &text, quint32 &ipv4, quint16 &port);
+// "229 Entering Extended Passive Mode (|||port|)", any printable delimiter.
+bool extendedPassivePort(const QByteArray &text, quint16 &port);
+
+// "213 <size>"
+bool size(const FtpReply &reply, qint64 &value);
+// "213 YYYYMMDDhhmmss[.sss]", a UTC time.
+bool modificationTime(const FtpReply &reply, QDateTime &utc);
+// The facts line of a 250 reply to MLST, without its leading space.
+bool factsLine(const FtpReply &reply, QByteArray &facts);
+
+} // namespace FtpReplyValues

@@ -1,6 +1,5 @@
 #include "remote/remotedirectory.h"
 
-#include "ui/messagebox.h"
 #include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
 #include "remote/listingparser.h"
@@ -8,6 +7,7 @@
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
 #include "settings/runtimesettings.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +56,7 @@ RemoteDirectory::RemoteDirectory(TFtpClient *ftp, SessionState *state, RuntimeSe
     m_model->setIcons(remoteIcons());
     createWidgets();
     createActions();
+    setUpDragAndDrop();
 }
 
 RemoteDirectory::~RemoteDirectory()
@@ -192,7 +193,7 @@ QString RemoteDirectory::listingFilePath() const
 
 void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
 {
-    if (!m_state->Connected)
+    if (!m_state->Connected || !resumeSession())
         return;
     m_hooks.setBusy(true);
     QList<RemoteEntry> entries;
@@ -241,7 +242,7 @@ void RemoteDirectory::resizeColumns()
 
 void RemoteDirectory::changeRemoteDirectoryRaw(const QByteArray &path)
 {
-    if (!m_state->Connected)
+    if (!m_state->Connected || !resumeSession())
         return;
     if (path.contains('\r') || path.contains('\n') || path.contains('\0')) {
         m_hooks.logError(tr("A folder name must not hold line breaks."));
@@ -260,7 +261,7 @@ void RemoteDirectory::ChangeRemoteDirectory(const QString &path)
 
 void RemoteDirectory::ChangeToParentDirectory()
 {
-    if (!m_state->Connected)
+    if (!m_state->Connected || !resumeSession())
         return;
     m_ftp->ChangeDirUp();
     m_ftp->PrintDir();
@@ -399,6 +400,13 @@ void RemoteDirectory::mFTPRefreshClick()
     ReadRemoteDirectory(-1);
 }
 
+bool RemoteDirectory::resumeSession()
+{
+    if (!m_state->SessionDropped && m_ftp->isControlOpen())
+        return true;
+    return m_hooks.reconnect();
+}
+
 bool RemoteDirectory::isBinaryExtension(const QString &ext) const
 {
     if (m_hooks.isBinaryExtension)
@@ -412,6 +420,8 @@ void RemoteDirectory::ListViewDblClick()
         return;
     m_hooks.setBusy(true);
     const auto done = qScopeGuard([this] { m_hooks.setBusy(false); });
+    if (!resumeSession())
+        return;
     const QList<RemoteEntry> rows = selectedEntries();
     for (const RemoteEntry &e : rows) {
         const bool folderLike = e.Kind == RemoteKind::folder ||
@@ -477,6 +487,8 @@ void RemoteDirectory::ListViewEdited(int row, const QString &newName)
 
 void RemoteDirectory::sendRename(const QByteArray &oldRawName, const QString &newName)
 {
+    if (!resumeSession())
+        return;
     m_ftp->setHostFileName(oldRawName);
     m_ftp->setLocalFileName(newName);
     m_ftp->RenameFile();

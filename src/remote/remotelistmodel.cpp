@@ -1,5 +1,9 @@
 #include "remote/remotelistmodel.h"
 
+#include "remote/remotedragdata.h"
+
+#include <QMimeData>
+
 #include <algorithm>
 #include <numeric>
 
@@ -207,4 +211,38 @@ void RemoteListModel::setIcons(const QHash<int, QVariant> &icons)
     m_icons = icons;
     if (!m_entries.isEmpty())
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
+}
+
+void RemoteListModel::setDragOrigin(const QString &server, const QByteArray &directory)
+{
+    m_dragServer = server;
+    m_dragDirectory = directory;
+}
+
+QStringList RemoteListModel::mimeTypes() const
+{
+    return {RemoteDragData::mimeType()};
+}
+
+QMimeData *RemoteListModel::mimeData(const QModelIndexList &indexes) const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : indexes) {
+        if (isRow(index) && !rows.contains(index.row()))
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    RemoteDragData payload;
+    payload.server = m_dragServer;
+    payload.directory = m_dragDirectory;
+    for (const int row : rows)
+        payload.rawNames.append(m_entries.at(row).RawName);
+    auto *mime = new QMimeData;
+    payload.store(mime);
+    return mime;
+}
+
+Qt::DropActions RemoteListModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
 }

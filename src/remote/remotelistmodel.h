@@ -43,6 +43,13 @@ public:
     // Pictures for the image-list indices, provided by the widgets side.
     void setIcons(const QHash<int, QVariant> &icons);
 
+    // Drags carry the selected rows' listed names under RemoteDragData's
+    // type, with the server and directory they were listed in.
+    void setDragOrigin(const QString &server, const QByteArray &directory);
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+
 Q_SIGNALS:
     // The in-place editor produced a new name for a row.
     void renameRequested(int row, const QString &newName);
@@ -57,4 +64,6 @@ private:
     QHash<int, QVariant> m_icons;
     int m_sortColumn = RemoteSort::Unset;
     bool m_descending = false;
+    QString m_dragServer;
+    QByteArray m_dragDirectory;
 };

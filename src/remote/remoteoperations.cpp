@@ -2,14 +2,14 @@
 // delete, move, make directory, change directory, permissions.
 #include "remote/remotedirectory.h"
 
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 #include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
 #include "remote/tpropdlg.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +66,8 @@ void RemoteDirectory::mDeleteFileClick()
         QMessageBox::Yes)
         return;
 
+    if (!resumeSession())
+        return;
     const int first = firstSelectedRow();
     bool askForFolders = true;
     for (const RemoteEntry &work : selected) {
@@ -149,6 +151,8 @@ bool RemoteDirectory::DeleteRemoteFolder(const QByteArray &rawName)
 
 void RemoteDirectory::mFTPMoveClick()
 {
+    if (!resumeSession())
+        return;
     m_ftp->PrintDir(); // CurrentRemoteDir is then the server's directory
     TmyDialog dialog(m_window);
     dialog.Prepare(tr("Move"), tr("New location"));
@@ -183,7 +187,7 @@ void RemoteDirectory::mPopCreateDirClick()
         return;
     const QString text = dialog.Edit->text();
     // A path is allowed: the server creates the folder where it resolves it.
-    if (text.isEmpty() || !checkTypedText(text, true))
+    if (text.isEmpty() || !checkTypedText(text, true) || !resumeSession())
         return;
     m_ftp->setHostFileName(text.toUtf8());
     m_ftp->MakeDir();
@@ -240,6 +244,8 @@ void RemoteDirectory::mPropertiesClick()
     dialog->PageControl->setCurrentIndex(0);
 
     if (dialog->exec() != QDialog::Accepted || !dialog->changed())
+        return;
+    if (!resumeSession())
         return;
     const QString digits = dialog->AttribNr->text();
     for (const RemoteEntry &e : rows) {

@@ -3,6 +3,7 @@
 #include "testenvironment.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QtTest>
 
 class TestFtpClientParsers : public QObject
@@ -16,6 +17,11 @@ private Q_SLOTS:
     void replySizeLimits_data();
     void replySizeLimits();
     void longReplyFedLineByLine();
+    void passiveAddress_data();
+    void passiveAddress();
+    void extendedPassivePort_data();
+    void extendedPassivePort();
+    void featureLines();
     void asciiDownload_data();
     void asciiDownload();
     void asciiUpload_data();
@@ -166,6 +172,81 @@ void TestFtpClientParsers::longReplyFedLineByLine()
     QCOMPARE(int(reply.lines.size()), 5001);
     QCOMPARE(reply.lines.at(4999), QByteArray("250-line 4999"));
     QVERIFY(!parser.hasPendingData());
+}
+
+void TestFtpClientParsers::passiveAddress_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("port");
+    QTest::newRow("usual") << QByteArray("227 Entering Passive Mode (127,0,0,1,189,100).") << true
+                           << "127.0.0.1" << 189 * 256 + 100;
+    QTest::newRow("no parentheses")
+        << QByteArray("227 =10,1,2,3,4,5") << true << "10.1.2.3" << 4 * 256 + 5;
+    QTest::newRow("port field over 255")
+        << QByteArray("227 Entering Passive Mode (127,0,0,1,189,1000)") << false << "" << 0;
+    QTest::newRow("address field over 255")
+        << QByteArray("227 Entering Passive Mode (127,0,0,256,1,2)") << false << "" << 0;
+    QTest::newRow("four-digit field under 256")
+        << QByteArray("227 Entering Passive Mode (127,0,0,1,0189,1)") << true << "127.0.0.1"
+        << 189 * 256 + 1;
+    QTest::newRow("five fields") << QByteArray("227 (127,0,0,1,189)") << false << "" << 0;
+    QTest::newRow("seven fields") << QByteArray("227 (127,0,0,1,189,1,2)") << false << "" << 0;
+    QTest::newRow("no numbers") << QByteArray("227 Passive") << false << "" << 0;
+}
+
+void TestFtpClientParsers::passiveAddress()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, address);
+    QFETCH(int, port);
+    quint32 ip = 0;
+    quint16 p = 0;
+    QCOMPARE(FtpReplyValues::passiveAddress(text, ip, p), ok);
+    if (ok) {
+        QCOMPARE(QHostAddress(ip).toString(), address);
+        QCOMPARE(int(p), port);
+    }
+}
+
+void TestFtpClientParsers::extendedPassivePort_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("port");
+    QTest::newRow("usual") << QByteArray("229 Entering Extended Passive Mode (|||6446|)") << 6446;
+    QTest::newRow("other delimiter") << QByteArray("229 ok (!!!2121!)") << 2121;
+    QTest::newRow("port too big") << QByteArray("229 (|||65536|)") << 0;
+    QTest::newRow("port zero") << QByteArray("229 (|||0|)") << 0;
+    QTest::newRow("address given") << QByteArray("229 (|1|1.2.3.4|6446|)") << 0;
+    QTest::newRow("no port") << QByteArray("229 (||||)") << 0;
+    QTest::newRow("no parentheses") << QByteArray("229 |||6446|") << 0;
+}
+
+void TestFtpClientParsers::extendedPassivePort()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, port);
+    quint16 p = 0;
+    QCOMPARE(FtpReplyValues::extendedPassivePort(text, p), port != 0);
+    QCOMPARE(int(p), port);
+}
+
+void TestFtpClientParsers::featureLines()
+{
+    FtpReplyParser parser;
+    FtpReply reply;
+    parser.addData("211-Extensions supported:\r\n EPRT\r\n  MLST type*;size*;modify*;\r\n"
+                   " REST STREAM\r\n\r\n utf8\r\n211 End.\r\n");
+    QCOMPARE(parser.next(reply), FtpReplyParser::Status::Ok);
+    const QList<QByteArray> lines = FtpReplyValues::features(reply);
+    QCOMPARE(lines,
+             (QList<QByteArray>{"EPRT", "MLST type*;size*;modify*;", "REST STREAM", "utf8"}));
+    QCOMPARE(FtpReplyValues::featureName(lines.at(1)), QByteArray("MLST"));
+    QCOMPARE(FtpReplyValues::featureName(lines.at(3)), QByteArray("UTF8"));
+    reply.code = 500;
+    QVERIFY(FtpReplyValues::features(reply).isEmpty());
 }
 
 // Input as chunks separated by "|".
