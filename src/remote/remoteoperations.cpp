@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -68,6 +69,18 @@ void RemoteDirectory::mDeleteFileClick()
 
     if (!resumeSession())
         return;
+    // MLSD follows links, so a link to a folder lists as a folder; LIST shows
+    // it as the link it is. A delete that walks into folders reads with LIST
+    // so that it never deletes what a link points at.
+    const bool listOnly = m_ftp->listOnly();
+    const auto restoreListOnly = qScopeGuard([this, listOnly] { m_ftp->setListOnly(listOnly); });
+    m_ftp->setListOnly(true);
+    const bool anyFolder = std::any_of(selected.begin(), selected.end(), [](const RemoteEntry &e) {
+        return e.Kind == RemoteKind::folder && !e.isParent();
+    });
+    if (anyFolder && !listOnly && m_ftp->hasFeature("MLST"))
+        ReadRemoteDirectory(-1);
+
     const int first = firstSelectedRow();
     bool askForFolders = true;
     for (const RemoteEntry &work : selected) {
@@ -101,6 +114,7 @@ void RemoteDirectory::mDeleteFileClick()
         m_ftp->RemoveDir();
         m_ftp->PrintDir();
     }
+    m_ftp->setListOnly(listOnly);
     ReadRemoteDirectory(first - 1);
 }
 
