@@ -2,6 +2,7 @@
 // the documents, and the commands they offer. Kept apart from the window's
 // own events.
 #include "app/commandstate.h"
+#include "app/ftplinkopener.h"
 #include "app/helpcommands.h"
 #include "app/mainactions.h"
 #include "app/mainform.h"
@@ -23,6 +24,7 @@
 #include "transfer/localexplorer.h"
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +43,9 @@ void TMainForm::createSession()
     hooks.showRemotePane = [this] { Panes->showRemotePane(); };
     hooks.passiveMode = [this] { return OptionDlg->PassiveMode->isChecked(); };
     hooks.idleSeconds = [this] { return OptionDlg->Idle->text().toInt(); };
+    hooks.portFor = [this](const QString &host) {
+        return m_linkOpener ? m_linkOpener->portFor(host) : quint16(0);
+    };
     hooks.showLocalFolder = [this](const QString &folder) {
         tabExplorer->setCurrentFolder(folder);
     };
@@ -57,6 +62,8 @@ void TMainForm::createSession()
     hooks.closeDocuments = [this] { Documents->CloseAll(); };
     Session = new FtpSession(FTP, &m_state, &m_runtime, log, connectPanel, StatusBar, SiteManager,
                              this, hooks, this);
+    // The one line about a missing keyring goes to the log.
+    SiteManager->setLogStatus(logStatusHook());
     Actions->provide(Session->mConnect);
     Actions->provide(Session->mDisconnect);
     Actions->provide(Session->mAbort);
@@ -130,12 +137,13 @@ void TMainForm::createRemote()
         return Session->IsBinaryExtension(ext);
     };
     hooks.openDocument = [this](const QString &folder, const RemoteEntry &entry) {
-        Documents->OpenDocument(folder, entry.Name, true, entry.RawName);
+        Documents->OpenDocument(folder, entry.Name, true, entry.RawName, &entry);
     };
     hooks.insertImageLink = [this](const RemoteEntry &entry) {
         Documents->InsertImageLink(entry.Name, entry.RawName);
     };
     hooks.download = [this] { Transfers->mDownloadClick(); };
+    hooks.reconnect = [this] { return Session->Reconnect(); };
     hooks.imageLinksEnabled = [this] {
         const TMyTab *tab = Documents->activeTab();
         return OptionDlg->ImageBox->isChecked() && tab && !tab->IsPicture &&
@@ -177,6 +185,7 @@ void TMainForm::createTransfers()
         return Session->IsBinaryTransfer(name);
     };
     hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
+    hooks.reconnect = [this] { return Session->Reconnect(); };
     hooks.selectedRemoteEntries = [this] { return Remote->selectedEntries(); };
     hooks.remoteEntries = [this] { return Remote->model()->entries(); };
     hooks.batchDownload = [this] { return OptionDlg->BatchDownload->isChecked(); };
@@ -216,6 +225,7 @@ void TMainForm::createDocuments()
         return Session->IsBinaryExtension(ext);
     };
     hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
+    hooks.reconnect = [this] { return Session->Reconnect(); };
     hooks.changeRemoteDirectory = [this](const QString &dir) {
         Remote->ChangeRemoteDirectory(dir);
     };
@@ -228,6 +238,7 @@ void TMainForm::createDocuments()
     hooks.updateCommandEnabling = [this] { Commands->UpdateCommandEnabling(); };
     hooks.showStatusText = [this](const QString &text) { StatusBar->setPanelText(2, text); };
     hooks.showCaretText = [this](const QString &text) { StatusBar->setPanelTextGrowing(1, text); };
+    hooks.showDocumentFormat = [this](const QString &text) { StatusBar->setDocumentFormat(text); };
     hooks.remoteSelectionCount = [this] { return Remote->selectedCount(); };
     hooks.remoteFirstSelectedIsFile = [this] {
         const QList<RemoteEntry> rows = Remote->selectedEntries();
@@ -244,6 +255,7 @@ void TMainForm::createDocuments()
     for (QAction *action : Documents->actions())
         Actions->provide(action);
     Actions->provideWidget(QStringLiteral("FindHistory"), Documents->findHistoryBox());
+    Actions->provideMenu(QStringLiteral("ReopenEncoding"), Documents->encodingMenu());
 
     auto *selectAll = new QAction(tr("Select All"), this);
     selectAll->setObjectName(QStringLiteral("mSelectAll"));
@@ -260,6 +272,7 @@ void TMainForm::createDocuments()
     m_seams.askSaveChangesForClose = [this] { return Documents->AskSaveChangesForClose(); };
     m_seams.closeCurrentDocument = [this] { Documents->CloseCurrentDocument(); };
     m_seams.checkReload = [this] { Documents->CheckReload(); };
+    m_seams.offerUnsentDocuments = [this] { Documents->OfferUnsentDocuments(); };
     m_seams.saveTemplates = [this] { Documents->SaveTemplates(); };
 }
 
@@ -310,4 +323,32 @@ void TMainForm::wireRoomQueries()
     context.canRedo = [this] { return Documents->canRedo(); };
     context.canSearchAgain = [this] { return Documents->canSearchAgain(); };
     context.editorHasSelection = [this] { return Documents->hasTextSelection(); };
+}
+
+void TMainForm::createLinkOpener()
+{
+    FtpLinkHooks hooks;
+    hooks.prepareSession = [this](const FtpLink &link) {
+        Session->dxHost->setEditText(link.host);
+        Session->dxUser->setText(link.user);
+        // A password in the address counts as typed: kept in memory only and
+        // masked in the log like any other.
+        Session->setPassword(link.hasPassword ? link.password : QString());
+    };
+    hooks.connect = [this] { Session->mConnectClick(); };
+    hooks.connected = [this] { return m_state.Connected; };
+    hooks.connecting = [this] { return m_state.BusyState == Connecting; };
+    hooks.busy = [this] { return m_state.IsBusy || m_state.BusyState != NotBusy || FTP->isBusy(); };
+    hooks.currentFolder = [this] { return m_state.CurrentRemoteDir; };
+    hooks.changeFolder = [this](const QString &folder) { Remote->ChangeRemoteDirectory(folder); };
+    hooks.openDocument = [this](const QString &folder, const QString &name,
+                                const QByteArray &rawName) {
+        Documents->OpenDocument(folder, name, true, rawName);
+    };
+    hooks.logStatus = logStatusHook();
+    hooks.reportError = [this](const QString &text) {
+        Session->LogError(text);
+        MessageBox::error(this, text);
+    };
+    m_linkOpener = new FtpLinkOpener(hooks, this);
 }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "ftp/ftpencryption.h"
 #include "ftp/ftpreply.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslError>
 #include <QString>
 #include <QTimer>
 
 class FtpDataChannel;
 class QEventLoop;
-class QTcpSocket;
+class QSslSocket;
 
 // Request kinds, as reported by OnRequestDone.
 enum class FtpRequest : int {
@@ -31,16 +35,19 @@ enum class FtpRequest : int {
     Command = 33,
     ChangeDirUp = 34,
     SetType = 37,
+    FileSize = 38,
+    FileTime = 39,
+    FileFacts = 40,
 };
 
-// RFC 959 client over QTcpSocket/QTcpServer: one control connection and a
-// PASV or PORT data connection per transfer. Blocking operations (no "Async")
-// run a nested event loop until the request ends or Timeout seconds pass
-// without progress; every request, blocking or not, ends with one queued
-// OnRequestDone. Only one request runs at a time: starting another returns
-// false and sends nothing. The time-out watches every request, blocking or
-// not: one that sees no reply and no progress for Timeout seconds is cut and
-// fails with 426 and "426 Timeout".
+// RFC 959 client over QSslSocket/QTcpServer: one control connection and a
+// PASV or PORT data connection per transfer, in plain FTP or FTPS (explicit
+// AUTH TLS, or implicit TLS from the first byte; see setEncryption). Blocking operations (no
+// "Async") run a nested event loop until the request ends or Timeout seconds pass without progress;
+// every request, blocking or not, ends with one queued OnRequestDone. Only one request runs at a
+// time: starting another returns false and sends nothing. The time-out watches every request,
+// blocking or not: one that sees no reply and no progress for Timeout seconds is cut and fails with
+// 426 and "426 Timeout".
 //
 // Passive data connections always go to the control connection's peer,
 // whatever address the 227 reply names; an active listener accepts only that
@@ -52,8 +59,13 @@ enum class FtpRequest : int {
 // queued OnRequestDone reports the code. Only the refusal of a second
 // request while one runs emits nothing.
 //
-// Listings (LIST) are written as received; ASCII conversion (Binary false)
-// applies to RETR (CR LF -> LF) and STOR (LF -> CR LF).
+// After the login the connect request asks FEAT (and sends OPTS UTF8 ON when
+// the server lists UTF8); its answer holds for the session. A server without
+// FEAT simply has no features.
+//
+// Listings (MLSD when the server lists MLST and LIST-only is off, else LIST)
+// are written as received; ASCII conversion (Binary false) applies to RETR
+// (CR LF -> LF) and STOR (LF -> CR LF).
 class TFtpClient : public QObject
 {
     Q_OBJECT
@@ -82,6 +94,29 @@ public:
     int timeout() const;
     void SetPassive(bool passive);
     bool passive() const;
+    void setListOnly(bool listOnly); // LIST even where MLSD is offered
+    bool listOnly() const;
+
+    // What the server's FEAT listed, valid from the connect's completion
+    // until the session ends. Names compare case-insensitively with the
+    // first word of each feature line ("MLST", "SIZE", "REST", "UTF8").
+    bool hasFeature(const QByteArray &name) const;
+    QList<QByteArray> features() const; // the feature lines, trimmed, as listed
+
+    // ---- TLS -----------------------------------------------------------
+    // How the next ConnectAsync protects the session. Explicit: AUTH TLS
+    // after the greeting, then PBSZ 0 and PROT P before USER; a refused
+    // AUTH fails the connect (ExplicitRequired) or goes on in plain FTP
+    // (ExplicitIfOffered). Implicit: TLS from the first byte, port 990 when
+    // Port is empty. Data connections of an encrypted session are encrypted
+    // too, resume the control connection's TLS session and must show the
+    // control connection's certificate.
+    void setEncryption(FtpEncryption encryption);
+    FtpEncryption encryption() const;
+    // The control connection is encrypted (valid until disconnect).
+    bool isEncrypted() const;
+    // The certificate the server showed on the control connection.
+    QSslCertificate peerCertificate() const;
 
     // Text of the last failing reply ("550 No such file"), or "426 Timeout".
     QString ErrorMessage() const;
@@ -105,7 +140,11 @@ public:
     bool DeleteRemoteFile();
     bool SetTypeBinary();
     bool SetTypeAscii();
-    void AbortSession(); // closes both connections at once
+    // Blocking questions about HostFileName.
+    bool FileSize(qint64 &size);       // SIZE, in binary type (restored afterwards)
+    bool FileTime(QDateTime &utc);     // MDTM
+    bool FileFacts(QByteArray &facts); // MLST: the facts line without its leading space
+    void AbortSession();               // closes both connections at once
 
 Q_SIGNALS:
     // Direct connections only: handlers may set the by-reference flags.
@@ -114,6 +153,14 @@ Q_SIGNALS:
     void OnProgress(qint64 count, bool &abort);
     void OnReadyToTransmit(bool &cancel);
     void OnRequestDone(int rqType, int error); // queued
+    // The control connection's certificate did not verify against the
+    // system's CA store (self-signed, unknown issuer, wrong name, expired).
+    // A handler sets accept to go on; left false, the connect fails with
+    // "426 Certificate refused". The time-out waits while it runs.
+    void OnCertificateCheck(const QList<QSslCertificate> &chain, const QList<QSslError> &errors,
+                            bool &accept);
+    // The control connection has just become encrypted.
+    void OnEncrypted();
 
 private:
     enum class State {
@@ -123,12 +170,36 @@ private:
         AwaitingReply, // a command (or the greeting) is out; its reply decides
         Transferring,  // transfer command out: waiting for data end and final reply
     };
-    enum class Step { Greeting, User, Pass, Command, Raw, Passive, Active, Transfer, Quit };
+    enum class Step {
+        Greeting,
+        Auth,
+        Protection, // PBSZ and PROT: only after a successful AUTH
+        User,
+        Pass,
+        Features, // FEAT after the login: whatever the answer, the connect goes on
+        Option,   // OPTS after FEAT: a refusal changes nothing
+        Command,
+        Raw,
+        Type,  // TYPE A / TYPE I: the accepted type is remembered
+        Query, // a command whose reply carries the request's value
+        Passive,
+        Active,
+        Transfer,
+        Quit
+    };
     struct Command
     {
         Step step;
         QByteArray line;
         QList<int> accepted; // reply codes that let the request go on
+        bool always = false; // sent even after an earlier command failed
+    };
+    // The value a query request reads from its reply.
+    struct QueryValue
+    {
+        qint64 size = -1;
+        QDateTime time;
+        QByteArray facts;
     };
     struct Outcome
     {
@@ -149,10 +220,19 @@ private:
         bool uploadStarted = false;
         int transferError = 0;
         QString transferMessage;
+        // A failure kept while the commands marked `always` still run.
+        int deferredError = 0;
+        QString deferredMessage;
         QElapsedTimer transferClock;
     };
 
     static Command command(Step step, const QByteArray &line, QList<int> accepted = {});
+    QList<Command> loginCommands() const;
+    QList<Command> inBinaryType(const QList<Command> &commands) const;
+    void readFeatures(const FtpReply &reply);
+    void noteType(const QByteArray &line);
+    bool readQueryValue(const FtpReply &reply);
+    void fail(int error, const QString &message);
     QList<Command> transferCommands(const QByteArray &line) const;
     bool runBlocking(FtpRequest kind, const QList<Command> &commands);
     bool submit(FtpRequest kind, const QList<Command> &commands, Outcome *outcome);
@@ -171,6 +251,16 @@ private:
     void dropSession(const FtpReply &reply);
     void closeControlQuietly();
     void touch();
+
+    // TLS (ftpclienttls.cpp)
+    QList<Command> tlsCommands() const;
+    quint16 defaultPort() const;
+    void connectControl(quint16 port);
+    bool handleAuthReply(const FtpReply &reply);
+    void onControlEncrypted();
+    void onControlSslErrors(const QList<QSslError> &errors);
+    void prepareDataTls();
+    QString tlsErrorText() const;
 
     void onControlConnected();
     void onControlReadyRead();
@@ -192,10 +282,19 @@ private:
     bool m_binary = true;
     int m_timeout = 15;
     bool m_passive = true;
+    bool m_listOnly = false;
     QString m_errorMessage;
+    QList<QByteArray> m_features;
+    char m_type = 0; // the transfer type the server last accepted ('A', 'I'), 0 unknown
+    QueryValue m_query;
 
     State m_state = State::Disconnected;
-    QTcpSocket *m_control = nullptr;
+    QSslSocket *m_control = nullptr;
+    FtpEncryption m_encryption = FtpEncryption::None;
+    bool m_awaitingHandshake = false; // AUTH accepted: the handshake decides
+    bool m_askingCertificate = false; // OnCertificateCheck runs: no time-out
+    bool m_certificateRefused = false;
+    QString m_certificateErrors;
     FtpReplyParser m_parser;
     Request m_request;
     QPointer<FtpDataChannel> m_data;

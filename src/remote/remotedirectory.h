@@ -142,6 +142,9 @@ private:
     void sendRename(const QByteArray &oldRawName, const QString &newName);
     void changeRemoteDirectoryRaw(const QByteArray &path);
     bool isBinaryExtension(const QString &ext) const;
+    // Logs in again, once, when the server dropped the session; false when
+    // the command that needs the server cannot go on.
+    bool resumeSession();
     bool checkTypedText(const QString &text, bool allowSlash);
     int firstSelectedRow() const; // -1 when none is selected
     // RawSize of the rows added up, each read as a number (0 when it is none).
@@ -162,4 +165,5 @@ private:
     RemoteListModel *m_model;
     QString m_tempDir;
     bool m_historyChangeQueued = false;
+    quint64 m_refreshGeneration = 0; // a newer refresh fills the list instead of an older one
 };

@@ -7,10 +7,14 @@ is appended to --log, and "CONNECT" for each new connection. Users: any name wit
 --drop-idle SECONDS  the first logged-in connection gets an unsolicited
                      "421 Timeout." after that long without a command, and
                      is closed.
+--drop-all           with --drop-idle: every logged-in connection is dropped
+                     that way, not only the first.
 --greet-421          every connection is greeted with "421 Too many
                      connections." and closed.
+--greet-421-after N  connections after the Nth are greeted that way.
 --noop-421           the first NOOP is answered "421 Timeout." and the
                      connection closed.
+--windows            SYST names Windows_NT and FEAT offers MLST.
 --slow-size BYTES, --slow-seconds S  RETR of any file sends BYTES bytes spread
                      over S seconds (passive mode only).
 """
@@ -24,7 +28,7 @@ import time
 
 ARGS = None
 LOG_LOCK = threading.Lock()
-STATE = {"dropped": False, "noop_dropped": False}
+STATE = {"dropped": False, "noop_dropped": False, "connections": 0}
 
 
 def log(line):
@@ -44,7 +48,10 @@ class Handler(socketserver.StreamRequestHandler):
         self.logged_in = False
         self.pasv = None
         log(b"CONNECT")
-        if ARGS.greet_421:
+        with LOG_LOCK:
+            STATE["connections"] += 1
+            number = STATE["connections"]
+        if ARGS.greet_421 or (ARGS.greet_421_after and number > ARGS.greet_421_after):
             self.reply("421 Too many connections.")
             return
         self.reply("220 scripted server ready")
@@ -71,7 +78,7 @@ class Handler(socketserver.StreamRequestHandler):
             elif cmd == "PASS":
                 if arg == "secret":
                     self.logged_in = True
-                    if ARGS.drop_idle and not STATE["dropped"]:
+                    if ARGS.drop_idle and (ARGS.drop_all or not STATE["dropped"]):
                         STATE["dropped"] = True
                         drop_this = True
                     self.reply("230 Login successful.")
@@ -85,7 +92,9 @@ class Handler(socketserver.StreamRequestHandler):
                 self.cwd = arg if arg.startswith("/") else self.cwd.rstrip("/") + "/" + arg
                 self.reply("250 Directory changed.")
             elif cmd == "SYST":
-                self.reply("215 UNIX Type: L8")
+                self.reply("215 Windows_NT" if ARGS.windows else "215 UNIX Type: L8")
+            elif cmd == "FEAT" and ARGS.windows:
+                self.reply("211-Features:\r\n MLST type*;size*;modify*;\r\n211 End")
             elif cmd == "TYPE":
                 self.reply("200 Type set.")
             elif cmd == "NOOP":
@@ -163,6 +172,9 @@ def main():
     parser.add_argument("--drop-idle", type=float, default=0)
     parser.add_argument("--noop-421", action="store_true")
     parser.add_argument("--greet-421", action="store_true")
+    parser.add_argument("--greet-421-after", type=int, default=0)
+    parser.add_argument("--drop-all", action="store_true")
+    parser.add_argument("--windows", action="store_true")
     parser.add_argument("--slow-size", type=int, default=100 * 1024)
     parser.add_argument("--slow-seconds", type=float, default=3.0)
     ARGS = parser.parse_args()

@@ -84,7 +84,8 @@ void RemoteTestBench::select(const QStringList &names)
 
 QList<QByteArray> RemoteTestBench::commands() const
 {
-    static const QList<QByteArray> chatter = {"PASV", "EPSV", "PORT", "EPRT", "TYPE", "LIST"};
+    static const QList<QByteArray> chatter = {"PASV", "EPSV", "PORT", "EPRT",
+                                              "TYPE", "LIST", "MLSD"};
     QList<QByteArray> out;
     for (const QByteArray &c : server.receivedCommands()) {
         const QByteArray verb = c.split(' ').first().toUpper();

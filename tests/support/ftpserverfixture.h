@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include "testcertificate.h"
 
 // A real FTP server (pyftpdlib, tests/support/ftpserver.py) on 127.0.0.1 and
 // a free port, serving a fresh temporary root folder. Several fixtures may
@@ -40,6 +43,9 @@ public:
                  const QString &permissions = QString::fromLatin1(FullPermissions),
                  const QString &home = QString());
 
+    // Before start(): a session silent for this long is ended with "421
+    // Control connection timed out."; 0 (the default): never.
+    void setIdleTimeout(double seconds) { m_idleTimeout = seconds; }
     // Before start(): every user is refused CWD into this folder (relative to
     // the root) and below it, as a server does for a folder it may not enter.
     void denyChangeDir(const QString &relative);
@@ -56,17 +62,36 @@ public:
     void clearRoot();                                // empties the served folder
     QString filePath(const QString &relative) const; // rootPath() + "/" + relative
 
+    // ---- TLS -----------------------------------------------------------
+    // Before start(): offer AUTH TLS with a throwaway self-signed certificate
+    // made at start(); required refuses plain logins and data connections.
+    void setTls(bool enabled, bool required = false);
+    QByteArray certificateSha256() const { return m_certificate.sha256(); } // raw bytes
+    QString certificatePath() const { return m_certificate.certificatePath(); }
+    // ---- end of TLS ----------------------------------------------------
+
     // Command lines received so far (all connections, in arrival order).
     QList<QByteArray> receivedCommands() const;
     void clearReceivedCommands();
     // The server's stderr so far (for failure messages).
     QByteArray serverOutput();
 
+    // Scripted faults, read by the server before every command (the keys
+    // are listed in ftpserver.py: "hide", "stor_drop_after", "stor_reply",
+    // "rnto_existing", "chmod_refuse", "idle_421", ...). Empty: none.
+    void setFaults(const QJsonObject &faults);
+    void clearFaults() { setFaults(QJsonObject()); }
+
 private:
     QTemporaryDir m_dir; // holds "root" and "commands.log"
     QProcess m_process;
     QStringList m_userArgs;
     quint16 m_port = 0;
+    double m_idleTimeout = 0;
     QString m_error;
     QByteArray m_stderr;
+    // TLS
+    bool m_tls = false;
+    bool m_tlsRequired = false;
+    TestCertificate m_certificate;
 };
