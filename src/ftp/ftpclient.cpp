@@ -143,7 +143,7 @@ void TFtpClient::advance()
 {
     if (m_request.next >= m_request.commands.size()) {
         m_state = State::Ready;
-        finish(0);
+        finish(m_request.deferredError, m_request.deferredMessage);
         return;
     }
     Command &c = m_request.commands[m_request.next++];
@@ -217,14 +217,25 @@ void TFtpClient::handleReply(const FtpReply &reply)
         handleAuthReply(reply);
         return;
     }
-    const bool accepted = step == Step::Raw ? reply.code < 500 : c.accepted.contains(reply.code);
+    bool accepted = c.accepted.contains(reply.code);
+    if (step == Step::Raw)
+        accepted = reply.code < 500;
+    else if (step == Step::Features || step == Step::Option)
+        accepted = true;
     if (!accepted) {
-        m_state = State::Ready;
-        finish(reply.code, lineText(reply.text()));
+        fail(reply.code, lineText(reply.text()));
         return;
     }
     if (step == Step::User && reply.code == 230)
         ++m_request.next; // logged in without a password
+    if (step == Step::Features)
+        readFeatures(reply);
+    if (step == Step::Type || step == Step::Raw)
+        noteType(c.line);
+    if (step == Step::Query && !readQueryValue(reply)) {
+        fail(550, QStringLiteral("550 Unreadable reply: ") + lineText(reply.text()));
+        return;
+    }
     if (step == Step::Passive && !openPassive(reply))
         return;
     if (step == Step::Quit) {
@@ -234,6 +245,76 @@ void TFtpClient::handleReply(const FtpReply &reply)
         return;
     }
     advance();
+}
+
+// A refused command ends the request, unless commands marked `always` are
+// still to come (a type to restore): they run first, and the request then
+// ends with the first failure.
+void TFtpClient::fail(int error, const QString &message)
+{
+    for (int i = m_request.next; i < m_request.commands.size(); ++i) {
+        if (!m_request.commands.at(i).always)
+            continue;
+        if (m_request.deferredError == 0) {
+            m_request.deferredError = error;
+            m_request.deferredMessage = message;
+        }
+        m_request.next = i;
+        advance();
+        return;
+    }
+    m_state = State::Ready;
+    if (m_request.deferredError != 0)
+        finish(m_request.deferredError, m_request.deferredMessage);
+    else
+        finish(error, message);
+}
+
+void TFtpClient::readFeatures(const FtpReply &reply)
+{
+    m_features = FtpReplyValues::features(reply);
+    QList<QByteArray> options;
+    // Names go back as the listed bytes either way; the option only tells
+    // servers that care that those bytes are UTF-8.
+    if (hasFeature("UTF8"))
+        options.append("OPTS UTF8 ON");
+    // Listings read the mode, owner and group where the server can give them.
+    for (const QByteArray &line : std::as_const(m_features)) {
+        if (FtpReplyValues::featureName(line) != "MLST")
+            continue;
+        const QByteArray facts = FtpReplyValues::mlstFactsToEnable(line);
+        if (!facts.isEmpty())
+            options.append("OPTS MLST " + facts);
+    }
+    for (qsizetype i = 0; i < options.size(); ++i)
+        m_request.commands.insert(m_request.next + i, command(Step::Option, options.at(i)));
+}
+
+// Keeps track of the transfer type the server holds, so that a question
+// that needs binary type can restore the type afterwards.
+void TFtpClient::noteType(const QByteArray &line)
+{
+    const QByteArray upper = line.trimmed().toUpper();
+    if (!upper.startsWith("TYPE"))
+        return;
+    if (upper == "TYPE A" || upper == "TYPE I")
+        m_type = upper.at(5);
+    else
+        m_type = 0;
+}
+
+bool TFtpClient::readQueryValue(const FtpReply &reply)
+{
+    switch (m_request.kind) {
+    case FtpRequest::FileSize:
+        return FtpReplyValues::size(reply, m_query.size);
+    case FtpRequest::FileTime:
+        return FtpReplyValues::modificationTime(reply, m_query.time);
+    case FtpRequest::FileFacts:
+        return FtpReplyValues::factsLine(reply, m_query.facts);
+    default:
+        return true;
+    }
 }
 
 void TFtpClient::handleTransferReply(const FtpReply &reply)
@@ -257,17 +338,11 @@ void TFtpClient::handleTransferReply(const FtpReply &reply)
 
 bool TFtpClient::openPassive(const FtpReply &reply)
 {
-    static const QRegularExpression numbers(
-        QStringLiteral("(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3})"));
-    const QRegularExpressionMatch m = numbers.match(lineText(reply.text()));
-    int n[6] = {};
-    bool valid = m.hasMatch();
-    for (int i = 0; valid && i < 6; ++i) {
-        n[i] = m.captured(i + 1).toInt();
-        valid = n[i] <= 255;
-    }
-    const quint16 port = quint16(n[4] * 256 + n[5]);
-    if (!valid || port == 0) {
+    quint32 ipv4 = 0;
+    quint16 port = 0;
+    // A field over 255 is no address at all: fail now rather than connect
+    // to some other port and wait for the time-out.
+    if (!FtpReplyValues::passiveAddress(reply.text(), ipv4, port) || port == 0) {
         m_state = State::Ready;
         finish(425,
                QStringLiteral("425 Cannot read the passive address: ") + lineText(reply.text()));
@@ -276,7 +351,7 @@ bool TFtpClient::openPassive(const FtpReply &reply)
     // The data connection goes where the control connection goes: a reply
     // naming another host must not send our data (or us) elsewhere.
     const QHostAddress peer = m_control->peerAddress();
-    const QHostAddress named(QStringLiteral("%1.%2.%3.%4").arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]));
+    const QHostAddress named(ipv4);
     if (!named.isEqual(peer, QHostAddress::TolerantConversion)) {
         const quint64 generation = m_generation;
         Q_EMIT OnDisplay(QStringLiteral("! Passive reply names %1; connecting to %2 instead")
@@ -407,6 +482,8 @@ void TFtpClient::closeControlQuietly()
     m_state = State::Disconnected;
     m_awaitingHandshake = false;
     m_parser.clear();
+    m_features.clear();
+    m_type = 0;
     if (m_data)
         m_data->abort();
     if (m_control->state() != QAbstractSocket::UnconnectedState)

@@ -4,6 +4,7 @@
 #include "ftp/ftpreply.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
@@ -34,6 +35,9 @@ enum class FtpRequest : int {
     Command = 33,
     ChangeDirUp = 34,
     SetType = 37,
+    FileSize = 38,
+    FileTime = 39,
+    FileFacts = 40,
 };
 
 // RFC 959 client over QSslSocket/QTcpServer: one control connection and a
@@ -55,8 +59,13 @@ enum class FtpRequest : int {
 // queued OnRequestDone reports the code. Only the refusal of a second
 // request while one runs emits nothing.
 //
-// Listings (LIST) are written as received; ASCII conversion (Binary false)
-// applies to RETR (CR LF -> LF) and STOR (LF -> CR LF).
+// After the login the connect request asks FEAT (and sends OPTS UTF8 ON when
+// the server lists UTF8); its answer holds for the session. A server without
+// FEAT simply has no features.
+//
+// Listings (MLSD when the server lists MLST and LIST-only is off, else LIST)
+// are written as received; ASCII conversion (Binary false) applies to RETR
+// (CR LF -> LF) and STOR (LF -> CR LF).
 class TFtpClient : public QObject
 {
     Q_OBJECT
@@ -85,6 +94,14 @@ public:
     int timeout() const;
     void SetPassive(bool passive);
     bool passive() const;
+    void setListOnly(bool listOnly); // LIST even where MLSD is offered
+    bool listOnly() const;
+
+    // What the server's FEAT listed, valid from the connect's completion
+    // until the session ends. Names compare case-insensitively with the
+    // first word of each feature line ("MLST", "SIZE", "REST", "UTF8").
+    bool hasFeature(const QByteArray &name) const;
+    QList<QByteArray> features() const; // the feature lines, trimmed, as listed
 
     // ---- TLS -----------------------------------------------------------
     // How the next ConnectAsync protects the session. Explicit: AUTH TLS
@@ -123,7 +140,11 @@ public:
     bool DeleteRemoteFile();
     bool SetTypeBinary();
     bool SetTypeAscii();
-    void AbortSession(); // closes both connections at once
+    // Blocking questions about HostFileName.
+    bool FileSize(qint64 &size);       // SIZE, in binary type (restored afterwards)
+    bool FileTime(QDateTime &utc);     // MDTM
+    bool FileFacts(QByteArray &facts); // MLST: the facts line without its leading space
+    void AbortSession();               // closes both connections at once
 
 Q_SIGNALS:
     // Direct connections only: handlers may set the by-reference flags.
@@ -155,8 +176,12 @@ private:
         Protection, // PBSZ and PROT: only after a successful AUTH
         User,
         Pass,
+        Features, // FEAT after the login: whatever the answer, the connect goes on
+        Option,   // OPTS after FEAT: a refusal changes nothing
         Command,
         Raw,
+        Type,  // TYPE A / TYPE I: the accepted type is remembered
+        Query, // a command whose reply carries the request's value
         Passive,
         Active,
         Transfer,
@@ -167,6 +192,14 @@ private:
         Step step;
         QByteArray line;
         QList<int> accepted; // reply codes that let the request go on
+        bool always = false; // sent even after an earlier command failed
+    };
+    // The value a query request reads from its reply.
+    struct QueryValue
+    {
+        qint64 size = -1;
+        QDateTime time;
+        QByteArray facts;
     };
     struct Outcome
     {
@@ -187,10 +220,19 @@ private:
         bool uploadStarted = false;
         int transferError = 0;
         QString transferMessage;
+        // A failure kept while the commands marked `always` still run.
+        int deferredError = 0;
+        QString deferredMessage;
         QElapsedTimer transferClock;
     };
 
     static Command command(Step step, const QByteArray &line, QList<int> accepted = {});
+    QList<Command> loginCommands() const;
+    QList<Command> inBinaryType(const QList<Command> &commands) const;
+    void readFeatures(const FtpReply &reply);
+    void noteType(const QByteArray &line);
+    bool readQueryValue(const FtpReply &reply);
+    void fail(int error, const QString &message);
     QList<Command> transferCommands(const QByteArray &line) const;
     bool runBlocking(FtpRequest kind, const QList<Command> &commands);
     bool submit(FtpRequest kind, const QList<Command> &commands, Outcome *outcome);
@@ -240,7 +282,11 @@ private:
     bool m_binary = true;
     int m_timeout = 15;
     bool m_passive = true;
+    bool m_listOnly = false;
     QString m_errorMessage;
+    QList<QByteArray> m_features;
+    char m_type = 0; // the transfer type the server last accepted ('A', 'I'), 0 unknown
+    QueryValue m_query;
 
     State m_state = State::Disconnected;
     QSslSocket *m_control = nullptr;

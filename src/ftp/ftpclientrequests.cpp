@@ -30,6 +30,9 @@ void TFtpClient::setTimeout(int seconds) { m_timeout = seconds; }
 int TFtpClient::timeout() const { return m_timeout; }
 void TFtpClient::SetPassive(bool passive) { m_passive = passive; }
 bool TFtpClient::passive() const { return m_passive; }
+void TFtpClient::setListOnly(bool listOnly) { m_listOnly = listOnly; }
+bool TFtpClient::listOnly() const { return m_listOnly; }
+QList<QByteArray> TFtpClient::features() const { return m_features; }
 QString TFtpClient::ErrorMessage() const { return m_errorMessage; }
 bool TFtpClient::isBusy() const { return m_request.active; }
 // clang-format on
@@ -37,6 +40,16 @@ bool TFtpClient::isBusy() const { return m_request.active; }
 bool TFtpClient::isControlOpen() const
 {
     return m_state != State::Disconnected && m_state != State::Connecting;
+}
+
+bool TFtpClient::hasFeature(const QByteArray &name) const
+{
+    const QByteArray wanted = name.trimmed().toUpper();
+    for (const QByteArray &line : m_features) {
+        if (FtpReplyValues::featureName(line) == wanted)
+            return true;
+    }
+    return false;
 }
 
 // ---- operations -----------------------------------------------------------
@@ -58,7 +71,8 @@ bool TFtpClient::ConnectAsync()
     QList<Command> commands{command(Step::Greeting, QByteArray(), {220})};
     commands += tlsCommands();
     commands += {command(Step::User, "USER " + m_userName.toUtf8(), {331, 230}),
-                 command(Step::Pass, "PASS " + m_passWord.toUtf8(), {230})};
+                 command(Step::Pass, "PASS " + m_passWord.toUtf8(), {230}),
+                 command(Step::Features, "FEAT")};
     return submit(FtpRequest::Connect, commands, nullptr);
 }
 
@@ -84,8 +98,8 @@ bool TFtpClient::RetrieveFile()
 
 bool TFtpClient::ListDir()
 {
-    const QByteArray line =
-        m_hostFileName.isEmpty() ? QByteArray("LIST") : "LIST " + m_hostFileName;
+    const QByteArray verb = hasFeature("MLST") && !m_listOnly ? "MLSD" : "LIST";
+    const QByteArray line = m_hostFileName.isEmpty() ? verb : verb + ' ' + m_hostFileName;
     return runBlocking(FtpRequest::List, transferCommands(line));
 }
 
@@ -143,12 +157,61 @@ bool TFtpClient::DeleteRemoteFile()
 
 bool TFtpClient::SetTypeBinary()
 {
-    return runBlocking(FtpRequest::SetType, {command(Step::Command, "TYPE I", {200})});
+    return runBlocking(FtpRequest::SetType, {command(Step::Type, "TYPE I", {200})});
 }
 
 bool TFtpClient::SetTypeAscii()
 {
-    return runBlocking(FtpRequest::SetType, {command(Step::Command, "TYPE A", {200})});
+    return runBlocking(FtpRequest::SetType, {command(Step::Type, "TYPE A", {200})});
+}
+
+// SIZE counts bytes only in binary type (servers refuse or count converted
+// line ends otherwise); a type the program chose is put back afterwards,
+// also when the question fails.
+QList<TFtpClient::Command> TFtpClient::inBinaryType(const QList<Command> &commands) const
+{
+    if (m_type == 'I')
+        return commands;
+    QList<Command> all{command(Step::Type, "TYPE I", {200})};
+    all += commands;
+    if (m_type == 'A') {
+        Command restore = command(Step::Type, "TYPE A", {200});
+        restore.always = true;
+        all.append(restore);
+    }
+    return all;
+}
+
+bool TFtpClient::FileSize(qint64 &size)
+{
+    m_query = QueryValue();
+    if (!runBlocking(FtpRequest::FileSize,
+                     inBinaryType({command(Step::Query, "SIZE " + m_hostFileName, {213})})))
+        return false;
+    size = m_query.size;
+    return true;
+}
+
+bool TFtpClient::FileTime(QDateTime &utc)
+{
+    m_query = QueryValue();
+    if (!runBlocking(FtpRequest::FileTime, {command(Step::Query, "MDTM " + m_hostFileName, {213})}))
+        return false;
+    utc = m_query.time;
+    return true;
+}
+
+bool TFtpClient::FileFacts(QByteArray &facts)
+{
+    m_query = QueryValue();
+    if (!runBlocking(
+            FtpRequest::FileFacts,
+            {command(Step::Query,
+                     m_hostFileName.isEmpty() ? QByteArray("MLST") : "MLST " + m_hostFileName,
+                     {250})}))
+        return false;
+    facts = m_query.facts;
+    return true;
 }
 
 void TFtpClient::AbortSession()

@@ -10,24 +10,30 @@
 
 #include <optional>
 
-// The listing parser: bytes of a LIST answer in, RemoteEntry rows out. Plain
-// code without an event loop; every line is read only up to its own end.
+// The listing parser: bytes of a LIST or MLSD answer in, RemoteEntry rows
+// out. Plain code without an event loop or shared state, so it may run on any
+// thread; every line is read only up to its own end.
 namespace ListingParser {
 
 struct Options
 {
     QStringList binaryExtensions; // ".exe", ".zip": lower case, with the dot
-    QDate today;                  // fills the missing parts of UNIX dates; invalid: today
+    QDate today;                  // decides the missing year of UNIX dates; invalid: today
 };
 
 struct Result
 {
     QList<RemoteEntry> entries; // in listing order, without an inserted parent entry
     bool serverIsWindows = false;
-    bool listedParent = false; // a UNIX line named ".." gave an entry
+    bool listedParent = false;   // a UNIX line named ".." gave an entry
+    bool machineListing = false; // the lines were MLSD facts
 };
 
-// Lines of the listing file: CR, LF and CR LF each end a line.
+// Lines of the listing file. Listings end their lines with CR LF; when every
+// LF has a CR before it, that CR belongs to the line end and any CR before it
+// to the name (a Mac "Icon\r" is listed as "Icon\r\r\n"). When some LF stands
+// alone, LF ends the lines and a CR before it is part of the name. Without any
+// LF, CRs between lines end them (a trailing CR of a single line stays).
 QList<QByteArrayView> SplitLines(QByteArrayView data);
 
 // True when there are no lines, or every non-empty line starts with a digit.
@@ -36,7 +42,13 @@ bool DetectWindowsListing(const QList<QByteArrayView> &lines);
 std::optional<RemoteEntry> ParseUnixLine(QByteArrayView line, const Options &options);
 std::optional<RemoteEntry> ParseWindowsLine(QByteArrayView line, const Options &options);
 
-// Detects the format from the lines themselves and parses every line.
+// An MLSD line: facts ("type=file;size=12;modify=20261221101010;"), one blank,
+// the name.
+bool IsMlsdLine(QByteArrayView line);
+std::optional<RemoteEntry> ParseMlsdLine(QByteArrayView line, const Options &options);
+
+// Detects the format from the lines themselves (MLSD facts when the first
+// non-empty line has their shape, else Windows or UNIX) and parses every line.
 Result Parse(QByteArrayView data, const Options &options);
 
 // The entry put at the top of a listing that has no ".." of its own.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 enum class RemoteKind : quint8 { file, folder, link };
@@ -13,11 +14,16 @@ struct RemoteEntry
     QString Modified;   // "dd.mm.yyyy hh:nn" (UNIX) or the server's own date text (Windows)
     QString Attributes; // "drwxr-xr-x" (UNIX), empty (Windows)
     RemoteKind Kind = RemoteKind::file;
-    QString RawSize; // size digits as listed
+    QString RawSize; // size in bytes as decimal digits ("9,730" and "33.5k" listed read as bytes)
     QString Group;
     QString Owner;
     QString LinkTarget; // kind link only
     int Icon = 1;       // index into the shared image list
+    // Modified as a sortable value: the wall-clock time that column shows
+    // (LIST times as the server listed them, MLSD's UTC times in the local
+    // zone), held with Qt::UTC so that no zone rules shift it. Invalid when
+    // the line gave no date.
+    QDateTime Time;
 
     // The name exactly as the server listed it: every command that names the
     // entry again sends these bytes, whatever the shown text was decoded from.

@@ -84,7 +84,7 @@ qint64 ModifiedKey(const QString &text)
     const int minute = twoDigits(p + 14, &ok);
     if (!ok || !QDate::isValid(year, month, day) || hour > 23 || minute > 59)
         return -1;
-    return ((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100) + minute;
+    return (((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100) + minute) * 100;
 }
 
 Keys MakeKeys(const RemoteEntry &entry)
@@ -95,7 +95,17 @@ Keys MakeKeys(const RemoteEntry &entry)
     k.size = entry.RawSize.toLongLong(&ok);
     if (!ok)
         k.size = 0;
-    k.modified = ModifiedKey(entry.Modified);
+    if (entry.Time.isValid()) {
+        const QDate d = entry.Time.date();
+        const QTime t = entry.Time.time();
+        k.modified =
+            (((((qint64(d.year()) * 100 + d.month()) * 100 + d.day()) * 100 + t.hour()) * 100 +
+              t.minute()) *
+             100) +
+            t.second();
+    } else {
+        k.modified = ModifiedKey(entry.Modified);
+    }
     k.parent = entry.isParent();
     return k;
 }

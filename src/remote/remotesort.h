@@ -16,13 +16,13 @@ struct Keys
 {
     QString lowerName;
     qint64 size = 0;      // RawSize as a number, 0 when it is none
-    qint64 modified = -1; // yyyymmddhhnn from "dd.mm.yyyy hh:nn", -1 when unreadable
+    qint64 modified = -1; // yyyymmddhhnnss of Time (else of the Modified text), -1: none
     bool parent = false;  // the ".." entry
 };
 
 Keys MakeKeys(const RemoteEntry &entry);
 
-// "dd.mm.yyyy hh:nn" -> yyyymmddhhnn, -1 when the text is not such a date.
+// "dd.mm.yyyy hh:nn" -> yyyymmddhhnn00, -1 when the text is not such a date.
 qint64 ModifiedKey(const QString &text);
 
 // Negative: a sorts before b.

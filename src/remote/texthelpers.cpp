@@ -1,5 +1,7 @@
 #include "remote/texthelpers.h"
 
+#include "remote/listingdate.h"
+
 #include <QFileInfo>
 #include <QLocale>
 #include <QTime>
@@ -38,7 +40,7 @@ QString AddBackslash(const QString &text)
 
 QString SizeToText(qint64 n, bool withBytes)
 {
-    if (n < 0 || n > std::numeric_limits<qint32>::max())
+    if (n < 0)
         return QString();
     if (n < 1024)
         return withBytes ? QString::number(n) + QLatin1String(" bytes") : QString::number(n);
@@ -61,10 +63,10 @@ QString SizeToText(qint64 n, bool withBytes)
 QString SizeToText(const QString &digits, bool withBytes)
 {
     bool ok = false;
-    const int n = digits.toInt(&ok);
+    const qint64 n = digits.toLongLong(&ok);
     if (!ok)
         return QString();
-    return SizeToText(qint64(n), withBytes);
+    return SizeToText(n, withBytes);
 }
 
 const QStringList &MonthNames()
@@ -82,30 +84,20 @@ const QStringList &MonthNames()
 
 namespace {
 
-int code(QChar c)
-{
-    return c.unicode();
-}
-
-int code(char c)
-{
-    return uchar(c);
-}
-
 // Whole text as a decimal number: an optional sign, then digits only.
-template<typename View> bool readNumber(View text, int *value)
+bool readNumber(QStringView text, int *value)
 {
     qsizetype i = 0;
     bool negative = false;
-    if (i < text.size() && (code(text[i]) == '+' || code(text[i]) == '-')) {
-        negative = code(text[i]) == '-';
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
         ++i;
     }
     if (i == text.size() || text.size() - i > 9)
         return false;
     int n = 0;
     for (; i < text.size(); ++i) {
-        const int c = code(text[i]);
+        const char16_t c = text[i].unicode();
         if (c < '0' || c > '9')
             return false;
         n = n * 10 + (c - '0');
@@ -114,104 +106,46 @@ template<typename View> bool readNumber(View text, int *value)
     return true;
 }
 
-template<typename View> bool equalsLatin1(View text, const QString &name)
-{
-    if (text.size() != name.size())
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (code(text[i]) != name.at(i).unicode())
-            return false;
-    }
-    return true;
-}
-
-bool equalsLatin1(QStringView text, const QString &name)
-{
-    return text == name;
-}
-
-void appendTwoDigits(QString &out, int n)
-{
-    out += QLatin1Char(char('0' + (n / 10) % 10));
-    out += QLatin1Char(char('0' + n % 10));
-}
-
-// The rules of ListingDateToText over the three pieces of the text.
-template<typename View>
-QString dateFromParts(View monthText, const View *dayText, const View *rest, const QDate &today)
-{
-    int year = today.year();
-    int month = today.month();
-    int day = today.day();
-    int hour = 0;
-    int minute = 0;
-
-    const QStringList &names = MonthNames();
-    for (int i = 0; i < 12; ++i) {
-        if (equalsLatin1(monthText, names.at(i))) {
-            month = i + 1;
-            break;
-        }
-    }
-    if (dayText)
-        readNumber(*dayText, &day);
-    if (rest) {
-        const qsizetype colon = rest->indexOf(':');
-        if (colon >= 0) {
-            int h = 0;
-            int m = 0;
-            if (readNumber(rest->first(colon), &h) && readNumber(rest->sliced(colon + 1), &m) &&
-                h >= 0 && h < 24 && m >= 0 && m < 60) {
-                hour = h;
-                minute = m;
-            }
-        } else {
-            int y = 0;
-            if (readNumber(*rest, &y) && y >= 1 && y <= 9999)
-                year = y;
-        }
-    }
-    // A day the month does not have (possible when the month was not
-    // recognised) is held to the month's last day, so the text stays a date.
-    const int lastDay = QDate(year, month, 1).daysInMonth();
-    day = qBound(1, day, lastDay);
-
-    QString out;
-    out.reserve(16);
-    appendTwoDigits(out, day);
-    out += QLatin1Char('.');
-    appendTwoDigits(out, month);
-    out += QLatin1Char('.');
-    appendTwoDigits(out, year / 100);
-    appendTwoDigits(out, year % 100);
-    out += QLatin1Char(' ');
-    appendTwoDigits(out, hour);
-    out += QLatin1Char(':');
-    appendTwoDigits(out, minute);
-    return out;
-}
-
 } // namespace
 
 QString ListingDateToText(const QString &text, const QDate &today)
 {
     const QStringView all(text);
-    const qsizetype firstBlank = all.indexOf(QLatin1Char(' '));
-    if (firstBlank < 0)
-        return dateFromParts<QStringView>(all, nullptr, nullptr, today);
-    const QStringView afterMonth = all.sliced(firstBlank + 1);
-    const qsizetype secondBlank = afterMonth.indexOf(QLatin1Char(' '));
-    if (secondBlank < 0)
-        return dateFromParts<QStringView>(all.first(firstBlank), &afterMonth, nullptr, today);
-    const QStringView dayText = afterMonth.first(secondBlank);
-    const QStringView rest = afterMonth.sliced(secondBlank + 1);
-    return dateFromParts<QStringView>(all.first(firstBlank), &dayText, &rest, today);
-}
-
-QString ListingDateToText(QByteArrayView month, QByteArrayView day, QByteArrayView timeOrYear,
-                          const QDate &today)
-{
-    return dateFromParts<QByteArrayView>(month, &day, &timeOrYear, today);
+    QStringView pieces[3];
+    qsizetype start = 0;
+    for (int k = 0; k < 3 && start <= all.size(); ++k) {
+        const qsizetype blank = k < 2 ? all.indexOf(QLatin1Char(' '), start) : -1;
+        const qsizetype end = blank < 0 ? all.size() : blank;
+        pieces[k] = all.sliced(start, end - start);
+        if (blank < 0)
+            break;
+        start = blank + 1;
+    }
+    ListingDate::Parts parts;
+    parts.month = today.month();
+    parts.day = today.day();
+    const QByteArray month = pieces[0].toUtf8();
+    if (const int m = ListingDate::MonthFromName(month))
+        parts.month = m;
+    readNumber(pieces[1], &parts.day);
+    parts.day = qBound(1, parts.day, 31);
+    const QStringView rest = pieces[2];
+    const qsizetype colon = rest.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        int h = 0;
+        int m = 0;
+        if (readNumber(rest.first(colon), &h) && readNumber(rest.sliced(colon + 1), &m) && h >= 0 &&
+            m >= 0 && m < 60 && (h < 24 || (h == 24 && m == 0))) {
+            parts.hour = h;
+            parts.minute = m;
+        }
+    } else {
+        int y = 0;
+        parts.year = today.year();
+        if (readNumber(rest, &y) && y >= 1 && y <= 9999)
+            parts.year = y;
+    }
+    return ListingDate::Text(ListingDate::Resolve(parts, today));
 }
 
 QString ListingDateToText(const QString &text)

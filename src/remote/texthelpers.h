@@ -17,23 +17,22 @@ QString AddSlash(const QString &text);
 // Local paths: the local separator ("/" here) appended the same way.
 QString AddBackslash(const QString &text);
 
-// Size digits as listed -> "1023", "1023 bytes", "2 KB", "1.5 MB". Empty when
-// the digits are not a signed 32-bit number or are negative.
+// Size digits -> "1023", "1023 bytes", "2 KB", "1.5 MB", "4768 MB". Empty when
+// the digits are not a 64-bit number or are negative.
 QString SizeToText(const QString &digits, bool withBytes);
 // The same for a number (the sum of several sizes).
 QString SizeToText(qint64 size, bool withBytes);
 
-// "Jan 10 12:00" or "Mar 3 2002" -> "dd.mm.yyyy hh:nn". Missing or unreadable
-// parts keep today's value (and the time 00:00).
+// "Jan 10 12:00" or "Mar 3 2002" -> "dd.mm.yyyy hh:nn". Month names of any
+// case and of the languages ListingDate knows set the month. Missing or
+// unreadable parts keep today's value (and the time 00:00); a date without a
+// year that would lie more than a day ahead is in the previous year; 24:00 is
+// the next day's 00:00.
 QString ListingDateToText(const QString &text);
 QString ListingDateToText(const QString &text, const QDate &today);
-// The same for the three blank-free pieces of a listing line (month bytes
-// compared as Latin-1 with the English names).
-QString ListingDateToText(QByteArrayView month, QByteArrayView day, QByteArrayView timeOrYear,
-                          const QDate &today);
 
-// The twenty month abbreviations of listings: English, then the German and
-// French spellings that differ from them.
+// Twenty month abbreviations of listings: English, then German and French
+// spellings that differ from them (ListingDate knows many more).
 const QStringList &MonthNames();
 
 // Size in bytes of a local file, -1 when it does not exist.

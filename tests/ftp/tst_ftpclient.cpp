@@ -10,7 +10,6 @@
 
 #include <memory>
 
-
 // The client against a real pyftpdlib server.
 class TestFtpClient : public QObject
 {
@@ -25,6 +24,8 @@ private Q_SLOTS:
     void passwordLogin();
     void wrongPassword();
     void directoryOperations();
+    void featuresAndMachineListing();
+    void fileQuestions();
     void failingCommandReportsReply();
     void rawCommand();
     void transfers_data();
@@ -157,7 +158,9 @@ void TestFtpClient::passwordLogin()
     QVERIFY(m_client->ConnectAsync());
     QVERIFY(m_rec->waitDone());
     QCOMPARE(m_rec->done.last(), qMakePair(5, 0));
-    QCOMPARE(m_server.receivedCommands(), (QList<QByteArray>{"USER bob", "PASS secret"}));
+    QCOMPARE(m_server.receivedCommands(),
+             (QList<QByteArray>{"USER bob", "PASS secret", "FEAT", "OPTS UTF8 ON",
+                                "OPTS MLST type;size;modify;unix.mode;unix.uid;unix.gid;"}));
 }
 
 void TestFtpClient::wrongPassword()
@@ -204,6 +207,79 @@ void TestFtpClient::directoryOperations()
     const QList<int> kinds{22, 4, 32, 34, 26, 25, 23, 37, 37};
     for (int i = 0; i < kinds.size(); ++i)
         QCOMPARE(m_rec->done.at(i), qMakePair(kinds.at(i), 0));
+}
+
+void TestFtpClient::featuresAndMachineListing()
+{
+    QVERIFY(login());
+    for (const char *name : {"MLST", "mlst", "SIZE", "MDTM", "UTF8", "EPSV", "REST"})
+        QVERIFY2(m_client->hasFeature(name), name);
+    QVERIFY(!m_client->hasFeature("XYZZY"));
+    QVERIFY(m_client->features().contains("UTF8"));
+    QVERIFY(m_client->features().contains("REST STREAM"));
+
+    writeFile(m_server.filePath(QStringLiteral("a.txt")), "twelve bytes");
+    m_client->setHostFileName(QByteArray());
+    m_client->setLocalFileName(localPath(QStringLiteral("l.lst")));
+    QVERIFY(m_client->ListDir());
+    QByteArray listing = readFile(localPath(QStringLiteral("l.lst")));
+    QVERIFY2(listing.contains("size=12;") && listing.contains("type=file;") &&
+                 listing.endsWith("; a.txt\r\n"),
+             listing.constData());
+    m_client->setListOnly(true);
+    QVERIFY(m_client->ListDir());
+    listing = readFile(localPath(QStringLiteral("l.lst")));
+    QVERIFY2(listing.startsWith("-rw") && listing.endsWith(" a.txt\r\n"), listing.constData());
+    QCOMPARE(m_server.receivedCommands(), (QList<QByteArray>{"PASV", "MLSD", "PASV", "LIST"}));
+
+    m_client->AbortSession();
+    QVERIFY(m_client->features().isEmpty());
+    QVERIFY(!m_client->hasFeature("MLST"));
+}
+
+void TestFtpClient::fileQuestions()
+{
+    QVERIFY(login());
+    const QString path = m_server.filePath(QStringLiteral("q.txt"));
+    writeFile(path, "line one\nline two\n");
+    const QDateTime stamp(QDate(2026, 12, 21), QTime(10, 10, 10), Qt::UTC);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(m_client->SetTypeAscii());
+    QVERIFY(m_rec->waitDone());
+    m_server.clearReceivedCommands();
+    m_rec->done.clear();
+
+    m_client->setHostFileName("q.txt");
+    qint64 size = -1;
+    QVERIFY2(m_client->FileSize(size), qPrintable(m_client->ErrorMessage()));
+    QCOMPARE(size, 18);
+    QDateTime time;
+    QVERIFY2(m_client->FileTime(time), qPrintable(m_client->ErrorMessage()));
+    QCOMPARE(time, stamp);
+    QCOMPARE(time.timeSpec(), Qt::UTC);
+    QByteArray facts;
+    QVERIFY2(m_client->FileFacts(facts), qPrintable(m_client->ErrorMessage()));
+    QVERIFY2(facts.contains("size=18;") && facts.contains("modify=20261221101010") &&
+                 facts.endsWith("; /q.txt"),
+             facts.constData());
+
+    // A question that fails still puts the program's type back.
+    m_client->setHostFileName("missing.txt");
+    QVERIFY(!m_client->FileSize(size));
+    QVERIFY(m_client->ErrorMessage().startsWith(QStringLiteral("550 ")));
+    QVERIFY(!m_client->FileTime(time));
+    QVERIFY(!m_client->FileFacts(facts));
+    QCOMPARE(
+        m_server.receivedCommands(),
+        (QList<QByteArray>{"TYPE I", "SIZE q.txt", "TYPE A", "MDTM q.txt", "MLST q.txt", "TYPE I",
+                           "SIZE missing.txt", "TYPE A", "MDTM missing.txt", "MLST missing.txt"}));
+    QTRY_COMPARE(m_rec->done.size(), 6);
+    QCOMPARE(m_rec->done,
+             (QList<QPair<int, int>>{{38, 0}, {39, 0}, {40, 0}, {38, 550}, {39, 550}, {40, 550}}));
 }
 
 void TestFtpClient::failingCommandReportsReply()
@@ -278,6 +354,10 @@ void TestFtpClient::transfers()
     QVERIFY(listing.contains("down.bin\r\n"));
     QVERIFY(listing.contains("up.bin\r\n"));
 
+    QVERIFY(listing.contains("type=file;"));
+
+    // MLSD takes folders only; one file is listed with LIST.
+    m_client->setListOnly(true);
     m_client->setHostFileName("up.bin");
     QVERIFY(m_client->ListDir());
     QVERIFY(!readFile(localPath(QStringLiteral("listing.lst"))).contains("down.bin"));
@@ -289,7 +369,7 @@ void TestFtpClient::transfers()
         QVERIFY2(received.at(i).startsWith(mode), received.at(i).constData());
     QCOMPARE(received.at(2), QByteArray("RETR down.bin"));
     QCOMPARE(received.at(4), QByteArray("STOR up.bin"));
-    QCOMPARE(received.at(6), QByteArray("LIST"));
+    QCOMPARE(received.at(6), QByteArray("MLSD"));
     QCOMPARE(received.at(8), QByteArray("LIST up.bin"));
 
     QTRY_COMPARE(m_rec->done.size(), 5);

@@ -22,11 +22,20 @@ private Q_SLOTS:
     void greeting120Then220();
     void replySplitOverReadsWithBareLf();
     void userAcceptedWithoutPassword();
+    void featuresListedAndUtf8Refused();
+    void noFeaturesWithoutFeat();
+    void questionReplies_data();
+    void questionReplies();
+    void failedSizeRestoresType();
     void reply421EndsRequest();
     void slowReplyTimesOut();
     void progressMovesTheDeadline();
     void silentServerTimesOutAsyncStore();
     void hostilePassiveReplyIgnored();
+    void passiveFieldOver255FailsAtOnce();
+    void overLongReplyLineSplitOverReads_data();
+    void overLongReplyLineSplitOverReads();
+    void replyAfterMultiLineLimitKept();
     void asciiCrLfSplitAcrossReads();
     void transferEndsInEitherOrder();
     void abortSessionDuringTransfer();
@@ -137,7 +146,7 @@ void TestFtpClientScripted::greeting120Then220()
     QVERIFY(m_client->ConnectAsync());
     QVERIFY(m_rec->waitDone());
     QCOMPARE(m_rec->done.last(), qMakePair(5, 0));
-    QCOMPARE(m_server->receivedCommands(), (QList<QByteArray>{"USER bob", "PASS secret"}));
+    QCOMPARE(m_server->receivedCommands(), (QList<QByteArray>{"USER bob", "PASS secret", "FEAT"}));
     QCOMPARE(m_rec->display.mid(0, 3),
              (QStringList{"< 120 wait a moment", "< 220 ready now", "> USER bob"}));
 }
@@ -160,7 +169,149 @@ void TestFtpClientScripted::userAcceptedWithoutPassword()
                          expect("PWD"), send("257 \"/\"\r\n")}));
     QVERIFY(login());
     QVERIFY(m_client->PrintDir());
-    QCOMPARE(m_server->receivedCommands(), (QList<QByteArray>{"USER bob", "PWD"}));
+    QCOMPARE(m_server->receivedCommands(), (QList<QByteArray>{"USER bob", "FEAT", "PWD"}));
+}
+
+// The features come from the 211 reply whatever their case; a refused
+// OPTS leaves the login intact.
+void TestFtpClientScripted::featuresListedAndUtf8Refused()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("FEAT"));
+    steps.append(send("211-Features:\r\n MDTM\r\n SIZE\r\n utf8\r\n MLST type*;size*;\r\n"
+                      "211 End\r\n"));
+    steps.append(expect("OPTS UTF8 ON"));
+    steps.append(send("501 Not today\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    QCOMPARE(m_client->features(),
+             (QList<QByteArray>{"MDTM", "SIZE", "utf8", "MLST type*;size*;"}));
+    QVERIFY(m_client->hasFeature("UTF8"));
+    QVERIFY(m_client->hasFeature("Mlst"));
+    QVERIFY(!m_client->hasFeature("EPSV"));
+    QCOMPARE(m_server->receivedCommands(),
+             (QList<QByteArray>{"USER bob", "PASS secret", "FEAT", "OPTS UTF8 ON"}));
+}
+
+void TestFtpClientScripted::noFeaturesWithoutFeat()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PWD"));
+    steps.append(send("257 \"/\"\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    QVERIFY(m_client->features().isEmpty());
+    QVERIFY(m_client->PrintDir());
+    QCOMPARE(m_server->receivedCommands(),
+             (QList<QByteArray>{"USER bob", "PASS secret", "FEAT", "PWD"}));
+}
+
+void TestFtpClientScripted::questionReplies_data()
+{
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("size") << "SIZE"
+                          << "213 1234\r\n"
+                          << true << "1234";
+    QTest::newRow("size beyond 4 GiB") << "SIZE"
+                                       << "213 6000000000\r\n"
+                                       << true << "6000000000";
+    QTest::newRow("size not a number") << "SIZE"
+                                       << "213 12a\r\n"
+                                       << false << "";
+    QTest::newRow("size refused") << "SIZE"
+                                  << "550 No such file\r\n"
+                                  << false << "";
+    QTest::newRow("time") << "MDTM"
+                          << "213 20261221101010\r\n"
+                          << true << "2026-12-21T10:10:10.000Z";
+    QTest::newRow("time with fraction") << "MDTM"
+                                        << "213 20261221101010.5\r\n"
+                                        << true << "2026-12-21T10:10:10.500Z";
+    QTest::newRow("time with month 13") << "MDTM"
+                                        << "213 20261321101010\r\n"
+                                        << false << "";
+    QTest::newRow("time too short") << "MDTM"
+                                    << "213 202612211010\r\n"
+                                    << false << "";
+    QTest::newRow("facts") << "MLST"
+                           << "250-Listing f.txt\r\n type=file;size=3;modify=20261221101010; "
+                              "f.txt\r\n250 End\r\n"
+                           << true << "type=file;size=3;modify=20261221101010; f.txt";
+    QTest::newRow("facts missing") << "MLST"
+                                   << "250 Done\r\n"
+                                   << false << "";
+}
+
+void TestFtpClientScripted::questionReplies()
+{
+    QFETCH(QString, verb);
+    QFETCH(QString, reply);
+    QFETCH(bool, ok);
+    QFETCH(QString, value);
+    QJsonArray steps = loginSteps();
+    if (verb == QLatin1String("SIZE")) {
+        steps.append(expect("TYPE I"));
+        steps.append(send("200 Binary\r\n"));
+    }
+    steps.append(expect(verb));
+    steps.append(send(reply));
+    steps.append(expect("NOOP"));
+    steps.append(send("200 ok\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    m_client->setHostFileName("f.txt");
+    QString seen;
+    bool result = false;
+    if (verb == QLatin1String("SIZE")) {
+        qint64 size = -1;
+        result = m_client->FileSize(size);
+        seen = result ? QString::number(size) : QString();
+    } else if (verb == QLatin1String("MDTM")) {
+        QDateTime time;
+        result = m_client->FileTime(time);
+        seen = result ? time.toString(Qt::ISODateWithMs) : QString();
+    } else {
+        QByteArray facts;
+        result = m_client->FileFacts(facts);
+        seen = QString::fromLatin1(facts);
+    }
+    QCOMPARE(result, ok);
+    QCOMPARE(seen, value);
+    if (!ok)
+        QVERIFY(m_client->ErrorMessage().startsWith(QStringLiteral("5")));
+    QVERIFY(m_rec->waitDone());
+    const int kind = verb == QLatin1String("SIZE") ? 38 : verb == QLatin1String("MDTM") ? 39 : 40;
+    QCOMPARE(m_rec->done.last().first, kind);
+    QCOMPARE(m_rec->done.last().second == 0, ok);
+    // The dialogue stays in step.
+    m_client->setLocalFileName(QStringLiteral("NOOP"));
+    QVERIFY(m_client->SendCommand());
+}
+
+void TestFtpClientScripted::failedSizeRestoresType()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("TYPE A"));
+    steps.append(send("200 ASCII\r\n"));
+    steps.append(expect("TYPE I"));
+    steps.append(send("200 Binary\r\n"));
+    steps.append(expect("SIZE"));
+    steps.append(send("550 Could not get file size.\r\n"));
+    steps.append(expect("TYPE A"));
+    steps.append(send("200 ASCII\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    QVERIFY(m_client->SetTypeAscii());
+    m_client->setHostFileName("f.txt");
+    qint64 size = -1;
+    QVERIFY(!m_client->FileSize(size));
+    QCOMPARE(m_client->ErrorMessage(), QStringLiteral("550 Could not get file size."));
+    QCOMPARE(m_server->receivedCommands().mid(3),
+             (QList<QByteArray>{"TYPE A", "TYPE I", "SIZE f.txt", "TYPE A"}));
 }
 
 void TestFtpClientScripted::reply421EndsRequest()
@@ -273,6 +424,84 @@ void TestFtpClientScripted::hostilePassiveReplyIgnored()
     QVERIFY(m_server->receivedCommands().contains("DATA-FROM 127.0.0.1"));
     QVERIFY(m_rec->displayed(
         QStringLiteral("! Passive reply names 10.1.2.3; connecting to 127.0.0.1 instead")));
+}
+
+void TestFtpClientScripted::passiveFieldOver255FailsAtOnce()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PASV"));
+    steps.append(send("227 Entering Passive Mode (127,0,0,1,189,1000)\r\n"));
+    steps.append(expect("PWD"));
+    steps.append(send("257 \"/\"\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    m_client->setHostFileName("f.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("pasv.txt")));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!m_client->RetrieveFile());
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_client->ErrorMessage(),
+             QStringLiteral("425 Cannot read the passive address: 227 Entering Passive Mode "
+                            "(127,0,0,1,189,1000)"));
+    QVERIFY(m_rec->waitDone());
+    QCOMPARE(m_rec->done.last(), qMakePair(10, 425));
+    QVERIFY(!QFile::exists(localPath(QStringLiteral("pasv.txt"))));
+    QVERIFY(m_client->PrintDir()); // nothing else was sent: still in step
+}
+
+void TestFtpClientScripted::overLongReplyLineSplitOverReads_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("split");
+    QTest::addColumn<bool>("accepted");
+    for (const int split : {1000, 65536, 65537}) {
+        QTest::addRow("64 KiB, split at %d", split) << 64 * 1024 << split << true;
+        QTest::addRow("64 KiB + 1, split at %d", split) << 64 * 1024 + 1 << split << false;
+    }
+}
+
+// The line arrives in two reads with a pause between them; the result is the
+// same wherever the split falls.
+void TestFtpClientScripted::overLongReplyLineSplitOverReads()
+{
+    QFETCH(int, length);
+    QFETCH(int, split);
+    QFETCH(bool, accepted);
+    const QString line = QStringLiteral("257 \"/\" ") + QString(length - 8, QLatin1Char('x')) +
+                         QStringLiteral("\r\n");
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PWD"));
+    steps.append(
+        QJsonObject{{"send", QJsonArray{line.left(split), line.mid(split)}}, {"gap", 0.2}});
+    if (!accepted)
+        steps.append(send("257 \"/home\" after the long line\r\n"));
+    steps.append(expect("NOOP"));
+    steps.append(send("200 ok\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    QVERIFY(m_client->PrintDir());
+    QCOMPARE(m_rec->displayed(QStringLiteral("< 257 \"/home\" after the long line")), !accepted);
+    QCOMPARE(m_rec->displayedStart(QStringLiteral("< 257 \"/\" xxx")), true);
+    m_client->setLocalFileName(QStringLiteral("NOOP"));
+    QVERIFY(m_client->SendCommand());
+}
+
+// The limit of a multi-line reply hit in a read that also holds the end of
+// that reply and the next reply: the next one is answered.
+void TestFtpClientScripted::replyAfterMultiLineLimitKept()
+{
+    QString runaway;
+    for (int i = 0; i < 10005; ++i)
+        runaway += QStringLiteral("250-line\r\n");
+    runaway += QStringLiteral("250 End\r\n257 \"/kept\"\r\n");
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PWD"));
+    steps.append(send(runaway));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    QVERIFY(m_client->PrintDir());
+    QVERIFY(m_rec->displayed(QStringLiteral("< 257 \"/kept\"")));
 }
 
 void TestFtpClientScripted::asciiCrLfSplitAcrossReads()

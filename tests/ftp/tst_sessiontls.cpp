@@ -241,7 +241,7 @@ void TestSessionTls::implicitSiteConnects()
     QVERIFY2(waitConnected(h), qPrintable(h.logText()));
     QVERIFY(h.ftp.isEncrypted());
     QVERIFY(h.panel->isEncrypted());
-    QVERIFY(!h.logHasLine(QStringLiteral("AUTH TLS")));
+    QVERIFY(!server.serverLog().contains("\"AUTH TLS\""));
     // Trusted once only: nothing stored.
     QVERIFY(CertificateTrustStore().trusted(server.host(), server.port()).isEmpty());
 }

@@ -1,9 +1,14 @@
+#include "ftpserverfixture.h"
 #include "remote/listingparser.h"
 #include "remote/texthelpers.h"
 #include "testenvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,11 +33,20 @@ private Q_SLOTS:
     void initTestCase();
     void unixLine_data();
     void unixLine();
+    void unixShapes_data();
+    void unixShapes();
+    void namesKeepTheirBytes();
     void windowsLine_data();
     void windowsLine();
+    void windowsTimes();
+    void mlsdLine_data();
+    void mlsdLine();
+    void mlsdListing();
+    void mlsdFromRealServer();
+    void lineEnds_data();
+    void lineEnds();
     void detectFormat_data();
     void detectFormat();
-    void splitLines();
     void parseListing();
     void linesAreReadOnlyToTheirEnd();
 };
@@ -99,7 +113,7 @@ void TestListingParser::unixLine_data()
         << QByteArray("drwxrwxrwx   folder        0 Nov 21 04:34 Site") << true << "Site" << D
         << "0"
         << "0"
-        << "21.11.2026 04:34"
+        << "21.11.2025 04:34"
         << "drwxrwxrwx"
         << ""
         << ""
@@ -118,16 +132,16 @@ void TestListingParser::unixLine_data()
         << "10.01.2026 12:00" << rw << "a"
         << "b"
         << "" << 10;
-    QTest::newRow("inner and outer blanks")
+    QTest::newRow("inner and outer blanks kept")
         << QByteArray("-rw-r--r-- 1 a b 100 Jan 10 12:00    my page.html   ") << true
-        << "my page.html" << F << "100"
+        << "   my page.html   " << F << "100"
         << "100"
         << "10.01.2026 12:00" << rw << "a"
         << "b"
         << "" << 1;
-    QTest::newRow("arrow in a file name")
-        << QByteArray("-rw-r--r-- 1 a b 100 Jan 10 12:00 left -> right.txt") << true << "left" << F
-        << "100"
+    QTest::newRow("arrow in a file name stays in the name")
+        << QByteArray("-rw-r--r-- 1 a b 100 Jan 10 12:00 left -> right.txt") << true
+        << "left -> right.txt" << F << "100"
         << "100"
         << "10.01.2026 12:00" << rw << "a"
         << "b"
@@ -160,7 +174,7 @@ void TestListingParser::unixLine_data()
     QTest::newRow("beyond 32 bits")
         << QByteArray("-rw-r--r-- 1 a b 5000000000 Jan 10 12:00 big.iso") << true << "big.iso" << F
         << "5000000000"
-        << ""
+        << "4768 MB"
         << "10.01.2026 12:00" << rw << "a"
         << "b"
         << "" << 1;
@@ -171,54 +185,53 @@ void TestListingParser::unixLine_data()
         << "10.01.2026 12:00" << rw << "a"
         << "b"
         << "" << 1;
-    QTest::newRow("German Mai keeps this month")
-        << QByteArray("-rw-r--r-- 1 a b 100 Mai 10 12:00 x.txt") << true << "x.txt" << F << "100"
-        << "100"
-        << "10.06.2026 12:00" << rw << "a"
-        << "b"
-        << "" << 1;
+    QTest::newRow("German Mai") << QByteArray("-rw-r--r-- 1 a b 100 Mai 10 12:00 x.txt") << true
+                                << "x.txt" << F << "100"
+                                << "100"
+                                << "10.05.2026 12:00" << rw << "a"
+                                << "b"
+                                << "" << 1;
     QTest::newRow("German Dez with year")
         << QByteArray("-rw-r--r-- 1 a b 100 Dez 3 2019 x.txt") << true << "x.txt" << F << "100"
         << "100"
-        << "03.06.2019 00:00" << rw << "a"
+        << "03.12.2019 00:00" << rw << "a"
         << "b"
         << "" << 1;
     QTest::newRow("French fev, Windows-1252")
         << QByteArray("-rw-r--r-- 1 a b 100 f\xe9v 10 2019 x.txt") << true << "x.txt" << F << "100"
         << "100"
-        << "10.06.2019 00:00" << rw << "a"
+        << "10.02.2019 00:00" << rw << "a"
         << "b"
         << "" << 1;
     QTest::newRow("French fev, UTF-8")
         << QByteArray("-rw-r--r-- 1 a b 100 f\xc3\xa9v 10 2019 x.txt") << true << "x.txt" << F
         << "100"
         << "100"
-        << "10.06.2019 00:00" << rw << "a"
+        << "10.02.2019 00:00" << rw << "a"
         << "b"
         << "" << 1;
     QTest::newRow("French MARS in capitals")
         << QByteArray("-rw-r--r-- 1 a b 100 MARS 10 10:00 x.txt") << true << "x.txt" << F << "100"
         << "100"
-        << "10.06.2026 10:00" << rw << "a"
+        << "10.03.2026 10:00" << rw << "a"
         << "b"
         << "" << 1;
-    QTest::newRow("FEV: accented letter must match")
-        << QByteArray("-rw-r--r-- 1 a b 100 F\xc9V 10 2019 x.txt") << true << "2019 x.txt" << F
+    QTest::newRow("F\xc3\x89V in capitals, Windows-1252")
+        << QByteArray("-rw-r--r-- 1 a b 100 F\xc9V 10 2019 x.txt") << true << "x.txt" << F << "100"
+        << "100"
+        << "10.02.2019 00:00" << rw << "a"
         << "b"
-        << ""
-        << "15.06.0010 00:00" << rw << "a"
-        << ""
         << "" << 1;
-    QTest::newRow("jan marks the month, keeps this month")
+    QTest::newRow("jan in lower case")
         << QByteArray("-rw-r--r-- 1 a b 100 jan 10 12:00 x.txt") << true << "x.txt" << F << "100"
         << "100"
-        << "10.06.2026 12:00" << rw << "a"
+        << "10.01.2026 12:00" << rw << "a"
         << "b"
         << "" << 1;
     QTest::newRow("JAN in capitals")
         << QByteArray("-rw-r--r-- 1 a b 100 JAN 10 12:00 x.txt") << true << "x.txt" << F << "100"
         << "100"
-        << "10.06.2026 12:00" << rw << "a"
+        << "10.01.2026 12:00" << rw << "a"
         << "b"
         << "" << 1;
     QTest::newRow("invalid day is held to the month")
@@ -227,29 +240,11 @@ void TestListingParser::unixLine_data()
         << "28.02.2021 00:00" << rw << "a"
         << "b"
         << "" << 1;
-    QTest::newRow("day 31 in this 30-day month")
-        << QByteArray("-rw-r--r-- 1 a b 100 Mai 31 12:00 x.txt") << true << "x.txt" << F << "100"
+    QTest::newRow("day 31 in a 30-day month")
+        << QByteArray("-rw-r--r-- 1 a b 100 Apr 31 12:00 x.txt") << true << "x.txt" << F << "100"
         << "100"
-        << "30.06.2026 12:00" << rw << "a"
+        << "30.04.2026 12:00" << rw << "a"
         << "b"
-        << "" << 1;
-    QTest::newRow("unreadable day, time")
-        << QByteArray("-rw-r--r-- 1 a b 100 Jan xx ab:cd x.txt") << true << "x.txt" << F << "100"
-        << "100"
-        << "15.01.2026 00:00" << rw << "a"
-        << "b"
-        << "" << 1;
-    QTest::newRow("unreadable year")
-        << QByteArray("-rw-r--r-- 1 a b 100 Jan 2 2o19 x.txt") << true << "x.txt" << F << "100"
-        << "100"
-        << "02.01.2026 00:00" << rw << "a"
-        << "b"
-        << "" << 1;
-    QTest::newRow("garbage fields")
-        << QByteArray("-rw-r--r-- 1 a b c d e f") << true << "f" << F << "b"
-        << ""
-        << "15.06.2026 00:00" << rw << "a"
-        << ""
         << "" << 1;
     QTest::newRow("non-UTF-8 name") << QByteArray("-rw-r--r-- 1 a b 1 Jan 1 2020 caf\xe9 \x80.txt")
                                     << true << QString::fromUtf8("caf\u00e9 \u20ac.txt") << F << "1"
@@ -264,8 +259,9 @@ void TestListingParser::unixLine_data()
                                 << "b"
                                 << "" << 1;
     skipRow("total", "total 24");
-    skipRow("character device", "crw-rw-rw-   1 root root 1, 3 Jan  1  2020 null");
-    skipRow("block device", "brw-rw----   1 root disk 8, 0 Jan  1  2020 sda");
+    skipRow("unreadable day, time", "-rw-r--r-- 1 a b 100 Jan xx ab:cd x.txt");
+    skipRow("unreadable year", "-rw-r--r-- 1 a b 100 Jan 2 2o19 x.txt");
+    skipRow("garbage fields", "-rw-r--r-- 1 a b c d e f");
     skipRow("pipe", "prw-r--r--   1 a b 0 Jan  1  2020 fifo");
     skipRow("socket", "srwxrwxrwx   1 a b 0 Jan  1  2020 sock");
     skipRow("empty", "");
@@ -303,6 +299,226 @@ void TestListingParser::unixLine()
     if (!produces)
         return;
     compareWithRow(*e);
+}
+
+// One expected entry of a table row.
+static void entryRow(const char *tag, const QByteArray &line, const QString &name, RemoteKind kind,
+                     const QString &rawSize, const QString &sizeText, const QString &modified,
+                     const QString &attributes, const QString &owner, const QString &group,
+                     const QString &linkTarget = QString(), int icon = -1)
+{
+    if (icon < 0)
+        icon = kind == RemoteKind::folder ? 0 : kind == RemoteKind::link ? 6 : 1;
+    QTest::newRow(tag) << line << true << name << kind << rawSize << sizeText << modified
+                       << attributes << owner << group << linkTarget << icon;
+}
+
+static QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Lines whose date is not in the "Mon DD time" columns, whose owner and group
+// columns differ from the usual two, sizes written with units, and entry
+// types beyond files, folders and links. Today is 15 June 2026.
+void TestListingParser::unixShapes_data()
+{
+    addColumns();
+    const auto F = RemoteKind::file;
+    const auto D = RemoteKind::folder;
+    const auto L = RemoteKind::link;
+    const QString rw = QStringLiteral("-rw-r--r--");
+    const QString dx = QStringLiteral("drwxr-xr-x");
+
+    // Dates by shape.
+    entryRow("numeric month day time", "-rw-r--r-- 1 anna staff 5120 3 29 03:26 report.pdf",
+             "report.pdf", F, "5120", "5 KB", "29.03.2026 03:26", rw, "anna", "staff");
+    entryRow("numeric month day year", "-rw-r--r-- 1 anna staff 5120 11  2  2019 notes", "notes", F,
+             "5120", "5 KB", "02.11.2019 00:00", rw, "anna", "staff");
+    entryRow("ISO date and time", "-rw-r--r-- 1 anna staff 812 2003-12-04 14:05 plan.txt",
+             "plan.txt", F, "812", "812", "04.12.2003 14:05", rw, "anna", "staff");
+    entryRow("full ISO time with zone",
+             "-rw-r--r-- 1 anna staff 812 2021-07-09 08:01:59.123456789 +0200 plan.txt", "plan.txt",
+             F, "812", "812", "09.07.2021 08:01", rw, "anna", "staff");
+    entryRow("ISO date only", "drwxr-xr-x 2 anna staff 4096 2019-01-31 src", "src", D, "4096",
+             "4 KB", "31.01.2019 00:00", dx, "anna", "staff");
+    entryRow("dotted day first", "-rw-r--r-- 1 anna staff 812 04.12.2003 14:05 plan.txt",
+             "plan.txt", F, "812", "812", "04.12.2003 14:05", rw, "anna", "staff");
+    entryRow("day first with time and year", "-rw-r--r-- 1 anna staff 77 29 Jul 02:27 2014 a.ogg",
+             "a.ogg", F, "77", "77", "29.07.2014 02:27", rw, "anna", "staff");
+    entryRow("day first, this year", "drwxr-xr-x 2 anna staff 4096 3 Feb 11:40 pics", "pics", D,
+             "4096", "4 KB", "03.02.2026 11:40", dx, "anna", "staff");
+    entryRow("month, day with comma, year, time",
+             "-rw-r--r-- 1 anna staff 1200 Oct 08, 2002 09:47 old.html", "old.html", F, "1200",
+             "1 KB", "08.10.2002 09:47", rw, "anna", "staff");
+    entryRow("seconds and year after the time",
+             "-rw-r--r-- 1 anna staff 1200 Jul 29 02:27:45 2014 a.txt", "a.txt", F, "1200", "1 KB",
+             "29.07.2014 02:27", rw, "anna", "staff");
+    entryRow("upper-case month", "-rw-r--r-- 1 anna staff 300 DEC  3  2002 a.txt", "a.txt", F,
+             "300", "300", "03.12.2002 00:00", rw, "anna", "staff");
+
+    // Month names of other languages and CJK dates.
+    entryRow("German Okt", "-rw-r--r-- 1 anna staff 10 Okt  5  2011 x", "x", F, "10", "10",
+             "05.10.2011 00:00", rw, "anna", "staff");
+    entryRow("German M\xc3\xa4r, UTF-8", "-rw-r--r-- 1 anna staff 10 M\xc3\xa4r  3  2011 x", "x", F,
+             "10", "10", "03.03.2011 00:00", rw, "anna", "staff");
+    entryRow("German M\xc3\xa4r, Windows-1252", "-rw-r--r-- 1 anna staff 10 M\xe4r  3  2011 x", "x",
+             F, "10", "10", "03.03.2011 00:00", rw, "anna", "staff");
+    entryRow("German day with a dot", "-rw-r--r-- 1 anna staff 10 19. Sep 10:00 x", "x", F, "10",
+             "10", "19.09.2025 10:00", rw, "anna", "staff");
+    entryRow("Hungarian m\xc3\xa1rc", "-rw-r--r-- 1 anna staff 10 m\xc3\xa1rc  7  2013 x", "x", F,
+             "10", "10", "07.03.2013 00:00", rw, "anna", "staff");
+    entryRow("Hungarian szept.", "-rw-r--r-- 1 anna staff 10 szept. 12 10:00 x", "x", F, "10", "10",
+             "12.09.2025 10:00", rw, "anna", "staff");
+    entryRow("Hungarian year first", "-rw-r--r-- 1 anna staff 10 2013. m\xc3\xa1j. 7. 10:20 x", "x",
+             F, "10", "10", "07.05.2013 10:20", rw, "anna", "staff");
+    entryRow("Russian", "-rw-r--r-- 1 anna staff 10 \xd1\x8f\xd0\xbd\xd0\xb2 12  2015 x", "x", F,
+             "10", "10", "12.01.2015 00:00", rw, "anna", "staff");
+    entryRow("Russian, day first", "-rw-r--r-- 1 anna staff 10 3 \xd0\xb4\xd0\xb5\xd0\xba 09:15 x",
+             "x", F, "10", "10", "03.12.2025 09:15", rw, "anna", "staff");
+    entryRow("French f\xc3\xa9vr.", "-rw-r--r-- 1 anna staff 10 f\xc3\xa9vr. 12  2020 x", "x", F,
+             "10", "10", "12.02.2020 00:00", rw, "anna", "staff");
+    entryRow("Spanish dic", "-rw-r--r-- 1 anna staff 10 dic 24  2017 x", "x", F, "10", "10",
+             "24.12.2017 00:00", rw, "anna", "staff");
+    entryRow("Italian mag", "-rw-r--r-- 1 anna staff 10 mag  9  2016 x", "x", F, "10", "10",
+             "09.05.2016 00:00", rw, "anna", "staff");
+    entryRow("Dutch mrt", "-rw-r--r-- 1 anna staff 10 mrt  9  2016 x", "x", F, "10", "10",
+             "09.03.2016 00:00", rw, "anna", "staff");
+    entryRow("Polish pa\xc5\xba", "-rw-r--r-- 1 anna staff 10 pa\xc5\xba  9  2016 x", "x", F, "10",
+             "10", "09.10.2016 00:00", rw, "anna", "staff");
+    entryRow("Japanese month", "-rw-r--r-- 1 anna staff 10  7\xe6\x9c\x88 29  2014 x", "x", F, "10",
+             "10", "29.07.2014 00:00", rw, "anna", "staff");
+    entryRow("Japanese month with time", "-rw-r--r-- 1 anna staff 10 12\xe6\x9c\x88  3 12:00 x",
+             "x", F, "10", "10", "03.12.2025 12:00", rw, "anna", "staff");
+    entryRow("Chinese day mark", "-rw-r--r-- 1 anna staff 10 3\xe6\x9c\x88 8\xe6\x97\xa5 2019 x",
+             "x", F, "10", "10", "08.03.2019 00:00", rw, "anna", "staff");
+    entryRow("Korean month", "-rw-r--r-- 1 anna staff 10 7\xec\x9b\x94 29 2014 x", "x", F, "10",
+             "10", "29.07.2014 00:00", rw, "anna", "staff");
+    entryRow("Korean month and day",
+             "-rw-r--r-- 1 anna staff 10 5\xec\x9b\x94 2\xec\x9d\xbc 08:00 x", "x", F, "10", "10",
+             "02.05.2026 08:00", rw, "anna", "staff");
+
+    // Owner and group columns.
+    entryRow("group with a blank", "-rw-r--r-- 1 anna Domain Users 300 Jan 10 12:00 a.txt", "a.txt",
+             F, "300", "300", "10.01.2026 12:00", rw, "anna", "Domain Users");
+    entryRow("no owner, no group", "-rw-r--r-- 1 300 Jan 10 12:00 a.txt", "a.txt", F, "300", "300",
+             "10.01.2026 12:00", rw, "", "");
+    entryRow("no link count", "-rw-r--r-- anna staff 300 Jan 10 12:00 a.txt", "a.txt", F, "300",
+             "300", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("group glued to the size", "-rw-r--r-- 1 anna staff123456789 Jan 10 12:00 a.txt",
+             "a.txt", F, "123456789", "118 MB", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("numeric owner and group", "-rw-r--r-- 1 1001 100 300 Jan 10 12:00 a.txt", "a.txt", F,
+             "300", "300", "10.01.2026 12:00", rw, "1001", "100");
+
+    // Sizes.
+    entryRow("size in k", "-rw-r--r-- 1 anna staff 33.5k Jan 10 12:00 a.txt", "a.txt", F, "34304",
+             "34 KB", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("size in M", "-rw-r--r-- 1 anna staff 9.0M Jan 10 12:00 a.txt", "a.txt", F, "9437184",
+             "9 MB", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("size in GB", "-rw-r--r-- 1 anna staff 2GB Jan 10 12:00 a.txt", "a.txt", F,
+             "2147483648", "2048 MB", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("thousands separator", "-rw-r--r-- 1 anna staff 9,730 Jan 10 12:00 a.txt", "a.txt", F,
+             "9730", "10 KB", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("2^31", "-rw-r--r-- 1 anna staff 2147483648 Jan 10 12:00 a.iso", "a.iso", F,
+             "2147483648", "2048 MB", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("12 GB", "-rw-r--r-- 1 anna staff 12884901888 Jan 10 12:00 a.iso", "a.iso", F,
+             "12884901888", "12288 MB", "10.01.2026 12:00", rw, "anna", "staff");
+
+    // Times.
+    entryRow("24:00 is the next day", "-rw-r--r-- 1 anna staff 1 Jan 10 24:00 a", "a", F, "1", "1",
+             "11.01.2026 00:00", rw, "anna", "staff");
+    entryRow("24:00 on 31 December", "-rw-r--r-- 1 anna staff 1 Dec 31 24:00 a", "a", F, "1", "1",
+             "01.01.2026 00:00", rw, "anna", "staff");
+    entryRow("tomorrow stays this year", "-rw-r--r-- 1 anna staff 1 Jun 16 23:59 a", "a", F, "1",
+             "1", "16.06.2026 23:59", rw, "anna", "staff");
+    entryRow("two days ahead is last year", "-rw-r--r-- 1 anna staff 1 Jun 17 00:01 a", "a", F, "1",
+             "1", "17.06.2025 00:01", rw, "anna", "staff");
+    entryRow("29 February without a year", "-rw-r--r-- 1 anna staff 1 Feb 29 10:00 a", "a", F, "1",
+             "1", "29.02.2024 10:00", rw, "anna", "staff");
+
+    // Names.
+    entryRow("leading blanks", "-rw-r--r-- 1 anna staff 3 Jan 10 12:00   spaced", "  spaced", F,
+             "3", "3", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("a date inside the name", "-rw-r--r-- 1 anna staff 3 Jan 10 12:00 Feb 11 2020.txt",
+             "Feb 11 2020.txt", F, "3", "3", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("a year as the name", "-rw-r--r-- 1 anna staff 3 Jul 29 02:27 2014", "2014", F, "3",
+             "3", "29.07.2025 02:27", rw, "anna", "staff");
+    entryRow("arrow in a folder name", "drwxr-xr-x 2 anna staff 4096 Jan 10 12:00 a -> b", "a -> b",
+             D, "4096", "4 KB", "10.01.2026 12:00", dx, "anna", "staff");
+    entryRow("link target with blanks", "lrwxrwxrwx 1 anna staff 9 Jan 10 12:00 my l -> t/a b",
+             "my l", L, "9", "9", "10.01.2026 12:00", "lrwxrwxrwx", "anna", "staff", "t/a b");
+    entryRow("UTF-8 name",
+             "-rw-r--r-- 1 anna staff 3 Jan 10 12:00 Gr\xc3\xbc\xc3\x9f"
+             "e.html",
+             u("Grüße.html"), F, "3", "3", "10.01.2026 12:00", rw, "anna", "staff");
+
+    // Entry types and columns before the permissions.
+    entryRow("leading blanks before the permissions",
+             "   -rw-r--r-- 1 anna staff 3 Jan 10 12:00 a.txt", "a.txt", F, "3", "3",
+             "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("character device", "crw-rw-rw- 1 root root 1, 3 Jan  1  2020 null", "null", F, "", "",
+             "01.01.2020 00:00", "crw-rw-rw-", "root", "root");
+    entryRow("block device, numbers in one field", "brw-rw---- 1 root disk 8,0 Jan  1  2020 sda",
+             "sda", F, "", "", "01.01.2020 00:00", "brw-rw----", "root", "disk");
+    entryRow("Plan 9 file", "--rw-rw-r-- M 9 glenda sys 1024 Jan  4 12:00 profile", "profile", F,
+             "1024", "1 KB", "04.01.2026 12:00", "--rw-rw-r--", "glenda", "sys");
+    entryRow("Plan 9 append-only file", "a-rw-rw-rw- M 9 glenda sys 0 Jan  4 12:00 log", "log", F,
+             "0", "0", "04.01.2026 12:00", "a-rw-rw-rw-", "glenda", "sys");
+    entryRow("Plan 9 folder", "d-rwxrwxr-x M 9 glenda sys 0 Jan  4 12:00 lib", "lib", D, "0", "0",
+             "04.01.2026 12:00", "d-rwxrwxr-x", "glenda", "sys");
+    entryRow("ACL mark after the permissions", "-rw-r--r--+ 1 anna staff 3 Jan 10 12:00 a.txt",
+             "a.txt", F, "3", "3", "10.01.2026 12:00", "-rw-r--r--+", "anna", "staff");
+
+    // Lines without an entry.
+    skipRow("empty name", "-rw-r--r-- 1 anna staff 3 Jan 10 12:00 ");
+    skipRow("name only a tab", "-rw-r--r-- 1 anna staff 3 Jan 10 12:00 \t");
+    skipRow("name only a vertical tab", "-rw-r--r-- 1 anna staff 3 Jan 10 12:00 \v");
+    skipRow("link without a name", "lrwxrwxrwx 1 anna staff 3 Jan 10 12:00  -> target");
+    skipRow("link without a name, one blank", "lrwxrwxrwx 1 anna staff 3 Jan 10 12:00 -> target");
+    skipRow("no size before the date", "-rw-r--r-- 1 anna staff Jan 10 12:00 a.txt");
+    skipRow("month 13 in a numeric date", "-rw-r--r-- 1 anna staff 3 13 29 03:26 a.txt");
+}
+
+void TestListingParser::unixShapes()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, produces);
+    const std::optional<RemoteEntry> e = ListingParser::ParseUnixLine(line, options());
+    QCOMPARE(e.has_value(), produces);
+    if (!produces)
+        return;
+    compareWithRow(*e);
+    // The sortable time says what the column says.
+    QCOMPARE(e->Time.toString(QStringLiteral("dd.MM.yyyy hh:mm")), e->Modified);
+    QCOMPARE(e->Time.timeSpec(), Qt::UTC);
+}
+
+// Names go back to the server as listed: leading blanks, a trailing CR of a
+// Macintosh "Icon\r", bytes that are not UTF-8.
+void TestListingParser::namesKeepTheirBytes()
+{
+    const QByteArray head = "-rw-r--r-- 1 anna staff 0 Jan 10 12:00 ";
+    for (const QByteArray &name : {QByteArray("Icon\r"), QByteArray("  two"), QByteArray("caf\xe9"),
+                                   QByteArray("x\t"), QByteArray("trailing  ")}) {
+        const std::optional<RemoteEntry> e =
+            ListingParser::ParseUnixLine(QByteArray(head + name), options());
+        QVERIFY2(e.has_value(), name.constData());
+        QCOMPARE(e->RawName, name);
+    }
+    // In a listing with CR LF line ends, "Icon\r" comes as "Icon\r\r\n".
+    ListingParser::Result r = ListingParser::Parse(
+        QByteArray(head + "a.txt\r\n" + head + "Icon\r\r\n" + head + "b.txt\r\n"), options());
+    QCOMPARE(r.entries.size(), 3);
+    QCOMPARE(r.entries.at(0).RawName, QByteArray("a.txt"));
+    QCOMPARE(r.entries.at(1).RawName, QByteArray("Icon\r"));
+    QCOMPARE(r.entries.at(1).Name, QStringLiteral("Icon\r"));
+    QCOMPARE(r.entries.at(2).RawName, QByteArray("b.txt"));
+    // With LF line ends the CR before the LF is the name's.
+    r = ListingParser::Parse(QByteArray(head + "a.txt\n" + head + "Icon\r\n" + head + "b.txt\n"),
+                             options());
+    QCOMPARE(r.entries.size(), 3);
+    QCOMPARE(r.entries.at(1).RawName, QByteArray("Icon\r"));
+    QCOMPARE(r.entries.at(2).RawName, QByteArray("b.txt"));
 }
 
 void TestListingParser::windowsLine_data()
@@ -368,12 +584,35 @@ void TestListingParser::windowsLine_data()
         << "" << 5;
     QTest::newRow("beyond 32 bits") << QByteArray("01-15-03  10:31AM  5000000000 big.iso") << true
                                     << "big.iso" << F << "5000000000"
-                                    << ""
+                                    << "4768 MB"
                                     << "01-15-03 10:31AM"
                                     << ""
                                     << ""
                                     << ""
                                     << "" << 1;
+    QTest::newRow("four-digit year, 24-hour time")
+        << QByteArray("2003-01-15  22:10       <DIR>          src") << true << "src" << D << "0"
+        << "0"
+        << "2003-01-15 22:10"
+        << ""
+        << ""
+        << ""
+        << "" << 0;
+    QTest::newRow("AM/PM as a field of its own")
+        << QByteArray("01-15-2003  10:31 PM       9,730 a.txt") << true << "a.txt" << F << "9730"
+        << "10 KB"
+        << "01-15-2003 10:31 PM"
+        << ""
+        << ""
+        << ""
+        << "" << 1;
+    skipRow("month 20", "20-15-03  10:31AM  100 a.txt");
+    skipRow("day 32", "01-32-03  10:31AM  100 a.txt");
+    skipRow("12:00ZM", "01-15-03  12:00ZM  100 a.txt");
+    skipRow("hour 13 PM", "01-15-03  13:00PM  100 a.txt");
+    skipRow("size OMAR", "01-15-03  10:31AM  OMAR a.txt");
+    skipRow("size with a unit", "01-15-03  10:31AM  12k a.txt");
+    skipRow("name only a tab", "01-15-03  10:31AM  100 \t");
     skipRow("empty", "");
     skipRow("date only", "01-15-03");
     skipRow("no name", "01-15-03  10:31AM  100");
@@ -394,6 +633,232 @@ void TestListingParser::windowsLine()
     QCOMPARE(e->RawName, line.mid(line.indexOf(e->Name.toLatin1())));
 }
 
+void TestListingParser::windowsTimes()
+{
+    const QList<QPair<QByteArray, QDateTime>> cases = {
+        {"01-15-03  12:00AM  1 a", QDateTime(QDate(2003, 1, 15), QTime(0, 0), Qt::UTC)},
+        {"01-15-03  12:30PM  1 a", QDateTime(QDate(2003, 1, 15), QTime(12, 30), Qt::UTC)},
+        {"12-31-99  11:59PM  1 a", QDateTime(QDate(1999, 12, 31), QTime(23, 59), Qt::UTC)},
+        {"2020-02-29  08:05  1 a", QDateTime(QDate(2020, 2, 29), QTime(8, 5), Qt::UTC)},
+    };
+    for (const auto &[line, time] : cases) {
+        const std::optional<RemoteEntry> e = ListingParser::ParseWindowsLine(line, options());
+        QVERIFY2(e.has_value(), line.constData());
+        QCOMPARE(e->Time, time);
+    }
+    // Garbage between good lines is skipped, the good lines stay.
+    const ListingParser::Result r = ListingParser::Parse("01-15-03  10:31AM  100 a.txt\r\n"
+                                                         "20-15-03  10:31AM  100 bad1\r\n"
+                                                         "01-15-03  12:00ZM  100 bad2\r\n"
+                                                         "01-15-03  10:31AM  OMAR bad3\r\n"
+                                                         "01-16-03  10:31AM  <DIR> b\r\n",
+                                                         options());
+    QVERIFY(r.serverIsWindows);
+    QCOMPARE(r.entries.size(), 2);
+    QCOMPARE(r.entries.at(0).Name, QStringLiteral("a.txt"));
+    QCOMPARE(r.entries.at(1).Name, QStringLiteral("b"));
+}
+
+void TestListingParser::mlsdLine_data()
+{
+    addColumns();
+    const auto F = RemoteKind::file;
+    const auto D = RemoteKind::folder;
+    const auto L = RemoteKind::link;
+    // Expected Modified texts are worked out in the test from UTC.
+    entryRow("file", "type=file;size=1234;modify=20261221101010;UNIX.mode=0644;perm=rw; name.html",
+             "name.html", F, "1234", "1 KB", "20261221101010", "-rw-r--r--", "", "");
+    entryRow("folder with owner names",
+             "type=dir;sizd=4096;modify=20200101000000;UNIX.mode=0755;UNIX.owner=anna;"
+             "UNIX.group=staff; public_html",
+             "public_html", D, "4096", "4 KB", "20200101000000", "drwxr-xr-x", "anna", "staff");
+    entryRow("ids when no names",
+             "type=file;size=0;modify=19991231235959;unix.uid=1000;"
+             "unix.gid=100;unix.mode=4755; tool",
+             "tool", F, "0", "0", "19991231235959", "-rwsr-xr-x", "1000", "100");
+    entryRow("mode written 0o644", "type=file;size=3;modify=20240301120000;unix.mode=0o644; a", "a",
+             F, "3", "3", "20240301120000", "-rw-r--r--", "", "");
+    entryRow("symbolic link", "type=OS.unix=slink:/var/www;size=8;modify=20240301120000; www",
+             "www", L, "8", "8", "20240301120000", "", "", "", "/var/www");
+    entryRow("blanks and a semicolon in the name",
+             "type=file;size=5;modify=20240301120000;  two ; parts ", " two ; parts ", F, "5", "5",
+             "20240301120000", "", "", "");
+    entryRow("above 2^31", "type=file;size=5000000000;modify=20240301120000; big.iso", "big.iso", F,
+             "5000000000", "4768 MB", "20240301120000", "", "", "");
+    entryRow("fractional seconds, sticky folder",
+             "Type=DIR;Modify=20240301120000.250;UNIX.mode=1777; tmp", "tmp", D, "", "",
+             "20240301120000", "drwxrwxrwt", "", "");
+    skipRow("current folder", "type=cdir;modify=20240301120000;UNIX.mode=0755; /home/anna");
+    skipRow("parent folder", "type=pdir;modify=20240301120000;UNIX.mode=0755; ..");
+    skipRow("empty name", "type=file;size=1; ");
+    skipRow("no facts", "name.html");
+}
+
+void TestListingParser::mlsdLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, produces);
+    QFETCH(QString, modified);
+    QVERIFY(ListingParser::IsMlsdLine(line) || !produces);
+    const std::optional<RemoteEntry> e = ListingParser::ParseMlsdLine(line, options());
+    QCOMPARE(e.has_value(), produces);
+    if (!produces)
+        return;
+    const QDateTime utc = QDateTime::fromString(modified, QStringLiteral("yyyyMMddHHmmss"));
+    const QDateTime local = QDateTime(utc.date(), utc.time(), Qt::UTC).toLocalTime();
+    QCOMPARE(e->Modified, local.toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+    QCOMPARE(e->Time, QDateTime(local.date(), local.time(), Qt::UTC));
+    QCOMPARE(e->RawName, line.mid(line.indexOf(' ') + 1));
+    QTEST(e->Name, "name");
+    QTEST(e->Kind, "kind");
+    QTEST(e->RawSize, "rawSize");
+    QTEST(e->SizeText, "sizeText");
+    QTEST(e->Attributes, "attributes");
+    QTEST(e->Owner, "owner");
+    QTEST(e->Group, "group");
+    QTEST(e->LinkTarget, "linkTarget");
+    QTEST(e->Icon, "icon");
+}
+
+// A whole MLSD answer: detected by its shape, "." and ".." left to the list.
+void TestListingParser::mlsdListing()
+{
+    const QByteArray data = "type=cdir;modify=20240301120000;perm=flcdmpe; .\r\n"
+                            "type=pdir;modify=20240301120000;perm=flcdmpe; ..\r\n"
+                            "type=dir;modify=20240301120000;perm=flcdmpe; docs\r\n"
+                            "type=file;size=12;modify=20240301120000;perm=adfrw; 01 notes.txt\r\n";
+    const ListingParser::Result r = ListingParser::Parse(data, options());
+    QVERIFY(r.machineListing);
+    QVERIFY(!r.serverIsWindows);
+    QVERIFY(!r.listedParent);
+    QCOMPARE(r.entries.size(), 2);
+    QCOMPARE(r.entries.at(0).Name, QStringLiteral("docs"));
+    QCOMPARE(r.entries.at(1).Name, QStringLiteral("01 notes.txt"));
+    QCOMPARE(r.entries.at(1).RawSize, QStringLiteral("12"));
+}
+
+namespace {
+
+// The last line of the server's next reply ("227 Entering passive mode ...").
+QByteArray readReply(QTcpSocket &socket)
+{
+    QByteArray line;
+    for (;;) {
+        while (!socket.canReadLine()) {
+            if (!socket.waitForReadyRead(5000))
+                return QByteArray();
+        }
+        line = socket.readLine().trimmed();
+        if (line.size() >= 4 && line[3] == ' ')
+            return line;
+    }
+}
+
+} // namespace
+
+// MLSD as pyftpdlib answers it, fetched over a plain control and data
+// connection, then parsed like the listing file.
+void TestListingParser::mlsdFromRealServer()
+{
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QDateTime utc(QDate(2025, 11, 3), QTime(7, 45, 30), Qt::UTC);
+    const QString utf8Name = QString::fromUtf8("Gr\u00fc\u00dfe-\u65e5\u672c.html");
+    for (const QString &name : {QStringLiteral("index.html"), utf8Name}) {
+        QFile f(server.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1234, 'x'));
+        QVERIFY(f.flush());
+        QVERIFY(f.setFileTime(utc, QFileDevice::FileModificationTime));
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                         QFileDevice::ReadOther);
+    }
+    QVERIFY(QDir().mkpath(server.filePath(QStringLiteral("sub"))));
+
+    QTcpSocket control;
+    control.connectToHost(server.host(), server.port());
+    QVERIFY(control.waitForConnected(5000));
+    QVERIFY(readReply(control).startsWith("220"));
+    auto send = [&control](const QByteArray &command) {
+        control.write(command + "\r\n");
+        control.waitForBytesWritten(5000);
+        return readReply(control);
+    };
+    QVERIFY(send("USER bob").startsWith("331"));
+    QVERIFY(send("PASS secret").startsWith("230"));
+    // pyftpdlib names the mode and the ids only when asked for them.
+    QVERIFY(send("OPTS MLST type;size;modify;perm;unix.mode;unix.uid;unix.gid;").startsWith("200"));
+    const QByteArray pasv = send("PASV");
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("\\((\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)\\)"))
+            .match(QString::fromLatin1(pasv));
+    QVERIFY2(m.hasMatch(), pasv.constData());
+    QTcpSocket data;
+    data.connectToHost(server.host(), quint16(m.captured(5).toInt() * 256 + m.captured(6).toInt()));
+    QVERIFY(data.waitForConnected(5000));
+    control.write("MLSD\r\n");
+    QVERIFY(readReply(control).startsWith("1")); // 125 or 150
+    QByteArray listing;
+    while (data.state() == QAbstractSocket::ConnectedState && data.waitForReadyRead(5000))
+        listing += data.readAll();
+    listing += data.readAll();
+    QVERIFY(readReply(control).startsWith("226"));
+
+    const ListingParser::Result r = ListingParser::Parse(listing, options());
+    QVERIFY2(r.machineListing, listing.constData());
+    QVERIFY(!r.serverIsWindows);
+    QCOMPARE(r.entries.size(), 3);
+    const QDateTime local = utc.toLocalTime();
+    int seen = 0;
+    for (const RemoteEntry &e : r.entries) {
+        if (e.Name == QLatin1String("sub")) {
+            QCOMPARE(e.Kind, RemoteKind::folder);
+            QVERIFY(e.Attributes.startsWith(QLatin1Char('d')));
+            ++seen;
+            continue;
+        }
+        QVERIFY(e.Name == QLatin1String("index.html") || e.Name == utf8Name);
+        QCOMPARE(e.RawName, e.Name.toUtf8());
+        QCOMPARE(e.Kind, RemoteKind::file);
+        QCOMPARE(e.RawSize, QStringLiteral("1234"));
+        QCOMPARE(e.Attributes, QStringLiteral("-rw-r--r--"));
+        QCOMPARE(e.Modified, local.toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+        QCOMPARE(e.Time, QDateTime(local.date(), local.time(), Qt::UTC));
+        QVERIFY(!e.Owner.isEmpty());
+        ++seen;
+    }
+    QCOMPARE(seen, 3);
+    send("QUIT");
+}
+
+void TestListingParser::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    using L = QList<QByteArray>;
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << L{"a", "b"};
+    QTest::newRow("CR LF, last line open") << QByteArray("a\r\nb") << L{"a", "b"};
+    QTest::newRow("CR LF with a name's CR")
+        << QByteArray("a\r\nIcon\r\r\nb\r\n") << L{"a", "Icon\r", "b"};
+    QTest::newRow("LF") << QByteArray("a\nb\n") << L{"a", "b"};
+    QTest::newRow("LF with a name's CR") << QByteArray("a\nIcon\r\nb\n") << L{"a", "Icon\r", "b"};
+    QTest::newRow("LF keeps a lone CR") << QByteArray("a\rb\nc\n") << L{"a\rb", "c"};
+    QTest::newRow("empty lines") << QByteArray("a\r\n\r\nb\r\n") << L{"a", "", "b"};
+    QTest::newRow("CR only") << QByteArray("a\rb\rc") << L{"a", "b", "c"};
+    QTest::newRow("one line ending in CR") << QByteArray("Icon\r") << L{"Icon\r"};
+    QTest::newRow("nothing") << QByteArray() << L{};
+}
+
+void TestListingParser::lineEnds()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QList<QByteArray>, lines);
+    QList<QByteArray> got;
+    for (const QByteArrayView v : ListingParser::SplitLines(data))
+        got.append(v.toByteArray());
+    QCOMPARE(got, lines);
+}
+
 void TestListingParser::detectFormat_data()
 {
     QTest::addColumn<QByteArray>("data");
@@ -412,20 +877,6 @@ void TestListingParser::detectFormat()
     QTEST(ListingParser::DetectWindowsListing(ListingParser::SplitLines(data)), "windows");
 }
 
-void TestListingParser::splitLines()
-{
-    const QList<QByteArrayView> lines = ListingParser::SplitLines("a\r\nb\rc\nd\n\ne");
-    QCOMPARE(lines.size(), 6);
-    QCOMPARE(lines.at(0), QByteArrayView("a"));
-    QCOMPARE(lines.at(1), QByteArrayView("b"));
-    QCOMPARE(lines.at(2), QByteArrayView("c"));
-    QCOMPARE(lines.at(3), QByteArrayView("d"));
-    QCOMPARE(lines.at(4), QByteArrayView(""));
-    QCOMPARE(lines.at(5), QByteArrayView("e"));
-    QCOMPARE(ListingParser::SplitLines("x\r\n").size(), 1);
-    QCOMPARE(ListingParser::SplitLines("").size(), 0);
-}
-
 void TestListingParser::parseListing()
 {
     const QByteArray unixListing = "total 12\r\n"
@@ -436,7 +887,7 @@ void TestListingParser::parseListing()
     ListingParser::Result r = ListingParser::Parse(unixListing, options());
     QVERIFY(!r.serverIsWindows);
     QVERIFY(r.listedParent);
-    QCOMPARE(r.entries.size(), 2);
+    QCOMPARE(r.entries.size(), 3); // "..", a.txt and the device
     QCOMPARE(r.entries.at(0).Name, QStringLiteral(".."));
     QCOMPARE(r.entries.at(0).Icon, 5);
 

@@ -202,7 +202,7 @@ void TestRemoteListModel::sizeAndAttributesMixKinds()
 
 void TestRemoteListModel::modifiedSort()
 {
-    QCOMPARE(RemoteSort::ModifiedKey("03.03.2002 00:00"), Q_INT64_C(200203030000));
+    QCOMPARE(RemoteSort::ModifiedKey("03.03.2002 00:00"), Q_INT64_C(20020303000000));
     QCOMPARE(RemoteSort::ModifiedKey("01-15-03 10:30AM"), Q_INT64_C(-1));
     QCOMPARE(RemoteSort::ModifiedKey("30.02.2002 00:00"), Q_INT64_C(-1));
     RemoteListModel model;

@@ -75,8 +75,9 @@ void TestTextHelpers::sizeToText_data()
     QTest::newRow("-5") << "-5" << false << "";
     QTest::newRow("empty") << "" << true << "";
     QTest::newRow("2147483647") << "2147483647" << false << "2048 MB";
-    QTest::newRow("2147483648") << "2147483648" << false << "";
-    QTest::newRow("5000000000") << "5000000000" << false << "";
+    QTest::newRow("2147483648") << "2147483648" << false << "2048 MB";
+    QTest::newRow("5000000000") << "5000000000" << false << "4768 MB";
+    QTest::newRow("9223372036854775807") << "9223372036854775807" << false << "8796093022208 MB";
 }
 
 void TestTextHelpers::sizeToText()
@@ -94,18 +95,26 @@ void TestTextHelpers::listingDateToText_data()
                           << "10.01.2026 12:00";
     QTest::newRow("year") << "Mar 3 2002"
                           << "03.03.2002 00:00";
-    QTest::newRow("December") << "Dec 31 23:59"
-                              << "31.12.2026 23:59";
-    QTest::newRow("lower case keeps this month") << "jan 10 12:00"
-                                                 << "10.06.2026 12:00";
-    QTest::newRow("German keeps this month") << "Okt 10 12:00"
-                                             << "10.06.2026 12:00";
+    QTest::newRow("December, without a year, is last year's") << "Dec 31 23:59"
+                                                              << "31.12.2025 23:59";
+    QTest::newRow("tomorrow is this year's") << "Jun 16 23:59"
+                                             << "16.06.2026 23:59";
+    QTest::newRow("December with a year") << "Dec 31 2026"
+                                          << "31.12.2026 00:00";
+    QTest::newRow("lower case") << "jan 10 12:00"
+                                << "10.01.2026 12:00";
+    QTest::newRow("upper case") << "JAN 10 12:00"
+                                << "10.01.2026 12:00";
+    QTest::newRow("German Okt") << "Okt 10 2020"
+                                << "10.10.2020 00:00";
+    QTest::newRow("unknown month keeps this month") << "Xyz 10 12:00"
+                                                    << "10.06.2026 12:00";
     QTest::newRow("bad day") << "Feb x 12:00"
                              << "15.02.2026 12:00";
     QTest::newRow("bad time") << "Feb 2 1x:00"
                               << "02.02.2026 00:00";
-    QTest::newRow("hour 24") << "Feb 2 24:00"
-                             << "02.02.2026 00:00";
+    QTest::newRow("hour 24 is the next day") << "Feb 2 24:00"
+                                             << "03.02.2026 00:00";
     QTest::newRow("bad year") << "Feb 2 year"
                               << "02.02.2026 00:00";
     QTest::newRow("day 31 in April") << "Apr 31 2020"

@@ -37,6 +37,13 @@ void FtpServerFixture::addUser(const QString &name, const QString &password,
                       QLatin1Char(':') + homePath;
 }
 
+void FtpServerFixture::denyChangeDir(const QString &relative)
+{
+    const QString path = QDir(rootPath()).absoluteFilePath(relative);
+    QDir().mkpath(path);
+    m_userArgs << QStringLiteral("--deny-cwd") << path;
+}
+
 QString FtpServerFixture::rootPath() const
 {
     return m_dir.filePath(QStringLiteral("root"));
@@ -73,6 +80,8 @@ bool FtpServerFixture::start()
         if (m_tlsRequired)
             args << QStringLiteral("--tls-required");
     }
+    if (m_idleTimeout > 0)
+        args << QStringLiteral("--idle-timeout") << QString::number(m_idleTimeout);
     m_stderr.clear();
     m_port = PythonServer::start(m_process, script, args, &m_error);
     if (m_port == 0)

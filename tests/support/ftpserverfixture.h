@@ -42,6 +42,13 @@ public:
                  const QString &permissions = QString::fromLatin1(FullPermissions),
                  const QString &home = QString());
 
+    // Before start(): a session silent for this long is ended with "421
+    // Control connection timed out."; 0 (the default): never.
+    void setIdleTimeout(double seconds) { m_idleTimeout = seconds; }
+    // Before start(): every user is refused CWD into this folder (relative to
+    // the root) and below it, as a server does for a folder it may not enter.
+    void denyChangeDir(const QString &relative);
+
     // Starts the server and waits until it listens (usually ~0.2 s).
     bool start();
     void stop();
@@ -73,6 +80,7 @@ private:
     QProcess m_process;
     QStringList m_userArgs;
     quint16 m_port = 0;
+    double m_idleTimeout = 0;
     QString m_error;
     QByteArray m_stderr;
     // TLS

@@ -22,6 +22,10 @@ so every byte value can be written. Steps (JSON objects):
 
 Every received command line is appended to LOGFILE. After the last step the
 server reads (and logs) until the client closes the connection.
+
+A FEAT that arrives where the scenario expects another command is answered
+"502 Command not implemented." (logged too): scenarios play a server without
+features unless they expect FEAT themselves.
 """
 
 import json
@@ -76,6 +80,10 @@ def main():
                     control.sendall(piece.encode("latin-1"))
             elif "expect" in step:
                 line = read_line()
+                while (line is not None and line.upper() == b"FEAT"
+                       and step["expect"].upper() != "FEAT"):
+                    control.sendall(b"502 Command not implemented.\r\n")
+                    line = read_line()
                 if line is None or not line.upper().startswith(step["expect"].encode().upper()):
                     sys.stderr.write("expected %s, got %r\n" % (step["expect"], line))
             elif "sleep" in step:
@@ -112,8 +120,12 @@ def main():
             elif "close" in step:
                 control.close()
                 return 0
-        while read_line() is not None:
-            pass
+        while True:
+            line = read_line()
+            if line is None:
+                break
+            if line.upper() == b"FEAT":
+                control.sendall(b"502 Command not implemented.\r\n")
     except (OSError, socket.timeout) as e:
         sys.stderr.write("scripted server: %s\n" % e)
     return 0

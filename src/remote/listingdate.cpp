@@ -1,0 +1,427 @@
+#include "remote/listingdate.h"
+
+#include "remote/texthelpers.h"
+
+#include <QHash>
+#include <QTime>
+
+namespace ListingDate {
+
+namespace {
+
+// Month abbreviations and names as servers print them, lower case, UTF-8.
+// Short forms shared by several languages appear once.
+const char *const monthWords[12] = {
+    // January
+    "jan january januar janv janvier jän jänner ene enero gen genn gennaio janeiro jaan tammi "
+    "tammikuu sty stycz styczeń led január янв январь января січ oca ocak ian",
+    // February
+    "feb february februar febr fév févr février fev fevereiro febrero febbraio helmi helmikuu "
+    "lut luty úno únor február фев февр февраль февраля лют şub şubat",
+    // March
+    "mar march mär märz mrz mars marzo março mrt maart maalis maaliskuu marca bře březen "
+    "márc március мар март марта бер mart",
+    // April
+    "apr april avr avril abr abril aprile huhti huhtikuu kwi kwiecień dub duben ápr április апр "
+    "апрель апреля кві nis nisan",
+    // May
+    "may mai mei maj mayo mag maggio maio touko toukokuu kvě květen máj május май мая тра mayıs",
+    // June
+    "jun june juni juin junio giu giugno junho kesä kesäkuu cze czerwiec čer červen jún június "
+    "июн июнь июня чер haz haziran",
+    // July
+    "jul july juli juil juillet julio lug luglio julho heinä heinäkuu lip lipiec čec červenec "
+    "júl július июл июль июля лип tem temmuz",
+    // August
+    "aug august août aoû ago agosto elo elokuu sie sierpień srp srpen augusztus авг август "
+    "августа сер ağu ağustos",
+    // September
+    "sep sept september septembre septiembre set sett settembre setembro syys syyskuu wrz "
+    "wrzesień zář září szept szeptember сен сент сентябрь сентября вер eyl eylül",
+    // October
+    "oct october okt oktober octobre octubre ott ottobre out outubro loka lokakuu paź "
+    "październik říj říjen október окт октябрь октября жов eki ekim",
+    // November
+    "nov november novembre noviembre novembro marras marraskuu lis listopad ноя нояб ноябрь "
+    "ноября лис kas kasım",
+    // December
+    "dec december dez dezember déc décembre dic dicembre diciembre dezembro des desember joulu "
+    "joulukuu gru grudzień pro prosinec дек декабрь декабря гру ara aralık",
+};
+
+const QHash<QByteArray, int> &monthTable()
+{
+    static const QHash<QByteArray, int> table = [] {
+        QHash<QByteArray, int> t;
+        for (int m = 0; m < 12; ++m) {
+            const QList<QByteArray> words = QByteArray(monthWords[m]).split(' ');
+            for (const QByteArray &w : words) {
+                if (!w.isEmpty())
+                    t.insert(w, m + 1);
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Exactly the digits of v (1 to maxDigits of them).
+bool readDigits(QByteArrayView v, int maxDigits, int *value)
+{
+    if (v.isEmpty() || v.size() > maxDigits)
+        return false;
+    int n = 0;
+    for (const char c : v) {
+        if (!isDigit(c))
+            return false;
+        n = n * 10 + (c - '0');
+    }
+    *value = n;
+    return true;
+}
+
+bool endsWith(QByteArrayView v, const char *suffix)
+{
+    return v.endsWith(QByteArrayView(suffix));
+}
+
+// "29", "29.", "08,", "29日", "29일"
+bool readDay(QByteArrayView f, int *day)
+{
+    if (endsWith(f, "\xe6\x97\xa5") || endsWith(f, "\xec\x9d\xbc")) // 日 일
+        f.chop(3);
+    else if (!f.isEmpty() && (f.back() == '.' || f.back() == ','))
+        f.chop(1);
+    int d = 0;
+    if (!readDigits(f, 2, &d) || d < 1 || d > 31)
+        return false;
+    *day = d;
+    return true;
+}
+
+// "2014", "2014.", "2014,", "2014年", "2014년"
+bool readYear(QByteArrayView f, int *year)
+{
+    if (endsWith(f, "\xe5\xb9\xb4") || endsWith(f, "\xeb\x85\x84")) // 年 년
+        f.chop(3);
+    else if (!f.isEmpty() && (f.back() == '.' || f.back() == ','))
+        f.chop(1);
+    int y = 0;
+    if (f.size() != 4 || !readDigits(f, 4, &y) || y < 1900 || y > 2999)
+        return false;
+    *year = y;
+    return true;
+}
+
+// "9:05", "09:05", "09:05:33", "09:05:33.123456789"; 24:00 is allowed.
+bool readTime(QByteArrayView f, Parts *p)
+{
+    const qsizetype colon = f.indexOf(':');
+    if (colon < 1 || colon > 2)
+        return false;
+    int h = 0;
+    int m = 0;
+    int s = 0;
+    if (!readDigits(f.first(colon), 2, &h))
+        return false;
+    QByteArrayView rest = f.sliced(colon + 1);
+    if (rest.size() < 2 || !readDigits(rest.first(2), 2, &m))
+        return false;
+    rest = rest.sliced(2);
+    if (!rest.isEmpty()) {
+        if (rest.size() < 3 || rest[0] != ':' || !readDigits(rest.sliced(1, 2), 2, &s))
+            return false;
+        rest = rest.sliced(3);
+        if (!rest.isEmpty()) {
+            if (rest[0] != '.' || rest.size() < 2)
+                return false;
+            for (const char c : rest.sliced(1)) {
+                if (!isDigit(c))
+                    return false;
+            }
+        }
+    }
+    if (m > 59 || s > 60 || h > 24 || (h == 24 && (m != 0 || s != 0)))
+        return false;
+    p->hour = h;
+    p->minute = m;
+    p->second = qMin(s, 59);
+    return true;
+}
+
+int fullYear(int y, int digits)
+{
+    if (digits == 4)
+        return y;
+    return y < 70 ? 2000 + y : 1900 + y;
+}
+
+// "2003-12-04", "2003/12/04", "2003.12.04", "04.12.2003", "04.12.03",
+// "12-04-2003", "12/04/2003" (month first unless the first number is over 12).
+bool readFullDate(QByteArrayView f, Parts *p)
+{
+    if (f.size() < 6 || f.size() > 10 || !isDigit(f[0]))
+        return false;
+    char sep = 0;
+    qsizetype cut[2] = {-1, -1};
+    int found = 0;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const char c = f[i];
+        if (isDigit(c))
+            continue;
+        if ((c != '-' && c != '/' && c != '.') || found == 2 || (sep && c != sep))
+            return false;
+        sep = c;
+        cut[found++] = i;
+    }
+    if (found != 2)
+        return false;
+    const QByteArrayView a = f.first(cut[0]);
+    const QByteArrayView b = f.sliced(cut[0] + 1, cut[1] - cut[0] - 1);
+    const QByteArrayView c = f.sliced(cut[1] + 1);
+    int x = 0;
+    int y = 0;
+    int z = 0;
+    if (!readDigits(a, 4, &x) || !readDigits(b, 2, &y) || !readDigits(c, 4, &z))
+        return false;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (a.size() == 4) { // year first
+        if (c.size() > 2)
+            return false;
+        year = x;
+        month = y;
+        day = z;
+    } else if (a.size() <= 2 && (c.size() == 4 || c.size() == 2)) {
+        year = fullYear(z, int(c.size()));
+        if (sep == '.' || x > 12) { // day first
+            day = x;
+            month = y;
+        } else {
+            month = x;
+            day = y;
+        }
+    } else {
+        return false;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1900 || year > 2999)
+        return false;
+    p->year = year;
+    p->month = month;
+    p->day = day;
+    return true;
+}
+
+// "+0100", "-0500": the zone of a full ISO time, read over and not used.
+bool isZone(QByteArrayView f)
+{
+    int n = 0;
+    return f.size() == 5 && (f[0] == '+' || f[0] == '-') && readDigits(f.sliced(1), 4, &n);
+}
+
+QByteArrayView fieldAt(QByteArrayView line, const Field *fields, int count, int i)
+{
+    if (i < 0 || i >= count)
+        return {};
+    return line.sliced(fields[i].begin, fields[i].end - fields[i].begin);
+}
+
+// After MONTH DAY or DAY MONTH: a time or a year, then perhaps the other one
+// ("Oct 08, 2002 09:47", "Jul 29 02:27:45 2014"), taken only when a field
+// (the name) still follows it.
+bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, Match &out)
+{
+    const QByteArrayView f = fieldAt(line, fields, count, j);
+    if (f.isEmpty())
+        return false;
+    Parts &p = out.parts;
+    if (readTime(f, &p)) {
+        out.count = j + 1;
+        int y = 0;
+        if (j + 2 < count && readYear(fieldAt(line, fields, count, j + 1), &y)) {
+            p.year = y;
+            out.count = j + 2;
+        }
+        return true;
+    }
+    int y = 0;
+    if (readYear(f, &y)) {
+        p.year = y;
+        out.count = j + 1;
+        if (j + 2 < count && readTime(fieldAt(line, fields, count, j + 1), &p))
+            out.count = j + 2;
+        return true;
+    }
+    return false;
+}
+
+void appendTwoDigits(QString &out, int n)
+{
+    out += QLatin1Char(char('0' + (n / 10) % 10));
+    out += QLatin1Char(char('0' + n % 10));
+}
+
+} // namespace
+
+int MonthFromName(QByteArrayView f)
+{
+    if (f.size() >= 4 && f.size() <= 5 &&
+        (endsWith(f, "\xe6\x9c\x88") || endsWith(f, "\xec\x9b\x94"))) { // 月 월
+        int m = 0;
+        if (readDigits(f.first(f.size() - 3), 2, &m) && m >= 1 && m <= 12)
+            return m;
+        return 0;
+    }
+    if (f.size() < 3 || f.size() > 24)
+        return 0;
+    if (f.back() == '.' || f.back() == ',')
+        f.chop(1);
+    char buffer[24];
+    bool ascii = true;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const char c = f[i];
+        if (uchar(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (c >= 'A' && c <= 'Z')
+            buffer[i] = char(c + 32);
+        else if (c >= 'a' && c <= 'z')
+            buffer[i] = c;
+        else
+            return 0;
+    }
+    const QHash<QByteArray, int> &table = monthTable();
+    if (ascii)
+        return table.value(QByteArray::fromRawData(buffer, f.size()), 0);
+    return table.value(DecodeRemoteName(f.data(), f.size()).toLower().toUtf8(), 0);
+}
+
+bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool numericOnly,
+             Match &out)
+{
+    const QByteArrayView f = fieldAt(line, fields, count, i);
+    if (f.isEmpty())
+        return false;
+    out = Match();
+    Parts &p = out.parts;
+    if (!numericOnly) {
+        if (isDigit(f[0]) && readFullDate(f, &p)) {
+            out.count = 1;
+            int j = i + 1;
+            if (j + 1 < count && readTime(fieldAt(line, fields, count, j), &p)) {
+                out.count = 2;
+                ++j;
+                if (j + 1 < count && isZone(fieldAt(line, fields, count, j)))
+                    out.count = 3;
+            }
+            return true;
+        }
+        if (const int month = MonthFromName(f)) { // Jan 10 12:00, 7月 29 2014
+            if (!readDay(fieldAt(line, fields, count, i + 1), &p.day))
+                return false;
+            p.month = month;
+            if (!readTimeOrYear(line, fields, count, i + 2, out))
+                return false;
+            out.count -= i;
+            return true;
+        }
+        if (readDay(f, &p.day)) { // 29 Jul 02:27, 19. Sep 2014
+            const int month = MonthFromName(fieldAt(line, fields, count, i + 1));
+            if (!month)
+                return false;
+            p.month = month;
+            if (!readTimeOrYear(line, fields, count, i + 2, out))
+                return false;
+            out.count -= i;
+            return true;
+        }
+        return false;
+    }
+    int first = 0;
+    if (readYear(f, &first)) { // 2014. júl. 29. [12:00]
+        const int month = MonthFromName(fieldAt(line, fields, count, i + 1));
+        if (!month || !readDay(fieldAt(line, fields, count, i + 2), &p.day))
+            return false;
+        p.year = first;
+        p.month = month;
+        out.count = 3;
+        if (i + 4 < count && readTime(fieldAt(line, fields, count, i + 3), &p))
+            out.count = 4;
+        return true;
+    }
+    if (readDigits(f, 2, &first) && first >= 1 && first <= 12) { // 3 29 03:26
+        int day = 0;
+        if (!readDigits(fieldAt(line, fields, count, i + 1), 2, &day) || day < 1 || day > 31)
+            return false;
+        const QByteArrayView third = fieldAt(line, fields, count, i + 2);
+        int year = 0;
+        if (readTime(third, &p)) {
+        } else if (readYear(third, &year)) {
+            p.year = year;
+        } else {
+            return false;
+        }
+        p.month = first;
+        p.day = day;
+        out.count = 3;
+        return true;
+    }
+    return false;
+}
+
+QDateTime Resolve(const Parts &parts, const QDate &today)
+{
+    int year = parts.year;
+    const int month = parts.month;
+    int day = parts.day;
+    if (year < 0) {
+        year = today.year();
+        // 29 February belongs to the last leap year, not to a clamped day.
+        if (month == 2 && day == 29) {
+            while (!QDate::isLeapYear(year) || QDate(year, 2, 29) > today.addDays(1))
+                --year;
+        } else {
+            day = qMin(day, QDate(year, month, 1).daysInMonth());
+            if (QDate(year, month, day) > today.addDays(1))
+                --year;
+        }
+    }
+    day = qBound(1, day, QDate(year, month, 1).daysInMonth());
+    QDate date(year, month, day);
+    int hour = parts.hour;
+    if (hour == 24) {
+        hour = 0;
+        date = date.addDays(1);
+    }
+    return QDateTime(date, QTime(hour, parts.minute, parts.second), Qt::UTC);
+}
+
+QString Text(const QDateTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    const QDate d = time.date();
+    const QTime t = time.time();
+    QString out;
+    out.reserve(16);
+    appendTwoDigits(out, d.day());
+    out += QLatin1Char('.');
+    appendTwoDigits(out, d.month());
+    out += QLatin1Char('.');
+    appendTwoDigits(out, d.year() / 100);
+    appendTwoDigits(out, d.year() % 100);
+    out += QLatin1Char(' ');
+    appendTwoDigits(out, t.hour());
+    out += QLatin1Char(':');
+    appendTwoDigits(out, t.minute());
+    return out;
+}
+
+} // namespace ListingDate

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Dates of directory listings, found by their shape among the blank-separated
+// fields of a line: "Jan 10 12:00", "DEC 3 2002", "Oct 08, 2002 09:47",
+// "29 Jul 02:27 2014", "19. Sep 10:00", "7月 29 2014", "3 29 03:26",
+// "2003-12-04 14:05", "04.12.2003", with month names of many languages.
+namespace ListingDate {
+
+// One run of non-blank bytes of a line: [begin, end).
+struct Field
+{
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+// The pieces a listing gives; year -1 when the line lists none.
+struct Parts
+{
+    int year = -1;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+struct Match
+{
+    int count = 0; // fields the date spans
+    Parts parts;
+};
+
+// 1..12 for a month name (English, German, French, Spanish, Italian,
+// Portuguese, Dutch, Nordic, Finnish, Polish, Czech, Hungarian, Turkish,
+// Russian, Ukrainian; any case; a trailing "." or "," allowed) or a CJK month
+// such as "7月" or "7월"; 0 otherwise. Bytes that are not UTF-8 are read as
+// Windows-1252.
+int MonthFromName(QByteArrayView field);
+
+// A date beginning at fields[i]. The strong shapes (a month name, an ISO or
+// dotted date) are tried when numericOnly is false; the weaker all-number
+// shapes ("3 29 03:26", "2014 Jul 29") when it is true, so that a caller can
+// look for those only after the strong ones found nothing in the line.
+bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool numericOnly,
+             Match &out);
+
+// The listed pieces as a wall-clock time: a missing year is this year, or the
+// previous one when the date would lie more than a day after today; 24:00 is
+// 00:00 of the next day; a day the month does not have is held to its last
+// day. The value carries Qt::UTC only so that no zone rules apply to it.
+QDateTime Resolve(const Parts &parts, const QDate &today);
+
+// "dd.mm.yyyy hh:nn"; empty for an invalid time.
+QString Text(const QDateTime &time);
+
+} // namespace ListingDate
