@@ -7,14 +7,16 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-pl
 	qt6-image-formats-plugins libqt6svg6 libqt6opengl6-dev libgl1-mesa-dev libqscintilla2-qt6-dev \
 	python3 python3-pyftpdlib adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core \
 	qtkeychain-qt6-dev python3-openssl openssl vsftpd gnome-keyring dbus libsecret-tools \
-	desktop-file-utils appstream
+	desktop-file-utils appstream dpkg-dev
 # Only the benchmarks and the screenshot need these.
 BENCH_PACKAGES := vsftpd curl lftp xvfb xauth dbus-x11 at-spi2-core python3-pyatspi
-SCREENSHOT_PACKAGES := xvfb xauth imagemagick
+SCREENSHOT_PACKAGES := xvfb xauth imagemagick openbox
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps install-packages configure build run test demo bench screenshot format clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps install-packages configure build run test demo bench screenshot install deb format clean
 
 all: build
 
@@ -54,6 +56,14 @@ bench: build
 screenshot: build
 	@$(MAKE) --no-print-directory install-packages WANTED="$(SCREENSHOT_PACKAGES)"
 	scripts/screenshot.sh $(BUILD_DIR)/src/harbelune screenshot.png
+
+# PREFIX (default /usr/local) and DESTDIR as usual: make install PREFIX=/usr DESTDIR=/tmp/stage
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD_DIR): harbelune_<version>_<arch>.deb
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

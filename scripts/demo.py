@@ -99,12 +99,16 @@ def main():
     print("Demo FTP server on 127.0.0.1 port %d (already set in this demo's options)" % port)
     print("  host: 127.0.0.1   user: %s   password: %s   (or leave the user empty: anonymous)"
           % (USER, PASSWORD))
+    print("  The program starts with the host and user filled in and asks for the password;")
+    print("  after a Cancel, Connect (toolbar) asks again.")
     print("  files served from %s" % root)
     env = dict(os.environ, XDG_CONFIG_HOME=config)
     # A terminal's Ctrl+C or a kill still stops the server.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     try:
-        return subprocess.call([program], env=env)
+        # The address fills the host, user and port fields and connects, as a
+        # browser's ftp:// link would; the password is typed, never passed.
+        return subprocess.call([program, "ftp://%s@127.0.0.1:%d/" % (USER, port)], env=env)
     finally:
         server.terminate()
         server.wait()

@@ -2,6 +2,7 @@
 
 #include "app/commandstate.h"
 #include "app/fileversion.h"
+#include "app/ftplinkopener.h"
 #include "app/helpcommands.h"
 #include "app/mainactions.h"
 #include "app/panetoggles.h"
@@ -95,6 +96,7 @@ void TMainForm::FormCreate(TSplashForm *splash)
     createRemote();
     createDocuments();
     createTransfers();
+    createLinkOpener();
     Documents->LoadTemplates(); // a missing or unreadable file leaves the list empty
     OptionDlg->setHostHistoryBox(Session->dxHost);
     m_settings =
@@ -199,22 +201,30 @@ void TMainForm::FirstActivation()
         m_seams.resetRemoteSort();
     UpdateCommandState();
     if (!m_arguments.isEmpty()) {
-        if (!m_state.Connected && Panes->remotePaneVisible())
+        if (!m_state.Connected && Panes->remotePaneVisible() && m_links.isEmpty())
             Panes->hideRemotePane();
         for (const QString &path : std::as_const(m_arguments)) {
             if (m_seams.openLocalFile)
                 m_seams.openLocalFile(QFileInfo(path).absoluteFilePath());
         }
     }
+    if (!m_links.isEmpty() || !m_problems.isEmpty())
+        m_linkOpener->open(m_links, m_problems);
+}
+
+void TMainForm::setAddresses(const QList<FtpLink> &links, const QStringList &problems)
+{
+    m_links = links;
+    m_problems = problems;
 }
 
 void TMainForm::FormShow()
 {
     if (m_seams.offerUnsentDocuments)
         QMetaObject::invokeMethod(this, m_seams.offerUnsentDocuments, Qt::QueuedConnection);
-    if (m_arguments.isEmpty() && m_seams.newDocument)
+    if (m_arguments.isEmpty() && m_links.isEmpty() && m_seams.newDocument)
         m_seams.newDocument();
-    if (m_arguments.isEmpty() && OptionDlg->SiteManagerAutostart->isChecked())
+    if (m_arguments.isEmpty() && m_links.isEmpty() && OptionDlg->SiteManagerAutostart->isChecked())
         QMetaObject::invokeMethod(this, &TMainForm::dxSitesClick, Qt::QueuedConnection);
 }
 
@@ -382,20 +392,26 @@ void TMainForm::WMDropFiles(const QStringList &paths, const QPoint &pos)
 {
     QWidget *child = childAt(pos);
     const bool onRemotePane = child && (child == panelFTP || panelFTP->isAncestorOf(child));
+    QStringList uploads;
     for (const QString &path : paths) {
+        if (onRemotePane && m_state.Connected) {
+            uploads << path; // binary files and folders too: they are sent as they are
+            continue;
+        }
         const QString suffix = QFileInfo(path).suffix().toLower();
         const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
-        if (!extension.isEmpty() && m_runtime.BinaryExtensions.contains(extension))
-            continue;
-        if (onRemotePane && m_state.Connected) {
-            if (m_seams.queueUpload)
-                m_seams.queueUpload(path, m_state.CurrentRemoteDir);
+        if (QFileInfo(path).isDir() ||
+            (!extension.isEmpty() && m_runtime.BinaryExtensions.contains(extension))) {
+            if (Session)
+                Session->LogStatus(tr("Not opened as a document: ") + path);
             continue;
         }
         if (m_seams.openLocalFile)
             m_seams.openLocalFile(path);
     }
-    if (m_seams.runTransferQueue)
+    if (!uploads.isEmpty() && m_seams.uploadDropped)
+        m_seams.uploadDropped(uploads);
+    else if (m_seams.runTransferQueue)
         m_seams.runTransferQueue();
 }
 

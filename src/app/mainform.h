@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftp/ftplink.h"
 #include "ftp/sessionstate.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsbinder.h"
@@ -13,6 +14,7 @@
 
 class CommandState;
 class DocumentManager;
+class FtpLinkOpener;
 class RemoteDirectory;
 class ConnectPanel;
 class FtpSession;
@@ -47,6 +49,9 @@ struct MainFormSeams
     std::function<void()> saveTemplates;
     std::function<void(const QString &localPath, const QString &remoteDir)> queueUpload;
     std::function<void()> runTransferQueue;
+    // Files and folders dropped onto the remote pane: uploaded into the
+    // shown directory, folders with everything inside them.
+    std::function<void(const QStringList &paths)> uploadDropped;
     std::function<void()> resetRemoteSort;
 };
 
@@ -85,6 +90,10 @@ public:
     TrayHandler *Tray = nullptr;
 
     MainFormSeams &seams() { return m_seams; }
+    // ftp:// addresses of the command line, opened at the first activation;
+    // problems: arguments that could not be read, shown then.
+    void setAddresses(const QList<FtpLink> &links, const QStringList &problems);
+    FtpLinkOpener *linkOpener() const { return m_linkOpener; }
 
     void UpdateCommandState();
     void mExitClick();
@@ -110,6 +119,7 @@ private:
     void createRemote();
     void createDocuments();
     void createTransfers();
+    void createLinkOpener();
     std::function<void(const QString &)> logStatusHook();
     std::function<void(const QString &)> logErrorHook();
     std::function<void(bool)> setBusyHook();
@@ -127,6 +137,9 @@ private:
     void saveLayout();
 
     QStringList m_arguments;
+    QList<FtpLink> m_links;
+    QStringList m_problems;
+    FtpLinkOpener *m_linkOpener = nullptr;
     // Downloaded documents and the listing file live in a folder of this run
     // that only the user can enter, not loose in the shared temporary folder.
     QTemporaryDir m_tempDir{QDir::tempPath() + QStringLiteral("/harbelune-XXXXXX")};

@@ -2,6 +2,7 @@
 // the documents, and the commands they offer. Kept apart from the window's
 // own events.
 #include "app/commandstate.h"
+#include "app/ftplinkopener.h"
 #include "app/helpcommands.h"
 #include "app/mainactions.h"
 #include "app/mainform.h"
@@ -15,6 +16,7 @@
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
+#include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
 #include "settings/toptiondlg.h"
@@ -22,6 +24,7 @@
 #include "transfer/localexplorer.h"
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +43,9 @@ void TMainForm::createSession()
     hooks.showRemotePane = [this] { Panes->showRemotePane(); };
     hooks.passiveMode = [this] { return OptionDlg->PassiveMode->isChecked(); };
     hooks.idleSeconds = [this] { return OptionDlg->Idle->text().toInt(); };
+    hooks.portFor = [this](const QString &host) {
+        return m_linkOpener ? m_linkOpener->portFor(host) : quint16(0);
+    };
     hooks.showLocalFolder = [this](const QString &folder) {
         tabExplorer->setCurrentFolder(folder);
     };
@@ -56,6 +62,8 @@ void TMainForm::createSession()
     hooks.closeDocuments = [this] { Documents->CloseAll(); };
     Session = new FtpSession(FTP, &m_state, &m_runtime, log, connectPanel, StatusBar, SiteManager,
                              this, hooks, this);
+    // The one line about a missing keyring goes to the log.
+    SiteManager->setLogStatus(logStatusHook());
     Actions->provide(Session->mConnect);
     Actions->provide(Session->mDisconnect);
     Actions->provide(Session->mAbort);
@@ -135,11 +143,18 @@ void TMainForm::createRemote()
         Documents->InsertImageLink(entry.Name, entry.RawName);
     };
     hooks.download = [this] { Transfers->mDownloadClick(); };
+    hooks.reconnect = [this] { return Session->Reconnect(); };
     hooks.imageLinksEnabled = [this] {
         const TMyTab *tab = Documents->activeTab();
         return OptionDlg->ImageBox->isChecked() && tab && !tab->IsPicture &&
                (tab->HighlighterKind == TSyntaxMemoParser::Html ||
                 tab->HighlighterKind == TSyntaxMemoParser::Php);
+    };
+    hooks.saveStatusText = [this] { Session->SaveStatusText(); };
+    hooks.restoreStatusText = [this] { Session->RestoreStatusText(); };
+    hooks.setStatusText = [this](const QString &text) { StatusBar->setPanelText(2, text); };
+    hooks.uploadDropped = [this](const QStringList &paths, const QByteArray &folder) {
+        Transfers->UploadDropped(paths, folder);
     };
     Remote = new RemoteDirectory(FTP, &m_state, &m_runtime, this, hooks, this);
     if (m_tempDir.isValid())
@@ -170,7 +185,9 @@ void TMainForm::createTransfers()
         return Session->IsBinaryTransfer(name);
     };
     hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
+    hooks.reconnect = [this] { return Session->Reconnect(); };
     hooks.selectedRemoteEntries = [this] { return Remote->selectedEntries(); };
+    hooks.remoteEntries = [this] { return Remote->model()->entries(); };
     hooks.batchDownload = [this] { return OptionDlg->BatchDownload->isChecked(); };
     hooks.siteLocalDir = [this] { return SiteManager->siteLocalDir(); };
     hooks.refreshLocalFiles = [this] { tabExplorer->refresh(); };
@@ -184,6 +201,15 @@ void TMainForm::createTransfers()
         Transfers->QueueUpload(localPath); // into the shown remote directory
     };
     m_seams.runTransferQueue = [this] { Transfers->RunTransferQueue(); };
+    m_seams.uploadDropped = [this](const QStringList &paths) { Transfers->UploadDropped(paths); };
+
+    LocalExplorerHooks explorer;
+    explorer.saveStatusText = [this] { Session->SaveStatusText(); };
+    explorer.restoreStatusText = [this] { Session->RestoreStatusText(); };
+    explorer.setStatusText = [this](const QString &text) { StatusBar->setPanelText(2, text); };
+    tabExplorer->setHooks(explorer);
+    connect(tabExplorer, &TLocalExplorer::remoteEntriesDropped, Transfers,
+            &::TransferQueue::DownloadDropped);
 }
 
 void TMainForm::createDocuments()
@@ -198,6 +224,7 @@ void TMainForm::createDocuments()
         return Session->IsBinaryExtension(ext);
     };
     hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
+    hooks.reconnect = [this] { return Session->Reconnect(); };
     hooks.changeRemoteDirectory = [this](const QString &dir) {
         Remote->ChangeRemoteDirectory(dir);
     };
@@ -293,4 +320,32 @@ void TMainForm::wireRoomQueries()
     context.canRedo = [this] { return Documents->canRedo(); };
     context.canSearchAgain = [this] { return Documents->canSearchAgain(); };
     context.editorHasSelection = [this] { return Documents->hasTextSelection(); };
+}
+
+void TMainForm::createLinkOpener()
+{
+    FtpLinkHooks hooks;
+    hooks.prepareSession = [this](const FtpLink &link) {
+        Session->dxHost->setEditText(link.host);
+        Session->dxUser->setText(link.user);
+        // A password in the address counts as typed: kept in memory only and
+        // masked in the log like any other.
+        Session->setPassword(link.hasPassword ? link.password : QString());
+    };
+    hooks.connect = [this] { Session->mConnectClick(); };
+    hooks.connected = [this] { return m_state.Connected; };
+    hooks.connecting = [this] { return m_state.BusyState == Connecting; };
+    hooks.busy = [this] { return m_state.IsBusy || m_state.BusyState != NotBusy || FTP->isBusy(); };
+    hooks.currentFolder = [this] { return m_state.CurrentRemoteDir; };
+    hooks.changeFolder = [this](const QString &folder) { Remote->ChangeRemoteDirectory(folder); };
+    hooks.openDocument = [this](const QString &folder, const QString &name,
+                                const QByteArray &rawName) {
+        Documents->OpenDocument(folder, name, true, rawName);
+    };
+    hooks.logStatus = logStatusHook();
+    hooks.reportError = [this](const QString &text) {
+        Session->LogError(text);
+        MessageBox::error(this, text);
+    };
+    m_linkOpener = new FtpLinkOpener(hooks, this);
 }

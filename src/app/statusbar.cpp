@@ -1,8 +1,26 @@
 #include "app/statusbar.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
+
+// A panel's text reaches screen readers in its accessible name, after the
+// panel's fixed caption ("Connection: Connected"), so that reading the
+// status bar says what each text is; the description holds the text alone
+// for tools that want just the value. Qt reports both changes on the bus.
+static void ShowPanelTextToAssistiveTools(QWidget *panel, const QString &caption,
+                                          const QString &text)
+{
+    panel->setAccessibleName(
+        text.trimmed().isEmpty() ? caption : caption + QStringLiteral(": ") + text.trimmed());
+    panel->setAccessibleDescription(text);
+    // Qt 6.4 changes both without telling the bus: say it here.
+    QAccessibleEvent nameChanged(panel, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
+    QAccessibleEvent descriptionChanged(panel, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&descriptionChanged);
+}
 
 // Panel 3: the percentage drawn as a navy bar, one pixel per percent.
 class ProgressPanel : public QWidget
@@ -13,7 +31,7 @@ public:
     {
         setFixedWidth(100);
         setObjectName(QStringLiteral("StatusPanel3"));
-        setAccessibleName(QStringLiteral("Transfer progress"));
+        setAccessibleName(tr("Transfer progress"));
     }
     QString text() const { return m_text; }
     void setText(const QString &text)
@@ -21,7 +39,10 @@ public:
         if (text == m_text)
             return;
         m_text = text;
-        setAccessibleDescription(text);
+        bool ok = false;
+        const int percent = text.toInt(&ok);
+        ShowPanelTextToAssistiveTools(this, tr("Transfer progress"),
+                                      ok ? QStringLiteral("%1%").arg(percent) : text);
         update();
     }
 
@@ -66,14 +87,20 @@ TStatusBar::TStatusBar(QWidget *parent)
         m_labels[i] = label;
         addPermanentWidget(label, i == 2 ? 1 : 0);
     }
-    m_labels[0]->setAccessibleName(tr("Connection"));
-    m_labels[1]->setAccessibleName(tr("Caret position"));
-    m_labels[2]->setAccessibleName(tr("Status message"));
+    m_captions = {tr("Connection"),        tr("Caret position"),  tr("Status message"),
+                  tr("Transfer progress"), tr("Transfer amount"), tr("Transfer rate"),
+                  tr("Queue progress")};
+    for (int i = 0; i < PanelCount; ++i) {
+        if (i != 3)
+            m_labels[i]->setAccessibleName(m_captions[i]);
+    }
     m_labels[2]->setMinimumWidth(0);
     m_labels[2]->setMaximumWidth(QWIDGETSIZE_MAX);
-    m_labels[4]->setAccessibleName(tr("Transfer amount"));
-    m_labels[5]->setAccessibleName(tr("Transfer rate"));
-    m_labels[6]->setAccessibleName(tr("Queue progress"));
+}
+
+QString TStatusBar::panelCaption(int panel) const
+{
+    return panel < 0 || panel >= PanelCount ? QString() : m_captions[panel];
 }
 
 void TStatusBar::setPanelText(int panel, const QString &text)
@@ -84,7 +111,10 @@ void TStatusBar::setPanelText(int panel, const QString &text)
         m_progress->setText(text);
         return;
     }
+    if (m_labels[panel]->text() == text)
+        return;
     m_labels[panel]->setText(text);
+    ShowPanelTextToAssistiveTools(m_labels[panel], m_captions[panel], text);
 }
 
 QString TStatusBar::panelText(int panel) const

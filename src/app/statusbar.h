@@ -3,6 +3,7 @@
 #include "ui/statuspanels.h"
 
 #include <QStatusBar>
+#include <QStringList>
 #include <QVector>
 
 class QLabel;
@@ -26,8 +27,12 @@ public:
     void holdRepaint(bool hold) override { setUpdatesEnabled(!hold); }
     // Panel 2 takes window width - panel 0 - panel 1 - 410.
     void updateMessageWidth(int windowWidth);
+    // The fixed part of a panel's accessible name ("Connection"); the panel's
+    // text follows it there.
+    QString panelCaption(int panel) const;
 
 private:
     QVector<QLabel *> m_labels;
+    QStringList m_captions;
     ProgressPanel *m_progress = nullptr;
 };

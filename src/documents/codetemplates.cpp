@@ -116,8 +116,21 @@ QString TCodeTemplates::writePath()
 
 QString TCodeTemplates::readPath()
 {
+    return readPath(QCoreApplication::applicationDirPath());
+}
+
+QString TCodeTemplates::readPath(const QString &programDir)
+{
     const QString user = writePath();
     if (QFile::exists(user))
         return user;
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + FileName;
+    const QString beside = programDir + QLatin1Char('/') + FileName;
+    if (QFile::exists(beside))
+        return beside;
+    // An installed program (bin/harbelune) keeps its copy in share/harbelune.
+    const QString shared =
+        QDir::cleanPath(programDir + QStringLiteral("/../share/harbelune/") + FileName);
+    if (QFile::exists(shared))
+        return shared;
+    return beside;
 }

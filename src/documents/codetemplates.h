@@ -38,8 +38,10 @@ public:
     const CodeTemplate *find(const QString &name) const;
 
     // Where the program reads the file: the user data folder when it has one,
-    // else the copy installed beside the program. Writing always goes to the
-    // user data folder.
+    // else the copy beside the program, else the installed one in
+    // ../share/harbelune beside the program's folder. Writing always goes to
+    // the user data folder.
     static QString readPath();
+    static QString readPath(const QString &programDir);
     static QString writePath();
 };

@@ -2,7 +2,6 @@
 // properties, drops, templates and the highlighters' settings.
 #include "documents/documentmanager.h"
 
-#include "ui/messagebox.h"
 #include "documents/documenthelpers.h"
 #include "documents/editorpropertiesdialog.h"
 #include "documents/tmytab.h"
@@ -10,7 +9,9 @@
 #include "documents/tsyntaxmemoparser.h"
 #include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
+#include "remote/remotedragdata.h"
 #include "settings/settingsfile.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -226,22 +227,15 @@ void DocumentManager::mPopEditOptionsClick()
 
 void DocumentManager::documentDragOver(QDragMoveEvent *event, bool *accept)
 {
-    *accept = false;
-    if (m_hooks.remoteSelectionCount() <= 0)
-        return;
-    QWidget *list = m_hooks.remoteListWidget();
-    auto *source = qobject_cast<QWidget *>(event->source());
-    const bool fromList = list && source && (source == list || list->isAncestorOf(source));
-    *accept = fromList ? m_hooks.remoteFirstSelectedIsFile() : true;
+    // Only drags of remote entries; the editor handles text and files itself.
+    *accept = RemoteDragData::carriedBy(event->mimeData()) && m_hooks.remoteSelectionCount() > 0 &&
+              m_hooks.remoteFirstSelectedIsFile();
 }
 
 void DocumentManager::documentDragDrop(QDropEvent *event)
 {
-    if (m_hooks.remoteSelectionCount() <= 0)
-        return;
-    QWidget *list = m_hooks.remoteListWidget();
-    auto *source = qobject_cast<QWidget *>(event->source());
-    if (list && source && (source == list || list->isAncestorOf(source)))
+    if (RemoteDragData::carriedBy(event->mimeData()) && m_hooks.remoteSelectionCount() > 0 &&
+        m_hooks.remoteFirstSelectedIsFile())
         m_hooks.openRemoteSelection();
 }
 
@@ -258,6 +252,8 @@ bool DocumentManager::eventFilter(QObject *watched, QEvent *event)
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *e = static_cast<QDragMoveEvent *>(event);
+            if (!RemoteDragData::carriedBy(e->mimeData()))
+                break; // files from elsewhere go to the window
             bool accept = false;
             documentDragOver(e, &accept);
             if (accept)
@@ -267,6 +263,8 @@ bool DocumentManager::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         case QEvent::Drop:
+            if (!RemoteDragData::carriedBy(static_cast<QDropEvent *>(event)->mimeData()))
+                break;
             documentDragDrop(static_cast<QDropEvent *>(event));
             return true;
         default:

@@ -1,6 +1,7 @@
 #include "documents/tsyntaxmemo.h"
 
 #include "documents/tsyntaxmemoparser.h"
+#include "remote/remotedragdata.h"
 #include "ui/messagebox.h"
 
 #include <QContextMenuEvent>
@@ -426,44 +427,78 @@ void TSyntaxMemo::contextMenuEvent(QContextMenuEvent *event)
     QsciScintilla::contextMenuEvent(event);
 }
 
+namespace {
+
+// Files from the desktop or the Explorer: local paths among the URLs.
+QStringList droppedFiles(const QMimeData *mime)
+{
+    QStringList paths;
+    if (!mime->hasUrls())
+        return paths;
+    for (const QUrl &url : mime->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+} // namespace
+
 void TSyntaxMemo::dragEnterEvent(QDragEnterEvent *event)
 {
-    dragMoveEvent(event);
+    if (RemoteDragData::carriedBy(event->mimeData()) ||
+        !droppedFiles(event->mimeData()).isEmpty()) {
+        dragMoveEvent(event);
+        return;
+    }
+    QsciScintilla::dragEnterEvent(event); // the editor's own text drag and drop
 }
 
 void TSyntaxMemo::dragMoveEvent(QDragMoveEvent *event)
 {
     const QMimeData *mime = event->mimeData();
-    if (mime->hasUrls() && !event->source()) {
+    if (RemoteDragData::carriedBy(mime)) {
+        // Entries of the remote list: the documents' drop rule decides.
+        bool accept = false;
+        emit OnDragOver(event, &accept);
+        if (accept)
+            event->acceptProposedAction();
+        else
+            event->ignore();
+        return;
+    }
+    if (!droppedFiles(mime).isEmpty()) {
         event->acceptProposedAction();
         return;
     }
-    bool accept = false;
-    emit OnDragOver(event, &accept);
-    if (accept)
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    QsciScintilla::dragMoveEvent(event);
+}
+
+void TSyntaxMemo::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    QsciScintilla::dragLeaveEvent(event);
 }
 
 void TSyntaxMemo::dropEvent(QDropEvent *event)
 {
     const QMimeData *mime = event->mimeData();
-    if (mime->hasUrls() && !event->source()) {
-        QStringList paths;
-        for (const QUrl &url : mime->urls()) {
-            if (url.isLocalFile())
-                paths << url.toLocalFile();
-        }
-        event->acceptProposedAction();
+    if (RemoteDragData::carriedBy(mime)) {
+        // The caret goes to the drop point first, as by a click there.
+        const long pos = SendScintilla(SCI_POSITIONFROMPOINT, long(event->position().x()),
+                                       long(event->position().y()));
+        if (pos >= 0)
+            SendScintilla(SCI_SETEMPTYSELECTION, pos);
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit OnDragDrop(event);
+        return;
+    }
+    const QStringList paths = droppedFiles(mime);
+    if (!paths.isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
         emit OnFilesDropped(paths);
         return;
     }
-    // The caret goes to the drop point first, as by a click there.
-    const long pos = SendScintilla(SCI_POSITIONFROMPOINT, long(event->position().x()),
-                                   long(event->position().y()));
-    if (pos >= 0)
-        SendScintilla(SCI_SETEMPTYSELECTION, pos);
-    event->acceptProposedAction();
-    emit OnDragDrop(event);
+    QsciScintilla::dropEvent(event);
 }

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QRegularExpression>
 #include <QTcpSocket>
 
 namespace {
@@ -266,10 +265,21 @@ void TFtpClient::fail(int error, const QString &message)
 void TFtpClient::readFeatures(const FtpReply &reply)
 {
     m_features = FtpReplyValues::features(reply);
+    QList<QByteArray> options;
     // Names go back as the listed bytes either way; the option only tells
     // servers that care that those bytes are UTF-8.
     if (hasFeature("UTF8"))
-        m_request.commands.insert(m_request.next, command(Step::Option, "OPTS UTF8 ON"));
+        options.append("OPTS UTF8 ON");
+    // Listings read the mode, owner and group where the server can give them.
+    for (const QByteArray &line : std::as_const(m_features)) {
+        if (FtpReplyValues::featureName(line) != "MLST")
+            continue;
+        const QByteArray facts = FtpReplyValues::mlstFactsToEnable(line);
+        if (!facts.isEmpty())
+            options.append("OPTS MLST " + facts);
+    }
+    for (qsizetype i = 0; i < options.size(); ++i)
+        m_request.commands.insert(m_request.next + i, command(Step::Option, options.at(i)));
 }
 
 // Keeps track of the transfer type the server holds, so that a question
@@ -320,17 +330,11 @@ void TFtpClient::handleTransferReply(const FtpReply &reply)
 
 bool TFtpClient::openPassive(const FtpReply &reply)
 {
-    static const QRegularExpression numbers(
-        QStringLiteral("(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3})"));
-    const QRegularExpressionMatch m = numbers.match(lineText(reply.text()));
-    int n[6] = {};
-    bool valid = m.hasMatch();
-    for (int i = 0; valid && i < 6; ++i) {
-        n[i] = m.captured(i + 1).toInt();
-        valid = n[i] <= 255;
-    }
-    const quint16 port = quint16(n[4] * 256 + n[5]);
-    if (!valid || port == 0) {
+    quint32 ipv4 = 0;
+    quint16 port = 0;
+    // A field over 255 is no address at all: fail now rather than connect
+    // to some other port and wait for the time-out.
+    if (!FtpReplyValues::passiveAddress(reply.text(), ipv4, port) || port == 0) {
         m_state = State::Ready;
         finish(425,
                QStringLiteral("425 Cannot read the passive address: ") + lineText(reply.text()));
@@ -339,7 +343,7 @@ bool TFtpClient::openPassive(const FtpReply &reply)
     // The data connection goes where the control connection goes: a reply
     // naming another host must not send our data (or us) elsewhere.
     const QHostAddress peer = m_control->peerAddress();
-    const QHostAddress named(QStringLiteral("%1.%2.%3.%4").arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]));
+    const QHostAddress named(ipv4);
     if (!named.isEqual(peer, QHostAddress::TolerantConversion)) {
         const quint64 generation = m_generation;
         Q_EMIT OnDisplay(QStringLiteral("! Passive reply names %1; connecting to %2 instead")

@@ -26,8 +26,10 @@ bool isFinalLineOf(const QByteArray &line, int code)
 } // namespace
 
 // Complete lines are taken out of the buffer as they arrive and kept with the
-// reply begun so far, so each byte is looked at once however many reads a
-// long reply takes.
+// reply begun so far. The limits hold however the bytes are split into reads:
+// a line is judged by its length, never by where a read ended. After a limit
+// is hit the rest of the offending line (and of its multi-line reply) is
+// skipped, and whatever follows it is read as usual.
 FtpReplyParser::Status FtpReplyParser::next(FtpReply &reply)
 {
     reply = FtpReply();
@@ -35,26 +37,53 @@ FtpReplyParser::Status FtpReplyParser::next(FtpReply &reply)
     for (;;) {
         const qsizetype end = m_buffer.indexOf('\n', pos);
         if (end < 0) {
-            if (m_buffer.size() - pos > MaxLineLength) {
-                reply.lines = {m_buffer.mid(pos, 80)};
-                clear();
-                return Status::Error;
+            const qsizetype rest = m_buffer.size() - pos;
+            if (m_skipLine) {
+                m_buffer.clear();
+                return Status::Incomplete;
+            }
+            // Without its line end the line is already too long when even a
+            // final CR would leave more than the limit.
+            if (rest > MaxLineLength + 1 ||
+                (rest == MaxLineLength + 1 && m_buffer.back() != '\r')) {
+                if (m_skipCode < 0)
+                    return refuseLongLine(reply, pos, -1);
+                if (isFinalLineOf(m_buffer.mid(pos, 4), m_skipCode))
+                    m_skipCode = -1;
+                m_skipLine = true;
+                m_buffer.clear();
+                return Status::Incomplete;
             }
             m_buffer.remove(0, pos);
             return Status::Incomplete;
         }
-        QByteArray line = m_buffer.mid(pos, end - pos);
-        if (line.endsWith('\r'))
-            line.chop(1);
+        qsizetype length = end - pos;
+        if (length > 0 && m_buffer[end - 1] == '\r')
+            --length;
+        if (m_skipLine) {
+            m_skipLine = false; // the end of a line refused before
+            pos = end + 1;
+            continue;
+        }
+        if (length > MaxLineLength && m_skipCode < 0)
+            return refuseLongLine(reply, pos, end);
+        const QByteArray line = m_buffer.mid(pos, length);
         m_replyBytes += end + 1 - pos;
         pos = end + 1;
+        if (m_skipCode >= 0) {
+            // The rest of a reply given up before.
+            if (isFinalLineOf(line, m_skipCode))
+                m_skipCode = -1;
+            m_replyBytes = 0;
+            continue;
+        }
         if (m_lines.isEmpty()) {
             m_code = lineCode(line);
             const bool valid = m_code >= 100 && m_code < 600 &&
                                (line.size() == 3 || line[3] == ' ' || line[3] == '-');
             if (!valid) {
                 m_buffer.remove(0, pos);
-                m_replyBytes = 0;
+                resetReply();
                 reply.lines = {line};
                 return Status::Error;
             }
@@ -64,25 +93,54 @@ FtpReplyParser::Status FtpReplyParser::next(FtpReply &reply)
             m_buffer.remove(0, pos);
             reply.code = m_code;
             reply.lines.swap(m_lines);
-            m_code = -1;
-            m_replyBytes = 0;
+            resetReply();
             return Status::Ok;
         }
         if (m_lines.size() + 1 >= MaxReplyLines || m_replyBytes > MaxReplyBytes) {
             reply.lines = {(m_lines.isEmpty() ? line : m_lines.constFirst()).left(80)};
-            clear();
+            m_skipCode = m_code;
+            m_buffer.remove(0, pos);
+            resetReply();
             return Status::Error;
         }
         m_lines.append(line);
     }
 }
 
-void FtpReplyParser::clear()
+// A line over the limit, starting at `pos` and ending at the LF at `end`
+// (-1: its end has not arrived). Its first bytes are reported; the rest of
+// it is skipped, and so is the rest of a multi-line reply it belongs to.
+FtpReplyParser::Status FtpReplyParser::refuseLongLine(FtpReply &reply, qsizetype pos, qsizetype end)
 {
-    m_buffer.clear();
+    const QByteArray start = m_buffer.mid(pos, 80);
+    reply.lines = {start};
+    const int code = m_lines.isEmpty() ? lineCode(start) : m_code;
+    const bool opensOrContinues =
+        code >= 0 && !isFinalLineOf(start, code) && (!m_lines.isEmpty() || start[3] == '-');
+    m_skipCode = opensOrContinues ? code : -1;
+    if (end < 0) {
+        m_skipLine = true;
+        m_buffer.clear();
+    } else {
+        m_buffer.remove(0, end + 1);
+    }
+    resetReply();
+    return Status::Error;
+}
+
+void FtpReplyParser::resetReply()
+{
     m_lines.clear();
     m_code = -1;
     m_replyBytes = 0;
+}
+
+void FtpReplyParser::clear()
+{
+    m_buffer.clear();
+    resetReply();
+    m_skipLine = false;
+    m_skipCode = -1;
 }
 
 namespace FtpReplyValues {
@@ -135,6 +193,27 @@ QByteArray featureName(const QByteArray &line)
     const QByteArray trimmed = line.trimmed();
     const qsizetype blank = trimmed.indexOf(' ');
     return (blank < 0 ? trimmed : trimmed.left(blank)).toUpper();
+}
+
+QByteArray mlstFactsToEnable(const QByteArray &featureLine)
+{
+    static const QList<QByteArray> wanted{"type",       "size",       "modify",   "unix.mode",
+                                          "unix.owner", "unix.group", "unix.uid", "unix.gid"};
+    const qsizetype blank = featureLine.indexOf(' ');
+    if (blank < 0)
+        return {};
+    QByteArray request;
+    bool change = false;
+    for (QByteArray fact : featureLine.mid(blank + 1).trimmed().split(';')) {
+        const bool enabled = fact.endsWith('*');
+        if (enabled)
+            fact.chop(1);
+        if (fact.isEmpty() || !wanted.contains(fact.toLower()))
+            continue;
+        request += fact + ';'; // the server's own spelling
+        change = change || !enabled;
+    }
+    return change ? request : QByteArray();
 }
 
 bool passiveAddress(const QByteArray &text, quint32 &ipv4, quint16 &port)

@@ -26,13 +26,17 @@ public:
     enum class Status {
         Ok,         // one reply taken out of the buffer
         Incomplete, // more bytes needed
-        Error,      // a line that cannot start a reply; it is removed and returned in reply.lines
+        Error,      // a line that cannot start a reply, or a limit hit: its first bytes are
+                    // returned in reply.lines
     };
 
     void addData(const QByteArray &data) { m_buffer += data; }
     Status next(FtpReply &reply);
     void clear();
-    bool hasPendingData() const { return !m_buffer.isEmpty() || !m_lines.isEmpty(); }
+    bool hasPendingData() const
+    {
+        return !m_buffer.isEmpty() || !m_lines.isEmpty() || m_skipLine || m_skipCode >= 0;
+    }
 
 private:
     // Longest line accepted before the stream counts as garbage.
@@ -42,10 +46,15 @@ private:
     static constexpr qsizetype MaxReplyBytes = 1024 * 1024;
     static constexpr qsizetype MaxReplyLines = 10000;
 
+    Status refuseLongLine(FtpReply &reply, qsizetype pos, qsizetype end);
+    void resetReply();
+
     QByteArray m_buffer;       // bytes not yet taken into a reply line
     QList<QByteArray> m_lines; // lines of the reply begun so far
     int m_code = -1;           // its code
     qsizetype m_replyBytes = 0;
+    bool m_skipLine = false; // the rest of an over-long line is still coming
+    int m_skipCode = -1;     // skipping a given-up multi-line reply up to its final line
 };
 
 // The values carried by particular replies. Pure functions: a reply in, a
@@ -57,6 +66,12 @@ namespace FtpReplyValues {
 QList<QByteArray> features(const FtpReply &reply);
 // The feature name of one feature line: its first word, upper-cased.
 QByteArray featureName(const QByteArray &line);
+
+// The "OPTS MLST" argument that turns on the facts the program reads
+// (type, size, modify, UNIX.mode, owner and group), from the MLST feature
+// line ("MLST type*;size*;modify*;UNIX.mode;"); empty when every one the
+// server offers is on already.
+QByteArray mlstFactsToEnable(const QByteArray &featureLine);
 
 // "227 Entering Passive Mode (h1,h2,h3,h4,p1,p2)": every field a number of
 // 0..255 standing alone (no digit glued on either side).

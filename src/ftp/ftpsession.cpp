@@ -1,12 +1,12 @@
 #include "ftp/ftpsession.h"
 
-#include "ui/statuspanels.h"
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
 #include "ftp/serverlog.h"
 #include "ftp/sessionclock.h"
 #include "ftp/sessionstate.h"
 #include "settings/runtimesettings.h"
+#include "ui/statuspanels.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -217,14 +217,33 @@ bool FtpSession::IsBinaryExtension(const QString &ext) const
     return m_settings->BinaryExtensions.contains(ext.toLower());
 }
 
+TransferModeChoice FtpSession::transferModeChoice() const
+{
+    if (mTransferAuto->isChecked())
+        return TransferModeChoice::Auto;
+    if (mTransferASCII->isChecked())
+        return TransferModeChoice::Ascii;
+    if (mTransferBinary->isChecked())
+        return TransferModeChoice::Binary;
+    return TransferModeChoice::None;
+}
+
+SystemTypeChoice FtpSession::systemTypeChoice() const
+{
+    if (mSysAuto->isChecked())
+        return SystemTypeChoice::Auto;
+    if (mSysUNIX->isChecked())
+        return SystemTypeChoice::Unix;
+    if (mSysWindows->isChecked())
+        return SystemTypeChoice::Windows;
+    return SystemTypeChoice::None;
+}
+
 bool FtpSession::IsBinaryTransfer(const QString &name) const
 {
-    if (mTransferAuto->isChecked()) {
-        const QString base = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-        const int dot = base.lastIndexOf(QLatin1Char('.'));
-        return IsBinaryExtension(dot < 0 ? QString() : base.mid(dot));
-    }
-    return !mTransferASCII->isChecked();
+    return IsBinaryTransferFor(transferModeChoice(),
+                               EffectiveServerSystem(systemTypeChoice(), m_state->ServerIsWindows),
+                               name, m_settings->BinaryExtensions, m_settings->TextExtensions);
 }
 
 void FtpSession::SetBusy(bool busy)
@@ -315,8 +334,12 @@ void FtpSession::FTPCommand(const QString &cmd)
 {
     // The verb, not any "RETR" in an argument: a CWD into "Retro" starts no
     // progress display that no retrieve completion would ever end.
-    if (cmd.toUpper().startsWith(QLatin1String("RETR")))
+    const QString upper = cmd.toUpper();
+    if (upper.startsWith(QLatin1String("RETR")))
         StartProgress();
+    // What a reconnect sends again.
+    if (upper == QLatin1String("TYPE I") || upper == QLatin1String("TYPE A"))
+        m_lastType = upper.at(5).toLatin1();
 }
 
 void FtpSession::FTPReadyToTransmit(bool &cancel)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftp/transfermode.h"
 #include "ftp/transferprogress.h"
 
 #include <QObject>
@@ -42,6 +43,9 @@ struct FtpSessionHooks
     std::function<bool()> passiveMode = [] { return false; };
     // Idle seconds before a keep-alive; unset: half the timer interval's seconds times two.
     std::function<int()> idleSeconds;
+    // Port of a connect to host (an address opened from the command line
+    // names its own); unset or 0: the settings' port.
+    std::function<quint16(const QString &host)> portFor;
 };
 
 // The FTP session of the main window: connecting, logging in, disconnecting,
@@ -82,13 +86,25 @@ public:
     void setPassword(const QString &password) { m_password = password; }
     QString anonymousPassword() const;
 
+    // Logs in again with the credentials of the session (kept in memory
+    // only), returns to the directory shown and sends the transfer type last
+    // used; writes one log line and keeps the log. Never loops: it does
+    // nothing while it runs or while a request runs, and a failure closes
+    // the session. False when it failed.
+    bool Reconnect();
+
     // Client time-out and keep-alive interval from the settings.
     void applySettings();
     // Ends the session when the main window closes.
     void EndSession();
 
+    // On the "BinaryFiles" list.
     bool IsBinaryExtension(const QString &ext) const;
+    // The transfer type of a queued file, by the menus, the server's system
+    // and the binary and text lists (IsBinaryTransferFor).
     bool IsBinaryTransfer(const QString &name) const;
+    TransferModeChoice transferModeChoice() const;
+    SystemTypeChoice systemTypeChoice() const;
 
     void SetBusy(bool busy);
     void LogStatus(const QString &text);
@@ -129,7 +145,10 @@ private:
     bool startQuit();
     void waitForQuit();
     void loginDone();
-    void reconnectAfterDrop();
+    void markDropped(const QString &why);
+    void writeErrorLine(int error);
+    void forgetRefusedPassword();
+    QString offeredPassword() const;
     void resetProgressPanels(const QString &percent);
     void sessionClosed(const QString &statusText = QString()); // default "Disconnected !"
     int idleSecondsNow() const;
@@ -147,9 +166,21 @@ private:
 
     QString m_password;
     bool SuppressHostChange = false;
-    bool m_reconnectQueued = false;
     bool m_inConnect = false;
-    bool m_dropWhileBusy = false;
+    // Login fields of the last connect, and of the last one refused with 530:
+    // connecting with those again asks for the password first.
+    QString m_connectHost;
+    QString m_connectUser;
+    QString m_refusedHost;
+    QString m_refusedUser;
+    bool m_loginRefused = false;
+    // Transparent reconnect: running, its connect's outcome (-1: none yet),
+    // connect completions of a cut reconnect still to come.
+    bool m_reconnecting = false;
+    int m_reconnectError = -1;
+    QEventLoop *m_reconnectLoop = nullptr;
+    int m_staleConnectDone = 0;
+    char m_lastType = 0;        // 'A' or 'I': the last TYPE sent
     bool m_quitPending = false; // a QUIT of ours awaits its completion
     QEventLoop *m_quitLoop = nullptr;
     TransferProgress m_progress;

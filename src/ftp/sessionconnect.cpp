@@ -26,6 +26,11 @@ void FtpSession::mConnectClick()
         return;
     m_inConnect = true;
     const auto done = qScopeGuard([this] { m_inConnect = false; });
+    if (m_state->Connected && m_state->SessionDropped) {
+        // Nothing to say QUIT to.
+        m_ftp->AbortSession();
+        sessionClosed();
+    }
     if (m_state->Connected)
         waitForQuit();
 
@@ -39,24 +44,37 @@ void FtpSession::mConnectClick()
         if (m_password.isEmpty())
             m_password = anonymousPassword();
     }
-    if (m_password.isEmpty()) {
+    // The same login that the server refused asks again, whatever password
+    // is at hand: sending it unasked would only be refused once more.
+    const bool askAgain =
+        m_loginRefused && host == m_refusedHost && dxUser->text() == m_refusedUser;
+    if (m_password.isEmpty() || askAgain) {
         TmyDialog dialog(m_window);
         dialog.Prepare(tr("Connect to server"), tr("Password:"));
         dialog.Edit->setEchoMode(QLineEdit::Password);
+        if (askAgain) {
+            dialog.Edit->setText(offeredPassword());
+            dialog.Edit->selectAll();
+        }
         if (dialog.exec() != QDialog::Accepted)
             return;
         m_password = dialog.Edit->text();
+        m_loginRefused = false;
     }
 
     SetBusy(true);
     const QString user = dxUser->text();
+    m_connectHost = host;
+    m_connectUser = user;
+    m_lastType = 0; // a new session starts in the server's default type
     if (m_settings->UseProxy) {
         m_ftp->setHostName(m_settings->ProxyHost);
         m_ftp->setPort(QString::number(m_settings->ProxyPort));
         m_ftp->setUserName(user + QLatin1Char('@') + host);
     } else {
+        const quint16 port = m_hooks.portFor ? m_hooks.portFor(host) : 0;
         m_ftp->setHostName(host);
-        m_ftp->setPort(QString::number(m_settings->FtpPort));
+        m_ftp->setPort(QString::number(port ? port : m_settings->FtpPort));
         m_ftp->setUserName(user);
     }
     m_ftp->SetPassive(m_hooks.passiveMode());
@@ -69,6 +87,8 @@ void FtpSession::mConnectClick()
 
     m_log->Clear();
     LogStatus(tr("Connecting to: ") + m_ftp->hostName());
+    if (m_site && !m_site->siteNotice().isEmpty())
+        LogStatus(m_site->siteNotice());
     m_panel->show();
     m_panel->raise();
     m_panel->startAnimation();
@@ -162,7 +182,10 @@ void FtpSession::mDisconnectClick()
         dxUser->clear();
     if (m_password != sitePassword)
         m_password.clear();
-    if (m_state->Connected && !startQuit()) {
+    if (m_state->Connected && m_state->SessionDropped) {
+        m_ftp->AbortSession();
+        sessionClosed();
+    } else if (m_state->Connected && !startQuit()) {
         // No completion will close the session.
         m_ftp->AbortSession();
         sessionClosed();
@@ -181,25 +204,97 @@ void FtpSession::mAbortClick()
     const bool requestRuns = m_ftp->isBusy();
     m_ftp->AbortSession();
     m_state->Connected = false;
+    m_state->SessionDropped = false;
     m_state->BusyState = requestRuns ? Aborting : NotBusy;
 }
 
-void FtpSession::reconnectAfterDrop()
+void FtpSession::forgetRefusedPassword()
 {
-    m_reconnectQueued = false;
-    m_state->PendingRemoteDir = m_state->CurrentRemoteDir;
-    m_ftp->AbortSession();
-    m_state->Connected = false;
-    m_state->BusyState = NotBusy;
-    // A drop in the middle of an operation (a connect refused with 421
-    // among them) leaves the session closed rather than retrying in a loop.
-    if (!m_dropWhileBusy)
-        mConnectClick();
+    m_password.clear();
+    m_ftp->setPassWord(QString());
+    m_loginRefused = true;
+    m_refusedHost = m_connectHost;
+    m_refusedUser = m_connectUser;
+}
+
+QString FtpSession::offeredPassword() const
+{
+    if (!m_password.isEmpty())
+        return m_password; // the profile's, just taken by ConnectFromSite
+    // The stored password stays in its profile; it is offered for correction.
+    if (m_site && m_site->siteHost() == dxHost->currentText() &&
+        m_site->siteUser() == dxUser->text())
+        return m_site->sitePassword();
+    return QString();
+}
+
+bool FtpSession::Reconnect()
+{
+    // A known session only, and only between requests: a reconnect never
+    // starts another one, so nothing can loop.
+    if (m_reconnecting || !m_state->Connected || m_ftp->isBusy() || m_ftp->hostName().isEmpty() ||
+        m_ftp->passWord().isEmpty())
+        return false;
+    m_reconnecting = true;
+    const auto done = qScopeGuard([this] { m_reconnecting = false; });
+    const QString dir = m_state->CurrentRemoteDir;
+    const quint8 busyState = m_state->BusyState;
+    const bool wasBusy = m_state->IsBusy;
+    const auto restore = qScopeGuard([this, busyState, wasBusy] {
+        m_state->BusyState = busyState;
+        SetBusy(wasBusy);
+    });
+
+    // The log stays: its last lines say why the session ended.
+    LogStatus(tr("Connecting again to: ") + m_ftp->hostName());
+    m_ftp->AbortSession(); // nothing runs; closes what the server left open
+    m_ftp->SetPassive(m_hooks.passiveMode());
+    m_ftp->setTimeout(m_settings->TimeoutSeconds);
+    SetBusy(true);
+    m_state->BusyState = Connecting;
+
+    QEventLoop loop;
+    m_reconnectLoop = &loop;
+    m_reconnectError = -1;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // The client's own time-out ends a silent server first.
+    deadline.start((qMax(1, m_settings->TimeoutSeconds) * 2 + 2) * 1000);
+    m_ftp->ConnectAsync(); // its completion comes even when it fails at once
+    while (m_reconnectError < 0 && deadline.isActive())
+        loop.exec();
+    m_reconnectLoop = nullptr;
+    if (m_reconnectError < 0) {
+        ++m_staleConnectDone;
+        m_ftp->AbortSession();
+    }
+
+    bool ok = m_reconnectError == 0;
+    if (ok && !dir.isEmpty()) {
+        m_ftp->setHostDirName(dir.toUtf8());
+        ok = m_ftp->ChangeDir();
+    }
+    if (ok && m_lastType != 0)
+        ok = m_lastType == 'I' ? m_ftp->SetTypeBinary() : m_ftp->SetTypeAscii();
+    if (m_reconnectError != 0) {
+        if (m_reconnectError == 530)
+            forgetRefusedPassword();
+        m_ftp->AbortSession();
+        sessionClosed(m_reconnectError == 530 ? tr("Please try again.") : tr("Connection lost !"));
+        return false;
+    }
+    m_state->SessionDropped = !m_ftp->isControlOpen();
+    mDisconnect->setEnabled(true);
+    m_hooks.updateCommandState();
+    return ok && !m_state->SessionDropped;
 }
 
 void FtpSession::TimerTimer()
 {
-    if (!m_state->Connected || m_state->IsBusy || m_ftp->isBusy())
+    // A dropped session waits for the user: keeping it alive here would
+    // reconnect after every idle drop, without end.
+    if (!m_state->Connected || m_state->SessionDropped || m_state->IsBusy || m_ftp->isBusy())
         return;
     const quint32 idleMs = quint32(qMax(0, idleSecondsNow())) * 1000;
     if (SessionTickCount() - m_state->LastActivityTick <= idleMs)

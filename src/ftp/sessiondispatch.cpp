@@ -21,13 +21,10 @@ void FtpSession::FTPDisplay(const QString &msg)
         m_state->CurrentRemoteDir = line.remoteDir;
         m_hooks.syncDirectoryHistory(line.remoteDir);
     }
-    if (line.sessionDropped && !m_reconnectQueued) {
-        // Reconnect from the event loop, not from inside the client's own
-        // reply handling that is reporting this line. Whether an operation ran
-        // is taken now: by then its completion may have cleared the marker.
-        m_reconnectQueued = true;
-        m_dropWhileBusy = m_state->IsBusy;
-        QTimer::singleShot(0, this, &FtpSession::reconnectAfterDrop);
+    if (line.sessionDropped && m_state->Connected && !m_reconnecting) {
+        // The client has closed the connection already; a 421 to a connect
+        // in progress is that connect's own failure.
+        markDropped(tr("The server ended the session. The next command connects again."));
     }
     m_state->LastActivityTick = SessionTickCount();
 }
@@ -35,23 +32,37 @@ void FtpSession::FTPDisplay(const QString &msg)
 void FtpSession::FTPRequestDone(int rqType, int error)
 {
     const auto kind = static_cast<FtpRequest>(rqType);
+    if (kind == FtpRequest::Connect && m_staleConnectDone > 0) {
+        --m_staleConnectDone; // of a reconnect that gave up waiting
+        return;
+    }
+    if (kind == FtpRequest::Connect && m_reconnectLoop) {
+        if (error != 0)
+            writeErrorLine(error);
+        m_reconnectError = error;
+        m_reconnectLoop->quit();
+        return;
+    }
     if (kind == FtpRequest::Connect) {
         m_panel->hide();
         m_panel->stopAnimation();
-        mDisconnect->setEnabled(true);
+        // Only a session that exists can be disconnected.
+        mDisconnect->setEnabled(error == 0);
         SetBusy(false);
     }
 
     if (error != 0) {
-        const QString text = m_ftp->ErrorMessage();
-        FTPDisplay(
-            QStringLiteral("> ") +
-            (text.isEmpty() ? QStringLiteral("599 Error: ") + QString::number(error) : text));
+        writeErrorLine(error);
         const quint8 busyState = m_state->BusyState;
         m_state->BusyState = NotBusy;
         if (error == 530) {
             m_ftp->AbortSession();
+            if (kind == FtpRequest::Connect)
+                forgetRefusedPassword();
             m_state->Connected = false;
+            m_state->SessionDropped = false;
+            mDisconnect->setEnabled(false);
+            m_hooks.updateCommandState();
             LogStatus(tr("Please try again."));
         }
         if (kind == FtpRequest::Store && busyState == DocumentTransfer) {
@@ -64,12 +75,12 @@ void FtpSession::FTPRequestDone(int rqType, int error)
             m_quitPending = false;
             m_ftp->AbortSession();
             sessionClosed();
-        } else if (m_state->Connected && kind != FtpRequest::Connect && error != 421 &&
+        } else if (m_state->Connected && !m_reconnecting && kind != FtpRequest::Connect &&
                    !m_ftp->isControlOpen()) {
             // A time-out or the server closing the connection: every later
-            // command would fail with "Not connected", so end the session
-            // here. A 421 has its own reconnect.
-            sessionClosed(tr("Connection lost !"));
+            // command would fail with "Not connected", so the next one that
+            // needs the server logs in again first.
+            markDropped(tr("Connection lost ! The next command connects again."));
         }
         return;
     }
@@ -96,9 +107,27 @@ void FtpSession::FTPRequestDone(int rqType, int error)
     }
 }
 
+void FtpSession::writeErrorLine(int error)
+{
+    const QString text = m_ftp->ErrorMessage();
+    FTPDisplay(QStringLiteral("> ") +
+               (text.isEmpty() ? QStringLiteral("599 Error: ") + QString::number(error) : text));
+}
+
+void FtpSession::markDropped(const QString &why)
+{
+    if (m_state->SessionDropped)
+        return;
+    m_state->SessionDropped = true;
+    LogStatus(why);
+    m_hooks.updateCommandState();
+}
+
 void FtpSession::loginDone()
 {
     m_state->Connected = true;
+    m_state->SessionDropped = false;
+    m_loginRefused = false;
     m_hooks.showRemotePane();
 
     const QString siteHost = m_site ? m_site->siteHost() : QString();
@@ -132,6 +161,7 @@ void FtpSession::loginDone()
 void FtpSession::sessionClosed(const QString &statusText)
 {
     m_state->Connected = false;
+    m_state->SessionDropped = false;
     mDisconnect->setEnabled(false);
     m_hooks.updateCommandState();
     LogStatus(statusText.isEmpty() ? tr("Disconnected !") : statusText);

@@ -17,7 +17,10 @@ enum BusyStateCode : quint8 {
 struct SessionState
 {
     bool Connected = false; // a logged-in session exists
-    bool IsBusy = false;    // an operation runs (hourglass, Abort enabled)
+    // The server ended the session (421, closed connection, no answer); it
+    // stays Connected and logs in again at the next command that needs it.
+    bool SessionDropped = false;
+    bool IsBusy = false; // an operation runs (hourglass, Abort enabled)
     quint8 BusyState = NotBusy;
     bool ServerIsWindows = false;
     QString CurrentRemoteDir;

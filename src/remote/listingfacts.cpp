@@ -202,6 +202,8 @@ std::optional<RemoteEntry> ParseFacts(QByteArrayView line, const Options &option
         });
     }
     qint64 bits = 0;
+    if (mode.startsWith("0o") || mode.startsWith("0O"))
+        mode = mode.sliced(2); // Python's spelling of octal
     if (readNumber(mode, 8, &bits)) {
         const char type = e.Kind == RemoteKind::folder ? 'd'
                           : e.Kind == RemoteKind::link ? 'l'

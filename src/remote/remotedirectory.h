@@ -11,6 +11,9 @@
 
 class QAction;
 class QComboBox;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -44,6 +47,14 @@ struct RemoteDirectoryHooks
     // After a lost connection: logs in again and restores the directory;
     // false when that failed.
     std::function<bool()> reconnect = [] { return false; };
+    // Drag and drop: status panel 2 while a drag is over the list, and the
+    // upload of local files and folders dropped onto it (into the listed
+    // folder named by its raw name, or the shown directory when empty).
+    std::function<void()> saveStatusText = [] {};
+    std::function<void()> restoreStatusText = [] {};
+    std::function<void(const QString &)> setStatusText = [](const QString &) {};
+    std::function<void(const QStringList &, const QByteArray &)> uploadDropped =
+        [](const QStringList &, const QByteArray &) {};
 };
 
 // The remote directory pane: the directory history, the list of the current
@@ -114,6 +125,10 @@ public Q_SLOTS:
     void mPropertiesClick();
     void HistoryChange();
 
+    // Drops onto the list: a move into a listed folder, or an upload.
+    void ListViewDragOver(QDragMoveEvent *event, bool *accept);
+    void ListViewDragDrop(QDropEvent *event);
+
 Q_SIGNALS:
     void selectionChanged();
 
@@ -127,11 +142,20 @@ private:
     void sendRename(const QByteArray &oldRawName, const QString &newName);
     void changeRemoteDirectoryRaw(const QByteArray &path);
     bool isBinaryExtension(const QString &ext) const;
+    // Logs in again, once, when the server dropped the session; false when
+    // the command that needs the server cannot go on.
+    bool resumeSession();
     bool checkTypedText(const QString &text, bool allowSlash);
     int firstSelectedRow() const; // -1 when none is selected
     // RawSize of the rows added up, each read as a number (0 when it is none).
     static qint64 rawSizeSum(const QList<RemoteEntry> &rows);
     void resizeColumns();
+    void setUpDragAndDrop();
+    QString serverName() const;
+    // The listed folder row under a point of the list's viewport; -1 when none.
+    int folderRowAt(const QPoint &pos) const;
+    static QStringList localPaths(const QMimeData *mime);
+    void moveDropped(const QList<QByteArray> &rawNames, int targetRow);
 
     TFtpClient *m_ftp;
     SessionState *m_state;
@@ -141,4 +165,5 @@ private:
     RemoteListModel *m_model;
     QString m_tempDir;
     bool m_historyChangeQueued = false;
+    quint64 m_refreshGeneration = 0; // a newer refresh fills the list instead of an older one
 };

@@ -1,5 +1,6 @@
 #include "remote/remotelistview.h"
 
+#include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,6 +16,9 @@ RemoteListView::RemoteListView(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers); // renaming starts from F2 or the menus
     setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDefaultDropAction(Qt::CopyAction);
     setFrameShape(QFrame::NoFrame);
     setContextMenuPolicy(Qt::NoContextMenu);
     header()->setSectionsClickable(true);
@@ -64,4 +68,42 @@ void RemoteListView::mousePressEvent(QMouseEvent *event)
     QTreeView::mousePressEvent(event);
     if (event->button() == Qt::RightButton)
         Q_EMIT rightButtonPressed(event->position().toPoint());
+}
+
+void RemoteListView::startDrag(Qt::DropActions supportedActions)
+{
+    Q_EMIT dragStarting();
+    // Copy only: the list never removes rows because a drop took them.
+    QTreeView::startDrag(supportedActions & Qt::CopyAction ? Qt::CopyAction : supportedActions);
+}
+
+void RemoteListView::dragEnterEvent(QDragEnterEvent *event)
+{
+    Q_EMIT dragEntered();
+    dragMoveEvent(event);
+}
+
+void RemoteListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    bool accept = false;
+    Q_EMIT dragOver(event, &accept);
+    if (accept) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void RemoteListView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    Q_EMIT dragLeft();
+    event->accept();
+}
+
+void RemoteListView::dropEvent(QDropEvent *event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    Q_EMIT dropped(event);
 }

@@ -21,8 +21,20 @@ Q_SIGNALS:
     void selectAllPressed();
     // After the press has been handled (the row under the pointer is selected).
     void rightButtonPressed(const QPoint &pos);
+    // Drags: one leaving the list (dragStarting), and drags arriving on it.
+    // A drag-over handler sets *accept; it starts as false.
+    void dragStarting();
+    void dragEntered();
+    void dragOver(QDragMoveEvent *event, bool *accept);
+    void dragLeft();
+    void dropped(QDropEvent *event);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 };

@@ -2,20 +2,21 @@
 // delete, move, make directory, change directory, permissions.
 #include "remote/remotedirectory.h"
 
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 #include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
 #include "remote/tpropdlg.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -66,6 +67,20 @@ void RemoteDirectory::mDeleteFileClick()
         QMessageBox::Yes)
         return;
 
+    if (!resumeSession())
+        return;
+    // MLSD follows links, so a link to a folder lists as a folder; LIST shows
+    // it as the link it is. A delete that walks into folders reads with LIST
+    // so that it never deletes what a link points at.
+    const bool listOnly = m_ftp->listOnly();
+    const auto restoreListOnly = qScopeGuard([this, listOnly] { m_ftp->setListOnly(listOnly); });
+    m_ftp->setListOnly(true);
+    const bool anyFolder = std::any_of(selected.begin(), selected.end(), [](const RemoteEntry &e) {
+        return e.Kind == RemoteKind::folder && !e.isParent();
+    });
+    if (anyFolder && !listOnly && m_ftp->hasFeature("MLST"))
+        ReadRemoteDirectory(-1);
+
     const int first = firstSelectedRow();
     bool askForFolders = true;
     for (const RemoteEntry &work : selected) {
@@ -99,6 +114,7 @@ void RemoteDirectory::mDeleteFileClick()
         m_ftp->RemoveDir();
         m_ftp->PrintDir();
     }
+    m_ftp->setListOnly(listOnly);
     ReadRemoteDirectory(first - 1);
 }
 
@@ -149,6 +165,8 @@ bool RemoteDirectory::DeleteRemoteFolder(const QByteArray &rawName)
 
 void RemoteDirectory::mFTPMoveClick()
 {
+    if (!resumeSession())
+        return;
     m_ftp->PrintDir(); // CurrentRemoteDir is then the server's directory
     TmyDialog dialog(m_window);
     dialog.Prepare(tr("Move"), tr("New location"));
@@ -183,7 +201,7 @@ void RemoteDirectory::mPopCreateDirClick()
         return;
     const QString text = dialog.Edit->text();
     // A path is allowed: the server creates the folder where it resolves it.
-    if (text.isEmpty() || !checkTypedText(text, true))
+    if (text.isEmpty() || !checkTypedText(text, true) || !resumeSession())
         return;
     m_ftp->setHostFileName(text.toUtf8());
     m_ftp->MakeDir();
@@ -240,6 +258,8 @@ void RemoteDirectory::mPropertiesClick()
     dialog->PageControl->setCurrentIndex(0);
 
     if (dialog->exec() != QDialog::Accepted || !dialog->changed())
+        return;
+    if (!resumeSession())
         return;
     const QString digits = dialog->AttribNr->text();
     for (const RemoteEntry &e : rows) {

@@ -13,8 +13,9 @@ struct RuntimeSettings
     bool UseProxy = false;
     QString ProxyHost;
     quint16 ProxyPort = 0;
-    int TimeoutSeconds = 15;          // the FTP client's time-out
-    int KeepAliveIntervalMs = 60000;  // the keep-alive timer's interval
-    QStringList ImageExtensions;      // ".gif", ".jpg"
-    QStringList BinaryExtensions;     // ".exe", ".zip", ...
+    int TimeoutSeconds = 15;         // the FTP client's time-out
+    int KeepAliveIntervalMs = 60000; // the keep-alive timer's interval
+    QStringList ImageExtensions;     // ".gif", ".jpg"
+    QStringList BinaryExtensions;    // ".exe", ".zip", ...
+    QStringList TextExtensions;      // ".txt", ".html", ...: ASCII toward Windows servers
 };

@@ -44,6 +44,7 @@ SettingsValues SettingsBinder::collect() const
     v.ImageLinks = m_dialog->ImageBox->isChecked();
     v.ImageFiles = m_dialog->ImageExt->text();
     v.BinaryFiles = m_dialog->ExclMemo->toPlainText();
+    v.TextFiles = m_dialog->TextMemo->toPlainText();
     v.BatchDownload = m_dialog->BatchDownload->isChecked();
     v.TemplateHotKey = m_hooks.templateHotKey
                            ? m_hooks.templateHotKey().toString(QKeySequence::PortableText)
@@ -100,6 +101,9 @@ bool SettingsBinder::LoadSettings()
         m_dialog->ExclMemo->setPlainText(values.BinaryFiles);
     m_rt->ImageExtensions = SplitExtensionList(values.ImageFiles);
     m_rt->BinaryExtensions = SplitExtensionList(values.BinaryFiles);
+    if (m_dialog->TextMemo->toPlainText() != values.TextFiles)
+        m_dialog->TextMemo->setPlainText(values.TextFiles);
+    m_rt->TextExtensions = SettingsStore::TextExtensionsOf(values.TextFiles);
     return readable;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/settingsstore.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QVariant>
 
@@ -78,6 +79,8 @@ const std::vector<Key> &keyTable()
                     &SettingsValues::ImageFiles),
             textKey(top, QStringLiteral("BinaryFiles"), SettingsStore::DefaultBinaryFiles(),
                     &SettingsValues::BinaryFiles),
+            textKey(top, QStringLiteral("TextFiles"), SettingsStore::DefaultTextFiles(),
+                    &SettingsValues::TextFiles),
             boolKey(kMisc, QStringLiteral("BatchDownload"), true, &SettingsValues::BatchDownload),
             textKey(kMisc, QStringLiteral("TemplateHotKey"), QStringLiteral("Ctrl+J"),
                     &SettingsValues::TemplateHotKey),
@@ -218,6 +221,25 @@ QString SettingsStore::DefaultImageFiles()
 QString SettingsStore::DefaultBinaryFiles()
 {
     return QStringLiteral("EXE ZIP DMP RAR TAR ARJ LZH DLL MP3 JAR GIF JPG PNG CLASS ICO MDB PDF");
+}
+
+QString SettingsStore::DefaultTextFiles()
+{
+    return QStringLiteral("txt htm html shtml xhtml php phtml inc css js json xml svg csv ini conf "
+                          "cfg log md pl py cgi sh sql tpl htaccess");
+}
+
+QStringList SettingsStore::TextExtensionsOf(const QString &text)
+{
+    QStringList result;
+    const QStringList words =
+        text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString &word : words) {
+        const QString ext = word.startsWith(QLatin1Char('.')) ? word : QLatin1Char('.') + word;
+        if (ext.size() > 1)
+            result.append(ext.toLower());
+    }
+    return result;
 }
 
 SettingsValues SettingsStore::Defaults()

@@ -25,6 +25,9 @@ struct SettingsValues
     bool ImageLinks = false;
     QString ImageFiles;
     QString BinaryFiles;
+    // Extensions sent as ASCII toward a Windows server in the Auto transfer
+    // mode; empty is kept (everything binary).
+    QString TextFiles;
     // "Misc".
     bool BatchDownload = false;
     QString TemplateHotKey; // portable shortcut text ("Ctrl+J"); empty: no hot key
@@ -42,6 +45,10 @@ public:
 
     static QString DefaultImageFiles();  // "GIF JPG"
     static QString DefaultBinaryFiles(); // "EXE ZIP ... PDF"
+    static QString DefaultTextFiles();   // "txt htm html ... htaccess"
+    // The "TextFiles" words as lower-case extensions with their dot; any run
+    // of blanks or line breaks separates them.
+    static QStringList TextExtensionsOf(const QString &text);
     // Every value at the default a fresh user gets.
     static SettingsValues Defaults();
 

@@ -1,10 +1,10 @@
 #include "settings/toptiondlg.h"
 
-#include "ui/messagebox.h"
 #include "remote/texthelpers.h"
 #include "settings/checkgroupbox.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsstore.h"
+#include "ui/messagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,25 +130,11 @@ TOptionDlg::TOptionDlg(QWidget *parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    QWidget *order[] = {PageControl,
-                        TrayBox,
-                        BatchDownload,
-                        SiteManagerAutostart,
-                        ImageBox,
-                        ImageExt,
-                        ExclMemo,
-                        Port,
-                        Idle,
-                        TimeOut,
-                        UseProxyBox,
-                        Proxy,
-                        ProxyPort,
-                        PassiveMode,
-                        DeleteFTPHistory,
-                        SyntaxBox,
-                        HTML,
-                        PHP,
-                        OKBtn,
+    QWidget *order[] = {PageControl, TrayBox,   BatchDownload, SiteManagerAutostart,
+                        ImageBox,    ImageExt,  ExclMemo,      TextMemo,
+                        Port,        Idle,      TimeOut,       UseProxyBox,
+                        Proxy,       ProxyPort, PassiveMode,   DeleteFTPHistory,
+                        SyntaxBox,   HTML,      PHP,           OKBtn,
                         CancelBtn};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -186,19 +172,36 @@ QWidget *TOptionDlg::createGeneralPage()
     connect(ImageBox, &QCheckBox::toggled, this, &TOptionDlg::ImageBoxClick);
     connect(ImageLinkBox, &CheckGroupBox::frameClicked, this, &TOptionDlg::ImageLinkBoxClick);
 
+    auto listMemo = [](const QString &name, const QString &accessibleName) {
+        auto *memo = named(new QPlainTextEdit, name, accessibleName);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setTabChangesFocus(true);
+        memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 12);
+        return memo;
+    };
     auto *binary = new QGroupBox(tr("Binary files"), page);
-    ExclMemo = named(new QPlainTextEdit, QStringLiteral("ExclMemo"), tr("Binary files"));
+    ExclMemo = listMemo(QStringLiteral("ExclMemo"), tr("Binary files"));
     ExclMemo->setToolTip(tr("Enter all file extension Harbelune should handle as binariy files."));
-    ExclMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ExclMemo->setTabChangesFocus(true);
-    ExclMemo->setFixedHeight(ExclMemo->fontMetrics().lineSpacing() * 4 + 12);
     auto *binaryLayout = new QVBoxLayout(binary);
     binaryLayout->addWidget(ExclMemo);
+
+    auto *text = new QGroupBox(tr("Text files"), page);
+    TextMemo = listMemo(QStringLiteral("TextMemo"), tr("Text files"));
+    TextMemo->setPlainText(SettingsStore::DefaultTextFiles());
+    TextMemo->setToolTip(tr("In the Auto transfer mode, files with these extensions go as ASCII "
+                            "transfers to Windows servers. Everything else, and every file on a "
+                            "UNIX server, goes binary, so no line end is changed."));
+    auto *textLayout = new QVBoxLayout(text);
+    textLayout->addWidget(TextMemo);
+
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(binary);
+    lists->addWidget(text);
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(general);
     layout->addWidget(ImageLinkBox);
-    layout->addWidget(binary);
+    layout->addLayout(lists);
     layout->addStretch();
     return page;
 }
@@ -369,6 +372,7 @@ bool TOptionDlg::Apply(RuntimeSettings &rt)
         ExclMemo->setPlainText(SettingsStore::DefaultBinaryFiles());
     rt.ImageExtensions = SplitExtensionList(ImageExt->text());
     rt.BinaryExtensions = SplitExtensionList(ExclMemo->toPlainText());
+    rt.TextExtensions = SettingsStore::TextExtensionsOf(TextMemo->toPlainText());
     return true;
 }
 

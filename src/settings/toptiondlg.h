@@ -52,6 +52,7 @@ public:
     QCheckBox *ImageBox;
     QLineEdit *ImageExt;
     QPlainTextEdit *ExclMemo;
+    QPlainTextEdit *TextMemo; // "TextFiles": ASCII toward Windows servers in Auto mode
     // FTP.
     QLineEdit *Port;
     QLineEdit *Idle;

@@ -26,4 +26,8 @@ public:
     virtual int siteCount() const = 0;
     virtual QString siteHostAt(int row) const = 0;
     virtual void showSiteAt(int row) = 0;
+
+    // A line for the log of each connect about where the site passwords are
+    // kept (no keyring answered); empty when there is nothing to say.
+    virtual QString siteNotice() const { return QString(); }
 };

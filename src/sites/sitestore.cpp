@@ -119,7 +119,10 @@ QList<TSite> LoadSites()
         site.LocalDir = settings->value(QStringLiteral("LocalDir")).toString();
         site.RemoteDir = settings->value(QStringLiteral("RemoteDir")).toString();
         site.SavePw = readFlag(*settings, QStringLiteral("SavePw"));
-        if (site.SavePw)
+        site.PasswordInKeyring =
+            site.SavePw && readFlag(*settings, QStringLiteral("PasswordInKeyring"));
+        // A password in the keyring is fetched when the profile is first shown.
+        if (site.SavePw && !site.PasswordInKeyring)
             site.Password =
                 DecodeStoredPassword(settings->value(QStringLiteral("Password")).toString(), key);
         site.LocalBackup = readFlag(*settings, QStringLiteral("LocalBackup"));
@@ -138,8 +141,9 @@ bool StoreSite(const TSite &site)
 {
     if (site.Name.isEmpty())
         return false;
+    const bool inKeyring = site.SavePw && site.PasswordInKeyring;
     const QString password =
-        site.SavePw ? EncodeStoredPassword(site.Password, PasswordKey()) : QString();
+        site.SavePw && !inKeyring ? EncodeStoredPassword(site.Password, PasswordKey()) : QString();
     const auto settings = OpenSettingsFile();
     if (!settings->isWritable())
         return false;
@@ -155,6 +159,7 @@ bool StoreSite(const TSite &site)
     settings->setValue(QStringLiteral("Encryption"), int(site.Encryption));
     settings->setValue(QStringLiteral("UseListOnly"), site.ListOnly ? 1 : 0);
     settings->setValue(QStringLiteral("TempUpload"), site.TempUpload ? 1 : 0);
+    settings->setValue(QStringLiteral("PasswordInKeyring"), inKeyring ? 1 : 0);
     settings->endGroup();
     settings->sync();
     return settings->status() == QSettings::NoError;

@@ -14,7 +14,9 @@ namespace SiteStore {
 QList<TSite> LoadSites();
 
 // Writes one profile into "Sites/<encoded Name>"; false when nothing could be
-// stored (empty name, settings file not writable).
+// stored (empty name, settings file not writable). A saved password goes in
+// scrambled, unless PasswordInKeyring says the keyring holds it: then the
+// file keeps an empty "Password" and the mark "PasswordInKeyring" = 1.
 bool StoreSite(const TSite &site);
 
 // Removes the profile's group: named after Host for an old-layout profile,

@@ -20,4 +20,7 @@ struct TSite
     FtpEncryption Encryption = DefaultFtpEncryption;
     bool ListOnly = false;  // LIST even where the server offers MLSD
     bool TempUpload = true; // saves go to a temporary name, then are renamed over the file
+    // The system keyring holds the password; the settings file keeps none.
+    bool PasswordInKeyring = false;
+    bool PasswordFetched = false; // asked the keyring for it this run (memory only)
 };

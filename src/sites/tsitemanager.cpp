@@ -238,11 +238,34 @@ void TSiteManager::FormActivate()
     DeleteBtn->setEnabled(false);
 }
 
+void TSiteManager::fetchPassword(TSite &site)
+{
+    if (!site.SavePw || !site.PasswordInKeyring || site.PasswordFetched)
+        return;
+    site.PasswordFetched = true;
+    if (const std::optional<QString> password = m_passwords.fetch(site.Name))
+        site.Password = *password;
+}
+
+void TSiteManager::movePasswordToKeyring(TSite &site)
+{
+    if (!site.SavePw || site.PasswordInKeyring || site.Password.isEmpty() ||
+        m_passwords.keyringMissing())
+        return;
+    StoreSite(site);
+}
+
+void TSiteManager::setLogStatus(std::function<void(const QString &)> log)
+{
+    m_passwords.setNotice(std::move(log));
+}
+
 void TSiteManager::SiteListBoxDblClick()
 {
-    const TSite *site = selectedSite();
+    TSite *site = selectedSite();
     if (!site)
         return;
+    fetchPassword(*site);
     IsNewSite = false;
     NewBtn->setEnabled(true);
     DeleteBtn->setEnabled(true);
@@ -266,6 +289,7 @@ void TSiteManager::ConnectBtnClick()
     if (!selectedItem())
         return;
     SiteListBoxDblClick();
+    movePasswordToKeyring(*selectedSite());
     accept();
 }
 
@@ -351,6 +375,8 @@ void TSiteManager::DeleteBtnClick()
         return;
     // A failed deletion is not reported; the line goes anyway.
     SiteStore::DeleteSite(item->site);
+    if (item->site.PasswordInKeyring)
+        m_passwords.forget(item->site.Name);
     {
         const QSignalBlocker blocker(SiteListBox);
         delete item;
@@ -370,8 +396,13 @@ void TSiteManager::AnonymousClick()
     }
 }
 
-bool TSiteManager::StoreSite(const TSite &site)
+bool TSiteManager::StoreSite(TSite &site)
 {
+    const bool wasInKeyring = site.PasswordInKeyring;
+    site.PasswordInKeyring = site.SavePw && m_passwords.store(site.Name, site.Password);
+    site.PasswordFetched = site.PasswordInKeyring;
+    if (wasInKeyring && !site.SavePw)
+        m_passwords.forget(site.Name);
     return SiteStore::StoreSite(site);
 }
 
@@ -441,6 +472,7 @@ void TSiteManager::showSiteAt(int row)
         SiteListBox->setCurrentItem(item);
     }
     SiteListBoxDblClick();
+    movePasswordToKeyring(*selectedSite());
 }
 
 void TSiteManager::showEvent(QShowEvent *event)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "sites/currentsiteprofile.h"
+#include "sites/sitepasswords.h"
 #include "sites/tsite.h"
 
 #include <QDialog>
 #include <QListWidgetItem>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -68,7 +70,14 @@ public:
     void SaveBtnClick();
     void DeleteBtnClick();
     void AnonymousClick();
-    bool StoreSite(const TSite &site);
+    // Writes the profile, its password into the keyring when one answers
+    // (PasswordInKeyring tells where it went).
+    bool StoreSite(TSite &site);
+
+    // Where the passwords go; its one line about a missing keyring reaches
+    // the log through setLogStatus.
+    SitePasswords &passwords() { return m_passwords; }
+    void setLogStatus(std::function<void(const QString &)> log);
 
     // The profile of a list line, or of the selected line; null when none.
     TSite *siteAt(int row) const;
@@ -87,6 +96,7 @@ public:
     int siteCount() const override;
     QString siteHostAt(int row) const override;
     void showSiteAt(int row) override;
+    QString siteNotice() const override { return m_passwords.notice(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -97,4 +107,10 @@ private:
     void createControls();
     void FormCreate();
     TSiteListItem *selectedItem() const;
+    // The keyring's password of a profile, asked once when it is first shown.
+    void fetchPassword(TSite &site);
+    // A profile used to connect moves its scrambled password into the keyring.
+    void movePasswordToKeyring(TSite &site);
+
+    SitePasswords m_passwords;
 };

@@ -1,16 +1,31 @@
 #include "transfer/localexplorer.h"
 
+#include "remote/remotedragdata.h"
+#include "remote/texthelpers.h"
+#include "ui/messagebox.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragMoveEvent>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 
 TLocalExplorer::TLocalExplorer(QWidget *parent)
     : QWidget(parent)
@@ -36,6 +51,8 @@ TLocalExplorer::TLocalExplorer(QWidget *parent)
         DirTree->hideColumn(column);
     DirTree->setFrameShape(QFrame::NoFrame);
     DirTree->setDragEnabled(true);
+    DirTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    DirTree->viewport()->setAcceptDrops(true);
 
     LocalExplorer = new QTreeView(PTSplitter);
     LocalExplorer->setObjectName(QStringLiteral("LocalExplorer"));
@@ -49,6 +66,8 @@ TLocalExplorer::TLocalExplorer(QWidget *parent)
     LocalExplorer->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::SelectedClicked);
     LocalExplorer->setDragEnabled(true);
+    LocalExplorer->setContextMenuPolicy(Qt::CustomContextMenu);
+    LocalExplorer->viewport()->setAcceptDrops(true);
     LocalExplorer->header()->setStretchLastSection(false);
     LocalExplorer->header()->setSectionResizeMode(0, QHeaderView::Stretch);
 
@@ -68,6 +87,17 @@ TLocalExplorer::TLocalExplorer(QWidget *parent)
                     setCurrentFolder(m_dirModel->filePath(current));
             });
     connect(LocalExplorer, &QTreeView::activated, this, &TLocalExplorer::openItem);
+    connect(m_fileModel, &QAbstractItemModel::rowsInserted, this,
+            &TLocalExplorer::LocalExplorerInsert);
+    connect(LocalExplorer, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { showMenu(LocalExplorer, pos); });
+    connect(DirTree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { showMenu(DirTree, pos); });
+    for (QObject *watched : {static_cast<QObject *>(DirTree), static_cast<QObject *>(LocalExplorer),
+                             static_cast<QObject *>(DirTree->viewport()),
+                             static_cast<QObject *>(LocalExplorer->viewport())})
+        watched->installEventFilter(this);
+    createMenus();
 
     setShowHidden(false);
     setCurrentFolder(QDir::homePath());
@@ -179,6 +209,253 @@ void TLocalExplorer::invokeVerb(const QString &verb)
     QApplication::clipboard()->setMimeData(data);
 }
 
+namespace {
+
+bool pathTaken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The first free name for fileName in dir, the way file managers number a
+// second copy: "name (2).ext", "name (3).ext", ...
+QString freeName(const QDir &dir, const QString &fileName)
+{
+    QString path = dir.filePath(fileName);
+    if (!pathTaken(path))
+        return path;
+    QString base = fileName;
+    QString extension;
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        base = fileName.left(dot);
+        extension = fileName.mid(dot);
+    }
+    for (int n = 2;; ++n) {
+        path = dir.filePath(base + QStringLiteral(" (%1)").arg(n) + extension);
+        if (!pathTaken(path))
+            return path;
+    }
+}
+
+// Moves without ever replacing what is at destination. errno tells why not.
+bool renameNoReplace(const QString &source, const QString &destination)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD,
+                       QFile::encodeName(destination).constData(), RENAME_NOREPLACE) == 0;
+}
+
+QString errnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+void TLocalExplorer::setHooks(LocalExplorerHooks hooks)
+{
+    m_hooks = std::move(hooks);
+}
+
+void TLocalExplorer::goUp()
+{
+    QDir dir(currentFolder());
+    if (dir.cdUp())
+        setCurrentFolder(dir.absolutePath());
+}
+
+void TLocalExplorer::createMenus()
+{
+    auto make = [this](const QString &name, const QString &text, auto slot) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    popNewFolder =
+        make(QStringLiteral("popNewFolder"), tr("&Folder"), &TLocalExplorer::popNewFolderClick);
+    popNewTextfile = make(QStringLiteral("popNewTextfile"), tr("&Text file"),
+                          &TLocalExplorer::popNewTextfileClick);
+    popFilePaste =
+        make(QStringLiteral("popFilePaste"), tr("&Paste"), &TLocalExplorer::popFilePasteClick);
+    popLocalRefresh = make(QStringLiteral("popLocalRefresh"), tr("Refresh"),
+                           &TLocalExplorer::popLocalRefreshClick);
+    // The lists handle F5 themselves; the menu shows the key.
+    popLocalRefresh->setShortcut(QKeySequence(Qt::Key_F5));
+    popLocalRefresh->setShortcutContext(Qt::WidgetShortcut);
+
+    auto *popNew = new QMenu(tr("&New"), this);
+    popNew->setObjectName(QStringLiteral("popNew"));
+    popNew->menuAction()->setObjectName(QStringLiteral("popNewItem"));
+    popNew->addAction(popNewFolder);
+    popNew->addSeparator();
+    popNew->addAction(popNewTextfile);
+
+    LocalPopup = new QMenu(this);
+    LocalPopup->setObjectName(QStringLiteral("LocalPopup"));
+    LocalPopup->setAccessibleName(tr("Local folder menu"));
+    LocalPopup->addMenu(popNew);
+    LocalPopup->addSeparator();
+    LocalPopup->addAction(popFilePaste);
+    LocalPopup->addSeparator();
+    LocalPopup->addAction(popLocalRefresh);
+
+    LocalItemPopup = new QMenu(this);
+    LocalItemPopup->setObjectName(QStringLiteral("LocalItemPopup"));
+    LocalItemPopup->setAccessibleName(tr("Local item menu"));
+    LocalItemPopup->addAction(make(QStringLiteral("popLocalOpen"), tr("&Open"), [this] {
+        const QModelIndex index = LocalExplorer->currentIndex();
+        if (index.isValid())
+            openItem(index);
+    }));
+    LocalItemPopup->addSeparator();
+    LocalItemPopup->addAction(make(QStringLiteral("popLocalCut"), tr("Cu&t"),
+                                   [this] { invokeVerb(QStringLiteral("cut")); }));
+    LocalItemPopup->addAction(make(QStringLiteral("popLocalCopy"), tr("&Copy"),
+                                   [this] { invokeVerb(QStringLiteral("copy")); }));
+    LocalItemPopup->addAction(popFilePaste);
+    LocalItemPopup->addSeparator();
+    QAction *remove =
+        make(QStringLiteral("popLocalDelete"), tr("&Delete"), &TLocalExplorer::deleteSelected);
+    remove->setShortcut(QKeySequence(Qt::Key_Delete));
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    LocalItemPopup->addAction(remove);
+    QAction *rename = make(QStringLiteral("popLocalRename"), tr("&Rename"), [this] {
+        const QModelIndex index = LocalExplorer->currentIndex();
+        if (index.isValid())
+            LocalExplorer->edit(index.siblingAtColumn(0));
+    });
+    rename->setShortcut(QKeySequence(Qt::Key_F2));
+    rename->setShortcutContext(Qt::WidgetShortcut);
+    LocalItemPopup->addAction(rename);
+    LocalItemPopup->addSeparator();
+    LocalItemPopup->addMenu(popNew);
+    LocalItemPopup->addAction(popLocalRefresh);
+
+    DirTreePopup = new QMenu(this);
+    DirTreePopup->setObjectName(QStringLiteral("DirTreePopup"));
+    DirTreePopup->setAccessibleName(tr("Folder tree menu"));
+    DirTreePopup->addMenu(popNew);
+    DirTreePopup->addSeparator();
+    DirTreePopup->addAction(popFilePaste);
+    DirTreePopup->addSeparator();
+    DirTreePopup->addAction(popLocalRefresh);
+}
+
+void TLocalExplorer::showMenu(QTreeView *view, const QPoint &pos)
+{
+    const QModelIndex index = view->indexAt(pos);
+    const QPoint global = view->viewport()->mapToGlobal(pos);
+    popFilePaste->setEnabled(QApplication::clipboard()->mimeData() &&
+                             QApplication::clipboard()->mimeData()->hasUrls());
+    if (view == DirTree) {
+        // The menu acts on the folder it was opened on.
+        if (index.isValid())
+            DirTree->setCurrentIndex(index);
+        DirTreePopup->popup(global);
+        return;
+    }
+    if (!index.isValid()) {
+        LocalExplorer->clearSelection();
+        LocalPopup->popup(global);
+        return;
+    }
+    if (!LocalExplorer->selectionModel()->isRowSelected(index.row(), index.parent()))
+        LocalExplorer->setCurrentIndex(index);
+    LocalItemPopup->popup(global);
+}
+
+void TLocalExplorer::popNewFolderClick()
+{
+    const QString folder = currentFolder();
+    const QString path = freeName(QDir(folder), tr("New Folder"));
+    const QModelIndex index =
+        m_fileModel->mkdir(m_fileModel->index(folder), QFileInfo(path).fileName());
+    if (!index.isValid()) {
+        MessageBox::error(this, tr("Cannot create the folder ") + path);
+        return;
+    }
+    startRenaming(path);
+}
+
+void TLocalExplorer::popNewTextfileClick()
+{
+    // An existing "New Textfile.txt" keeps its content: the new one gets the
+    // next free name.
+    NewTextFilePath = freeName(QDir(currentFolder()), QStringLiteral("New Textfile.txt"));
+    QFile file(NewTextFilePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        MessageBox::error(this, tr("Cannot create ") + NewTextFilePath + QStringLiteral(": ") +
+                                    file.errorString());
+        return;
+    }
+    file.close();
+    NewTextFilePending = true;
+    const QModelIndex index = m_fileModel->index(NewTextFilePath);
+    if (index.isValid() && LocalExplorer->rootIndex() == index.parent()) {
+        NewTextFilePending = false;
+        startRenaming(NewTextFilePath);
+    }
+}
+
+void TLocalExplorer::LocalExplorerInsert(const QModelIndex &parent, int first, int last)
+{
+    if (!NewTextFilePending)
+        return;
+    for (int row = first; row <= last; ++row) {
+        const QString path = m_fileModel->filePath(m_fileModel->index(row, 0, parent));
+        if (path == NewTextFilePath) {
+            NewTextFilePending = false;
+            // Once the model has settled the row.
+            QTimer::singleShot(0, this, [this, path] { startRenaming(path); });
+            return;
+        }
+    }
+}
+
+void TLocalExplorer::startRenaming(const QString &path)
+{
+    const QModelIndex index = m_fileModel->index(path);
+    if (!index.isValid())
+        return;
+    LocalExplorer->setCurrentIndex(index);
+    LocalExplorer->scrollTo(index);
+    LocalExplorer->setFocus();
+    LocalExplorer->edit(index);
+}
+
+void TLocalExplorer::popFilePasteClick()
+{
+    pasteFiles();
+}
+
+void TLocalExplorer::popLocalRefreshClick()
+{
+    refresh();
+}
+
+void TLocalExplorer::deleteSelected()
+{
+    const QStringList paths = selectedPaths();
+    if (paths.isEmpty())
+        return;
+    const QString question =
+        paths.size() == 1
+            ? tr("Move \"%1\" to the trash ?").arg(QFileInfo(paths.first()).fileName())
+            : tr("Move the %1 selected items to the trash ?").arg(paths.size());
+    if (MessageBox::question(this, question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    QStringList errors;
+    for (const QString &path : paths) {
+        if (!QFile::moveToTrash(path))
+            errors << path;
+    }
+    if (!errors.isEmpty())
+        MessageBox::error(this, tr("These items could not be moved to the trash:") +
+                                    QLatin1Char('\n') + errors.join(QLatin1Char('\n')));
+}
+
 void TLocalExplorer::pasteFiles()
 {
     const QMimeData *data = QApplication::clipboard()->mimeData();
@@ -188,24 +465,258 @@ void TLocalExplorer::pasteFiles()
     const QByteArray gnome = data->data(QStringLiteral("x-special/gnome-copied-files"));
     if (gnome.startsWith("cut"))
         cut = true;
-    const QDir target(currentFolder());
+    QStringList paths;
     for (const QUrl &url : data->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QFileInfo source(url.toLocalFile());
-        QString destination = target.filePath(source.fileName());
-        if (QFileInfo(destination) == source)
-            continue;
-        // Never overwrite: a second copy gets a numbered name.
-        for (int n = 2; QFileInfo::exists(destination); ++n)
-            destination = target.filePath(
-                source.completeBaseName() + QStringLiteral(" (%1)").arg(n) +
-                (source.suffix().isEmpty() ? QString() : QLatin1Char('.') + source.suffix()));
-        if (cut)
-            QFile::rename(source.filePath(), destination);
-        else if (source.isFile())
-            QFile::copy(source.filePath(), destination);
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
     }
-    if (cut)
-        QApplication::clipboard()->clear();
+    if (paths.isEmpty())
+        return;
+    const QStringList failed = copyInto(paths, currentFolder(), cut);
+    if (cut) {
+        // A cut stays on the clipboard until its move has happened.
+        if (failed.isEmpty()) {
+            QApplication::clipboard()->clear();
+        } else {
+            QList<QUrl> urls;
+            QByteArray list = QByteArrayLiteral("cut");
+            for (const QString &path : failed) {
+                urls << QUrl::fromLocalFile(path);
+                list += '\n' + urls.last().toEncoded();
+            }
+            auto *mime = new QMimeData;
+            mime->setUrls(urls);
+            mime->setData(QStringLiteral("x-special/gnome-copied-files"), list);
+            mime->setData(QStringLiteral("application/x-kde-cutselection"), "1");
+            QApplication::clipboard()->setMimeData(mime);
+        }
+    }
+}
+
+bool TLocalExplorer::copyOne(const QString &source, const QString &destination, QStringList &errors)
+{
+    const QFileInfo info(source);
+    if (info.isSymLink()) {
+        // A link is copied as a link, never what it points at.
+        if (!QFile::link(info.symLinkTarget(), destination)) {
+            errors << source + QStringLiteral(": ") + tr("cannot create the link");
+            return false;
+        }
+        return true;
+    }
+    if (info.isDir()) {
+        if (!QDir().mkdir(destination)) {
+            errors << destination + QStringLiteral(": ") + tr("cannot create the folder");
+            return false;
+        }
+        bool ok = true;
+        const QFileInfoList content = QDir(source).entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &child : content)
+            ok = copyOne(child.filePath(), QDir(destination).filePath(child.fileName()), errors) &&
+                 ok;
+        return ok;
+    }
+    QFile file(source);
+    if (!file.copy(destination)) {
+        errors << source + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool TLocalExplorer::removeTree(const QString &path, QStringList &errors)
+{
+    const QFileInfo info(path);
+    bool ok = true;
+    if (info.isDir() && !info.isSymLink()) {
+        ok = QDir(path).removeRecursively();
+    } else {
+        ok = QFile::remove(path);
+    }
+    if (!ok)
+        errors << path + QStringLiteral(": ") + tr("copied, but the original could not be removed");
+    return ok;
+}
+
+QStringList TLocalExplorer::copyInto(const QStringList &paths, const QString &folder, bool move)
+{
+    QStringList failed;
+    QStringList errors;
+    const QString target = QFileInfo(folder).canonicalFilePath();
+    if (target.isEmpty() || !QFileInfo(target).isDir()) {
+        MessageBox::error(this, tr("The folder %1 cannot be found.").arg(folder));
+        return paths;
+    }
+    for (const QString &path : paths) {
+        const QFileInfo source(path);
+        if (!source.exists() && !source.isSymLink()) {
+            errors << path + QStringLiteral(": ") + tr("it no longer exists");
+            failed << path;
+            continue;
+        }
+        const QString canonical = source.canonicalFilePath();
+        if (source.isDir() && !source.isSymLink() &&
+            (target == canonical || target.startsWith(canonical + QLatin1Char('/')))) {
+            errors << path + QStringLiteral(": ") + tr("a folder cannot go into itself");
+            failed << path;
+            continue;
+        }
+        const bool sameFolder = QFileInfo(source.absolutePath()).canonicalFilePath() == target;
+        if (move && sameFolder)
+            continue; // it is there already
+        const QString destination = freeName(QDir(target), source.fileName());
+        bool ok = false;
+        if (move) {
+            ok = renameNoReplace(path, destination);
+            if (!ok && errno == EXDEV) {
+                // Another file system: copy, and remove the original only
+                // when the whole copy is there.
+                ok = copyOne(path, destination, errors) && removeTree(path, errors);
+            } else if (!ok) {
+                errors << path + QStringLiteral(": ") + errnoText();
+            }
+        } else {
+            ok = copyOne(path, destination, errors);
+        }
+        if (!ok)
+            failed << path;
+    }
+    if (!errors.isEmpty())
+        MessageBox::error(this, (move ? tr("Some items could not be moved:")
+                                      : tr("Some items could not be copied:")) +
+                                    QLatin1Char('\n') + errors.join(QLatin1Char('\n')));
+    return failed;
+}
+
+bool TLocalExplorer::isOwnDrag(const QObject *source) const
+{
+    return source && (source == LocalExplorer || source == LocalExplorer->viewport());
+}
+
+QString TLocalExplorer::dropFolder(QTreeView *view, const QPoint &pos, const QMimeData *mime,
+                                   bool *overItem) const
+{
+    *overItem = false;
+    const QModelIndex index = view->indexAt(pos);
+    const bool remote = RemoteDragData::carriedBy(mime);
+    QString folder;
+    if (view == DirTree) {
+        if (!index.isValid())
+            return QString();
+        folder = m_dirModel->filePath(index);
+        *overItem = true;
+    } else if (index.isValid() && m_fileModel->isDir(index)) {
+        folder = m_fileModel->filePath(index);
+        *overItem = true;
+    } else if (remote) {
+        folder = currentFolder();
+    } else {
+        return QString(); // a file onto a file moves nothing
+    }
+    if (remote)
+        return folder;
+    // Local items: never a folder into itself or below itself.
+    for (const QUrl &url : mime->urls()) {
+        const QString path = QDir::cleanPath(url.toLocalFile());
+        if (folder == path || folder.startsWith(path + QLatin1Char('/')))
+            return QString();
+    }
+    return folder;
+}
+
+bool TLocalExplorer::handleDrag(QTreeView *view, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *e = static_cast<QDragMoveEvent *>(event);
+        const bool remote = RemoteDragData::carriedBy(e->mimeData());
+        const bool local = !remote && e->mimeData()->hasUrls() && isOwnDrag(e->source());
+        if (!remote && !local) {
+            e->ignore(); // the window handles files from elsewhere
+            return true;
+        }
+        if (event->type() == QEvent::DragEnter && !m_dragInside) {
+            m_dragInside = true;
+            m_hooks.saveStatusText();
+        }
+        bool overItem = false;
+        const QString folder = dropFolder(view, e->position().toPoint(), e->mimeData(), &overItem);
+        if (folder.isEmpty()) {
+            e->ignore();
+            return true;
+        }
+        if (remote)
+            m_hooks.setStatusText(tr("Download selected item(s) to ") +
+                                  (view == DirTree ? folder : AddBackslash(folder)));
+        e->setDropAction(remote ? Qt::CopyAction : Qt::MoveAction);
+        e->accept();
+        return true;
+    }
+    case QEvent::DragLeave:
+        if (m_dragInside) {
+            m_dragInside = false;
+            m_hooks.restoreStatusText();
+        }
+        return true;
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (m_dragInside) {
+            m_dragInside = false;
+            m_hooks.restoreStatusText();
+        }
+        RemoteDragData payload;
+        const bool remote = RemoteDragData::read(e->mimeData(), &payload);
+        if (!remote && !(e->mimeData()->hasUrls() && isOwnDrag(e->source()))) {
+            e->ignore();
+            return true;
+        }
+        bool overItem = false;
+        const QString folder = dropFolder(view, e->position().toPoint(), e->mimeData(), &overItem);
+        // Copy as far as the source knows: it must never remove anything.
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        if (folder.isEmpty())
+            return true;
+        if (remote) {
+            Q_EMIT remoteEntriesDropped(payload, folder);
+            return true;
+        }
+        QStringList paths;
+        for (const QUrl &url : e->mimeData()->urls())
+            paths << url.toLocalFile();
+        copyInto(paths, folder, true);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TLocalExplorer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DirTree->viewport() || watched == LocalExplorer->viewport()) {
+        QTreeView *view = watched == DirTree->viewport() ? DirTree : LocalExplorer;
+        if (handleDrag(view, event))
+            return true;
+    } else if ((watched == LocalExplorer || watched == DirTree) &&
+               event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_F5 && mods == Qt::NoModifier) {
+            refresh();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Backspace && mods == Qt::NoModifier) ||
+            (key->key() == Qt::Key_Up && mods == Qt::AltModifier)) {
+            goUp();
+            return true;
+        }
+        if (watched == LocalExplorer && key->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
+            deleteSelected();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -144,6 +144,19 @@ void TransferQueue::RunTransferQueue()
     // Items added while a run waits for its transfer join that run.
     if (m_running || m_items.isEmpty())
         return;
+    if (m_state->Connected && !waitForIdle()) {
+        m_hooks.logError(tr("Transfers left undone: ") + QString::number(m_items.count()));
+        dropAll();
+        m_hooks.closeQueuePane();
+        return;
+    }
+    // Another command may have run the queue while this one waited.
+    if (m_running || m_items.isEmpty())
+        return;
+    // A session the server dropped while idle logs in again, once, for the
+    // run; when that fails the run reports what it left undone.
+    if (m_state->Connected && (m_state->SessionDropped || !m_ftp->isControlOpen()))
+        m_hooks.reconnect();
     m_running = true;
     m_hooks.saveStatusText();
     m_state->BusyState = QueueRunning;
@@ -163,6 +176,8 @@ void TransferQueue::RunTransferQueue()
             break;
         }
 
+        // A request of its own (a keep-alive) may still be under way.
+        waitForClient();
         const bool binary = isBinaryTransfer(item.Source);
         if (first || binary != previousBinary) {
             if (binary)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "remote/remotedragdata.h"
 #include "remote/remoteentry.h"
 #include "transfer/transferlist.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -30,6 +32,8 @@ struct TransferQueueHooks
     // Unset: every transfer is binary.
     std::function<bool(const QString &)> isBinaryTransfer;
     std::function<void()> readListing = [] {};
+    // Every row of the remote list as it is now, in list order.
+    std::function<QList<RemoteEntry>()> remoteEntries = [] { return QList<RemoteEntry>(); };
     std::function<QList<RemoteEntry>()> selectedRemoteEntries = [] { return QList<RemoteEntry>(); };
     std::function<bool()> batchDownload = [] { return false; }; // the "Batch download" option
     std::function<QString()> siteLocalDir = [] { return QString(); };
@@ -64,6 +68,26 @@ public:
                     const QString &sizeText, const QByteArray &rawSource = QByteArray());
     void RunTransferQueue();
 
+    // Recursive folder transfers: they queue, the caller runs the queue.
+    // False when the server's position is no longer known, so that nothing
+    // more may be queued relative to it.
+    bool UploadFolder(const QString &localParent, const QString &folderName);
+    bool DownloadFolder(const RemoteEntry &entry, const QString &localParent);
+
+    // Drops. Local files and folders onto the remote list: into the listed
+    // folder named by targetFolder (its raw name), or into the shown
+    // directory when that is empty. Remote entries onto a local folder.
+    void UploadDropped(const QStringList &paths, const QByteArray &targetFolder = QByteArray());
+    void DownloadDropped(const RemoteDragData &payload, const QString &localFolder);
+
+    // "user@host:port" of the session, as drag payloads name it.
+    QString serverName() const;
+
+    // Waits, with the window running, until no request is under way (a
+    // document's upload ends first). False, with a log line, when the
+    // connection cannot take requests now.
+    bool waitForIdle();
+
     const TransferList &items() const { return m_items; }
     bool isRunning() const { return m_running; }
 
@@ -76,6 +100,18 @@ private:
     bool runDownload(const TransferItem &item);
     bool isBinaryTransfer(const QString &name) const;
     void dropAll();
+    bool uploadFolder(const QString &localFolder, const QString &remoteName,
+                      QSet<QString> &visited);
+    bool downloadFolder(const RemoteEntry &entry, const QString &localParent,
+                        const QByteArray &rawParent, bool topLevel, QSet<QString> &visited);
+    // Back to the remote folder a walk step started from; false when the
+    // server cannot be brought there.
+    bool returnTo(const QString &holding);
+    // A folder walk may start: connected, no queue pass under way, idle.
+    bool mayWalk();
+    void waitForClient();
+    // Lists the server's current folder without touching the shown list.
+    bool listHere(QList<RemoteEntry> &entries);
 
     TFtpClient *m_ftp;
     SessionState *m_state;

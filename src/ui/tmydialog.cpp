@@ -16,6 +16,7 @@ struct Answer
 QQueue<Answer> s_answers;
 QString s_lastCaption;
 QString s_lastPrompt;
+QString s_lastText;
 } // namespace
 
 TmyDialog::TmyDialog(QWidget *parent)
@@ -67,6 +68,7 @@ int TmyDialog::exec()
 {
     s_lastCaption = windowTitle();
     s_lastPrompt = Header->text();
+    s_lastText = Edit->text();
     if (!s_answers.isEmpty()) {
         const Answer answer = s_answers.dequeue();
         if (answer.accepted)
@@ -96,4 +98,9 @@ QString TmyDialog::lastCaption()
 QString TmyDialog::lastPrompt()
 {
     return s_lastPrompt;
+}
+
+QString TmyDialog::lastText()
+{
+    return s_lastText;
 }

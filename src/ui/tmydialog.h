@@ -30,4 +30,6 @@ public:
     // Caption and prompt of the last dialog run (also when answered by the seam).
     static QString lastCaption();
     static QString lastPrompt();
+    // What the field held when that dialog opened (a text offered to edit).
+    static QString lastText();
 };

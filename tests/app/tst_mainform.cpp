@@ -2,7 +2,6 @@
 #include "app/fileversion.h"
 #include "app/mainactions.h"
 #include "app/mainform.h"
-#include "ui/messagebox.h"
 #include "app/panetoggles.h"
 #include "app/statusbar.h"
 #include "app/trayhandler.h"
@@ -18,6 +17,7 @@
 #include "sites/tsitemanager.h"
 #include "testenvironment.h"
 #include "transfer/localexplorer.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -371,23 +371,27 @@ private Q_SLOTS:
             queued << local + " -> " + remote;
         };
         form.seams().runTransferQueue = [&] { ++queueRuns; };
+        QStringList dropped;
+        form.seams().uploadDropped = [&](const QStringList &paths) { dropped << paths; };
         const int pages = form.PageControl->count();
         const QPoint onRemote = form.panelFTP->mapTo(&form, form.panelFTP->rect().center());
         const QPoint onEditor = form.PageControl->mapTo(&form, form.PageControl->rect().center());
 
-        // Binary files are skipped wherever they land.
+        // Binary files are not opened as documents.
         form.WMDropFiles({zip}, onEditor);
         QCOMPARE(form.PageControl->count(), pages);
         // Not connected: a drop on the remote pane opens the file.
         form.WMDropFiles({text}, onRemote);
         QCOMPARE(form.PageControl->count(), pages + 1);
         QVERIFY(queued.isEmpty());
-        // Connected: the same drop queues an upload into the shown directory.
+        // Connected: the drop uploads everything into the shown directory,
+        // binary files too (they are sent as they are).
         form.state().Connected = true;
         form.state().CurrentRemoteDir = "/htdocs";
         form.WMDropFiles({text, zip}, onRemote);
-        QCOMPARE(queued, QStringList{text + " -> /htdocs"});
-        QCOMPARE(queueRuns, 3);
+        QCOMPARE(dropped, (QStringList{text, zip}));
+        QVERIFY(queued.isEmpty());
+        QCOMPARE(queueRuns, 2);
         form.state().Connected = false;
     }
 

@@ -3,6 +3,8 @@ hb_add_test(tst_dialogueline SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dialogueline.
     LIBS harbelune_core)
 hb_add_test(tst_transferprogress SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_transferprogress.cpp
     LIBS harbelune_core)
+hb_add_test(tst_transfermode SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_transfermode.cpp
+    LIBS harbelune_core)
 hb_add_test(tst_session SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h LIBS harbelune_widgets)
 hb_add_test(tst_sessionscripted SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sessionscripted.cpp
@@ -11,4 +13,6 @@ hb_add_test(tst_sessionscripted SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sessionscr
 target_compile_definitions(tst_sessionscripted PRIVATE
     HB_SESSION_TEST_DIR="${CMAKE_CURRENT_LIST_DIR}")
 hb_add_test(tst_sessionwidgets SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sessionwidgets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h LIBS harbelune_widgets)
+hb_add_test(tst_sessionreconnect SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sessionreconnect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h LIBS harbelune_widgets)

@@ -7,8 +7,11 @@ is appended to --log, and "CONNECT" for each new connection. Users: any name wit
 --drop-idle SECONDS  the first logged-in connection gets an unsolicited
                      "421 Timeout." after that long without a command, and
                      is closed.
+--drop-all           with --drop-idle: every logged-in connection is dropped
+                     that way, not only the first.
 --greet-421          every connection is greeted with "421 Too many
                      connections." and closed.
+--greet-421-after N  connections after the Nth are greeted that way.
 --noop-421           the first NOOP is answered "421 Timeout." and the
                      connection closed.
 --slow-size BYTES, --slow-seconds S  RETR of any file sends BYTES bytes spread
@@ -24,7 +27,7 @@ import time
 
 ARGS = None
 LOG_LOCK = threading.Lock()
-STATE = {"dropped": False, "noop_dropped": False}
+STATE = {"dropped": False, "noop_dropped": False, "connections": 0}
 
 
 def log(line):
@@ -44,7 +47,10 @@ class Handler(socketserver.StreamRequestHandler):
         self.logged_in = False
         self.pasv = None
         log(b"CONNECT")
-        if ARGS.greet_421:
+        with LOG_LOCK:
+            STATE["connections"] += 1
+            number = STATE["connections"]
+        if ARGS.greet_421 or (ARGS.greet_421_after and number > ARGS.greet_421_after):
             self.reply("421 Too many connections.")
             return
         self.reply("220 scripted server ready")
@@ -71,7 +77,7 @@ class Handler(socketserver.StreamRequestHandler):
             elif cmd == "PASS":
                 if arg == "secret":
                     self.logged_in = True
-                    if ARGS.drop_idle and not STATE["dropped"]:
+                    if ARGS.drop_idle and (ARGS.drop_all or not STATE["dropped"]):
                         STATE["dropped"] = True
                         drop_this = True
                     self.reply("230 Login successful.")
@@ -163,6 +169,8 @@ def main():
     parser.add_argument("--drop-idle", type=float, default=0)
     parser.add_argument("--noop-421", action="store_true")
     parser.add_argument("--greet-421", action="store_true")
+    parser.add_argument("--greet-421-after", type=int, default=0)
+    parser.add_argument("--drop-all", action="store_true")
     parser.add_argument("--slow-size", type=int, default=100 * 1024)
     parser.add_argument("--slow-seconds", type=float, default=3.0)
     ARGS = parser.parse_args()

@@ -57,6 +57,7 @@ public:
         settings.FtpPort = port;
         settings.TimeoutSeconds = 5;
         settings.BinaryExtensions = {QStringLiteral(".zip"), QStringLiteral(".exe")};
+        settings.TextExtensions = {QStringLiteral(".html"), QStringLiteral(".txt")};
         auto *layout = new QVBoxLayout(&window);
         log = new TServerLog(&window);
         status = new TStatusBar(&window);

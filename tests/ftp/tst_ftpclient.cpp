@@ -159,7 +159,8 @@ void TestFtpClient::passwordLogin()
     QVERIFY(m_rec->waitDone());
     QCOMPARE(m_rec->done.last(), qMakePair(5, 0));
     QCOMPARE(m_server.receivedCommands(),
-             (QList<QByteArray>{"USER bob", "PASS secret", "FEAT", "OPTS UTF8 ON"}));
+             (QList<QByteArray>{"USER bob", "PASS secret", "FEAT", "OPTS UTF8 ON",
+                                "OPTS MLST type;size;modify;unix.mode;unix.uid;unix.gid;"}));
 }
 
 void TestFtpClient::wrongPassword()

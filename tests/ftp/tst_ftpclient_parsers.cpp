@@ -16,6 +16,8 @@ private Q_SLOTS:
     void garbageLine();
     void replySizeLimits_data();
     void replySizeLimits();
+    void lineLimitWhateverTheSplit_data();
+    void lineLimitWhateverTheSplit();
     void longReplyFedLineByLine();
     void passiveAddress_data();
     void passiveAddress();
@@ -101,11 +103,16 @@ void TestFtpClientParsers::garbageLine()
 
     parser.addData(QByteArray(100 * 1024, 'x'));
     QCOMPARE(parser.next(reply), FtpReplyParser::Status::Error);
+    // The rest of that line is skipped when it comes; the next line is read.
+    parser.addData(QByteArray(10, 'x') + "\r\n200 ok\r\n");
+    QCOMPARE(parser.next(reply), FtpReplyParser::Status::Ok);
+    QCOMPARE(reply.lines, QList<QByteArray>{"200 ok"});
     QVERIFY(!parser.hasPendingData());
 }
 
 // A multi-line reply that never ends is given up at 10,000 lines or 1 MiB;
-// the parser then starts afresh with the next reply.
+// the rest of it is skipped up to its final line, and a reply after it, even
+// in the same read, comes out whole.
 void TestFtpClientParsers::replySizeLimits_data()
 {
     QTest::addColumn<int>("continuationLines");
@@ -134,26 +141,95 @@ void TestFtpClientParsers::replySizeLimits()
     for (int i = 0; i < continuationLines; ++i)
         input += line;
     if (ends)
-        input += "211 End\r\n";
+        input += "211 End\r\n200 ok\r\n";
 
-    FtpReplyParser parser;
-    FtpReply reply;
-    FtpReplyParser::Status seen = FtpReplyParser::Status::Incomplete;
-    for (qsizetype pos = 0; pos < input.size() && seen == FtpReplyParser::Status::Incomplete;
-         pos += 4096) {
-        parser.addData(input.mid(pos, 4096));
-        seen = parser.next(reply);
-    }
-    QCOMPARE(seen, status);
-    QCOMPARE(int(reply.lines.size()), lineCount);
-    if (status == FtpReplyParser::Status::Error) {
-        QVERIFY(reply.lines.constFirst().startsWith("211-xxx"));
-        QVERIFY(reply.lines.constFirst().size() <= 80);
+    for (const qsizetype chunk : {qsizetype(4096), input.size()}) {
+        FtpReplyParser parser;
+        FtpReply reply;
+        QList<FtpReplyParser::Status> seen;
+        QList<FtpReply> replies;
+        auto take = [&] {
+            for (;;) {
+                const FtpReplyParser::Status st = parser.next(reply);
+                if (st == FtpReplyParser::Status::Incomplete)
+                    return;
+                seen << st;
+                replies << reply;
+            }
+        };
+        for (qsizetype pos = 0; pos < input.size(); pos += chunk) {
+            parser.addData(input.mid(pos, chunk));
+            take();
+        }
+        if (!ends) {
+            QCOMPARE(seen, QList<FtpReplyParser::Status>{status});
+            QVERIFY(parser.hasPendingData()); // still skipping the given-up reply
+            parser.addData("211 End\r\n200 ok\r\n");
+            take();
+        }
+        QCOMPARE(seen, (QList<FtpReplyParser::Status>{status, FtpReplyParser::Status::Ok}));
+        QCOMPARE(int(replies.first().lines.size()), lineCount);
+        if (status == FtpReplyParser::Status::Error) {
+            QVERIFY(replies.first().lines.constFirst().startsWith("211-xxx"));
+            QVERIFY(replies.first().lines.constFirst().size() <= 80);
+        }
+        QCOMPARE(replies.last().lines, QList<QByteArray>{"200 ok"});
         QVERIFY(!parser.hasPendingData());
     }
-    parser.addData("200 ok\r\n");
-    QCOMPARE(parser.next(reply), FtpReplyParser::Status::Ok);
-    QCOMPARE(reply.lines, QList<QByteArray>{"200 ok"});
+}
+
+// The 64 KiB line limit holds however the bytes are split into reads, and
+// the reply after a refused line is kept.
+void TestFtpClientParsers::lineLimitWhateverTheSplit_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("accepted");
+    const QByteArray next = "201 next\r\n";
+    QTest::newRow("64 KiB with CR LF")
+        << "200 " + QByteArray(64 * 1024 - 4, 'x') + "\r\n" + next << true;
+    QTest::newRow("64 KiB with LF")
+        << "200 " + QByteArray(64 * 1024 - 4, 'x') + "\n" + next << true;
+    QTest::newRow("64 KiB + 1 with CR LF")
+        << "200 " + QByteArray(64 * 1024 - 3, 'x') + "\r\n" + next << false;
+    QTest::newRow("64 KiB + 1 with LF")
+        << "200 " + QByteArray(64 * 1024 - 3, 'x') + "\n" + next << false;
+    QTest::newRow("far over the limit")
+        << "200 " + QByteArray(300 * 1024, 'x') + "\r\n" + next << false;
+    QTest::newRow("over-long line in a multi-line reply")
+        << "211-a\r\n211-" + QByteArray(70000, 'x') + "\r\n211-b\r\n211 End\r\n" + next << false;
+    QTest::newRow("over-long first line of a multi-line reply")
+        << "211-" + QByteArray(70000, 'x') + "\r\n 211 not the end\r\n211 End\r\n" + next << false;
+}
+
+void TestFtpClientParsers::lineLimitWhateverTheSplit()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(bool, accepted);
+    for (const qsizetype chunk :
+         {qsizetype(7), qsizetype(4096), qsizetype(65535), qsizetype(65536), qsizetype(65537),
+          qsizetype(65538), input.size() - 12, input.size()}) {
+        FtpReplyParser parser;
+        FtpReply reply;
+        QList<FtpReplyParser::Status> seen;
+        QList<int> codes;
+        for (qsizetype pos = 0; pos < input.size(); pos += chunk) {
+            parser.addData(input.mid(pos, chunk));
+            for (;;) {
+                const FtpReplyParser::Status st = parser.next(reply);
+                if (st == FtpReplyParser::Status::Incomplete)
+                    break;
+                seen << st;
+                codes << reply.code;
+                if (st == FtpReplyParser::Status::Error)
+                    QVERIFY(reply.lines.constFirst().size() <= 80);
+            }
+        }
+        const FtpReplyParser::Status first =
+            accepted ? FtpReplyParser::Status::Ok : FtpReplyParser::Status::Error;
+        QCOMPARE(seen, (QList<FtpReplyParser::Status>{first, FtpReplyParser::Status::Ok}));
+        QCOMPARE(codes.last(), 201);
+        QVERIFY2(!parser.hasPendingData(), qPrintable(QString::number(chunk)));
+    }
 }
 
 // One line per read, as a slow server sends them: the reply still comes out
@@ -247,6 +323,14 @@ void TestFtpClientParsers::featureLines()
     QCOMPARE(FtpReplyValues::featureName(lines.at(3)), QByteArray("UTF8"));
     reply.code = 500;
     QVERIFY(FtpReplyValues::features(reply).isEmpty());
+
+    QCOMPARE(FtpReplyValues::mlstFactsToEnable(
+                 "MLST type*;perm*;size*;modify*;unique*;unix.mode;unix.uid;unix.gid;"),
+             QByteArray("type;size;modify;unix.mode;unix.uid;unix.gid;"));
+    QCOMPARE(FtpReplyValues::mlstFactsToEnable("MLST Type*;Size*;Modify*;UNIX.mode*;Perm;"),
+             QByteArray());
+    QCOMPARE(FtpReplyValues::mlstFactsToEnable("MLST type*;size;"), QByteArray("type;size;"));
+    QCOMPARE(FtpReplyValues::mlstFactsToEnable("MLST"), QByteArray());
 }
 
 // Input as chunks separated by "|".

@@ -32,6 +32,10 @@ private Q_SLOTS:
     void progressMovesTheDeadline();
     void silentServerTimesOutAsyncStore();
     void hostilePassiveReplyIgnored();
+    void passiveFieldOver255FailsAtOnce();
+    void overLongReplyLineSplitOverReads_data();
+    void overLongReplyLineSplitOverReads();
+    void replyAfterMultiLineLimitKept();
     void asciiCrLfSplitAcrossReads();
     void transferEndsInEitherOrder();
     void abortSessionDuringTransfer();
@@ -420,6 +424,84 @@ void TestFtpClientScripted::hostilePassiveReplyIgnored()
     QVERIFY(m_server->receivedCommands().contains("DATA-FROM 127.0.0.1"));
     QVERIFY(m_rec->displayed(
         QStringLiteral("! Passive reply names 10.1.2.3; connecting to 127.0.0.1 instead")));
+}
+
+void TestFtpClientScripted::passiveFieldOver255FailsAtOnce()
+{
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PASV"));
+    steps.append(send("227 Entering Passive Mode (127,0,0,1,189,1000)\r\n"));
+    steps.append(expect("PWD"));
+    steps.append(send("257 \"/\"\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    m_client->setHostFileName("f.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("pasv.txt")));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!m_client->RetrieveFile());
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_client->ErrorMessage(),
+             QStringLiteral("425 Cannot read the passive address: 227 Entering Passive Mode "
+                            "(127,0,0,1,189,1000)"));
+    QVERIFY(m_rec->waitDone());
+    QCOMPARE(m_rec->done.last(), qMakePair(10, 425));
+    QVERIFY(!QFile::exists(localPath(QStringLiteral("pasv.txt"))));
+    QVERIFY(m_client->PrintDir()); // nothing else was sent: still in step
+}
+
+void TestFtpClientScripted::overLongReplyLineSplitOverReads_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("split");
+    QTest::addColumn<bool>("accepted");
+    for (const int split : {1000, 65536, 65537}) {
+        QTest::addRow("64 KiB, split at %d", split) << 64 * 1024 << split << true;
+        QTest::addRow("64 KiB + 1, split at %d", split) << 64 * 1024 + 1 << split << false;
+    }
+}
+
+// The line arrives in two reads with a pause between them; the result is the
+// same wherever the split falls.
+void TestFtpClientScripted::overLongReplyLineSplitOverReads()
+{
+    QFETCH(int, length);
+    QFETCH(int, split);
+    QFETCH(bool, accepted);
+    const QString line = QStringLiteral("257 \"/\" ") + QString(length - 8, QLatin1Char('x')) +
+                         QStringLiteral("\r\n");
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PWD"));
+    steps.append(
+        QJsonObject{{"send", QJsonArray{line.left(split), line.mid(split)}}, {"gap", 0.2}});
+    if (!accepted)
+        steps.append(send("257 \"/home\" after the long line\r\n"));
+    steps.append(expect("NOOP"));
+    steps.append(send("200 ok\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    QVERIFY(m_client->PrintDir());
+    QCOMPARE(m_rec->displayed(QStringLiteral("< 257 \"/home\" after the long line")), !accepted);
+    QCOMPARE(m_rec->displayedStart(QStringLiteral("< 257 \"/\" xxx")), true);
+    m_client->setLocalFileName(QStringLiteral("NOOP"));
+    QVERIFY(m_client->SendCommand());
+}
+
+// The limit of a multi-line reply hit in a read that also holds the end of
+// that reply and the next reply: the next one is answered.
+void TestFtpClientScripted::replyAfterMultiLineLimitKept()
+{
+    QString runaway;
+    for (int i = 0; i < 10005; ++i)
+        runaway += QStringLiteral("250-line\r\n");
+    runaway += QStringLiteral("250 End\r\n257 \"/kept\"\r\n");
+    QJsonArray steps = loginSteps();
+    steps.append(expect("PWD"));
+    steps.append(send(runaway));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    QVERIFY(m_client->PrintDir());
+    QVERIFY(m_rec->displayed(QStringLiteral("< 257 \"/kept\"")));
 }
 
 void TestFtpClientScripted::asciiCrLfSplitAcrossReads()

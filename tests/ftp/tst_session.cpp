@@ -1,9 +1,9 @@
 #include "sessionharness.h"
 
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 #include "ftpserverfixture.h"
 #include "testenvironment.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +35,8 @@ private Q_SLOTS:
     void anonymousLogin();
     void passwordLogin();
     void wrongPasswordAsksToTryAgain();
+    void refusedPasswordIsAskedForAgain();
+    void refusedProfilePasswordIsOfferedForCorrection();
     void cancelledPromptSendsNothing();
     void emptyHostIsRefused();
     void proxyLogin();
@@ -160,6 +162,71 @@ void TestSession::wrongPasswordAsksToTryAgain()
     QCOMPARE(h.session->dxUser->text(), QStringLiteral("bob"));
     QCOMPARE(h.session->dxHost->currentText(), m_server->host());
     QVERIFY(!h.logText().contains(QLatin1String("wrong")));
+}
+
+// After a 530 the typed password is forgotten: the next Connect asks, and no
+// second PASS goes out unasked. Nothing is connected, so nothing can be
+// disconnected.
+void TestSession::refusedPasswordIsAskedForAgain()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), QStringLiteral("bob"));
+    TmyDialog::setNextResult(true, QStringLiteral("wrong"));
+    h.session->mConnectClick();
+    QTRY_VERIFY_WITH_TIMEOUT(h.logHasLine(QStringLiteral("Please try again.")), 8000);
+    QVERIFY(!h.session->mDisconnect->isEnabled());
+    QVERIFY(h.session->password().isEmpty());
+    QCOMPARE(countOf(m_server->receivedCommands(), "PASS "), 1);
+
+    TmyDialog::setNextResult(false);
+    h.session->mConnectClick();
+    QCOMPARE(TmyDialog::pendingResults(), 0); // it asked
+    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password:"));
+    QVERIFY(TmyDialog::lastText().isEmpty());
+    QTest::qWait(300);
+    QCOMPARE(countOf(m_server->receivedCommands(), "PASS "), 1);
+    QVERIFY(!h.session->mDisconnect->isEnabled());
+
+    TmyDialog::setNextResult(true, QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    QVERIFY(h.session->mDisconnect->isEnabled());
+    QCOMPARE(m_server->receivedCommands().constLast(), QByteArray("PWD"));
+    QCOMPARE(countOf(m_server->receivedCommands(), "PASS secret"), 1);
+    // Once logged in, a reconnect to the same login asks nothing.
+    h.session->mConnectClick();
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(m_server->receivedCommands(), "PASS secret"), 2, 8000);
+    QVERIFY(waitConnected(h));
+}
+
+// A profile's stored password stays in the profile, but after it was refused
+// Connect asks, with the stored password in the field to correct.
+void TestSession::refusedProfilePasswordIsOfferedForCorrection()
+{
+    SessionHarness h(m_server->port());
+    h.sites.sites = {
+        {m_server->host(), QStringLiteral("bob"), QStringLiteral("stale"), QString(), QString()}};
+    h.sites.current = 0;
+    h.session->ConnectFromSite();
+    QTRY_VERIFY_WITH_TIMEOUT(h.logHasLine(QStringLiteral("Please try again.")), 8000);
+    QCOMPARE(countOf(m_server->receivedCommands(), "PASS stale"), 1);
+    QVERIFY(!h.session->mDisconnect->isEnabled());
+
+    TmyDialog::setNextResult(false);
+    h.session->ConnectFromSite();
+    QCOMPARE(TmyDialog::pendingResults(), 0);
+    QCOMPARE(TmyDialog::lastText(), QStringLiteral("stale"));
+    QCOMPARE(h.sites.sitePassword(), QStringLiteral("stale"));
+    QTest::qWait(300);
+    QCOMPARE(countOf(m_server->receivedCommands(), "PASS "), 1);
+
+    // The toolbar's Connect with the profile's host and user offers it too.
+    TmyDialog::setNextResult(true, QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QCOMPARE(TmyDialog::lastText(), QStringLiteral("stale"));
+    QVERIFY(waitConnected(h));
+    QCOMPARE(countOf(m_server->receivedCommands(), "PASS secret"), 1);
+    QCOMPARE(h.sites.sitePassword(), QStringLiteral("stale"));
 }
 
 void TestSession::cancelledPromptSendsNothing()

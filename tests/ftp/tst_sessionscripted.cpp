@@ -3,6 +3,7 @@
 #include "sessionscriptedserver.h"
 
 #include "testenvironment.h"
+#include "ui/tmydialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,14 +30,16 @@ class TestSessionScripted : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void reconnectAfter421ReturnsToDirectory();
-    void reconnectAfter421ToKeepAlive();
+    void idleDropWaitsForTheNextCommand();
+    void keepAliveMeeting421MarksDropped();
+    void failedReconnectNeverLoops();
+    void reconnectRefusedAsksForPassword();
     void refusedWith421DoesNotRetry();
     void keepAliveAfterIdleTime();
     void progressPanelsAndNoKeepAliveDuringDownload();
     void abortDuringDownload();
-    void serverClosingControlEndsSession();
-    void timeoutEndsSession();
+    void serverClosingControlMarksDropped();
+    void timeoutMarksDropped();
 
 private:
     static QJsonArray scriptedLogin()
@@ -49,6 +52,16 @@ private:
     static int linesWith(const QString &log, const QString &text)
     {
         return int(log.split(QLatin1Char('\n')).count(text));
+    }
+    static QString firstLine(const SessionHarness &h)
+    {
+        return h.log->document()->firstBlock().text();
+    }
+    static const QString &droppedLine()
+    {
+        static const QString line =
+            QStringLiteral("The server ended the session. The next command connects again.");
+        return line;
     }
 
     bool login(SessionHarness &h)
@@ -63,32 +76,59 @@ private:
     }
 };
 
-void TestSessionScripted::reconnectAfter421ReturnsToDirectory()
+// A server that ends every session after a short silence: the session is
+// marked dropped and waits; the next command logs in again, once, and finds
+// the directory and transfer type as they were. The log is never cleared.
+void TestSessionScripted::idleDropWaitsForTheNextCommand()
 {
     ScriptedServer server;
-    QVERIFY(server.start({QStringLiteral("--drop-idle"), QStringLiteral("0.8")}));
+    QVERIFY(server.start(
+        {QStringLiteral("--drop-idle"), QStringLiteral("0.8"), QStringLiteral("--drop-all")}));
     SessionHarness h(server.port());
     QVERIFY(login(h));
-    h.calls.clear();
-    // The user goes to /web/docs; then the server drops the idle session.
     h.ftp.setHostDirName("/web/docs");
     QVERIFY(h.ftp.ChangeDir());
     QVERIFY(h.ftp.PrintDir());
+    QVERIFY(h.ftp.SetTypeBinary());
     QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/web/docs"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(countOf(server.receivedCommands(), "USER bob") == 2, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.Connected && h.state.BusyState == NotBusy, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(h.calls.contains(QStringLiteral("changeRemoteDirectory /web/docs")),
-                             3000);
-    QCOMPARE(countOf(server.receivedCommands(), "CWD /web/docs"), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 4000);
+    // Three more idle periods: nothing of its own.
+    QTest::qWait(2500);
+    QCOMPARE(countOf(server.receivedCommands(), "CONNECT"), 1);
+    QVERIFY(h.state.Connected);
+    QVERIFY(h.session->mDisconnect->isEnabled());
+    QCOMPARE(linesWith(h.logText(), QStringLiteral("421 Timeout.")), 1);
+    QCOMPARE(linesWith(h.logText(), droppedLine()), 1);
+    QCOMPARE(h.lineColour(droppedLine()), QColor(128, 128, 128));
+    QCOMPARE(firstLine(h), QStringLiteral("Connecting to: 127.0.0.1"));
+
+    // The next command asks for the session.
+    QVERIFY(h.session->Reconnect());
+    const QList<QByteArray> commands = server.receivedCommands();
+    QCOMPARE(countOf(commands, "CONNECT"), 2);
+    QCOMPARE(countOf(commands, "PASS secret"), 2);
+    QCOMPARE(countOf(commands, "CWD /web/docs"), 2);
+    QCOMPARE(countOf(commands, "TYPE I"), 2);
+    QCOMPARE(commands.constLast(), QByteArray("TYPE I"));
+    QVERIFY(h.state.Connected && !h.state.SessionDropped);
     QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/web/docs"));
-    QVERIFY(h.state.PendingRemoteDir.isEmpty());
-    // The password was kept: no prompt, and it is sent again.
-    QCOMPARE(countOf(server.receivedCommands(), "PASS secret"), 2);
+    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!h.state.IsBusy);
+    QVERIFY(!h.panel->isVisible());
+    QCOMPARE(linesWith(h.logText(), QStringLiteral("Connecting again to: 127.0.0.1")), 1);
+    QCOMPARE(firstLine(h), QStringLiteral("Connecting to: 127.0.0.1"));
     QVERIFY(!h.logText().contains(QLatin1String("secret")));
+    QCOMPARE(TmyDialog::pendingResults(), 0);
+
+    // Dropped again: again it waits.
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 4000);
+    QTest::qWait(1500);
+    QCOMPARE(countOf(server.receivedCommands(), "CONNECT"), 2);
+    QCOMPARE(linesWith(h.logText(), droppedLine()), 2);
 }
 
-void TestSessionScripted::reconnectAfter421ToKeepAlive()
+void TestSessionScripted::keepAliveMeeting421MarksDropped()
 {
     ScriptedServer server;
     QVERIFY(server.start({QStringLiteral("--noop-421")}));
@@ -100,17 +140,72 @@ void TestSessionScripted::reconnectAfter421ToKeepAlive()
     h.ftp.setHostDirName("/pub");
     QVERIFY(h.ftp.ChangeDir());
     QVERIFY(h.ftp.PrintDir());
-    // The keep-alive's NOOP meets the 421; the failed request's own error
-    // line must not cut the reconnect that the reply started.
-    QTRY_VERIFY_WITH_TIMEOUT(countOf(server.receivedCommands(), "USER bob") == 2, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.Connected && h.state.BusyState == NotBusy &&
-                                 countOf(server.receivedCommands(), "CWD /pub") == 2,
-                             5000);
-    QTest::qWait(300);
-    QVERIFY(h.state.Connected);
-    QCOMPARE(countOf(server.receivedCommands(), "USER bob"), 2);
-    QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/pub"));
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 5000);
+    // The keep-alive pauses on a dropped session: no reconnect, no second
+    // NOOP, no further red line.
+    QTest::qWait(2000);
+    const QList<QByteArray> commands = server.receivedCommands();
+    QCOMPARE(countOf(commands, "CONNECT"), 1);
+    QCOMPARE(countOf(commands, "noop"), 1);
+    QCOMPARE(linesWith(h.logText(), QStringLiteral("421 Timeout.")), 2); // reply and error line
+    QCOMPARE(linesWith(h.logText(), droppedLine()), 1);
     QVERIFY(!h.state.IsBusy);
+    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+
+    QVERIFY(h.session->Reconnect());
+    QCOMPARE(countOf(server.receivedCommands(), "CWD /pub"), 2);
+    QVERIFY(!h.state.SessionDropped);
+    // Alive again, the keep-alive goes on.
+    QTRY_VERIFY_WITH_TIMEOUT(countOf(server.receivedCommands(), "noop") == 2, 4000);
+    QVERIFY(h.state.Connected);
+}
+
+// The reconnect itself is refused: it fails once, closes the session and
+// tries nothing more.
+void TestSessionScripted::failedReconnectNeverLoops()
+{
+    ScriptedServer server;
+    QVERIFY(server.start({QStringLiteral("--drop-idle"), QStringLiteral("0.5"),
+                          QStringLiteral("--greet-421-after"), QStringLiteral("1")}));
+    SessionHarness h(server.port());
+    QVERIFY(login(h));
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 4000);
+    QVERIFY(!h.session->Reconnect());
+    QCOMPARE(countOf(server.receivedCommands(), "CONNECT"), 2);
+    QVERIFY(h.logText().contains(QLatin1String("421 Too many connections.")));
+    QVERIFY(!h.state.Connected);
+    QVERIFY(!h.state.SessionDropped);
+    QVERIFY(!h.session->mDisconnect->isEnabled());
+    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!h.state.IsBusy);
+    QVERIFY(h.logHasLine(QStringLiteral("Connection lost !")));
+    // Nothing left to resume: a second call sends nothing.
+    QVERIFY(!h.session->Reconnect());
+    QTest::qWait(1500);
+    QCOMPARE(countOf(server.receivedCommands(), "CONNECT"), 2);
+    QCOMPARE(firstLine(h), QStringLiteral("Connecting to: 127.0.0.1"));
+}
+
+void TestSessionScripted::reconnectRefusedAsksForPassword()
+{
+    ScriptedServer server;
+    QVERIFY(server.start({QStringLiteral("--drop-idle"), QStringLiteral("0.5")}));
+    SessionHarness h(server.port());
+    QVERIFY(login(h));
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 4000);
+    h.ftp.setPassWord(QStringLiteral("changed")); // as if changed on the server meanwhile
+    QVERIFY(!h.session->Reconnect());
+    QCOMPARE(countOf(server.receivedCommands(), "PASS changed"), 1);
+    QVERIFY(!h.state.Connected);
+    QVERIFY(!h.session->mDisconnect->isEnabled());
+    QVERIFY(h.logHasLine(QStringLiteral("Please try again.")));
+    QVERIFY(h.session->password().isEmpty());
+    // The next Connect asks rather than sending any password unasked.
+    TmyDialog::setNextResult(false);
+    h.session->mConnectClick();
+    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password:"));
+    QTest::qWait(300);
+    QCOMPARE(countOf(server.receivedCommands(), "CONNECT"), 2);
 }
 
 void TestSessionScripted::refusedWith421DoesNotRetry()
@@ -254,9 +349,9 @@ void TestSessionScripted::abortDuringDownload()
 }
 
 // The server closes the control connection while idle: the next request (the
-// keep-alive) finds it gone and the session ends, instead of staying
-// "connected" and failing every idle period again.
-void TestSessionScripted::serverClosingControlEndsSession()
+// keep-alive) finds it gone and the session is marked dropped, instead of
+// failing every idle period again.
+void TestSessionScripted::serverClosingControlMarksDropped()
 {
     ScriptedFtpServer server;
     QJsonArray steps = scriptedLogin();
@@ -270,18 +365,25 @@ void TestSessionScripted::serverClosingControlEndsSession()
     QVERIFY(h.session->mDisconnect->isEnabled());
     h.calls.clear();
 
-    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 5000);
+    const QString lost = QStringLiteral("Connection lost ! The next command connects again.");
     QCOMPARE(h.lineColour(QStringLiteral("426 Not connected.")), QColor(255, 0, 0));
-    QCOMPARE(h.lineColour(QStringLiteral("Connection lost !")), QColor(128, 128, 128));
-    QVERIFY(!h.session->mDisconnect->isEnabled());
+    QCOMPARE(h.lineColour(lost), QColor(128, 128, 128));
+    QVERIFY(h.state.Connected);
     QVERIFY(h.calls.contains(QStringLiteral("updateCommandState")));
     QCOMPARE(h.state.BusyState, quint8(NotBusy));
     // No further keep-alive, so no further red line.
     QTest::qWait(1500);
     QCOMPARE(linesWith(h.logText(), QStringLiteral("426 Not connected.")), 1);
+    QCOMPARE(linesWith(h.logText(), lost), 1);
+    // Disconnect ends it without a QUIT to nobody.
+    h.session->mDisconnectClick();
+    QVERIFY(!h.state.Connected && !h.state.SessionDropped);
+    QVERIFY(!h.session->mDisconnect->isEnabled());
+    QVERIFY(h.logHasLine(QStringLiteral("Disconnected !")));
 }
 
-void TestSessionScripted::timeoutEndsSession()
+void TestSessionScripted::timeoutMarksDropped()
 {
     ScriptedFtpServer server;
     QJsonArray steps = scriptedLogin();
@@ -293,11 +395,10 @@ void TestSessionScripted::timeoutEndsSession()
     QVERIFY(login(h));
     h.ftp.setHostDirName("/slow");
     QVERIFY(!h.ftp.ChangeDir());
-    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 3000);
     QVERIFY(h.logHasLine(QStringLiteral("426 Timeout")));
-    QVERIFY(h.logHasLine(QStringLiteral("Connection lost !")));
-    QVERIFY(!h.session->mDisconnect->isEnabled());
-    // Nothing is left running: the user may connect again at once.
+    QVERIFY(h.logHasLine(QStringLiteral("Connection lost ! The next command connects again.")));
+    // Nothing is left running.
     QCOMPARE(h.state.BusyState, quint8(NotBusy));
     QVERIFY(!h.state.IsBusy);
 }

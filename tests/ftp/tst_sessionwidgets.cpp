@@ -202,32 +202,46 @@ void TestSessionWidgets::fieldsAndActions()
 
 void TestSessionWidgets::binaryTransfer_data()
 {
+    // The rule itself is tested on its own; here the menus and the listing's
+    // system reach it.
     QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("system"); // menu item checked, "none" for none
+    QTest::addColumn<bool>("listedWindows");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("binary");
-    QTest::newRow("auto zip") << "auto"
-                              << "files.zip" << true;
-    QTest::newRow("auto upper ZIP") << "auto"
-                                    << "FILES.ZIP" << true;
-    QTest::newRow("auto text") << "auto"
-                               << "index.html" << false;
-    QTest::newRow("auto no extension") << "auto"
-                                       << "Makefile" << false;
-    QTest::newRow("auto last extension") << "auto"
-                                         << "a.zip.txt" << false;
-    QTest::newRow("auto dot in folder") << "auto"
-                                        << "dir.zip/readme" << false;
+    QTest::newRow("auto, unix listing, text") << "auto"
+                                              << "auto" << false << "index.html" << true;
+    QTest::newRow("auto, windows listing, text") << "auto"
+                                                 << "auto" << true << "index.html" << false;
+    QTest::newRow("auto, windows listing, upper TXT") << "auto"
+                                                      << "auto" << true << "README.TXT" << false;
+    QTest::newRow("auto, windows listing, zip") << "auto"
+                                                << "auto" << true << "files.zip" << true;
+    QTest::newRow("auto, windows listing, off both lists")
+        << "auto"
+        << "auto" << true << "font.woff2" << true;
+    QTest::newRow("auto, no system item, windows listing")
+        << "auto"
+        << "none" << true << "index.html" << false;
+    QTest::newRow("auto, unix chosen over windows listing")
+        << "auto"
+        << "unix" << true << "index.html" << true;
+    QTest::newRow("auto, windows chosen over unix listing")
+        << "auto"
+        << "windows" << false << "index.html" << false;
     QTest::newRow("ascii zip") << "ascii"
-                               << "files.zip" << false;
-    QTest::newRow("binary text") << "binary"
-                                 << "index.html" << true;
-    QTest::newRow("none checked text") << "none"
-                                       << "index.html" << true;
+                               << "auto" << false << "files.zip" << false;
+    QTest::newRow("binary text on windows") << "binary"
+                                            << "windows" << true << "index.html" << true;
+    QTest::newRow("none checked text on windows") << "none"
+                                                  << "windows" << true << "index.html" << true;
 }
 
 void TestSessionWidgets::binaryTransfer()
 {
     QFETCH(QString, mode);
+    QFETCH(QString, system);
+    QFETCH(bool, listedWindows);
     QFETCH(QString, name);
     QFETCH(bool, binary);
     SessionHarness h(1);
@@ -235,6 +249,10 @@ void TestSessionWidgets::binaryTransfer()
     s.mTransferAuto->setChecked(mode == QLatin1String("auto"));
     s.mTransferASCII->setChecked(mode == QLatin1String("ascii"));
     s.mTransferBinary->setChecked(mode == QLatin1String("binary"));
+    s.mSysAuto->setChecked(system == QLatin1String("auto"));
+    s.mSysUNIX->setChecked(system == QLatin1String("unix"));
+    s.mSysWindows->setChecked(system == QLatin1String("windows"));
+    h.state.ServerIsWindows = listedWindows;
     QCOMPARE(s.IsBinaryTransfer(name), binary);
 }
 

@@ -1,9 +1,14 @@
+#include "ftpserverfixture.h"
 #include "remote/listingparser.h"
 #include "remote/texthelpers.h"
 #include "testenvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,6 +42,7 @@ private Q_SLOTS:
     void mlsdLine_data();
     void mlsdLine();
     void mlsdListing();
+    void mlsdFromRealServer();
     void lineEnds_data();
     void lineEnds();
     void detectFormat_data();
@@ -670,6 +676,8 @@ void TestListingParser::mlsdLine_data()
              "type=file;size=0;modify=19991231235959;unix.uid=1000;"
              "unix.gid=100;unix.mode=4755; tool",
              "tool", F, "0", "0", "19991231235959", "-rwsr-xr-x", "1000", "100");
+    entryRow("mode written 0o644", "type=file;size=3;modify=20240301120000;unix.mode=0o644; a", "a",
+             F, "3", "3", "20240301120000", "-rw-r--r--", "", "");
     entryRow("symbolic link", "type=OS.unix=slink:/var/www;size=8;modify=20240301120000; www",
              "www", L, "8", "8", "20240301120000", "", "", "", "/var/www");
     entryRow("blanks and a semicolon in the name",
@@ -727,6 +735,100 @@ void TestListingParser::mlsdListing()
     QCOMPARE(r.entries.at(0).Name, QStringLiteral("docs"));
     QCOMPARE(r.entries.at(1).Name, QStringLiteral("01 notes.txt"));
     QCOMPARE(r.entries.at(1).RawSize, QStringLiteral("12"));
+}
+
+namespace {
+
+// The last line of the server's next reply ("227 Entering passive mode ...").
+QByteArray readReply(QTcpSocket &socket)
+{
+    QByteArray line;
+    for (;;) {
+        while (!socket.canReadLine()) {
+            if (!socket.waitForReadyRead(5000))
+                return QByteArray();
+        }
+        line = socket.readLine().trimmed();
+        if (line.size() >= 4 && line[3] == ' ')
+            return line;
+    }
+}
+
+} // namespace
+
+// MLSD as pyftpdlib answers it, fetched over a plain control and data
+// connection, then parsed like the listing file.
+void TestListingParser::mlsdFromRealServer()
+{
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QDateTime utc(QDate(2025, 11, 3), QTime(7, 45, 30), Qt::UTC);
+    const QString utf8Name = QString::fromUtf8("Gr\u00fc\u00dfe-\u65e5\u672c.html");
+    for (const QString &name : {QStringLiteral("index.html"), utf8Name}) {
+        QFile f(server.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1234, 'x'));
+        QVERIFY(f.flush());
+        QVERIFY(f.setFileTime(utc, QFileDevice::FileModificationTime));
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                         QFileDevice::ReadOther);
+    }
+    QVERIFY(QDir().mkpath(server.filePath(QStringLiteral("sub"))));
+
+    QTcpSocket control;
+    control.connectToHost(server.host(), server.port());
+    QVERIFY(control.waitForConnected(5000));
+    QVERIFY(readReply(control).startsWith("220"));
+    auto send = [&control](const QByteArray &command) {
+        control.write(command + "\r\n");
+        control.waitForBytesWritten(5000);
+        return readReply(control);
+    };
+    QVERIFY(send("USER bob").startsWith("331"));
+    QVERIFY(send("PASS secret").startsWith("230"));
+    // pyftpdlib names the mode and the ids only when asked for them.
+    QVERIFY(send("OPTS MLST type;size;modify;perm;unix.mode;unix.uid;unix.gid;").startsWith("200"));
+    const QByteArray pasv = send("PASV");
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("\\((\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)\\)"))
+            .match(QString::fromLatin1(pasv));
+    QVERIFY2(m.hasMatch(), pasv.constData());
+    QTcpSocket data;
+    data.connectToHost(server.host(), quint16(m.captured(5).toInt() * 256 + m.captured(6).toInt()));
+    QVERIFY(data.waitForConnected(5000));
+    control.write("MLSD\r\n");
+    QVERIFY(readReply(control).startsWith("1")); // 125 or 150
+    QByteArray listing;
+    while (data.state() == QAbstractSocket::ConnectedState && data.waitForReadyRead(5000))
+        listing += data.readAll();
+    listing += data.readAll();
+    QVERIFY(readReply(control).startsWith("226"));
+
+    const ListingParser::Result r = ListingParser::Parse(listing, options());
+    QVERIFY2(r.machineListing, listing.constData());
+    QVERIFY(!r.serverIsWindows);
+    QCOMPARE(r.entries.size(), 3);
+    const QDateTime local = utc.toLocalTime();
+    int seen = 0;
+    for (const RemoteEntry &e : r.entries) {
+        if (e.Name == QLatin1String("sub")) {
+            QCOMPARE(e.Kind, RemoteKind::folder);
+            QVERIFY(e.Attributes.startsWith(QLatin1Char('d')));
+            ++seen;
+            continue;
+        }
+        QVERIFY(e.Name == QLatin1String("index.html") || e.Name == utf8Name);
+        QCOMPARE(e.RawName, e.Name.toUtf8());
+        QCOMPARE(e.Kind, RemoteKind::file);
+        QCOMPARE(e.RawSize, QStringLiteral("1234"));
+        QCOMPARE(e.Attributes, QStringLiteral("-rw-r--r--"));
+        QCOMPARE(e.Modified, local.toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+        QCOMPARE(e.Time, QDateTime(local.date(), local.time(), Qt::UTC));
+        QVERIFY(!e.Owner.isEmpty());
+        ++seen;
+    }
+    QCOMPARE(seen, 3);
+    send("QUIT");
 }
 
 void TestListingParser::lineEnds_data()

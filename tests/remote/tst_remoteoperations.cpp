@@ -1,11 +1,11 @@
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/tpropdlg.h"
 #include "remotetestbench.h"
 #include "scriptedftpserver.h"
 #include "testenvironment.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -184,9 +184,8 @@ void TestRemoteOperations::deleteSelectedLinkRemovesTheLinkItself()
     b->remote->ReadRemoteDirectory();
     const int row = b->remote->model()->findRawName("lnk");
     QVERIFY(row >= 0);
-    QCOMPARE(b->remote->model()->entry(row).Kind, RemoteKind::link);
-    QCOMPARE(b->remote->model()->entry(row).LinkTarget, QStringLiteral("target"));
-    QCOMPARE(b->remote->model()->entry(row).Icon, 6);
+    // MLSD follows the link: the list shows what it points at.
+    QCOMPARE(b->remote->model()->entry(row).Kind, RemoteKind::folder);
     b->select({"lnk"});
     b->server.clearReceivedCommands();
     MessageBox::setNextAnswer(QMessageBox::Yes);
@@ -194,6 +193,16 @@ void TestRemoteOperations::deleteSelectedLinkRemovesTheLinkItself()
     QCOMPARE(b->commands(), QList<QByteArray>({"DELE lnk"}));
     QVERIFY(!QFileInfo(b->server.filePath(QStringLiteral("lnk"))).isSymLink());
     QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("target/keep.txt"))));
+
+    // LIST shows the link as a link.
+    QVERIFY(QFile::link(QStringLiteral("target"), b->server.filePath(QStringLiteral("lnk"))));
+    b->ftp.setListOnly(true);
+    b->remote->ReadRemoteDirectory();
+    const int listed = b->remote->model()->findRawName("lnk");
+    QVERIFY(listed >= 0);
+    QCOMPARE(b->remote->model()->entry(listed).Kind, RemoteKind::link);
+    QCOMPARE(b->remote->model()->entry(listed).LinkTarget, QStringLiteral("target"));
+    QCOMPARE(b->remote->model()->entry(listed).Icon, 6);
 }
 
 void TestRemoteOperations::refusedFolderEntryDeletesNothing()

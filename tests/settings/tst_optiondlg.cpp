@@ -1,4 +1,3 @@
-#include "ui/messagebox.h"
 #include "settings/checkgroupbox.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsbinder.h"
@@ -6,6 +5,7 @@
 #include "settings/settingsstore.h"
 #include "settings/toptiondlg.h"
 #include "testenvironment.h"
+#include "ui/messagebox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,6 +64,7 @@ private slots:
     void apply();
     void emptyExtensionFieldsRefilled();
     void twoBlanksGiveDotEntry();
+    void textListBesideBinaryList();
     void tickingProxyKeepsProxyPort();
     void cancelKeepsUnrefilledChanges();
     void opensOnGeneralEveryTime();
@@ -136,6 +137,7 @@ void TestOptionDlg::freshUserDefaultsAndSave()
     QCOMPARE(dlg.ExclMemo->toPlainText(), SettingsStore::DefaultBinaryFiles());
     QCOMPARE(m_rt.BinaryExtensions.size(), 17);
     QCOMPARE(m_rt.BinaryExtensions.first(), QStringLiteral(".exe"));
+    QCOMPARE(m_rt.TextExtensions.size(), 26);
     QVERIFY(dlg.BatchDownload->isChecked());
     QVERIFY(dlg.ImageBox->isChecked());
     QVERIFY(!dlg.TrayBox->isChecked());
@@ -146,7 +148,7 @@ void TestOptionDlg::freshUserDefaultsAndSave()
     QSettings s(SettingsFilePath(), QSettings::IniFormat);
     for (const char *key :
          {"TrayIcon", "FTPPort", "UseProxy", "Proxy", "ProxyPort", "PassiveMode", "TimeOut",
-          "FTPIdle", "FileListWidth", "ImageFiles", "BinaryFiles", "ImageLinks",
+          "FTPIdle", "FileListWidth", "ImageFiles", "BinaryFiles", "TextFiles", "ImageLinks",
           "Misc/BatchDownload", "Misc/TemplateHotKey", "Misc/SiteManagerAutostart"})
         QVERIFY2(s.contains(key), key);
     QVERIFY(!s.childGroups().contains("History"));
@@ -317,6 +319,42 @@ void TestOptionDlg::twoBlanksGiveDotEntry()
     QCOMPARE(m_rt.ImageExtensions, (QStringList{".gif", ".", ".jpg"}));
     // A line break stays inside its piece.
     QCOMPARE(m_rt.BinaryExtensions, (QStringList{".exe\nzip", ".rar"}));
+}
+
+void TestOptionDlg::textListBesideBinaryList()
+{
+    TOptionDlg dlg;
+    QCOMPARE(dlg.TextMemo->toPlainText(), SettingsStore::DefaultTextFiles());
+    QCOMPARE(dlg.TextMemo->accessibleName(), QStringLiteral("Text files"));
+    QCOMPARE(dlg.TextMemo->parentWidget()->parentWidget(),
+             dlg.ExclMemo->parentWidget()->parentWidget());
+    // The next stop of the Tab key after the binary list, the memo's own
+    // viewport and scroll bars aside.
+    QWidget *next = dlg.ExclMemo->nextInFocusChain();
+    while (next != dlg.ExclMemo &&
+           (next->parentWidget() == dlg.ExclMemo || !(next->focusPolicy() & Qt::TabFocus)))
+        next = next->nextInFocusChain();
+    QCOMPARE(next, dlg.TextMemo);
+    QVERIFY(dlg.Apply(m_rt));
+    QVERIFY(m_rt.TextExtensions.contains(".html"));
+    QVERIFY(m_rt.TextExtensions.contains(".htaccess"));
+    QVERIFY(!m_rt.TextExtensions.contains(".woff2"));
+
+    // An emptied list stays empty: every Auto transfer then goes binary.
+    dlg.TextMemo->clear();
+    QVERIFY(dlg.Apply(m_rt));
+    QVERIFY(dlg.TextMemo->toPlainText().isEmpty());
+    QVERIFY(m_rt.TextExtensions.isEmpty());
+
+    dlg.TextMemo->setPlainText(QStringLiteral("txt\nPHP  inc"));
+    SettingsBinder binder(&dlg, &m_rt, nullptr);
+    QVERIFY(binder.SaveSettings(0));
+    TOptionDlg fresh;
+    RuntimeSettings rt;
+    SettingsBinder loader(&fresh, &rt, nullptr);
+    QVERIFY(loader.LoadSettings());
+    QCOMPARE(fresh.TextMemo->toPlainText(), QStringLiteral("txt\nPHP  inc"));
+    QCOMPARE(rt.TextExtensions, (QStringList{".txt", ".php", ".inc"}));
 }
 
 void TestOptionDlg::tickingProxyKeepsProxyPort()

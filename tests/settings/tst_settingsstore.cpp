@@ -39,6 +39,7 @@ SettingsValues current()
     v.ImageLinks = false;
     v.ImageFiles = QStringLiteral("JPG");
     v.BinaryFiles = QString();
+    v.TextFiles = QStringLiteral("txt");
     v.BatchDownload = false;
     v.TemplateHotKey = QStringLiteral("Ctrl+T");
     v.SiteManagerAutostart = true;
@@ -59,6 +60,7 @@ QVariant field(const SettingsValues &v, const QString &name)
         {QStringLiteral("ImageLinks"), v.ImageLinks},
         {QStringLiteral("ImageFiles"), v.ImageFiles},
         {QStringLiteral("BinaryFiles"), v.BinaryFiles},
+        {QStringLiteral("TextFiles"), v.TextFiles},
         {QStringLiteral("BatchDownload"), v.BatchDownload},
         {QStringLiteral("TemplateHotKey"), v.TemplateHotKey},
         {QStringLiteral("SiteManagerAutostart"), v.SiteManagerAutostart},
@@ -75,6 +77,8 @@ class TestSettingsStore : public QObject
 private slots:
     void init();
     void freshFileGivesTopLevelDefaults();
+    void textExtensions_data();
+    void textExtensions();
     void storedValues_data();
     void storedValues();
     void eachValueStandsAlone();
@@ -113,11 +117,34 @@ void TestSettingsStore::freshFileGivesTopLevelDefaults()
     QCOMPARE(v.ImageLinks, true);
     QCOMPARE(v.ImageFiles, QStringLiteral("GIF JPG"));
     QCOMPARE(v.BinaryFiles, SettingsStore::DefaultBinaryFiles());
+    QCOMPARE(v.TextFiles, SettingsStore::DefaultTextFiles());
     // No "Misc" and no "History": those keep what the caller holds.
     QCOMPARE(v.BatchDownload, false);
     QCOMPARE(v.TemplateHotKey, QStringLiteral("Ctrl+T"));
     QCOMPARE(v.SiteManagerAutostart, true);
     QVERIFY(v.Hosts.isEmpty());
+}
+
+void TestSettingsStore::textExtensions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("extensions");
+    QTest::newRow("words") << "txt HTML" << QStringList{".txt", ".html"};
+    QTest::newRow("blanks and lines")
+        << "  txt \n\n css\tjs " << QStringList{".txt", ".css", ".js"};
+    QTest::newRow("with dots") << ".htaccess .php" << QStringList{".htaccess", ".php"};
+    QTest::newRow("lone dot skipped") << "txt . md" << QStringList{".txt", ".md"};
+    QTest::newRow("empty") << "" << QStringList();
+    QTest::newRow("default ends with htaccess")
+        << SettingsStore::DefaultTextFiles().section(QLatin1Char(' '), -2)
+        << QStringList{".tpl", ".htaccess"};
+}
+
+void TestSettingsStore::textExtensions()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, extensions);
+    QCOMPARE(SettingsStore::TextExtensionsOf(text), extensions);
 }
 
 void TestSettingsStore::storedValues_data()
@@ -168,6 +195,14 @@ void TestSettingsStore::storedValues_data()
         << "BinaryFiles" << QVariant(SettingsStore::DefaultBinaryFiles());
     QTest::newRow("binary list") << top + "BinaryFiles=EXE\n"
                                  << "BinaryFiles" << QVariant("EXE");
+    QTest::newRow("text list") << top + "TextFiles=txt html\n"
+                               << "TextFiles" << QVariant("txt html");
+    // An empty text list is a choice: every Auto transfer goes binary.
+    QTest::newRow("empty text list kept") << top + "TextFiles=\n"
+                                          << "TextFiles" << QVariant(QString());
+    QTest::newRow("text list wrong type")
+        << top + "TextFiles=txt, html\n"
+        << "TextFiles" << QVariant(SettingsStore::DefaultTextFiles());
     QTest::newRow("misc bool") << QByteArray("[Misc]\nBatchDownload=1\n") << "BatchDownload"
                                << QVariant(true);
     QTest::newRow("misc missing value gives its default")
@@ -239,6 +274,7 @@ void TestSettingsStore::saveWritesEveryKey()
                                "PassiveMode",
                                "Proxy",
                                "ProxyPort",
+                               "TextFiles",
                                "TimeOut",
                                "TrayIcon",
                                "UseProxy"};
@@ -268,9 +304,10 @@ void TestSettingsStore::roundTrip()
     QVERIFY(SettingsStore().save(*OpenSettingsFile(), saved));
     SettingsValues loaded = SettingsStore::Defaults();
     QVERIFY(SettingsStore().load(*OpenSettingsFile(), loaded));
-    for (const char *name : {"TrayIcon", "FtpPort", "UseProxy", "Proxy", "ProxyPort", "PassiveMode",
-                             "TimeOut", "FTPIdle", "ImageLinks", "ImageFiles", "BinaryFiles",
-                             "BatchDownload", "TemplateHotKey", "SiteManagerAutostart", "Hosts"})
+    for (const char *name :
+         {"TrayIcon", "FtpPort", "UseProxy", "Proxy", "ProxyPort", "PassiveMode", "TimeOut",
+          "FTPIdle", "ImageLinks", "ImageFiles", "BinaryFiles", "TextFiles", "BatchDownload",
+          "TemplateHotKey", "SiteManagerAutostart", "Hosts"})
         QCOMPARE(field(loaded, name), field(saved, name));
 }
 

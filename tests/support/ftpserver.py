@@ -31,6 +31,40 @@ class LoggingHandler(FTPHandler):
             with open(self.command_log, "ab") as f:
                 f.write(raw + b"\n")
         super().found_terminator()
+        if self.timeout and self._idler is not None and not self._idler.cancelled:
+            # The library's own restart of the idle timer does not fire
+            # again once a command has come; start a fresh one instead.
+            self._idler.cancel()
+            self._idler = self.ioloop.call_later(
+                self.timeout, self.handle_timeout, _errback=self.handle_error)
+
+
+# ---- TLS (explicit FTPS through AUTH TLS) ----------------------------------
+
+def add_tls_arguments(parser):
+    parser.add_argument("--tls-cert", default=None,
+                        help="certificate (PEM): offer AUTH TLS")
+    parser.add_argument("--tls-key", default=None)
+    parser.add_argument("--tls-required", action="store_true",
+                        help="refuse logins and data connections without TLS")
+
+
+def tls_handler(args, base):
+    if not args.tls_cert:
+        return base
+    from pyftpdlib.handlers import TLS_FTPHandler
+
+    class TlsLoggingHandler(base, TLS_FTPHandler):
+        pass
+
+    TlsLoggingHandler.certfile = args.tls_cert
+    TlsLoggingHandler.keyfile = args.tls_key
+    TlsLoggingHandler.tls_control_required = args.tls_required
+    TlsLoggingHandler.tls_data_required = args.tls_required
+    return TlsLoggingHandler
+
+
+# ---- end of TLS --------------------------------------------------------------
 
 
 # ---- Scripted faults (--fault-file) -----------------------------------------
@@ -161,6 +195,11 @@ def main():
     parser.add_argument("--user", action="append", default=[])
     parser.add_argument("--no-anonymous", action="store_true")
     parser.add_argument("--verbose", action="store_true")
+    add_tls_arguments(parser)
+    # Seconds a client may stay silent before "421 Control connection timed
+    # out." ends its session, as servers that drop idle sessions do.
+    parser.add_argument("--idle-timeout", type=float, default=0)
+    parser.add_argument("--deny-cwd", action="append", default=[])
     parser.add_argument("--fault-file", default=None)
     args = parser.parse_args()
 
@@ -177,7 +216,13 @@ def main():
         home = parts[3] if len(parts) > 3 and parts[3] else args.root
         authorizer.add_user(name, password, home, perm=perm)
 
-    handler = LoggingHandler
+    # Folders that may be listed and written but not entered.
+    for folder in args.deny_cwd:
+        for name in list(authorizer.user_table):
+            perm = authorizer.get_perms(name).replace("e", "")
+            authorizer.override_perm(name, folder, perm, recursive=True)
+
+    handler = tls_handler(args, LoggingHandler)
     if args.fault_file:
         handler = with_faults(handler, args.fault_file)
     handler.authorizer = authorizer
@@ -187,6 +232,8 @@ def main():
     handler.permit_privileged_ports = False
     # Quick answers to wrong passwords keep the tests fast.
     handler.auth_failed_timeout = 0.1
+    if args.idle_timeout > 0:
+        handler.timeout = args.idle_timeout
 
     server = FTPServer(("127.0.0.1", 0), handler)
     server.max_cons = 64

@@ -43,6 +43,13 @@ void FtpServerFixture::addUser(const QString &name, const QString &password,
                       QLatin1Char(':') + homePath;
 }
 
+void FtpServerFixture::denyChangeDir(const QString &relative)
+{
+    const QString path = QDir(rootPath()).absoluteFilePath(relative);
+    QDir().mkpath(path);
+    m_userArgs << QStringLiteral("--deny-cwd") << path;
+}
+
 QString FtpServerFixture::rootPath() const
 {
     return m_dir.filePath(QStringLiteral("root"));
@@ -70,12 +77,29 @@ bool FtpServerFixture::start()
     QStringList args{QStringLiteral("--root"), rootPath(), QStringLiteral("--log"),
                      commandLogPath(m_dir)};
     args << m_userArgs;
+    if (m_tls) {
+        if (m_certificate.certificatePath().isEmpty() &&
+            !m_certificate.make(m_dir.path(), QStringLiteral("server"), &m_error))
+            return false;
+        args << QStringLiteral("--tls-cert") << m_certificate.certificatePath()
+             << QStringLiteral("--tls-key") << m_certificate.keyPath();
+        if (m_tlsRequired)
+            args << QStringLiteral("--tls-required");
+    }
+    if (m_idleTimeout > 0)
+        args << QStringLiteral("--idle-timeout") << QString::number(m_idleTimeout);
     args << QStringLiteral("--fault-file") << faultFilePath(m_dir);
     m_stderr.clear();
     m_port = PythonServer::start(m_process, script, args, &m_error);
     if (m_port == 0)
         m_error += QString::fromLocal8Bit(serverOutput());
     return m_port != 0;
+}
+
+void FtpServerFixture::setTls(bool enabled, bool required)
+{
+    m_tls = enabled;
+    m_tlsRequired = required;
 }
 
 void FtpServerFixture::stop()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "testcertificate.h"
+
 // A real FTP server (pyftpdlib, tests/support/ftpserver.py) on 127.0.0.1 and
 // a free port, serving a fresh temporary root folder. Several fixtures may
 // run at once (each test process gets its own port and folder).
@@ -41,6 +43,13 @@ public:
                  const QString &permissions = QString::fromLatin1(FullPermissions),
                  const QString &home = QString());
 
+    // Before start(): a session silent for this long is ended with "421
+    // Control connection timed out."; 0 (the default): never.
+    void setIdleTimeout(double seconds) { m_idleTimeout = seconds; }
+    // Before start(): every user is refused CWD into this folder (relative to
+    // the root) and below it, as a server does for a folder it may not enter.
+    void denyChangeDir(const QString &relative);
+
     // Starts the server and waits until it listens (usually ~0.2 s).
     bool start();
     void stop();
@@ -52,6 +61,14 @@ public:
     QString rootPath() const;                        // the served folder
     void clearRoot();                                // empties the served folder
     QString filePath(const QString &relative) const; // rootPath() + "/" + relative
+
+    // ---- TLS -----------------------------------------------------------
+    // Before start(): offer AUTH TLS with a throwaway self-signed certificate
+    // made at start(); required refuses plain logins and data connections.
+    void setTls(bool enabled, bool required = false);
+    QByteArray certificateSha256() const { return m_certificate.sha256(); } // raw bytes
+    QString certificatePath() const { return m_certificate.certificatePath(); }
+    // ---- end of TLS ----------------------------------------------------
 
     // Command lines received so far (all connections, in arrival order).
     QList<QByteArray> receivedCommands() const;
@@ -70,6 +87,11 @@ private:
     QProcess m_process;
     QStringList m_userArgs;
     quint16 m_port = 0;
+    double m_idleTimeout = 0;
     QString m_error;
     QByteArray m_stderr;
+    // TLS
+    bool m_tls = false;
+    bool m_tlsRequired = false;
+    TestCertificate m_certificate;
 };

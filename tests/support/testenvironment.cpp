@@ -11,6 +11,10 @@ TestEnvironment::TestEnvironment()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
     qputenv("TMPDIR", QFile::encodeName(root.filePath(QStringLiteral("tmp"))));
+    // No desktop session either: a session bus address that leads nowhere
+    // keeps the user's own keyring out of reach (KeyringFixture starts one).
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            "unix:path=" + QFile::encodeName(root.filePath(QStringLiteral("no-session-bus"))));
 }
 
 QString TestEnvironment::configHome() const

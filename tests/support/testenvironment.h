@@ -4,7 +4,8 @@
 #include <QTemporaryDir>
 
 // Points XDG_CONFIG_HOME, XDG_DATA_HOME and TMPDIR at a fresh temporary
-// folder, so a test never reads or writes the user's own settings.
+// folder and the session bus at nothing, so a test never reads or writes the
+// user's own settings or keyring.
 // Create one before QCoreApplication (see HB_TEST_MAIN).
 class TestEnvironment
 {

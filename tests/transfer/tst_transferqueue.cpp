@@ -152,6 +152,9 @@ void TestTransferQueue::batchDownloadIntoFolder()
     QueueBench b(m_server->port());
     QVERIFY(b.connect(m_server->host()));
     m_server->clearReceivedCommands();
+    // Toward a Windows-type server the text file goes ASCII, so the type
+    // changes between the two files.
+    b.h.session->mSysWindows->setChecked(true);
 
     b.batch = true;
     b.selected = {entry(QStringLiteral("a.txt"), QByteArray::number(text.size())),

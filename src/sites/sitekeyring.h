@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// The system keyring (the Secret Service of the desktop, through QtKeychain),
+// asked synchronously. Each call waits in a nested event loop for at most the
+// time-out, so a D-Bus peer that never answers cannot hang the program; user
+// input is held back meanwhile, so no command runs in the middle of a call.
+class SiteKeyring
+{
+public:
+    enum class Status { Ok, NotFound, Unavailable };
+    struct Result
+    {
+        Status status = Status::Unavailable;
+        QString password; // read() only
+        QString error;    // why the keyring did not answer
+    };
+
+    static constexpr int DefaultTimeoutMs = 5000;
+
+    explicit SiteKeyring(int timeoutMs = DefaultTimeoutMs);
+
+    Result read(const QString &key) const;
+    Result write(const QString &key, const QString &password) const;
+    // An entry that does not exist counts as removed.
+    Result remove(const QString &key) const;
+
+    int timeoutMs() const { return m_timeoutMs; }
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+
+    // The service name the entries are filed under.
+    static QString serviceName();
+
+private:
+    int m_timeoutMs;
+};

@@ -1,0 +1,382 @@
+// Folder transfers and the drops that start transfers: walks of local and
+// remote folders that fill the queue, and the wait for a running request.
+#include "transfer/transferqueue.h"
+
+#include "ftp/ftpclient.h"
+#include "ftp/sessionstate.h"
+#include "remote/listingparser.h"
+#include "remote/texthelpers.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QTimer>
+
+namespace {
+
+// Paths as PWD reports them, compared without a trailing "/".
+bool samePath(QString a, QString b)
+{
+    while (a.size() > 1 && a.endsWith(QLatin1Char('/')))
+        a.chop(1);
+    while (b.size() > 1 && b.endsWith(QLatin1Char('/')))
+        b.chop(1);
+    return a == b;
+}
+
+QByteArray addSlash(const QByteArray &path)
+{
+    return path.isEmpty() || path.endsWith('/') ? path : path + '/';
+}
+
+// Metadata folders of version control stay home; other dot-files (such as
+// ".htaccess") are part of a site and go along.
+bool isVersionControlFolder(const QString &name)
+{
+    return name == QLatin1String(".git") || name == QLatin1String(".svn") ||
+           name == QLatin1String(".hg") || name == QLatin1String(".bzr");
+}
+
+} // namespace
+
+bool TransferQueue::listHere(QList<RemoteEntry> &entries)
+{
+    // A private file of its own: the walk must not disturb the shown list.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/harbelune-walk-XXXXXX.lst"));
+    if (!file.open()) {
+        m_hooks.logError(tr("Cannot write the listing of ") + m_state->CurrentRemoteDir);
+        return false;
+    }
+    m_ftp->setHostFileName(QByteArray());
+    m_ftp->setLocalFileName(file.fileName());
+    if (!m_ftp->ListDir()) {
+        m_hooks.logError(tr("Could not read the listing of \"%1\"; nothing in it was queued.")
+                             .arg(m_state->CurrentRemoteDir));
+        return false;
+    }
+    QFile read(file.fileName());
+    if (!read.open(QIODevice::ReadOnly))
+        return false;
+    entries = ListingParser::Parse(read.readAll(), ListingParser::Options()).entries;
+    return true;
+}
+
+QString TransferQueue::serverName() const
+{
+    return RemoteDragData::serverName(m_ftp->userName(), m_ftp->hostName(), m_ftp->port());
+}
+
+void TransferQueue::waitForClient()
+{
+    if (!m_ftp->isBusy())
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!m_ftp->isBusy())
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+}
+
+bool TransferQueue::waitForIdle()
+{
+    if (!m_state->Connected) {
+        m_hooks.logError(tr("Not connected !"));
+        return false;
+    }
+    if (m_state->BusyState == Connecting || m_state->BusyState == Aborting) {
+        m_hooks.logError(tr("The connection is busy; try again when it is ready."));
+        return false;
+    }
+    auto idle = [this] { return !m_ftp->isBusy() && m_state->BusyState == NotBusy; };
+    if (!idle()) {
+        // A document's upload is under way: its end returns the server to the
+        // listed directory, so the queue goes after it.
+        m_hooks.logStatus(tr("Waiting for the running transfer to end..."));
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (idle() || !m_state->Connected || m_state->BusyState == Aborting)
+                loop.quit();
+        });
+        poll.start(10);
+        loop.exec();
+    }
+    if (!m_state->Connected || !idle()) {
+        m_hooks.logError(tr("The connection is busy; try again when it is ready."));
+        return false;
+    }
+    return true;
+}
+
+bool TransferQueue::mayWalk()
+{
+    if (m_running) {
+        // A walk sends directory commands, which cannot go between the
+        // queue's transfers.
+        m_hooks.logError(
+            tr("The transfer queue is running; drop the folders again when it has finished."));
+        return false;
+    }
+    return waitForIdle();
+}
+
+bool TransferQueue::returnTo(const QString &holding)
+{
+    if (!m_state->Connected)
+        return false;
+    m_ftp->PrintDir();
+    if (samePath(m_state->CurrentRemoteDir, holding))
+        return true;
+    m_ftp->setHostDirName(holding.toUtf8());
+    m_ftp->ChangeDir();
+    m_ftp->PrintDir();
+    if (samePath(m_state->CurrentRemoteDir, holding))
+        return true;
+    m_hooks.logError(tr("Could not return to \"%1\"; the folder transfer stopped.").arg(holding));
+    return false;
+}
+
+bool TransferQueue::UploadFolder(const QString &localParent, const QString &folderName)
+{
+    QSet<QString> visited;
+    return uploadFolder(QDir(localParent).filePath(folderName), folderName, visited);
+}
+
+bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remoteName,
+                                 QSet<QString> &visited)
+{
+    if (!m_state->Connected)
+        return false;
+    if (!IsSingleLineText(remoteName) || remoteName.contains(QLatin1Char('/'))) {
+        m_hooks.logError(tr("Not uploaded, not a remote file name: ") + localFolder);
+        return true;
+    }
+    // A folder reached twice through links is sent once.
+    const QString canonical = QFileInfo(localFolder).canonicalFilePath();
+    if (canonical.isEmpty() || visited.contains(canonical)) {
+        m_hooks.logStatus(tr("Skipped, already uploaded through a link: ") + localFolder);
+        return true;
+    }
+    visited.insert(canonical);
+
+    const QString holding = m_state->CurrentRemoteDir;
+    const QString expected = AddSlash(holding) + remoteName;
+    m_ftp->setHostFileName(remoteName.toUtf8());
+    m_ftp->MakeDir(); // an existing folder of that name is simply used
+    m_ftp->setHostDirName(remoteName.toUtf8());
+    const bool entered = m_ftp->ChangeDir();
+    if (entered)
+        m_ftp->PrintDir(); // sets CurrentRemoteDir
+    if (!entered || !samePath(m_state->CurrentRemoteDir, expected)) {
+        m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing of \"%2\" was "
+                            "queued.")
+                             .arg(expected, localFolder));
+        return returnTo(holding);
+    }
+    const QString here = m_state->CurrentRemoteDir;
+
+    // The disk itself, not the file list: that one fills in the background.
+    const QFileInfoList content =
+        QDir(localFolder)
+            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::DirsFirst | QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &info : content) {
+        const QString name = info.fileName();
+        if (info.isDir()) {
+            if (isVersionControlFolder(name))
+                continue;
+            if (!uploadFolder(info.filePath(), name, visited))
+                return false;
+            continue;
+        }
+        if (!info.isFile()) {
+            m_hooks.logStatus(tr("Not uploaded, not a regular file: ") + info.filePath());
+            continue;
+        }
+        if (!IsSingleLineText(name)) {
+            m_hooks.logError(tr("Not uploaded, not a remote file name: ") + info.filePath());
+            continue;
+        }
+        AddToQueue(info.filePath(), AddSlash(here) + name, false, QString());
+    }
+
+    m_ftp->ChangeDirUp();
+    return returnTo(holding);
+}
+
+bool TransferQueue::DownloadFolder(const RemoteEntry &entry, const QString &localParent)
+{
+    QSet<QString> visited;
+    return downloadFolder(entry, localParent, m_state->CurrentRemoteDir.toUtf8(), true, visited);
+}
+
+bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &localParent,
+                                   const QByteArray &rawParent, bool topLevel,
+                                   QSet<QString> &visited)
+{
+    if (!m_state->Connected)
+        return false;
+    if (!IsSafeLocalFileName(entry.Name)) {
+        m_hooks.logError(tr("Not downloaded, not a local file name: ") + entry.Name);
+        return true;
+    }
+    const QString holding = m_state->CurrentRemoteDir;
+    const QString expected = AddSlash(holding) + QString::fromUtf8(entry.RawName);
+    const QString localFolder = AddBackslash(localParent) + entry.Name;
+    const QByteArray rawDir = addSlash(rawParent) + entry.RawName;
+
+    m_ftp->setHostDirName(entry.RawName);
+    const bool entered = m_ftp->ChangeDir();
+    if (entered)
+        m_ftp->PrintDir();
+    // Through a link the server may report the link's target instead.
+    const bool inside = entered && (entry.Kind == RemoteKind::link ||
+                                    samePath(m_state->CurrentRemoteDir, expected));
+    if (!inside) {
+        if (topLevel && entry.Kind == RemoteKind::link && !entered) {
+            // A link to a file: it is fetched like one.
+            m_hooks.logStatus(
+                tr("\"%1\" is not a folder; it is downloaded as a file.").arg(entry.Name));
+            AddToQueue(AddSlash(holding) + entry.Name, localFolder, true, entry.RawSize, rawDir);
+            return returnTo(holding);
+        }
+        m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing in it was queued.")
+                             .arg(expected));
+        return returnTo(holding);
+    }
+    const QString here = m_state->CurrentRemoteDir;
+    if (visited.contains(here)) {
+        m_hooks.logStatus(tr("Skipped, already downloaded through a link: ") + here);
+        m_ftp->ChangeDirUp();
+        return returnTo(holding);
+    }
+    visited.insert(here);
+
+    if (!QDir().mkpath(localFolder)) {
+        m_hooks.logError(tr("Cannot create the folder ") + localFolder);
+        m_ftp->ChangeDirUp();
+        return returnTo(holding);
+    }
+
+    QList<RemoteEntry> content;
+    if (!listHere(content)) {
+        m_ftp->ChangeDirUp();
+        return returnTo(holding);
+    }
+    for (const RemoteEntry &e : content) {
+        if (e.isParent() || e.Name == QLatin1String("."))
+            continue;
+        if (e.Kind == RemoteKind::folder) {
+            if (!downloadFolder(e, localFolder, rawDir, false, visited))
+                return false;
+            continue;
+        }
+        if (!IsSafeLocalFileName(e.Name)) {
+            m_hooks.logError(tr("Not downloaded, not a local file name: ") + e.Name);
+            continue;
+        }
+        AddToQueue(AddSlash(here) + e.Name, AddBackslash(localFolder) + e.Name, true, e.RawSize,
+                   addSlash(rawDir) + e.RawName);
+    }
+
+    m_ftp->ChangeDirUp();
+    return returnTo(holding);
+}
+
+void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &targetFolder)
+{
+    if (paths.isEmpty() || !mayWalk())
+        return;
+    const QString start = m_state->CurrentRemoteDir;
+    bool entered = false;
+    if (!targetFolder.isEmpty()) {
+        m_ftp->setHostDirName(targetFolder);
+        const bool changed = m_ftp->ChangeDir();
+        m_ftp->PrintDir();
+        const QString expected =
+            targetFolder == ".." ? QString() : AddSlash(start) + QString::fromUtf8(targetFolder);
+        if (!changed || samePath(m_state->CurrentRemoteDir, start) ||
+            (!expected.isEmpty() && !samePath(m_state->CurrentRemoteDir, expected))) {
+            m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing was uploaded.")
+                                 .arg(DecodeRemoteName(targetFolder)));
+            returnTo(start);
+            return;
+        }
+        entered = true;
+    }
+
+    bool positionKnown = true;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            // Archives are files here, so whatever is a folder is walked.
+            if (!UploadFolder(info.absolutePath(), info.fileName())) {
+                positionKnown = false;
+                break;
+            }
+        } else {
+            QueueUpload(info.absoluteFilePath());
+        }
+    }
+
+    if (entered && positionKnown)
+        positionKnown = returnTo(start);
+    if (!positionKnown) {
+        m_hooks.logError(tr("The server's folder is not known any more; nothing was uploaded."));
+        dropAll();
+        m_hooks.readListing();
+        return;
+    }
+    if (m_items.isEmpty())
+        m_hooks.readListing(); // empty folders were made: show them
+    RunTransferQueue();
+}
+
+void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString &localFolder)
+{
+    if (!m_state->Connected) {
+        m_hooks.logError(tr("Not connected !"));
+        return;
+    }
+    // Names are only ever taken from the list that was dragged from.
+    if (payload.server != serverName() || payload.directory != m_state->CurrentRemoteDir.toUtf8()) {
+        m_hooks.logError(tr("The dragged entries are no longer listed; nothing was downloaded."));
+        return;
+    }
+    QList<RemoteEntry> chosen;
+    for (const RemoteEntry &e : m_hooks.remoteEntries()) {
+        if (!e.isParent() && payload.rawNames.contains(e.RawName))
+            chosen.append(e);
+    }
+    bool walks = false;
+    for (const RemoteEntry &e : chosen)
+        walks = walks || e.Kind != RemoteKind::file;
+    if (walks && !mayWalk())
+        return;
+
+    const QString start = m_state->CurrentRemoteDir;
+    for (const RemoteEntry &e : chosen) {
+        if (e.Kind != RemoteKind::file) {
+            QSet<QString> visited;
+            if (!downloadFolder(e, localFolder, start.toUtf8(), true, visited)) {
+                m_hooks.logError(
+                    tr("The server's folder is not known any more; nothing was downloaded."));
+                dropAll();
+                m_hooks.readListing();
+                return;
+            }
+            continue;
+        }
+        if (!IsSafeLocalFileName(e.Name)) {
+            m_hooks.logError(tr("Not downloaded, not a local file name: ") + e.Name);
+            continue;
+        }
+        AddToQueue(AddSlash(start) + e.Name, AddBackslash(localFolder) + e.Name, true, e.RawSize,
+                   e.RawName);
+    }
+    RunTransferQueue();
+}

@@ -1,0 +1,150 @@
+#include "app/ftplinkopener.h"
+#include "app/mainform.h"
+#include "documents/documentmanager.h"
+#include "documents/tmytab.h"
+#include "documents/tsyntaxmemo.h"
+#include "ftp/ftplink.h"
+#include "ftp/serverlog.h"
+#include "ftpserverfixture.h"
+#include "settings/settingsfile.h"
+#include "testenvironment.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTest>
+
+// ftp:// addresses from the command line, opened against a real server.
+class TestFtpLinks : public QObject
+{
+    Q_OBJECT
+private:
+    FtpServerFixture *m_server = nullptr;
+
+    void put(const QString &relative, const QByteArray &data)
+    {
+        const QString path = m_server->filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+    FtpLink link(const QString &text)
+    {
+        FtpLink parsed;
+        QString error;
+        if (!ParseFtpLink(text, parsed, error))
+            qWarning("%s", qPrintable(error));
+        return parsed;
+    }
+    static TMyTab *tabNamed(TMainForm &form, const QString &name)
+    {
+        for (TMyTab *tab : form.Documents->tabs()) {
+            if (tab->FileName == name)
+                return tab;
+        }
+        return nullptr;
+    }
+    static void waitForOpener(TMainForm &form)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!form.linkOpener()->running(), 20000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_server = new FtpServerFixture;
+        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    }
+    void cleanupTestCase() { delete m_server; }
+    void init()
+    {
+        QFile::remove(SettingsFilePath());
+        m_server->clearRoot();
+        m_server->clearReceivedCommands();
+    }
+
+    void addressConnectsAsksPasswordAndOpensTheFile()
+    {
+        put("www/sub dir/page.html", "<p>from the server</p>\n");
+        const QString address = QStringLiteral("ftp://bob@127.0.0.1:%1/www/sub%20dir/page.html")
+                                    .arg(m_server->port());
+        TMainForm form({});
+        form.setAddresses({link(address)}, {});
+        TmyDialog::setNextResult(true, QStringLiteral("secret"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY_WITH_TIMEOUT(tabNamed(form, "page.html"), 20000);
+        waitForOpener(form);
+        QCOMPARE(TmyDialog::pendingResults(), 0);
+        QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password:"));
+        TMyTab *tab = tabNamed(form, "page.html");
+        QVERIFY(tab->IsRemote);
+        QVERIFY(tab->RemoteFolder.endsWith("/www/sub dir"));
+        QCOMPARE(tab->Editor->text(), QStringLiteral("<p>from the server</p>\n"));
+        // The address's port and user went to the server; no untitled document.
+        const QList<QByteArray> commands = m_server->receivedCommands();
+        QVERIFY(commands.contains("USER bob"));
+        QVERIFY(commands.contains("PASS secret"));
+        QVERIFY(commands.contains("RETR page.html"));
+        QCOMPARE(form.PageControl->count(), 2);
+    }
+
+    void passwordInTheAddressIsUsedButNeverShown()
+    {
+        put("a.txt", "alpha\n");
+        put("docs/b.css", "b {}\n");
+        const QString base = QStringLiteral("ftp://bob:secret@127.0.0.1:%1/").arg(m_server->port());
+        TMainForm form({});
+        form.setAddresses({link(base + "a.txt"), link(base + "docs/b.css")}, {});
+        const int questions = TmyDialog::pendingResults();
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(tabNamed(form, "b.css"), 20000);
+        waitForOpener(form);
+        QVERIFY(tabNamed(form, "a.txt"));
+        QCOMPARE(TmyDialog::pendingResults(), questions);
+        QVERIFY(m_server->receivedCommands().contains("PASS secret"));
+        QVERIFY(!form.log->toPlainText().contains("secret"));
+    }
+
+    void badArgumentsAndMissingFilesAreReported()
+    {
+        put("here.txt", "x\n");
+        const QString base = QStringLiteral("ftp://bob:secret@127.0.0.1:%1/").arg(m_server->port());
+        TMainForm form({});
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        form.setAddresses({link(base + "nowhere/x.txt"), link(base + "here.txt")},
+                          {QStringLiteral("Only ftp:// and ftps:// addresses can be opened")});
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(tabNamed(form, "here.txt"), 20000);
+        waitForOpener(form);
+        QCOMPARE(MessageBox::pendingAnswers(), 0);
+        QVERIFY(MessageBox::lastText().contains("cannot change to"));
+        QVERIFY(!MessageBox::lastText().contains("secret"));
+        QVERIFY(!tabNamed(form, "x.txt"));
+        QVERIFY(!m_server->receivedCommands().contains("RETR x.txt"));
+    }
+
+    void cancelledPasswordOpensNothing()
+    {
+        put("c.txt", "c\n");
+        TMainForm form({});
+        form.setAddresses({link(QStringLiteral("ftp://bob@127.0.0.1:%1/c.txt").arg(m_server->port()))},
+                          {});
+        TmyDialog::setNextResult(false);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        form.show();
+        waitForOpener(form);
+        QTRY_COMPARE(MessageBox::pendingAnswers(), 0);
+        QVERIFY(MessageBox::lastText().contains("no connection"));
+        QVERIFY(!tabNamed(form, "c.txt"));
+        QVERIFY(!m_server->receivedCommands().contains("USER bob"));
+    }
+};
+
+HB_TEST_MAIN(TestFtpLinks, QApplication)
+#include "tst_ftplinks.moc"

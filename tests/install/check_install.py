@@ -1,0 +1,86 @@
+#!/usr/bin/python3
+"""Installs the build into a temporary prefix (with DESTDIR, as packagers do)
+and checks that every file a desktop program needs is in place, that the
+desktop entry and the AppStream data validate, and that the installed
+program runs."""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+APP_ID = "org.harbelune.Harbelune"
+SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def run(*command, **kwargs):
+    result = subprocess.run(command, capture_output=True, text=True, **kwargs)
+    if result.returncode != 0:
+        sys.exit("FAILED: %s\n%s%s" % (" ".join(command), result.stdout, result.stderr))
+    return result.stdout
+
+
+def main():
+    build_dir = sys.argv[1]
+    with tempfile.TemporaryDirectory(prefix="harbelune-install-") as work:
+        prefix = "/opt/harbelune-test"
+        env = dict(os.environ, DESTDIR=work)
+        run("cmake", "--install", build_dir, "--prefix", prefix, env=env)
+        root = work + prefix
+        expected = ["bin/harbelune",
+                    "share/applications/%s.desktop" % APP_ID,
+                    "share/metainfo/%s.metainfo.xml" % APP_ID,
+                    "share/icons/hicolor/scalable/apps/%s.svg" % APP_ID,
+                    "share/harbelune/templates.inc",
+                    "share/man/man1/harbelune.1.gz"]
+        expected += ["share/icons/hicolor/%dx%d/apps/%s.png" % (s, s, APP_ID) for s in SIZES]
+        missing = [name for name in expected if not os.path.isfile(os.path.join(root, name))]
+        if missing:
+            sys.exit("FAILED: not installed: " + ", ".join(missing))
+        if not os.access(os.path.join(root, "bin/harbelune"), os.X_OK):
+            sys.exit("FAILED: bin/harbelune is not executable")
+
+        for size in SIZES:
+            with open(os.path.join(root, "share/icons/hicolor/%dx%d/apps/%s.png"
+                                   % (size, size, APP_ID)), "rb") as png:
+                head = png.read(24)
+            width = int.from_bytes(head[16:20], "big")
+            height = int.from_bytes(head[20:24], "big")
+            if head[:8] != b"\x89PNG\r\n\x1a\n" or (width, height) != (size, size):
+                sys.exit("FAILED: icon %d is %dx%d" % (size, width, height))
+
+        desktop = os.path.join(root, "share/applications/%s.desktop" % APP_ID)
+        run("desktop-file-validate", desktop)
+        with open(desktop, encoding="utf-8") as handle:
+            entry = dict(line.rstrip("\n").split("=", 1) for line in handle if "=" in line)
+        types = set(filter(None, entry["MimeType"].split(";")))
+        for mime in ("text/html", "application/x-php", "text/plain", "text/css",
+                     "application/javascript", "x-scheme-handler/ftp"):
+            if mime not in types:
+                sys.exit("FAILED: MimeType lacks " + mime)
+        if entry["Icon"] != APP_ID or not entry["Exec"].startswith("harbelune "):
+            sys.exit("FAILED: Icon or Exec: %s / %s" % (entry["Icon"], entry["Exec"]))
+
+        metainfo = os.path.join(root, "share/metainfo/%s.metainfo.xml" % APP_ID)
+        run("appstreamcli", "validate", "--no-net", metainfo)
+        with open(metainfo, encoding="utf-8") as handle:
+            if "@" + "PROJECT_VERSION@" in handle.read():
+                sys.exit("FAILED: the metainfo version was not filled in")
+
+        manual = run("man", "-l", "-P", "cat",
+                     os.path.join(root, "share/man/man1/harbelune.1.gz"),
+                     env=dict(os.environ, MANWIDTH="100")) if os.path.exists("/usr/bin/man") \
+            else ""
+        for word in ("--version", "--help", "ftp://", "templates.inc", "Harbelune.ini"):
+            if manual and word not in manual:
+                sys.exit("FAILED: the manual page does not mention " + word)
+
+        version = run(os.path.join(root, "bin/harbelune"), "--version",
+                      env=dict(os.environ, QT_QPA_PLATFORM="", DISPLAY="", WAYLAND_DISPLAY=""))
+        if not version.startswith("Harbelune "):
+            sys.exit("FAILED: --version printed %r" % version)
+    print("installed tree complete and valid")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,294 @@
+#include "app/statusbar.h"
+#include "ftp/connectpanel.h"
+#include "ftp/ftpclient.h"
+#include "ftp/ftpsession.h"
+#include "ftp/serverlog.h"
+#include "ftp/sessionstate.h"
+#include "ftpserverfixture.h"
+#include "keyringfixture.h"
+#include "settings/runtimesettings.h"
+#include "settings/settingsfile.h"
+#include "sites/sitekeyring.h"
+#include "sites/sitestore.h"
+#include "sites/tsitemanager.h"
+#include "testenvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+// Site passwords against a real Secret Service on a private session bus.
+class TestSiteKeyring : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void saveKeepsPasswordOutOfSettings();
+    void reopenedManagerReadsKeyring();
+    void connectLogsIn();
+    void scrambledPasswordMovesOnUse();
+    void scrambledPasswordMovesOnSave();
+    void untickingSavePasswordForgets();
+    void deleteForgets();
+    void keyringRoundTrip();
+
+private:
+    KeyringFixture m_keyring;
+};
+
+namespace {
+
+QString service()
+{
+    return SiteKeyring::serviceName();
+}
+
+void fill(TSiteManager &dlg, const QString &name, const QString &host, const QString &user,
+          const QString &password)
+{
+    dlg.NewBtnClick();
+    dlg.Name->setText(name);
+    dlg.Host->setText(host);
+    dlg.User->setText(user);
+    dlg.Password->setText(password);
+    dlg.Encryption->setCurrentIndex(int(FtpEncryption::None));
+}
+
+QVariant storedValue(const QString &site, const QString &key)
+{
+    const auto settings = OpenSettingsFile();
+    return settings->value(QStringLiteral("Sites/") + SiteStore::EncodeSiteKey(site) +
+                           QLatin1Char('/') + key);
+}
+
+QByteArray settingsFileBytes()
+{
+    const auto settings = OpenSettingsFile();
+    settings->sync();
+    QFile file(settings->fileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int rowOf(const TSiteManager &dlg, const QString &name)
+{
+    for (int row = 0; row < dlg.SiteListBox->count(); ++row) {
+        if (dlg.SiteListBox->item(row)->text() == name)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestSiteKeyring::initTestCase()
+{
+    QVERIFY2(m_keyring.start(), qPrintable(m_keyring.errorString()));
+}
+
+void TestSiteKeyring::init()
+{
+    const auto settings = OpenSettingsFile();
+    settings->clear();
+    settings->sync();
+}
+
+void TestSiteKeyring::saveKeepsPasswordOutOfSettings()
+{
+    QStringList log;
+    TSiteManager dlg;
+    dlg.setLogStatus([&log](const QString &line) { log << line; });
+    fill(dlg, QStringLiteral("Kept site"), QStringLiteral("ftp.example.org"),
+         QStringLiteral("webmaster"), QStringLiteral("s3cret pässword"));
+    dlg.SaveBtnClick();
+
+    bool found = false;
+    QCOMPARE(m_keyring.lookup(service(), QStringLiteral("Kept site"), &found),
+             QStringLiteral("s3cret pässword"));
+    QVERIFY(found);
+    QCOMPARE(storedValue(QStringLiteral("Kept site"), QStringLiteral("Password")).toString(),
+             QString());
+    QCOMPARE(storedValue(QStringLiteral("Kept site"), QStringLiteral("PasswordInKeyring")).toInt(),
+             1);
+    QCOMPARE(storedValue(QStringLiteral("Kept site"), QStringLiteral("SavePw")).toInt(), 1);
+    // Neither the clear text nor its scrambled form is anywhere in the file.
+    const QByteArray file = settingsFileBytes();
+    const QString scrambled = SiteStore::EncodeStoredPassword(QStringLiteral("s3cret pässword"),
+                                                              SiteStore::PasswordKey());
+    QVERIFY(!file.isEmpty());
+    QVERIFY(!file.contains("s3cret"));
+    QVERIFY(!file.contains(scrambled.toLatin1()));
+    QVERIFY(log.isEmpty());
+    QVERIFY(!dlg.passwords().keyringMissing());
+}
+
+void TestSiteKeyring::reopenedManagerReadsKeyring()
+{
+    {
+        TSiteManager first;
+        fill(first, QStringLiteral("Again"), QStringLiteral("ftp.example.org"),
+             QStringLiteral("webmaster"), QStringLiteral("from the keyring"));
+        first.SaveBtnClick();
+    }
+    TSiteManager dlg; // loads the profiles anew
+    const int row = rowOf(dlg, QStringLiteral("Again"));
+    QVERIFY(row >= 0);
+    QVERIFY(dlg.siteAt(row)->PasswordInKeyring);
+    QCOMPARE(dlg.siteAt(row)->Password, QString()); // not asked before it is shown
+    dlg.showSiteAt(row);
+    QCOMPARE(dlg.Password->text(), QStringLiteral("from the keyring"));
+    QCOMPARE(dlg.sitePassword(), QStringLiteral("from the keyring"));
+}
+
+void TestSiteKeyring::connectLogsIn()
+{
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    {
+        TSiteManager first;
+        fill(first, QStringLiteral("Local server"), server.host(), QStringLiteral("bob"),
+             QStringLiteral("secret"));
+        first.SaveBtnClick();
+    }
+    QVERIFY(storedValue(QStringLiteral("Local server"), QStringLiteral("Password"))
+                .toString()
+                .isEmpty());
+
+    QWidget window;
+    TSiteManager sites(&window);
+    TServerLog log(&window);
+    TStatusBar status(&window);
+    ConnectPanel panel(&window);
+    TFtpClient ftp;
+    SessionState state;
+    RuntimeSettings settings;
+    settings.FtpPort = server.port();
+    settings.TimeoutSeconds = 5;
+    FtpSession session(&ftp, &state, &settings, &log, &panel, &status, &sites, &window);
+    sites.setLogStatus([&session](const QString &line) { session.LogStatus(line); });
+
+    // As the Site Manager hands over: the profile is picked, Connect pressed.
+    sites.SiteListBox->setCurrentRow(rowOf(sites, QStringLiteral("Local server")));
+    sites.ConnectBtnClick();
+    QCOMPARE(sites.result(), int(QDialog::Accepted));
+    session.ConnectFromSite();
+    QTRY_VERIFY_WITH_TIMEOUT(state.Connected, 10000);
+    QVERIFY(server.receivedCommands().contains("PASS secret"));
+    QVERIFY(!log.toPlainText().contains(QStringLiteral("keyring")));
+}
+
+void TestSiteKeyring::scrambledPasswordMovesOnUse()
+{
+    // A profile written before the keyring: the scrambled password in the file.
+    TSite old;
+    old.Name = QStringLiteral("Older");
+    old.Host = QStringLiteral("ftp.example.org");
+    old.User = QStringLiteral("webmaster");
+    old.Password = QStringLiteral("old secret");
+    old.SavePw = true;
+    QVERIFY(SiteStore::StoreSite(old));
+    QVERIFY(!storedValue(QStringLiteral("Older"), QStringLiteral("Password")).toString().isEmpty());
+
+    TSiteManager dlg;
+    const int row = rowOf(dlg, QStringLiteral("Older"));
+    dlg.SiteListBox->setCurrentRow(row); // only shown: nothing moves yet
+    bool found = true;
+    m_keyring.lookup(service(), QStringLiteral("Older"), &found);
+    QVERIFY(!found);
+
+    dlg.ConnectBtnClick(); // used
+    QCOMPARE(m_keyring.lookup(service(), QStringLiteral("Older")), QStringLiteral("old secret"));
+    QCOMPARE(storedValue(QStringLiteral("Older"), QStringLiteral("Password")).toString(),
+             QString());
+    QCOMPARE(storedValue(QStringLiteral("Older"), QStringLiteral("PasswordInKeyring")).toInt(), 1);
+    QCOMPARE(dlg.sitePassword(), QStringLiteral("old secret"));
+
+    // The host picked in the main window uses the profile as well.
+    TSite other = old;
+    other.Name = QStringLiteral("Older too");
+    other.Password = QStringLiteral("second");
+    QVERIFY(SiteStore::StoreSite(other));
+    TSiteManager again;
+    again.showSiteAt(rowOf(again, QStringLiteral("Older too")));
+    QCOMPARE(m_keyring.lookup(service(), QStringLiteral("Older too")), QStringLiteral("second"));
+    QCOMPARE(storedValue(QStringLiteral("Older too"), QStringLiteral("Password")).toString(),
+             QString());
+}
+
+void TestSiteKeyring::scrambledPasswordMovesOnSave()
+{
+    TSite old;
+    old.Name = QStringLiteral("Saved later");
+    old.Host = QStringLiteral("ftp.example.org");
+    old.User = QStringLiteral("webmaster");
+    old.Password = QStringLiteral("was scrambled");
+    old.SavePw = true;
+    QVERIFY(SiteStore::StoreSite(old));
+
+    TSiteManager dlg;
+    dlg.SiteListBox->setCurrentRow(rowOf(dlg, QStringLiteral("Saved later")));
+    dlg.RemoteDir->setText(QStringLiteral("/www"));
+    dlg.SaveBtnClick();
+    QCOMPARE(m_keyring.lookup(service(), QStringLiteral("Saved later")),
+             QStringLiteral("was scrambled"));
+    QCOMPARE(storedValue(QStringLiteral("Saved later"), QStringLiteral("Password")).toString(),
+             QString());
+    QCOMPARE(storedValue(QStringLiteral("Saved later"), QStringLiteral("RemoteDir")).toString(),
+             QStringLiteral("/www"));
+}
+
+void TestSiteKeyring::untickingSavePasswordForgets()
+{
+    TSiteManager dlg;
+    fill(dlg, QStringLiteral("Forgotten"), QStringLiteral("ftp.example.org"),
+         QStringLiteral("webmaster"), QStringLiteral("short-lived"));
+    dlg.SaveBtnClick();
+    bool found = false;
+    m_keyring.lookup(service(), QStringLiteral("Forgotten"), &found);
+    QVERIFY(found);
+
+    dlg.savePW->setChecked(false);
+    dlg.SaveBtnClick();
+    m_keyring.lookup(service(), QStringLiteral("Forgotten"), &found);
+    QVERIFY(!found);
+    QCOMPARE(storedValue(QStringLiteral("Forgotten"), QStringLiteral("Password")).toString(),
+             QString());
+    QCOMPARE(storedValue(QStringLiteral("Forgotten"), QStringLiteral("PasswordInKeyring")).toInt(),
+             0);
+}
+
+void TestSiteKeyring::deleteForgets()
+{
+    TSiteManager dlg;
+    fill(dlg, QStringLiteral("Deleted"), QStringLiteral("ftp.example.org"),
+         QStringLiteral("webmaster"), QStringLiteral("gone soon"));
+    dlg.SaveBtnClick();
+    bool found = false;
+    m_keyring.lookup(service(), QStringLiteral("Deleted"), &found);
+    QVERIFY(found);
+    dlg.DeleteBtnClick();
+    m_keyring.lookup(service(), QStringLiteral("Deleted"), &found);
+    QVERIFY(!found);
+}
+
+void TestSiteKeyring::keyringRoundTrip()
+{
+    // An entry made by another program is read the same way.
+    QVERIFY(m_keyring.store(service(), QStringLiteral("outside"), QStringLiteral("x y z")));
+    SiteKeyring keyring;
+    SiteKeyring::Result read = keyring.read(QStringLiteral("outside"));
+    QCOMPARE(int(read.status), int(SiteKeyring::Status::Ok));
+    QCOMPARE(read.password, QStringLiteral("x y z"));
+    QCOMPARE(int(keyring.read(QStringLiteral("never stored")).status),
+             int(SiteKeyring::Status::NotFound));
+    QCOMPARE(int(keyring.remove(QStringLiteral("never stored")).status),
+             int(SiteKeyring::Status::Ok));
+}
+
+HB_TEST_MAIN(TestSiteKeyring, QApplication)
+#include "tst_sitekeyring.moc"
