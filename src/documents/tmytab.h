@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/documentcodec.h"
+#include "documents/remotedocument.h"
 
 #include <QString>
 #include <QWidget>
@@ -43,8 +44,11 @@ public:
     // reload after another program changed the file) reads it so. Unset:
     // found in the file's bytes.
     std::optional<EncodingChoice> ChosenEncoding;
+    // The server's side of a document of a server.
+    RemoteDocumentState Server;
 
     void SetFileName(const QString &name);
+    void SetCaption(const QString &caption); // a caption other than the file name
     void MarkModified(bool modified);
     bool IsModified() const;
     bool WriteToFile(const QString &path, QString *error = nullptr);

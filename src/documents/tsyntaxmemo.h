@@ -43,6 +43,8 @@ public:
     bool LoadFromFileAs(const QString &path, EncodingChoice choice, QString *error = nullptr);
     // Writes the text; the undo history stays and this becomes the saved state.
     bool SaveKeepingUndo(const QString &path, QString *error = nullptr);
+    // The bytes a save would write now; the editor stays as it is.
+    QByteArray EncodedText() const;
     TextEncoding encoding() const { return m_encoding; }
     void setEncoding(TextEncoding e);
     // The line ends found at the last load or save.
