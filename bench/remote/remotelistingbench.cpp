@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -207,6 +208,9 @@ int main(int argc, char **argv)
     RuntimeSettings settings;
     QWidget window;
     RemoteDirectory remote(&ftp, &state, &settings, &window);
+    // A listing file of its own: other programs use the shared temporary folder.
+    QTemporaryDir listingDir;
+    remote.setTempDir(listingDir.path() + QLatin1Char('/'));
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(remote.panelHistory);
     layout->addWidget(remote.ListView);

@@ -946,6 +946,9 @@ void TestListingParser::linesAreReadOnlyToTheirEnd()
 {
     const QByteArray tail = " ZZTAIL -> ZZTARGET 99 Jan 1 12:00 ZZNAME";
     const QList<QByteArray> lines = {"-rw-r--r-- 1 a b 100 Jan 10 12:00",
+                                     "type=file;size=1;",
+                                     "-rw-r--r-- 1 a b 100 Oct 08, 2002 09:47",
+                                     "crw-r--r-- 1 a b 1, 3 Jan 10 2020",
                                      "-rw-r--r-- 1 a b 100 Jan 10",
                                      "lrwxrwxrwx 1 a b 1 Jan 10 12:00 x ->",
                                      "drwxr-xr-x   folder",
@@ -955,7 +958,8 @@ void TestListingParser::linesAreReadOnlyToTheirEnd()
         const QByteArray buffer = line + tail;
         const QByteArrayView view(buffer.constData(), line.size());
         for (const auto &e : {ListingParser::ParseUnixLine(view, options()),
-                              ListingParser::ParseWindowsLine(view, options())}) {
+                              ListingParser::ParseWindowsLine(view, options()),
+                              ListingParser::ParseMlsdLine(view, options())}) {
             if (!e)
                 continue;
             const QString all =
@@ -964,8 +968,8 @@ void TestListingParser::linesAreReadOnlyToTheirEnd()
         }
     }
     QRandomGenerator rng(20261220);
-    const char alphabet[] = "drwx-l 0123456789:JanMaiDez<DIR>->.\t\xe9\xc3";
-    for (int i = 0; i < 20000; ++i) {
+    const char alphabet[] = "drwx-l 0123456789:JanMaiDez<DIR>->.,\t\xe9\xc3\xe6\x9c\x88type=;size";
+    for (int i = 0; i < 60000; ++i) {
         QByteArray line;
         const int n = int(rng.bounded(60));
         for (int k = 0; k < n; ++k)
@@ -973,7 +977,8 @@ void TestListingParser::linesAreReadOnlyToTheirEnd()
         const QByteArray buffer = line + tail;
         const QByteArrayView view(buffer.constData(), line.size());
         for (const auto &e : {ListingParser::ParseUnixLine(view, options()),
-                              ListingParser::ParseWindowsLine(view, options())}) {
+                              ListingParser::ParseWindowsLine(view, options()),
+                              ListingParser::ParseMlsdLine(view, options())}) {
             if (e)
                 QVERIFY(!QString(e->Name + e->LinkTarget).contains(QLatin1String("ZZ")));
         }
