@@ -137,7 +137,7 @@ void TMainForm::createRemote()
         return Session->IsBinaryExtension(ext);
     };
     hooks.openDocument = [this](const QString &folder, const RemoteEntry &entry) {
-        Documents->OpenDocument(folder, entry.Name, true, entry.RawName);
+        Documents->OpenDocument(folder, entry.Name, true, entry.RawName, &entry);
     };
     hooks.insertImageLink = [this](const RemoteEntry &entry) {
         Documents->InsertImageLink(entry.Name, entry.RawName);
@@ -269,6 +269,7 @@ void TMainForm::createDocuments()
     m_seams.askSaveChangesForClose = [this] { return Documents->AskSaveChangesForClose(); };
     m_seams.closeCurrentDocument = [this] { Documents->CloseCurrentDocument(); };
     m_seams.checkReload = [this] { Documents->CheckReload(); };
+    m_seams.offerUnsentDocuments = [this] { Documents->OfferUnsentDocuments(); };
     m_seams.saveTemplates = [this] { Documents->SaveTemplates(); };
 }
 

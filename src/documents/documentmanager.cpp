@@ -1,6 +1,5 @@
 #include "documents/documentmanager.h"
 
-#include "ui/messagebox.h"
 #include "documents/documenthelpers.h"
 #include "documents/tfinddialog.h"
 #include "documents/timagezoom.h"
@@ -11,6 +10,7 @@
 #include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
 #include "sites/currentsiteprofile.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 // The cursors live in this static library's resources, which need an
 // explicit start.
@@ -66,6 +67,10 @@ DocumentManager::DocumentManager(QTabWidget *pageControl, TFtpClient *ftp, Sessi
     }
     if (m_ftp)
         connect(m_ftp, &TFtpClient::OnRequestDone, this, &DocumentManager::onRequestDone);
+    m_journalTimer = new QTimer(this);
+    m_journalTimer->setInterval(3000);
+    connect(m_journalTimer, &QTimer::timeout, this, &DocumentManager::journalTick);
+    m_journalTimer->start();
 }
 
 DocumentManager::~DocumentManager() = default;

@@ -2,6 +2,7 @@
 
 #include "documents/codetemplates.h"
 #include "documents/documentenvironment.h"
+#include "documents/remotedocument.h"
 
 #include <QHash>
 #include <QObject>
@@ -15,6 +16,8 @@ class QComboBox;
 class QMenu;
 class QTabWidget;
 class QWidget;
+struct RemoteEntry;
+struct UnsentRecord;
 class TFindDialog;
 class TFtpClient;
 class TMyTab;
@@ -94,12 +97,15 @@ public:
     QString pictureSizeText() const;
     QString pictureZoomText() const;
     // A save's upload runs, or its completion is still to be handled.
-    bool uploadRunning() const { return m_upload.active || !m_settling.isEmpty(); }
+    bool uploadRunning() const { return m_upload.active; }
 
     // Commands.
     TMyTab *NewDocument();
+    // listed: the remote list's entry the open came from (its size, date
+    // and permissions stand in for what the server cannot tell).
     TMyTab *OpenDocument(const QString &folder, const QString &name, bool remote,
-                         const QByteArray &remoteName = QByteArray());
+                         const QByteArray &remoteName = QByteArray(),
+                         const RemoteEntry *listed = nullptr);
     TMyTab *OpenLocalFile(const QString &path);
     void mOpenClick();
     void mSaveClick();
@@ -109,7 +115,6 @@ public:
     // Shutdown: every modified tab is offered for saving; false on Cancel.
     bool AskSaveChangesForClose();
     void CheckReload();
-    bool UploadFile(const QString &localPath, bool binary);
     void InsertImageLink(const QString &name, const QByteArray &remoteName = QByteArray());
     // The remote list inserts an image tag instead of opening the file: a
     // web page is active, image links are on and the extension is listed.
@@ -149,10 +154,15 @@ public:
     QString TempDir;
     quint8 UntitledCounter = 0;
     qint32 ReplacePos = 0;
-    // When no session controller finishes the upload of a saved document
-    // (tests, or a window without one), the manager does it: back to the
-    // shown directory or re-read the listing, busy state cleared.
-    bool FinishUploadItself = false;
+    // Unsaved typing of modified documents of a server goes to the unsent
+    // folder this often.
+    void setJournalInterval(int milliseconds);
+    // At start: the documents a crash or a failed upload left in the unsent
+    // folder are offered (open, retry the upload, discard).
+    void OfferUnsentDocuments();
+    // A document of the unsent folder as a tab; retry: it is uploaded as
+    // soon as a session with its server and user is up.
+    TMyTab *OpenUnsent(const QString &id, bool retry);
 
     // DocumentEnvironment
     TSyntaxMemoParser *parserFor(quint8 kind) override;
@@ -182,6 +192,14 @@ private:
     // Saved, declined, cancelled, or the tab was closed while the prompt
     // waited (someone else already handled it).
     enum class SaveAnswer { Saved, Declined, Cancelled, Closed };
+    // How one attempt of a save's server part ended.
+    enum class UploadOutcome {
+        Done,           // the server holds the new bytes
+        Unchanged,      // nothing to send
+        Failed,         // refused or cut; the server's file is as before
+        ConnectionLost, // the session is gone: a reconnect may retry
+        Held,           // not sent: the file changed on the server, or another server
+    };
     struct Upload
     {
         bool active = false;
@@ -189,6 +207,16 @@ private:
         QString path;
         QString returnDir; // the shown directory, when the save left it
         quint64 serial = 0;
+        // Copies of the tab's identity: the save goes on when it is closed.
+        QString remoteFolder;
+        QString name;
+        QByteArray hostName; // the name on the server
+        QByteArray bytes;    // as written to the local copy
+        RemoteDocumentState server;
+        bool overwriteApproved = false;
+        QByteArray staleTemp;   // a temporary name a cut attempt may have left
+        QByteArray staleBackup; // the original, moved aside when the cut came
+        QString why;            // the reason a failed or held save gives
     };
     void createActions();
     void applyDefaults();
@@ -201,7 +229,29 @@ private:
     void removeFolderApart(const QString &copyPath);
     void deleteLocalCopy(TMyTab *tab);
     void onRequestDone(int rqType, int error);
-    void finishUpload(const Upload &done, bool ok);
+    Upload uploadFor(TMyTab *tab, const QString &path) const;
+    void runUpload(quint64 serial);
+    UploadOutcome uploadOnce(Upload &job);
+    UploadOutcome transfer(Upload &job, const MlstFacts &original);
+    bool storeAs(const QByteArray &remote, Upload &job, bool *started);
+    bool connectionGone() const;
+    bool renameRemote(const QByteArray &from, const QByteArray &to);
+    void deleteRemoteQuietly(const QByteArray &name);
+    bool featured(const char *feature) const;
+    bool offersFingerprint() const;
+    // The server's fingerprint of name; facts: the MLST facts when read so.
+    RemoteFingerprint readFingerprint(const QByteArray &name, RemoteFingerprint::Source listed,
+                                      MlstFacts *facts = nullptr);
+    RemoteFingerprint listedFingerprint(const QByteArray &name);
+    bool tempUploadWanted() const;
+    bool profileApplies() const;
+    void openServerCopy(Upload &job);
+    void finishUpload(Upload done, UploadOutcome outcome);
+    void keepUnsent(Upload &job, bool uploadFailed);
+    void dropUnsent(TMyTab *tab);
+    void journalTick();
+    void retryPendingUploads();
+    UnsentRecord recordFor(const TMyTab *tab) const;
     // A folder for the local copy name in local that no other open tab uses
     // (local itself, or a new "harbelune-XXXXXX" folder inside it).
     QString folderOfItsOwn(const QString &local, const QString &name,
@@ -226,8 +276,10 @@ private:
     TFindDialog *m_findDialog = nullptr;
     class TReplaceDialog *m_replaceDialog = nullptr;
 
-    Upload m_upload;          // the save's upload, from before its change of directory
-    QList<Upload> m_settling; // stores ended, their completion still queued
+    Upload m_upload;           // the save's upload, from before its change of directory
+    bool m_inTransfer = false; // its requests run: BusyState stays DocumentTransfer
     quint64 m_uploadSerial = 0;
+    class QTimer *m_journalTimer = nullptr;
+    QList<QPointer<TMyTab>> m_retryUploads; // unsent documents to upload once connected
     QStringList m_deleteAfterUpload;
 };

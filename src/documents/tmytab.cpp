@@ -1,11 +1,11 @@
 #include "documents/tmytab.h"
 
-#include "ui/messagebox.h"
 #include "documents/documentenvironment.h"
 #include "documents/documenthelpers.h"
 #include "documents/timagezoom.h"
 #include "documents/tsyntaxmemo.h"
 #include "documents/tsyntaxmemoparser.h"
+#include "ui/messagebox.h"
 
 #include <QKeyEvent>
 #include <QStyle>
@@ -29,6 +29,13 @@ void TMyTab::SetFileName(const QString &name)
     FileName = name;
     m_caption = name;
     setAccessibleName(name);
+    refreshTab();
+}
+
+void TMyTab::SetCaption(const QString &caption)
+{
+    m_caption = caption;
+    setAccessibleName(caption);
     refreshTab();
 }
 

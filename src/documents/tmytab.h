@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/remotedocument.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -36,8 +38,11 @@ public:
     qint32 SavedUndoDepth = 0;
     // The last save could not reach the server: the local copy is newer.
     bool ServerOutdated = false;
+    // The server's side of a document of a server.
+    RemoteDocumentState Server;
 
     void SetFileName(const QString &name);
+    void SetCaption(const QString &caption); // a caption other than the file name
     void MarkModified(bool modified);
     bool IsModified() const;
     bool WriteToFile(const QString &path, QString *error = nullptr);

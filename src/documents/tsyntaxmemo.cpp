@@ -129,6 +129,15 @@ bool TSyntaxMemo::SaveKeepingUndo(const QString &path, QString *error)
     return true;
 }
 
+QByteArray TSyntaxMemo::EncodedText() const
+{
+    const QString content = DocumentText();
+    std::optional<QByteArray> bytes = DocumentCodec::encode(content, m_encoding);
+    if (!bytes)
+        bytes = DocumentCodec::encode(content, TextEncoding::Utf8);
+    return bytes.value_or(QByteArray());
+}
+
 QString TSyntaxMemo::DocumentText() const
 {
     const long length = SendScintilla(SCI_GETLENGTH);

@@ -40,6 +40,8 @@ public:
     bool LoadFromFile(const QString &path, QString *error = nullptr);
     // Writes the text; the undo history stays and this becomes the saved state.
     bool SaveKeepingUndo(const QString &path, QString *error = nullptr);
+    // The bytes a save would write now; the editor stays as it is.
+    QByteArray EncodedText() const;
     TextEncoding encoding() const { return m_encoding; }
     void setEncoding(TextEncoding e) { m_encoding = e; }
     bool Modified() const { return isModified(); }

@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QRegularExpression>
+#include <QSslSocket>
 
 namespace {
 
@@ -29,12 +31,14 @@ int messageCode(const QString &message)
 
 TFtpClient::TFtpClient(QObject *parent)
     : QObject(parent)
-    , m_control(new QTcpSocket(this))
+    , m_control(new QSslSocket(this))
 {
-    connect(m_control, &QTcpSocket::connected, this, &TFtpClient::onControlConnected);
-    connect(m_control, &QTcpSocket::readyRead, this, &TFtpClient::onControlReadyRead);
-    connect(m_control, &QTcpSocket::disconnected, this, &TFtpClient::onControlDisconnected);
-    connect(m_control, &QTcpSocket::errorOccurred, this, &TFtpClient::onControlError);
+    connect(m_control, &QSslSocket::connected, this, &TFtpClient::onControlConnected);
+    connect(m_control, &QSslSocket::readyRead, this, &TFtpClient::onControlReadyRead);
+    connect(m_control, &QSslSocket::disconnected, this, &TFtpClient::onControlDisconnected);
+    connect(m_control, &QSslSocket::errorOccurred, this, &TFtpClient::onControlError);
+    connect(m_control, &QSslSocket::encrypted, this, &TFtpClient::onControlEncrypted);
+    connect(m_control, &QSslSocket::sslErrors, this, &TFtpClient::onControlSslErrors);
     m_timeoutTimer.setSingleShot(true);
     connect(&m_timeoutTimer, &QTimer::timeout, this, &TFtpClient::onTimeoutCheck);
 }
@@ -121,6 +125,7 @@ bool TFtpClient::prepareDataChannel()
     connect(m_data, &FtpDataChannel::progress, this, &TFtpClient::onDataProgress);
     connect(m_data, &FtpDataChannel::closed, this, &TFtpClient::onDataClosed);
     connect(m_data, &FtpDataChannel::failed, this, &TFtpClient::onDataFailed);
+    prepareDataTls();
     if (kind == FtpRequest::Store) {
         if (!m_data->openUploadFile(m_localFileName, !m_binary)) {
             finish(550, QStringLiteral("550 Cannot open local file ") + m_localFileName +
@@ -145,14 +150,14 @@ void TFtpClient::advance()
     Command &c = m_request.commands[m_request.next++];
     switch (c.step) {
     case Step::Greeting: {
-        bool ok = false;
-        const quint16 port = m_port.trimmed().toUShort(&ok);
-        if (!ok || port == 0) {
+        bool ok = !m_port.trimmed().isEmpty();
+        const quint16 port = ok ? m_port.trimmed().toUShort(&ok) : defaultPort();
+        if ((!ok && !m_port.trimmed().isEmpty()) || port == 0) {
             finish(501, QStringLiteral("501 Invalid port: ") + m_port);
             return;
         }
         m_state = State::Connecting;
-        m_control->connectToHost(m_hostName, port);
+        connectControl(port);
         return;
     }
     case Step::Active: {
@@ -211,6 +216,10 @@ void TFtpClient::handleReply(const FtpReply &reply)
         return;
     const Command &c = m_request.commands.at(m_request.next - 1);
     const Step step = c.step;
+    if (step == Step::Auth) {
+        handleAuthReply(reply);
+        return;
+    }
     bool accepted = c.accepted.contains(reply.code);
     if (step == Step::Raw)
         accepted = reply.code < 500;
@@ -529,6 +538,7 @@ void TFtpClient::dropSession(const FtpReply &reply)
 void TFtpClient::closeControlQuietly()
 {
     m_state = State::Disconnected;
+    m_awaitingHandshake = false;
     m_parser.clear();
     m_features.clear();
     m_type = 0;
@@ -587,6 +597,10 @@ void TFtpClient::onControlError()
 {
     if (m_state == State::Disconnected)
         return;
+    if (m_control->error() == QAbstractSocket::SslHandshakeFailedError) {
+        cut(426, tlsErrorText());
+        return;
+    }
     if (m_state == State::Connecting) {
         cut(426, QStringLiteral("426 Cannot connect to %1: %2")
                      .arg(m_hostName, m_control->errorString()));
@@ -636,6 +650,12 @@ void TFtpClient::onTimeoutCheck()
 {
     if (!m_request.active || m_timeout <= 0)
         return;
+    if (m_askingCertificate) {
+        // The user reads the certificate: the server's silence is ours.
+        touch();
+        m_timeoutTimer.start(m_timeout * 1000);
+        return;
+    }
     const qint64 left = qint64(m_timeout) * 1000 - m_lastActivity.elapsed();
     if (left > 0) {
         m_timeoutTimer.start(int(left));

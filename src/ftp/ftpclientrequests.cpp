@@ -69,12 +69,12 @@ QList<TFtpClient::Command> TFtpClient::transferCommands(const QByteArray &line) 
 
 bool TFtpClient::ConnectAsync()
 {
-    return submit(FtpRequest::Connect,
-                  {command(Step::Greeting, QByteArray(), {220}),
-                   command(Step::User, "USER " + m_userName.toUtf8(), {331, 230}),
-                   command(Step::Pass, "PASS " + m_passWord.toUtf8(), {230}),
-                   command(Step::Features, "FEAT")},
-                  nullptr);
+    QList<Command> commands{command(Step::Greeting, QByteArray(), {220})};
+    commands += tlsCommands();
+    commands += {command(Step::User, "USER " + m_userName.toUtf8(), {331, 230}),
+                 command(Step::Pass, "PASS " + m_passWord.toUtf8(), {230}),
+                 command(Step::Features, "FEAT")};
+    return submit(FtpRequest::Connect, commands, nullptr);
 }
 
 bool TFtpClient::QuitAsync()

@@ -159,6 +159,9 @@ void FtpSession::connectClient()
     connect(m_ftp, &TFtpClient::OnReadyToTransmit, this, &FtpSession::FTPReadyToTransmit,
             Qt::DirectConnection);
     connect(m_ftp, &TFtpClient::OnRequestDone, this, &FtpSession::FTPRequestDone);
+    connect(m_ftp, &TFtpClient::OnCertificateCheck, this, &FtpSession::FTPCertificateCheck,
+            Qt::DirectConnection);
+    connect(m_ftp, &TFtpClient::OnEncrypted, m_panel, [this] { m_panel->setEncrypted(true); });
 }
 
 QStringList FtpSession::hostHistory() const

@@ -89,6 +89,7 @@ void FtpSession::mConnectClick()
         m_ftp->setPort(QString::number(port ? port : m_settings->FtpPort));
         m_ftp->setUserName(user);
     }
+    applyEncryption(host);
     m_ftp->SetPassive(m_hooks.passiveMode());
     // The profile's switch counts only when the profile is the one connected
     // to; the toolbar's own host takes the default.

@@ -155,6 +155,7 @@ void FtpSession::loginDone()
 
     addHostToHistory(dxHost->currentText());
     m_hooks.updateCommandState();
+    reportEncryption();
     m_state->BusyState = NotBusy;
 }
 
@@ -162,6 +163,7 @@ void FtpSession::sessionClosed(const QString &statusText)
 {
     m_state->Connected = false;
     m_state->SessionDropped = false;
+    m_panel->setEncrypted(false);
     mDisconnect->setEnabled(false);
     m_hooks.updateCommandState();
     LogStatus(statusText.isEmpty() ? tr("Disconnected !") : statusText);

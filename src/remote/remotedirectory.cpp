@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -21,7 +23,13 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -191,53 +199,137 @@ QString RemoteDirectory::listingFilePath() const
     return m_tempDir + QStringLiteral("harbelune.lst");
 }
 
+namespace {
+
+// Listings from this size on are read and parsed on a worker thread, and
+// lists from this many rows on are sorted there.
+constexpr qint64 AwayListingBytes = 256 * 1024;
+constexpr int AwaySortRows = 10000;
+
+// Runs work on a thread of its own and waits for it in a nested event loop,
+// so that the window keeps painting and answering meanwhile (as it does
+// while the FTP client's blocking requests wait). work must touch no widget.
+void runAway(const std::function<void()> &work)
+{
+    QEventLoop loop;
+    QThread *thread = QThread::create(work);
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+}
+
+// Frees rows on a pool thread: 100,000 of them take the window 20 ms or more.
+void discardAway(RemoteListModel::Prepared rows)
+{
+    if (rows.entries.size() < AwaySortRows) {
+        rows = {};
+        return;
+    }
+    QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows = {}; });
+}
+
+} // namespace
+
 void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
 {
     if (!m_state->Connected || !resumeSession())
         return;
     m_hooks.setBusy(true);
-    QList<RemoteEntry> entries;
-    bool listedParent = false;
+    const quint64 generation = ++m_refreshGeneration;
+    RemoteListModel::Prepared prepared;
+    bool parsed = false;
     // Whatever happens below, the list is shown again and the busy state ends.
     const auto finish = qScopeGuard([&] {
-        if (!listedParent && m_state->CurrentRemoteDir != QLatin1String("/"))
-            entries.append(ListingParser::ParentEntry()); // sorting puts it first
-        ListView->setUpdatesEnabled(false);
-        m_model->setEntries(std::move(entries)); // sorted once here
-        resizeColumns();
-        ListView->setUpdatesEnabled(true);
+        // A refresh started while this one waited has filled the list already.
+        if (generation == m_refreshGeneration) {
+            if (!parsed) {
+                prepared = {};
+                if (m_state->CurrentRemoteDir != QLatin1String("/"))
+                    prepared.entries.append(ListingParser::ParentEntry());
+                prepared = RemoteListModel::Prepare(
+                    std::move(prepared.entries), m_model->sortColumn(), m_model->sortDescending());
+            }
+            ListView->setUpdatesEnabled(false);
+            discardAway(m_model->setPrepared(std::move(prepared)));
+            resizeColumns();
+            ListView->setUpdatesEnabled(true);
+            if (focusIndex >= 0 && focusIndex < m_model->rowCount())
+                ListView->selectionModel()->setCurrentIndex(m_model->index(focusIndex, 0),
+                                                            QItemSelectionModel::NoUpdate);
+        }
         m_hooks.clearProgressPanels();
         m_hooks.setBusy(false);
-        if (focusIndex >= 0 && focusIndex < m_model->rowCount())
-            ListView->selectionModel()->setCurrentIndex(m_model->index(focusIndex, 0),
-                                                        QItemSelectionModel::NoUpdate);
     });
 
     m_ftp->setHostFileName(QByteArray());
     m_ftp->setLocalFileName(listingFilePath());
     const bool listed = m_ftp->ListDir();
-    QByteArray data;
-    if (listed) {
-        QFile file(listingFilePath());
-        if (file.open(QIODevice::ReadOnly))
-            data = file.readAll();
-    } else {
+    if (!listed) {
         // The file may still hold an earlier directory: showing it as this
         // one would invite commands on names that are not here.
         m_hooks.logStatus(tr("The directory listing could not be read."));
     }
     ListingParser::Options options;
     options.binaryExtensions = m_settings->BinaryExtensions;
-    const ListingParser::Result result = ListingParser::Parse(data, options);
-    m_state->ServerIsWindows = result.serverIsWindows;
-    listedParent = result.listedParent;
-    entries = result.entries;
+    const QString path = listingFilePath();
+    const bool atRoot = m_state->CurrentRemoteDir == QLatin1String("/");
+    const int column = m_model->sortColumn();
+    const bool descending = m_model->sortDescending();
+    bool serverIsWindows = false;
+    // Read, parse, key and sort: plain data only, so it may run away from the window.
+    auto work = [&] {
+        QByteArray data;
+        if (listed) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                data = file.readAll();
+        }
+        ListingParser::Result result = ListingParser::Parse(data, options);
+        serverIsWindows = result.serverIsWindows;
+        if (!result.listedParent && !atRoot)
+            result.entries.append(ListingParser::ParentEntry()); // sorting puts it first
+        prepared = RemoteListModel::Prepare(std::move(result.entries), column, descending);
+    };
+    if (listed && QFileInfo(path).size() >= AwayListingBytes)
+        runAway(work);
+    else
+        work();
+    if (generation == m_refreshGeneration)
+        m_state->ServerIsWindows = serverIsWindows;
+    parsed = true;
 }
 
 void RemoteDirectory::resizeColumns()
 {
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        ListView->resizeColumnToContents(c);
+    const int rows = m_model->rowCount();
+    if (rows <= 2000) {
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            ListView->resizeColumnToContents(c);
+        return;
+    }
+    // Measuring every row of a huge list would block the window; the widest
+    // text is among the longest ones, so only those are measured.
+    constexpr int Candidates = 48;
+    QHeaderView *header = ListView->header();
+    const QList<RemoteEntry> &entries = m_model->entries();
+    std::vector<std::pair<qsizetype, int>> lengths(static_cast<size_t>(rows));
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        QString RemoteEntry::*const field = c == 0   ? &RemoteEntry::Name
+                                            : c == 1 ? &RemoteEntry::SizeText
+                                            : c == 2 ? &RemoteEntry::Modified
+                                                     : &RemoteEntry::Attributes;
+        for (int r = 0; r < rows; ++r)
+            lengths[size_t(r)] = {-(entries.at(r).*field).size(), r};
+        const auto mid = lengths.begin() + std::min<qsizetype>(Candidates, rows);
+        std::nth_element(lengths.begin(), mid, lengths.end());
+        int width = header->sectionSizeHint(c);
+        for (auto it = lengths.begin(); it != mid; ++it)
+            width =
+                std::max(width, ListView->sizeHintForIndex(m_model->index(it->second, c)).width());
+        header->resizeSection(c, width);
+    }
 }
 
 void RemoteDirectory::changeRemoteDirectoryRaw(const QByteArray &path)
@@ -384,9 +476,33 @@ void RemoteDirectory::ListViewChange()
 void RemoteDirectory::ListViewColumnClick(int column)
 {
     const bool descending = column == m_model->sortColumn() ? !m_model->sortDescending() : false;
-    m_model->sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    ListView->header()->setSortIndicator(column,
-                                         descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    ListView->header()->setSortIndicator(column, order);
+    if (m_model->rowCount() < AwaySortRows) {
+        m_model->sort(column, order);
+        return;
+    }
+    // A large list is sorted on a worker; the rows are shared with it, not copied.
+    const quint64 revision = m_model->revision();
+    RemoteListModel::Prepared sorted;
+    QList<int> sortedOrder;
+    {
+        const QList<RemoteEntry> entries = m_model->entries();
+        const QList<RemoteSort::Keys> keys = m_model->keys();
+        m_model->setSortState(column, descending); // a refill meanwhile sorts this way
+        runAway([&] {
+            sortedOrder = RemoteListModel::SortedOrder(entries, keys, column, descending);
+            sorted = RemoteListModel::Reorder(entries, keys, sortedOrder, column, descending);
+        });
+    }
+    if (m_model->revision() == revision) {
+        discardAway(m_model->applySorted(std::move(sorted), sortedOrder));
+        return;
+    }
+    discardAway(std::move(sorted));
+    // The rows changed meanwhile; when this click is still the last one, sort them now.
+    if (m_model->sortColumn() == column && m_model->sortDescending() == descending)
+        m_model->sort(column, order);
 }
 
 void RemoteDirectory::InitSortColumn()

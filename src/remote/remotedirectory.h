@@ -165,4 +165,5 @@ private:
     RemoteListModel *m_model;
     QString m_tempDir;
     bool m_historyChangeQueued = false;
+    quint64 m_refreshGeneration = 0; // a newer refresh fills the list instead of an older one
 };

@@ -107,76 +107,120 @@ bool RemoteListModel::setData(const QModelIndex &index, const QVariant &value, i
 
 void RemoteListModel::sort(int column, Qt::SortOrder order)
 {
-    m_sortColumn = column;
-    m_descending = order == Qt::DescendingOrder;
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    QList<int> oldRows;
-    oldRows.reserve(before.size());
-    for (const QModelIndex &i : before)
-        oldRows.append(i.row());
-
-    const QList<int> order_ = sortedOrder();
-    QList<RemoteEntry> entries;
-    QList<RemoteSort::Keys> keys;
-    entries.reserve(m_entries.size());
-    keys.reserve(m_keys.size());
-    QList<int> newRowOf(m_entries.size());
-    for (int newRow = 0; newRow < order_.size(); ++newRow) {
-        const int old = order_.at(newRow);
-        newRowOf[old] = newRow;
-        entries.append(std::move(m_entries[old]));
-        keys.append(std::move(m_keys[old]));
-    }
-    m_entries = std::move(entries);
-    m_keys = std::move(keys);
-
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (int i = 0; i < before.size(); ++i)
-        after.append(index(newRowOf.at(oldRows.at(i)), before.at(i).column()));
-    changePersistentIndexList(before, after);
-    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    const bool descending = order == Qt::DescendingOrder;
+    const QList<int> sorted = SortedOrder(m_entries, m_keys, column, descending);
+    applySorted(Reorder(m_entries, m_keys, sorted, column, descending), sorted);
 }
 
-QList<int> RemoteListModel::sortedOrder() const
+RemoteListModel::Prepared RemoteListModel::Reorder(const QList<RemoteEntry> &entries,
+                                                   const QList<RemoteSort::Keys> &keys,
+                                                   const QList<int> &order, int column,
+                                                   bool descending)
 {
-    const int col = m_sortColumn;
-    const bool desc = m_descending;
-    QList<int> order(m_entries.size());
+    Prepared p;
+    p.column = column;
+    p.descending = descending;
+    p.entries.reserve(order.size());
+    p.keys.reserve(order.size());
+    for (const int old : order) {
+        p.entries.append(entries.at(old));
+        p.keys.append(keys.at(old));
+    }
+    return p;
+}
+
+RemoteListModel::Prepared RemoteListModel::applySorted(Prepared sorted, const QList<int> &order)
+{
+    m_sortColumn = sorted.column;
+    m_descending = sorted.descending;
+    if (order.size() != m_entries.size() || sorted.entries.size() != m_entries.size())
+        return sorted;
+    ++m_revision;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    if (!before.isEmpty()) {
+        QList<int> newRowOf(m_entries.size());
+        for (int newRow = 0; newRow < order.size(); ++newRow)
+            newRowOf[order.at(newRow)] = newRow;
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex &i : before)
+            after.append(createIndex(newRowOf.at(i.row()), i.column()));
+        changePersistentIndexList(before, after);
+    }
+    std::swap(m_entries, sorted.entries);
+    std::swap(m_keys, sorted.keys);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return sorted;
+}
+
+void RemoteListModel::setSortState(int column, bool descending)
+{
+    m_sortColumn = column;
+    m_descending = descending;
+}
+
+QList<int> RemoteListModel::SortedOrder(const QList<RemoteEntry> &entries,
+                                        const QList<RemoteSort::Keys> &keys, int column,
+                                        bool descending)
+{
+    QList<int> order(entries.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return RemoteSort::Compare(m_entries.at(a), m_keys.at(a), m_entries.at(b), m_keys.at(b),
-                                   col, desc) < 0;
+        return RemoteSort::Compare(entries.at(a), keys.at(a), entries.at(b), keys.at(b), column,
+                                   descending) < 0;
     });
     return order;
 }
 
-void RemoteListModel::sortRows()
+RemoteListModel::Prepared RemoteListModel::Prepare(QList<RemoteEntry> entries, int column,
+                                                   bool descending)
 {
-    const QList<int> order = sortedOrder();
-    QList<RemoteEntry> entries;
     QList<RemoteSort::Keys> keys;
-    entries.reserve(m_entries.size());
-    keys.reserve(m_keys.size());
+    keys.reserve(entries.size());
+    for (const RemoteEntry &e : std::as_const(entries))
+        keys.append(RemoteSort::MakeKeys(e));
+    const QList<int> order = SortedOrder(entries, keys, column, descending);
+    Prepared p;
+    p.entries.reserve(entries.size());
+    p.keys.reserve(keys.size());
     for (const int old : order) {
-        entries.append(std::move(m_entries[old]));
-        keys.append(std::move(m_keys[old]));
+        p.entries.append(std::move(entries[old]));
+        p.keys.append(std::move(keys[old]));
     }
-    m_entries = std::move(entries);
-    m_keys = std::move(keys);
+    p.column = column;
+    p.descending = descending;
+    return p;
 }
 
 void RemoteListModel::setEntries(QList<RemoteEntry> entries)
 {
+    setPrepared(Prepare(std::move(entries), m_sortColumn, m_descending));
+}
+
+RemoteListModel::Prepared RemoteListModel::setPrepared(Prepared prepared)
+{
+    if (prepared.column != m_sortColumn || prepared.descending != m_descending) {
+        const QList<int> order =
+            SortedOrder(prepared.entries, prepared.keys, m_sortColumn, m_descending);
+        QList<RemoteEntry> entries;
+        QList<RemoteSort::Keys> keys;
+        entries.reserve(order.size());
+        keys.reserve(order.size());
+        for (const int old : order) {
+            entries.append(std::move(prepared.entries[old]));
+            keys.append(std::move(prepared.keys[old]));
+        }
+        prepared.entries = std::move(entries);
+        prepared.keys = std::move(keys);
+    }
+    ++m_revision;
     beginResetModel();
-    m_entries = std::move(entries);
-    m_keys.clear();
-    m_keys.reserve(m_entries.size());
-    for (const RemoteEntry &e : std::as_const(m_entries))
-        m_keys.append(RemoteSort::MakeKeys(e));
-    sortRows();
+    // The old rows are freed after the reset, when the views no longer read them.
+    std::swap(m_entries, prepared.entries);
+    std::swap(m_keys, prepared.keys);
     endResetModel();
+    return prepared;
 }
 
 void RemoteListModel::clear()
@@ -202,6 +246,7 @@ void RemoteListModel::setEntryName(int row, const QString &name)
     e.RawName = name.toUtf8();
     e.NameIsUtf8 = true;
     m_keys[row] = RemoteSort::MakeKeys(e);
+    ++m_revision;
     const QModelIndex i = index(row, 0);
     Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole, RawNameRole});
 }

@@ -27,8 +27,42 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    // Rows with their sort keys, in the order of a sort state. Made by
+    // Prepare() on any thread, so that a large listing is keyed and sorted
+    // away from the window.
+    struct Prepared
+    {
+        QList<RemoteEntry> entries;
+        QList<RemoteSort::Keys> keys;
+        int column = RemoteSort::Unset;
+        bool descending = false;
+    };
+    static Prepared Prepare(QList<RemoteEntry> entries, int column, bool descending);
+    // The order of the rows for a sort state: new row -> old row. Pure.
+    static QList<int> SortedOrder(const QList<RemoteEntry> &entries,
+                                  const QList<RemoteSort::Keys> &keys, int column, bool descending);
+    // entries and keys put into order (new row -> old row), as the rows of
+    // that sort state. Pure; the lists are shared, not changed.
+    static Prepared Reorder(const QList<RemoteEntry> &entries, const QList<RemoteSort::Keys> &keys,
+                            const QList<int> &order, int column, bool descending);
+
     // Replaces every row and sorts once by the current sort state.
     void setEntries(QList<RemoteEntry> entries);
+    // Replaces every row with prepared ones in one model reset. Rows sorted
+    // by another state than the current one are sorted again here. Returns
+    // the old rows, so that the caller may free them on another thread.
+    Prepared setPrepared(Prepared prepared);
+    // Shows the rows as Reorder() of the current rows by order made them:
+    // selection and current row follow their rows, the sort state becomes
+    // sorted's. Returns the old rows, as setPrepared() does. Does nothing
+    // (and returns sorted) when order does not fit the current rows.
+    Prepared applySorted(Prepared sorted, const QList<int> &order);
+    const QList<RemoteSort::Keys> &keys() const { return m_keys; }
+    // The sort state alone, for rows being sorted elsewhere right now.
+    void setSortState(int column, bool descending);
+    // Grows with every change of the rows; an order computed for one
+    // revision fits no other.
+    quint64 revision() const { return m_revision; }
     void clear();
     const QList<RemoteEntry> &entries() const { return m_entries; }
     const RemoteEntry &entry(int row) const { return m_entries.at(row); }
@@ -56,8 +90,6 @@ Q_SIGNALS:
 
 private:
     bool isRow(const QModelIndex &index) const;
-    QList<int> sortedOrder() const;
-    void sortRows();
 
     QList<RemoteEntry> m_entries;
     QList<RemoteSort::Keys> m_keys;
@@ -66,4 +98,5 @@ private:
     bool m_descending = false;
     QString m_dragServer;
     QByteArray m_dragDirectory;
+    quint64 m_revision = 0;
 };

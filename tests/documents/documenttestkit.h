@@ -22,7 +22,8 @@ public:
     FtpEncryption encryption = DefaultFtpEncryption;
     bool listOnly = false;
     bool tempUpload = true;
-    QString siteHost() const override { return QString(); }
+    QString host; // the profile applies to a session with this host
+    QString siteHost() const override { return host; }
     QString siteUser() const override { return QString(); }
     QString sitePassword() const override { return QString(); }
     QString siteRemoteDir() const override { return remoteDir; }
@@ -55,7 +56,8 @@ struct DocumentRig
     QTimer modalGuard;
     QStringList closedBoxes;
 
-    DocumentRig()
+    // reconnect: the session's reconnect hook, as the main window wires it.
+    explicit DocumentRig(std::function<bool()> reconnect = {})
     {
         pages = new QTabWidget(&window);
         pages->addTab(new QWidget, QStringLiteral("Explorer"));
@@ -65,8 +67,8 @@ struct DocumentRig
         hooks.logError = [this](const QString &s) { errors << s; };
         hooks.showStatusText = [this](const QString &s) { statusText = s; };
         hooks.showCaretText = [this](const QString &s) { caret = s; };
+        hooks.reconnect = std::move(reconnect);
         docs = std::make_unique<DocumentManager>(pages, &ftp, &state, &site, &window, hooks);
-        docs->FinishUploadItself = true;
         window.show();
         QObject::connect(&modalGuard, &QTimer::timeout, [this] {
             QWidget *w = QApplication::activeModalWidget();

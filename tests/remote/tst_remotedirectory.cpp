@@ -39,6 +39,7 @@ private Q_SLOTS:
     void directoryHistory();
     void listingFileInGivenFolder();
     void historyEnterChangesOnce();
+    void largeFolderAwayFromTheWindow();
 
 private:
     std::unique_ptr<RemoteTestBench> b;
@@ -400,6 +401,42 @@ void TestRemoteDirectory::historyEnterChangesOnce()
     QTRY_VERIFY(!changes().isEmpty());
     QTest::qWait(100);
     QCOMPARE(changes(), QList<QByteArray>{"CWD /b"});
+}
+
+// Large enough that the listing is parsed and the rows sorted on a worker:
+// callers still find the list filled and sorted on return, and the selection
+// follows its rows through a sort.
+void TestRemoteDirectory::largeFolderAwayFromTheWindow()
+{
+    constexpr int Files = 10500;
+    QDir().mkpath(b->server.filePath(QStringLiteral("big")));
+    for (int i = 0; i < Files; ++i) {
+        QFile f(b->server.filePath(QStringLiteral("big/f%1.txt").arg(i, 5, 10, QLatin1Char('0'))));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray((i * 7919) % Files, 'x')); // sizes all differ, in shuffled order
+    }
+    START_BENCH();
+    b->remote->InitSortColumn();
+    b->remote->ChangeRemoteDirectory(QStringLiteral("big"));
+    QCOMPARE(b->remote->model()->rowCount(), Files + 1);
+    QCOMPARE(b->busyDepth, 0);
+    QStringList names = b->rowNames();
+    QCOMPARE(names.at(0), QStringLiteral(".."));
+    QCOMPARE(names.at(1), QStringLiteral("f00000.txt"));
+    QCOMPARE(names.last(), QStringLiteral("f10499.txt"));
+
+    b->select({QStringLiteral("f00002.txt")});
+    b->remote->ListViewColumnClick(1); // by Size
+    const QList<RemoteEntry> &rows = b->remote->model()->entries();
+    QCOMPARE(rows.at(0).Name, QStringLiteral(".."));
+    for (int r = 2; r < rows.size(); ++r)
+        QVERIFY(rows.at(r - 1).RawSize.toLongLong() < rows.at(r).RawSize.toLongLong());
+    QCOMPARE(b->remote->SelectedRemoteName(), QStringLiteral("f00002.txt"));
+    QCOMPARE(b->remote->selectedCount(), 1);
+    b->remote->ListViewColumnClick(1); // and back
+    QVERIFY(b->remote->model()->sortDescending());
+    QCOMPARE(b->remote->model()->entries().at(1).RawSize.toLongLong(), qint64(Files - 1));
+    QCOMPARE(b->remote->SelectedRemoteName(), QStringLiteral("f00002.txt"));
 }
 
 HB_TEST_MAIN(TestRemoteDirectory, QApplication)
