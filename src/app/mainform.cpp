@@ -220,6 +220,8 @@ void TMainForm::setAddresses(const QList<FtpLink> &links, const QStringList &pro
 
 void TMainForm::FormShow()
 {
+    if (m_seams.offerUnsentDocuments)
+        QMetaObject::invokeMethod(this, m_seams.offerUnsentDocuments, Qt::QueuedConnection);
     if (m_arguments.isEmpty() && m_links.isEmpty() && m_seams.newDocument)
         m_seams.newDocument();
     if (m_arguments.isEmpty() && m_links.isEmpty() && OptionDlg->SiteManagerAutostart->isChecked())

@@ -45,6 +45,7 @@ struct MainFormSeams
     std::function<bool()> askSaveChangesForClose; // false: the user cancelled
     std::function<void()> closeCurrentDocument;
     std::function<void()> checkReload;
+    std::function<void()> offerUnsentDocuments; // at start: documents an earlier run kept
     std::function<void()> saveTemplates;
     std::function<void(const QString &localPath, const QString &remoteDir)> queueUpload;
     std::function<void()> runTransferQueue;

@@ -137,7 +137,7 @@ void TMainForm::createRemote()
         return Session->IsBinaryExtension(ext);
     };
     hooks.openDocument = [this](const QString &folder, const RemoteEntry &entry) {
-        Documents->OpenDocument(folder, entry.Name, true, entry.RawName);
+        Documents->OpenDocument(folder, entry.Name, true, entry.RawName, &entry);
     };
     hooks.insertImageLink = [this](const RemoteEntry &entry) {
         Documents->InsertImageLink(entry.Name, entry.RawName);
@@ -237,6 +237,7 @@ void TMainForm::createDocuments()
     hooks.updateCommandEnabling = [this] { Commands->UpdateCommandEnabling(); };
     hooks.showStatusText = [this](const QString &text) { StatusBar->setPanelText(2, text); };
     hooks.showCaretText = [this](const QString &text) { StatusBar->setPanelTextGrowing(1, text); };
+    hooks.showDocumentFormat = [this](const QString &text) { StatusBar->setDocumentFormat(text); };
     hooks.remoteSelectionCount = [this] { return Remote->selectedCount(); };
     hooks.remoteFirstSelectedIsFile = [this] {
         const QList<RemoteEntry> rows = Remote->selectedEntries();
@@ -253,6 +254,7 @@ void TMainForm::createDocuments()
     for (QAction *action : Documents->actions())
         Actions->provide(action);
     Actions->provideWidget(QStringLiteral("FindHistory"), Documents->findHistoryBox());
+    Actions->provideMenu(QStringLiteral("ReopenEncoding"), Documents->encodingMenu());
 
     auto *selectAll = new QAction(tr("Select All"), this);
     selectAll->setObjectName(QStringLiteral("mSelectAll"));
@@ -269,6 +271,7 @@ void TMainForm::createDocuments()
     m_seams.askSaveChangesForClose = [this] { return Documents->AskSaveChangesForClose(); };
     m_seams.closeCurrentDocument = [this] { Documents->CloseCurrentDocument(); };
     m_seams.checkReload = [this] { Documents->CheckReload(); };
+    m_seams.offerUnsentDocuments = [this] { Documents->OfferUnsentDocuments(); };
     m_seams.saveTemplates = [this] { Documents->SaveTemplates(); };
 }
 

@@ -1,7 +1,6 @@
 // Closing documents and the save prompts.
 #include "documents/documentmanager.h"
 
-#include "ui/messagebox.h"
 #include "documents/documentfiledialogs.h"
 #include "documents/tfinddialog.h"
 #include "documents/tmytab.h"
@@ -9,6 +8,7 @@
 #include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
 #include "sites/currentsiteprofile.h"
+#include "ui/messagebox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,6 +109,7 @@ void DocumentManager::deleteLocalCopy(TMyTab *tab)
             m_hooks.logStatus(QStringLiteral("Kept: ") + path);
             return;
         }
+        dropUnsent(tab);
     }
     m_hooks.logStatus(QStringLiteral("Delete: ") + path);
     QFile::remove(path);
@@ -159,6 +160,10 @@ bool DocumentManager::CloseCurrentDocument()
     deleteLocalCopy(tab);
     if (!tab)
         return true;
+    // Text the server has, or the user let go, needs no copy in the unsent
+    // folder; an upload still running decides for itself.
+    if (!tab->ServerOutdated)
+        dropUnsent(tab);
     const int index = m_pages->indexOf(tab);
     if (m_findDialog->TargetEditor == tab->Editor)
         m_findDialog->TargetEditor = nullptr;
@@ -192,8 +197,12 @@ bool DocumentManager::AskSaveChangesForClose()
         if (!tab || !tab->IsModified())
             continue;
         setCurrentQuietly(tab);
-        if (AskSaveChanges() == SaveAnswer::Cancelled)
+        const SaveAnswer answer = AskSaveChanges();
+        if (answer == SaveAnswer::Cancelled)
             return false;
+        // The user let this typing go: it is not offered at the next start.
+        if (answer == SaveAnswer::Declined && tab && !tab->ServerOutdated)
+            dropUnsent(tab);
     }
     snapshot.clear();
     for (TMyTab *tab : tabs())

@@ -1,6 +1,5 @@
 #include "documents/documentmanager.h"
 
-#include "ui/messagebox.h"
 #include "documents/documenthelpers.h"
 #include "documents/tfinddialog.h"
 #include "documents/timagezoom.h"
@@ -11,6 +10,7 @@
 #include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
 #include "sites/currentsiteprofile.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 // The cursors live in this static library's resources, which need an
 // explicit start.
@@ -56,6 +57,7 @@ DocumentManager::DocumentManager(QTabWidget *pageControl, TFtpClient *ftp, Sessi
     connect(m_replaceDialog, &TReplaceDialog::replace, this,
             &DocumentManager::ReplaceDialogReplace);
     createActions();
+    createEncodingMenu();
     if (m_pages) {
         connect(m_pages, &QTabWidget::currentChanged, this, &DocumentManager::PageControlChange);
         m_pages->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -66,6 +68,10 @@ DocumentManager::DocumentManager(QTabWidget *pageControl, TFtpClient *ftp, Sessi
     }
     if (m_ftp)
         connect(m_ftp, &TFtpClient::OnRequestDone, this, &DocumentManager::onRequestDone);
+    m_journalTimer = new QTimer(this);
+    m_journalTimer->setInterval(3000);
+    connect(m_journalTimer, &QTimer::timeout, this, &DocumentManager::journalTick);
+    m_journalTimer->start();
 }
 
 DocumentManager::~DocumentManager() = default;
@@ -112,6 +118,8 @@ void DocumentManager::applyDefaults()
         h.showStatusText = [](const QString &) {};
     if (!h.showCaretText)
         h.showCaretText = [](const QString &) {};
+    if (!h.showDocumentFormat)
+        h.showDocumentFormat = [](const QString &) {};
     if (!h.remoteSelectionCount)
         h.remoteSelectionCount = [] { return 0; };
     if (!h.remoteFirstSelectedIsFile)
@@ -370,6 +378,7 @@ void DocumentManager::updateCommandEnabling()
 void DocumentManager::updateCommandState()
 {
     action(QStringLiteral("mSearchAgain"))->setEnabled(canSearchAgain());
+    refreshEncodingState();
     m_hooks.updateCommandState();
 }
 

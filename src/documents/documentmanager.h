@@ -1,7 +1,9 @@
 #pragma once
 
 #include "documents/codetemplates.h"
+#include "documents/documentcodec.h"
 #include "documents/documentenvironment.h"
+#include "documents/remotedocument.h"
 
 #include <QHash>
 #include <QObject>
@@ -15,6 +17,8 @@ class QComboBox;
 class QMenu;
 class QTabWidget;
 class QWidget;
+struct RemoteEntry;
+struct UnsentRecord;
 class TFindDialog;
 class TFtpClient;
 class TMyTab;
@@ -47,6 +51,9 @@ struct DocumentHooks
     std::function<void()> updateCommandEnabling;
     std::function<void(const QString &)> showStatusText; // panel 2
     std::function<void(const QString &)> showCaretText;  // panel 1
+    // The active document's encoding and line ends ("UTF-8 | CR LF"); empty
+    // when no text document is active.
+    std::function<void(const QString &)> showDocumentFormat;
     // Remote list, for drops onto documents.
     std::function<int()> remoteSelectionCount;
     std::function<bool()> remoteFirstSelectedIsFile;
@@ -93,13 +100,20 @@ public:
     QString locationText() const; // status panel 2 for the active document
     QString pictureSizeText() const;
     QString pictureZoomText() const;
+    QString formatText() const; // encoding and line ends of the active text document
+    // "Reopen with Encoding": one checkable action per encoding choice.
+    QMenu *encodingMenu() const { return m_encodingMenu; }
+    QAction *encodingAction(EncodingChoice choice) const;
     // A save's upload runs, or its completion is still to be handled.
-    bool uploadRunning() const { return m_upload.active || !m_settling.isEmpty(); }
+    bool uploadRunning() const { return m_upload.active; }
 
     // Commands.
     TMyTab *NewDocument();
+    // listed: the remote list's entry the open came from (its size, date
+    // and permissions stand in for what the server cannot tell).
     TMyTab *OpenDocument(const QString &folder, const QString &name, bool remote,
-                         const QByteArray &remoteName = QByteArray());
+                         const QByteArray &remoteName = QByteArray(),
+                         const RemoteEntry *listed = nullptr);
     TMyTab *OpenLocalFile(const QString &path);
     void mOpenClick();
     void mSaveClick();
@@ -109,7 +123,9 @@ public:
     // Shutdown: every modified tab is offered for saving; false on Cancel.
     bool AskSaveChangesForClose();
     void CheckReload();
-    bool UploadFile(const QString &localPath, bool binary);
+    // Reads the active document's file again as choice; a modified document
+    // asks first, since its changes are lost.
+    void ReopenWithEncoding(EncodingChoice choice);
     void InsertImageLink(const QString &name, const QByteArray &remoteName = QByteArray());
     // The remote list inserts an image tag instead of opening the file: a
     // web page is active, image links are on and the extension is listed.
@@ -149,10 +165,15 @@ public:
     QString TempDir;
     quint8 UntitledCounter = 0;
     qint32 ReplacePos = 0;
-    // When no session controller finishes the upload of a saved document
-    // (tests, or a window without one), the manager does it: back to the
-    // shown directory or re-read the listing, busy state cleared.
-    bool FinishUploadItself = false;
+    // Unsaved typing of modified documents of a server goes to the unsent
+    // folder this often.
+    void setJournalInterval(int milliseconds);
+    // At start: the documents a crash or a failed upload left in the unsent
+    // folder are offered (open, retry the upload, discard).
+    void OfferUnsentDocuments();
+    // A document of the unsent folder as a tab; retry: it is uploaded as
+    // soon as a session with its server and user is up.
+    TMyTab *OpenUnsent(const QString &id, bool retry);
 
     // DocumentEnvironment
     TSyntaxMemoParser *parserFor(quint8 kind) override;
@@ -182,6 +203,14 @@ private:
     // Saved, declined, cancelled, or the tab was closed while the prompt
     // waited (someone else already handled it).
     enum class SaveAnswer { Saved, Declined, Cancelled, Closed };
+    // How one attempt of a save's server part ended.
+    enum class UploadOutcome {
+        Done,           // the server holds the new bytes
+        Unchanged,      // nothing to send
+        Failed,         // refused or cut; the server's file is as before
+        ConnectionLost, // the session is gone: a reconnect may retry
+        Held,           // not sent: the file changed on the server, or another server
+    };
     struct Upload
     {
         bool active = false;
@@ -189,8 +218,20 @@ private:
         QString path;
         QString returnDir; // the shown directory, when the save left it
         quint64 serial = 0;
+        // Copies of the tab's identity: the save goes on when it is closed.
+        QString remoteFolder;
+        QString name;
+        QByteArray hostName; // the name on the server
+        QByteArray bytes;    // as written to the local copy
+        RemoteDocumentState server;
+        bool overwriteApproved = false;
+        QByteArray staleTemp;   // a temporary name a cut attempt may have left
+        QByteArray staleBackup; // the original, moved aside when the cut came
+        QString why;            // the reason a failed or held save gives
     };
     void createActions();
+    void createEncodingMenu();
+    void refreshEncodingState(); // the submenu's checks and the format panel
     void applyDefaults();
     TMyTab *appendTab(TMyTab *tab);
     TMyTab *findOpen(const QString &name, const QString &local, const QString &remote) const;
@@ -201,7 +242,29 @@ private:
     void removeFolderApart(const QString &copyPath);
     void deleteLocalCopy(TMyTab *tab);
     void onRequestDone(int rqType, int error);
-    void finishUpload(const Upload &done, bool ok);
+    Upload uploadFor(TMyTab *tab, const QString &path) const;
+    void runUpload(quint64 serial);
+    UploadOutcome uploadOnce(Upload &job);
+    UploadOutcome transfer(Upload &job, const MlstFacts &original);
+    bool storeAs(const QByteArray &remote, Upload &job, bool *started);
+    bool connectionGone() const;
+    bool renameRemote(const QByteArray &from, const QByteArray &to);
+    void deleteRemoteQuietly(const QByteArray &name);
+    bool featured(const char *feature) const;
+    bool offersFingerprint() const;
+    // The server's fingerprint of name; facts: the MLST facts when read so.
+    RemoteFingerprint readFingerprint(const QByteArray &name, RemoteFingerprint::Source listed,
+                                      MlstFacts *facts = nullptr);
+    RemoteFingerprint listedFingerprint(const QByteArray &name);
+    bool tempUploadWanted() const;
+    bool profileApplies() const;
+    void openServerCopy(Upload &job);
+    void finishUpload(Upload done, UploadOutcome outcome);
+    void keepUnsent(Upload &job, bool uploadFailed);
+    void dropUnsent(TMyTab *tab);
+    void journalTick();
+    void retryPendingUploads();
+    UnsentRecord recordFor(const TMyTab *tab) const;
     // A folder for the local copy name in local that no other open tab uses
     // (local itself, or a new "harbelune-XXXXXX" folder inside it).
     QString folderOfItsOwn(const QString &local, const QString &name,
@@ -224,10 +287,14 @@ private:
     QComboBox *m_findHistory = nullptr;
     QMenu *m_pagePopup = nullptr;
     TFindDialog *m_findDialog = nullptr;
+    QMenu *m_encodingMenu = nullptr;
+    QList<QPair<EncodingChoice, QAction *>> m_encodingActions;
     class TReplaceDialog *m_replaceDialog = nullptr;
 
-    Upload m_upload;          // the save's upload, from before its change of directory
-    QList<Upload> m_settling; // stores ended, their completion still queued
+    Upload m_upload;           // the save's upload, from before its change of directory
+    bool m_inTransfer = false; // its requests run: BusyState stays DocumentTransfer
     quint64 m_uploadSerial = 0;
+    class QTimer *m_journalTimer = nullptr;
+    QList<QPointer<TMyTab>> m_retryUploads; // unsent documents to upload once connected
     QStringList m_deleteAfterUpload;
 };

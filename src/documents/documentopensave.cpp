@@ -1,15 +1,17 @@
 // Opening and saving documents, and the upload of a saved document.
 #include "documents/documentmanager.h"
 
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 #include "documents/documentfiledialogs.h"
 #include "documents/documenthelpers.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
+#include "documents/unsentstore.h"
 #include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
+#include "remote/remoteentry.h"
 #include "sites/currentsiteprofile.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <algorithm>
 
@@ -91,7 +93,7 @@ bool DocumentManager::download(const QString &localPath, const QByteArray &remot
 }
 
 TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name, bool remote,
-                                      const QByteArray &remoteName)
+                                      const QByteArray &remoteName, const RemoteEntry *listed)
 {
     m_hooks.setBusy(true);
     struct BusyGuard
@@ -146,8 +148,30 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
         }
     }
 
+    RemoteDocumentState server;
     if (remote) {
+        // After an idle drop the open logs in again first.
+        if (m_state->Connected && !m_ftp->isControlOpen() && m_hooks.reconnect)
+            m_hooks.reconnect();
         const QByteArray hostName = remoteName.isEmpty() ? toRemote(name) : remoteName;
+        server.host = m_ftp->hostName();
+        server.port = m_ftp->port();
+        server.user = m_ftp->userName();
+        server.remoteName = hostName;
+        // The fingerprint is read before the bytes: a change in between makes
+        // the next save ask, rather than overwrite unseen.
+        MlstFacts facts;
+        server.fingerprint = readFingerprint(hostName, RemoteFingerprint::Source::None, &facts);
+        if (!server.fingerprint.isKnown() && listed && !listed->RawSize.isEmpty()) {
+            bool ok = false;
+            const qint64 size = listed->RawSize.toLongLong(&ok);
+            server.fingerprint.source = RemoteFingerprint::Source::Listing;
+            server.fingerprint.size = ok ? size : -1;
+            server.fingerprint.modified = listed->Modified;
+        }
+        server.mode = listed ? ModeFromAttributes(listed->Attributes) : -1;
+        if (server.mode < 0)
+            server.mode = facts.mode;
         // Documents travel as binary so that their bytes and line ends stay
         // exactly as the server has them.
         if (!download(local + name, hostName, true)) {
@@ -155,6 +179,9 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
                              QStringLiteral(" failed: the document was not opened."));
             return nullptr;
         }
+        QFile copy(local + name);
+        if (copy.open(QIODevice::ReadOnly))
+            server.serverHash = ContentHash(copy.readAll());
     }
 
     auto *tab = new TMyTab(this, m_pages);
@@ -163,6 +190,7 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
     tab->LocalFolder = local;
     tab->IsRemote = remote;
     tab->HasFile = true;
+    tab->Server = server;
     appendTab(tab);
     if (!remote)
         tab->setLocalIcon(true);
@@ -228,51 +256,64 @@ void DocumentManager::mSaveClick()
     updateCommandState();
 
     if (!tab->IsRemote || !m_state->Connected) {
-        if (tab->IsRemote && !tab->RemoteFolder.isEmpty())
+        if (tab->IsRemote && !tab->RemoteFolder.isEmpty()) {
             markServerOutdated(tab, QStringLiteral("Not connected."));
+            Upload kept = uploadFor(tab, path);
+            keepUnsent(kept, true);
+        }
         m_hooks.setBusy(false);
         if (tab->LocalFolder.isEmpty())
             mSaveAsClick();
         return;
     }
+    if (tab->Server.host.isEmpty()) {
+        tab->Server.host = m_ftp->hostName();
+        tab->Server.port = m_ftp->port();
+        tab->Server.user = m_ftp->userName();
+    }
+
+    Upload job = uploadFor(tab, path);
+    if (!tab->Server.serverHash.isEmpty() && ContentHash(job.bytes) == tab->Server.serverHash) {
+        // The server already holds exactly these bytes.
+        finishUpload(job, UploadOutcome::Unchanged);
+        return;
+    }
+    if (tab->Server.host != m_ftp->hostName() || tab->Server.user != m_ftp->userName()) {
+        job.why = QStringLiteral("Connected to another server than the one ") + tab->FileName +
+                  QStringLiteral(" came from (") + tab->Server.user + QLatin1Char('@') +
+                  tab->Server.host + QStringLiteral(").");
+        finishUpload(job, UploadOutcome::Held);
+        return;
+    }
 
     // From here on the copy counts as being uploaded, so that closing the
-    // tab while the server answers keeps it until the upload is over.
-    m_upload = Upload();
+    // tab while the server answers keeps it until the upload is over; the
+    // server part starts from the event loop, as a save returns at once.
+    m_upload = job;
     m_upload.active = true;
-    m_upload.tab = tab;
-    m_upload.path = path;
     m_upload.serial = ++m_uploadSerial;
-    const QString remoteFolder = tab->RemoteFolder;
-    if (!remoteFolder.isEmpty() && remoteFolder != m_state->CurrentRemoteDir) {
-        m_state->PendingRemoteDir = m_state->CurrentRemoteDir;
-        m_ftp->setHostDirName(toRemote(remoteFolder));
-        if (!m_ftp->ChangeDir()) {
-            // Uploading into the shown directory instead would overwrite a
-            // different file of the same name.
-            m_upload = Upload();
-            m_state->PendingRemoteDir.clear();
-            m_state->BusyState = NotBusy;
-            const QString why =
-                QStringLiteral("Cannot change to ") + remoteFolder + QStringLiteral(".");
-            if (tab)
-                markServerOutdated(tab, why);
-            else
-                keepDeferredCopy(path, why);
-            m_hooks.setBusy(false);
-            updateCommandState();
-            return;
-        }
-    }
-    // A tab closed meanwhile still gets its save: the upload goes out and
-    // the copy is deleted after it succeeded.
-    m_upload.returnDir = m_state->PendingRemoteDir;
-    if (!UploadFile(path, true)) {
-        Upload failed = m_upload;
-        failed.active = false;
-        m_upload = Upload();
-        finishUpload(failed, false);
-    }
+    m_state->BusyState = DocumentTransfer;
+    const quint64 serial = m_upload.serial;
+    QTimer::singleShot(0, this, [this, serial] { runUpload(serial); });
+}
+
+DocumentManager::Upload DocumentManager::uploadFor(TMyTab *tab, const QString &path) const
+{
+    Upload job;
+    job.tab = tab;
+    job.path = path;
+    job.remoteFolder = tab->RemoteFolder;
+    job.name = tab->FileName;
+    job.server = tab->Server;
+    // The name as listed goes back byte for byte; a name with blanks is
+    // stored with "_" instead.
+    const QByteArray listed = tab->Server.remoteName;
+    job.hostName =
+        !listed.isEmpty() && !listed.contains(' ') ? listed : toRemote(UploadNameFor(path));
+    QFile written(path);
+    if (written.open(QIODevice::ReadOnly))
+        job.bytes = written.readAll();
+    return job;
 }
 
 void DocumentManager::keepDeferredCopy(const QString &path, const QString &why)
@@ -290,117 +331,7 @@ bool DocumentManager::uploadPendingFor(const TMyTab *tab) const
         return false;
     const QString path = tab->localPath();
     auto matches = [&](const Upload &u) { return u.tab == tab || u.path == path; };
-    if (m_upload.active && matches(m_upload))
-        return true;
-    return std::any_of(m_settling.cbegin(), m_settling.cend(), matches);
-}
-
-bool DocumentManager::UploadFile(const QString &localPath, bool binary)
-{
-    if (!m_state->Connected) {
-        MessageBox::error(m_window, QStringLiteral("Not connected !"));
-        return false;
-    }
-    m_hooks.saveStatusText();
-    if (binary)
-        m_ftp->SetTypeBinary();
-    else
-        m_ftp->SetTypeAscii();
-    m_ftp->setLocalFileName(localPath);
-    const QString hostName = UploadNameFor(localPath);
-    m_ftp->setHostFileName(toRemote(hostName));
-    const QFileInfo info(localPath);
-    m_state->TransferSize = info.exists() ? info.size() : -1;
-    m_hooks.showStatusText(QStringLiteral("Uploading ") + localPath + QStringLiteral(" to ") +
-                           hostName);
-    m_state->BusyState = DocumentTransfer;
-    if (!m_ftp->StoreFileAsync()) {
-        m_state->BusyState = NotBusy;
-        m_hooks.restoreStatusText();
-        return false;
-    }
-    return true;
-}
-
-void DocumentManager::onRequestDone(int rqType, int error)
-{
-    if (rqType != int(FtpRequest::Store) || !m_upload.active)
-        return;
-    // The outcome belongs to this upload, whatever save starts before the
-    // deferred part below runs.
-    Upload done = m_upload;
-    done.active = false;
-    m_upload = Upload();
-    m_settling << done;
-    // Let the session's own completion run first (it is queued beside this
-    // one), then settle what is left.
-    const bool ok = error == 0;
-    QTimer::singleShot(0, this, [this, done, ok] { finishUpload(done, ok); });
-}
-
-void DocumentManager::finishUpload(const Upload &done, bool ok)
-{
-    for (qsizetype i = 0; i < m_settling.size(); ++i) {
-        if (m_settling.at(i).serial == done.serial) {
-            m_settling.removeAt(i);
-            break;
-        }
-    }
-    TMyTab *tab = done.tab;
-    const QString path = done.path;
-    const QString returnDir = done.returnDir;
-    // A later save already runs: its own completion ends the busy state.
-    const bool newerUpload = m_upload.active;
-    if (ok) {
-        if (tab)
-            tab->setServerOutdated(false);
-        if (FinishUploadItself && !newerUpload) {
-            m_hooks.restoreStatusText();
-            if (!m_state->PendingRemoteDir.isEmpty()) {
-                m_ftp->setHostDirName(toRemote(m_state->PendingRemoteDir));
-                m_ftp->ChangeDir();
-                m_state->PendingRemoteDir.clear();
-            } else {
-                m_hooks.readListing();
-            }
-            m_state->BusyState = NotBusy;
-            m_hooks.setBusy(false);
-        }
-    } else {
-        if (tab)
-            markServerOutdated(tab, QStringLiteral("Upload failed."));
-        else
-            m_hooks.logError(QStringLiteral("> Upload failed: the server does not have the latest "
-                                            "version; it is kept in ") +
-                             path);
-        if (!newerUpload) {
-            // A failed store ends without the return to the shown
-            // directory; make it here while the session is still up. After
-            // a dropped session the reconnect returns there instead.
-            m_hooks.restoreStatusText();
-            if (!returnDir.isEmpty() && m_state->PendingRemoteDir == returnDir &&
-                m_state->Connected && !m_ftp->isBusy()) {
-                m_ftp->setHostDirName(toRemote(returnDir));
-                m_ftp->ChangeDir();
-                m_state->PendingRemoteDir.clear();
-            }
-            if (m_state->BusyState == DocumentTransfer)
-                m_state->BusyState = NotBusy;
-            m_hooks.setBusy(false);
-        }
-    }
-    if (m_deleteAfterUpload.removeAll(path) > 0) {
-        if (ok) {
-            m_hooks.logStatus(QStringLiteral("Delete: ") + path);
-            QFile::remove(path);
-            removeFolderApart(path);
-        } else {
-            m_hooks.logStatus(QStringLiteral("Kept: ") + path);
-        }
-    }
-    updateCommandState();
-    emit documentsChanged();
-    emit uploadFinished(ok);
+    return m_upload.active && matches(m_upload);
 }
 
 void DocumentManager::mSaveAsClick()
@@ -438,6 +369,9 @@ void DocumentManager::mSaveAsClick()
             MessageBox::error(m_window, QStringLiteral("Cannot create the local copy of ") + name);
             return;
         }
+        // Another file on the server: nothing is known of it yet.
+        dropUnsent(tab);
+        tab->Server = RemoteDocumentState();
         tab->SetFileName(name);
         tab->LocalFolder = folder;
         tab->RemoteFolder = m_state->CurrentRemoteDir;
@@ -464,6 +398,8 @@ void DocumentManager::mSaveAsClick()
     tab->HasFile = true;
     tab->IsRemote = false;
     tab->RemoteFolder.clear();
+    dropUnsent(tab);
+    tab->Server = RemoteDocumentState();
     tab->setServerOutdated(false);
     tab->setLocalIcon(true);
     updateCommandState();

@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QSslSocket>
+#include <QTcpSocket>
 
 namespace {
 

@@ -3,8 +3,8 @@ target_sources(harbelune_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/dialogueline.cpp ${CMAKE_CURRENT_LIST_DIR}/dialogueline.h
     ${CMAKE_CURRENT_LIST_DIR}/transferprogress.cpp ${CMAKE_CURRENT_LIST_DIR}/transferprogress.h
     ${CMAKE_CURRENT_LIST_DIR}/sessionclock.cpp ${CMAKE_CURRENT_LIST_DIR}/sessionclock.h
-    ${CMAKE_CURRENT_LIST_DIR}/certificatetrust.cpp ${CMAKE_CURRENT_LIST_DIR}/certificatetrust.h
-    ${CMAKE_CURRENT_LIST_DIR}/transfermode.cpp ${CMAKE_CURRENT_LIST_DIR}/transfermode.h)
+    ${CMAKE_CURRENT_LIST_DIR}/transfermode.cpp ${CMAKE_CURRENT_LIST_DIR}/transfermode.h
+    ${CMAKE_CURRENT_LIST_DIR}/certificatetrust.cpp ${CMAKE_CURRENT_LIST_DIR}/certificatetrust.h)
 
 target_sources(harbelune_widgets PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/serverlog.cpp ${CMAKE_CURRENT_LIST_DIR}/serverlog.h

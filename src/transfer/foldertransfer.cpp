@@ -109,6 +109,11 @@ bool TransferQueue::waitForIdle()
         m_hooks.logError(tr("The connection is busy; try again when it is ready."));
         return false;
     }
+    // A session the server dropped while idle logs in again, once, first.
+    if ((m_state->SessionDropped || !m_ftp->isControlOpen()) && !m_hooks.reconnect()) {
+        m_hooks.logError(tr("Not connected !"));
+        return false;
+    }
     return true;
 }
 

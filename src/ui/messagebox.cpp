@@ -1,9 +1,11 @@
 #include "ui/messagebox.h"
 
+#include <QPushButton>
 #include <QQueue>
 
 namespace {
 QQueue<QMessageBox::StandardButton> s_answers;
+QQueue<int> s_choices;
 QString s_lastText;
 QString s_title = QStringLiteral("Harbelune");
 int s_count = 0;
@@ -23,6 +25,30 @@ QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const 
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+int choose(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
+           const QStringList &buttons, int defaultIndex, int escapeIndex)
+{
+    s_lastText = text;
+    ++s_count;
+    if (!s_choices.isEmpty())
+        return s_choices.dequeue();
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    QList<QPushButton *> pushButtons;
+    for (const QString &label : buttons) {
+        QPushButton *button = box.addButton(label, QMessageBox::ActionRole);
+        button->setObjectName(QString(label).remove(QLatin1Char('&')));
+        button->setAccessibleName(QString(label).remove(QLatin1Char('&')));
+        pushButtons << button;
+    }
+    if (defaultIndex >= 0 && defaultIndex < pushButtons.size())
+        box.setDefaultButton(pushButtons.at(defaultIndex));
+    if (escapeIndex >= 0 && escapeIndex < pushButtons.size())
+        box.setEscapeButton(pushButtons.at(escapeIndex));
+    box.exec();
+    const int chosen = int(pushButtons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
+    return chosen < 0 ? escapeIndex : chosen;
 }
 
 void setApplicationTitle(const QString &title)
@@ -56,9 +82,19 @@ void setNextAnswer(QMessageBox::StandardButton answer)
     s_answers.enqueue(answer);
 }
 
+void setNextChoice(int index)
+{
+    s_choices.enqueue(index);
+}
+
 int pendingAnswers()
 {
-    return s_answers.size();
+    return int(s_answers.size());
+}
+
+int pendingChoices()
+{
+    return int(s_choices.size());
 }
 
 QString lastText()

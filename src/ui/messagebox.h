@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 // Every question and notice of the program goes through here, so that GUI
 // tests can answer a modal box without a user: queue an answer with
@@ -12,6 +13,11 @@ QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const 
                                  const QString &text,
                                  QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+// A question with buttons of its own texts ("Overwrite", "Compare", ...):
+// returns the index of the one chosen; escapeIndex when the box is closed.
+int choose(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
+           const QStringList &buttons, int defaultIndex, int escapeIndex);
 
 // Caption used where the program says "the application title".
 void setApplicationTitle(const QString &title);
@@ -25,7 +31,9 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &text,
 
 // Test seam.
 void setNextAnswer(QMessageBox::StandardButton answer);
+void setNextChoice(int index); // the next choose() returns index
 int pendingAnswers();
+int pendingChoices();
 QString lastText(); // text of the last box shown (or answered by the seam)
 int shownCount();   // boxes shown since the start
 

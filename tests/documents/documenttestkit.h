@@ -22,7 +22,8 @@ public:
     FtpEncryption encryption = DefaultFtpEncryption;
     bool listOnly = false;
     bool tempUpload = true;
-    QString siteHost() const override { return QString(); }
+    QString host; // the profile applies to a session with this host
+    QString siteHost() const override { return host; }
     QString siteUser() const override { return QString(); }
     QString sitePassword() const override { return QString(); }
     QString siteRemoteDir() const override { return remoteDir; }
@@ -49,13 +50,15 @@ struct DocumentRig
     QStringList log;
     QStringList errors;
     QString statusText;
-    QString caret; // status panel 1
+    QString caret;  // status panel 1
+    QString format; // the document format panel
     // A box nobody answered would hang the test: the guard closes it, and
     // the test's cleanup fails on every box listed here.
     QTimer modalGuard;
     QStringList closedBoxes;
 
-    DocumentRig()
+    // reconnect: the session's reconnect hook, as the main window wires it.
+    explicit DocumentRig(std::function<bool()> reconnect = {})
     {
         pages = new QTabWidget(&window);
         pages->addTab(new QWidget, QStringLiteral("Explorer"));
@@ -65,8 +68,9 @@ struct DocumentRig
         hooks.logError = [this](const QString &s) { errors << s; };
         hooks.showStatusText = [this](const QString &s) { statusText = s; };
         hooks.showCaretText = [this](const QString &s) { caret = s; };
+        hooks.reconnect = std::move(reconnect);
+        hooks.showDocumentFormat = [this](const QString &s) { format = s; };
         docs = std::make_unique<DocumentManager>(pages, &ftp, &state, &site, &window, hooks);
-        docs->FinishUploadItself = true;
         window.show();
         QObject::connect(&modalGuard, &QTimer::timeout, [this] {
             QWidget *w = QApplication::activeModalWidget();

@@ -1,10 +1,10 @@
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "documenttestkit.h"
 #include "ftpserverfixture.h"
 #include "testenvironment.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <QDir>
 #include <QImage>
@@ -158,7 +158,7 @@ bool TestDocumentRemote::saveAndWait(TMyTab *tab)
     rig->docs->mSaveClick();
     if (!rig->docs->uploadRunning() && finished.isEmpty())
         return false;
-    return finished.wait(15000) || !finished.isEmpty();
+    return !finished.isEmpty() || finished.wait(15000);
 }
 
 void TestDocumentRemote::put(const QString &relative, const QByteArray &bytes)
@@ -215,6 +215,7 @@ void TestDocumentRemote::byteExactRoundTrip_data()
     QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80\x81\x9D\r\n");
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF"
                                                   "caf\xC3\xA9\r\n");
+    QTest::newRow("UTF-8 with stray bytes") << QByteArray("Gr\xC3\xBC\xDF\x65 \x80\r\n");
 }
 
 void TestDocumentRemote::byteExactRoundTrip()
@@ -223,9 +224,12 @@ void TestDocumentRemote::byteExactRoundTrip()
     put("doc.txt", bytes);
     TMyTab *tab = rig->docs->OpenDocument("/", "doc.txt", true);
     QVERIFY(tab && tab->Editor);
-    put("doc.txt", "something else");
+    // A save without an edit sends nothing.
+    server.clearReceivedCommands();
     QVERIFY(saveAndWait(tab));
     QCOMPARE(serverFile("doc.txt"), bytes);
+    QVERIFY(rig->log.contains("doc.txt: unchanged, not uploaded"));
+    QCOMPARE(server.receivedCommands(), QList<QByteArray>());
 
     // An edit at the start keeps the rest byte for byte.
     tab->Editor->setSelStart(0);

@@ -1,11 +1,11 @@
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "documenttestkit.h"
 #include "ftpserverfixture.h"
 #include "scriptedftpserver.h"
 #include "testenvironment.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -43,6 +43,12 @@ QJsonArray storeSteps(bool finalReply = true)
         steps.append(send("226 stored\r\n"));
     return steps;
 }
+// The rename of the temporary file over the document.
+QJsonArray renameSteps()
+{
+    return QJsonArray{expect("RNFR ."), send("350 ready\r\n"), expect("RNTO"),
+                      send("250 renamed\r\n")};
+}
 QJsonArray operator+(QJsonArray a, const QJsonArray &b)
 {
     for (const auto &v : b)
@@ -68,7 +74,7 @@ private slots:
     void shutdownWaitsForRunningUpload();
     void shutdownSeesFailedUpload();
     void stalledUploadAsksBeforeQuit();
-    void saveBetweenCompletionsGetsItsOwnResult();
+    void saveWhileUploadRunsIsIgnored();
     void imageLinkDownloadFailureTouchesNoFile();
     void saveAsOnServerGetsCopyOfItsOwn();
 
@@ -155,9 +161,9 @@ TMyTab *TestDocumentWaits::remoteTab(const QString &name, const QByteArray &text
 void TestDocumentWaits::closedDuringChangeDirStillUploads()
 {
     ScriptedFtpServer scripted;
-    QVERIFY2(scripted.start(loginSteps() +
-                            QJsonArray{expect("CWD /a"), sleepFor(1.0), send("250 ok\r\n")} +
-                            storeSteps() + QJsonArray{expect("CWD /b"), send("250 back\r\n")}),
+    QVERIFY2(scripted.start(
+                 loginSteps() + QJsonArray{expect("CWD /a"), sleepFor(1.0), send("250 ok\r\n")} +
+                 storeSteps() + renameSteps() + QJsonArray{expect("CWD /b"), send("250 back\r\n")}),
              qPrintable(scripted.errorString()));
     QVERIFY(loginTo(scripted.host(), scripted.port()));
     rig->state.CurrentRemoteDir = "/b";
@@ -170,7 +176,7 @@ void TestDocumentWaits::closedDuringChangeDirStillUploads()
     QTimer::singleShot(200, rig->docs.get(), [&] { closed = rig->docs->CloseCurrentDocument(); });
     QSignalSpy finished(rig->docs.get(), &DocumentManager::uploadFinished);
     rig->docs->mSaveClick();
-    QVERIFY(closed);
+    QTRY_VERIFY(closed);
     QVERIFY(guard.isNull());
     // The save still reaches the server; the copy goes only after that.
     QVERIFY(finished.wait(10000) || !finished.isEmpty());
@@ -197,7 +203,9 @@ void TestDocumentWaits::closedDuringFailedChangeDirKeepsCopy()
     QVERIFY(tab);
     const QString copy = tab->localPath();
     QTimer::singleShot(200, rig->docs.get(), [&] { rig->docs->CloseCurrentDocument(); });
+    QSignalSpy finished(rig->docs.get(), &DocumentManager::uploadFinished);
     rig->docs->mSaveClick();
+    QVERIFY(finished.wait(10000) || !finished.isEmpty());
     QCOMPARE(rig->pages->count(), 1);
     // The only up-to-date text stays on disk, and the log says where.
     QCOMPARE(DocumentRig::readFile(copy), QByteArray("edited text\n"));
@@ -301,34 +309,26 @@ void TestDocumentWaits::stalledUploadAsksBeforeQuit()
                                               "slow.txt."));
 }
 
-void TestDocumentWaits::saveBetweenCompletionsGetsItsOwnResult()
+void TestDocumentWaits::saveWhileUploadRunsIsIgnored()
 {
     QVERIFY(loginTo(server.host(), server.port()));
-    QDir().mkpath(server.filePath("dir")); // a STOR onto a folder fails
     TMyTab *a = remoteTab("first.txt", "a\n", "/");
-    TMyTab *b = remoteTab("dir", "b\n", "/");
+    TMyTab *b = remoteTab("second.txt", "b\n", "/");
     QVERIFY(a && b);
     QSignalSpy finished(rig->docs.get(), &DocumentManager::uploadFinished);
-    // The session's completion of the first store runs before the
-    // manager's deferred part; the user saves again right then.
-    bool started = false;
-    connect(&rig->ftp, &TFtpClient::OnRequestDone, rig->docs.get(), [&](int rqType, int) {
-        if (rqType != int(FtpRequest::Store) || started)
-            return;
-        started = true;
-        rig->state.BusyState = NotBusy; // as the session's completion leaves it
-        rig->pages->setCurrentWidget(b);
-        rig->docs->mSaveClick();
-    });
     rig->pages->setCurrentWidget(a);
     rig->docs->mSaveClick();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
-    QVERIFY(started);
+    QVERIFY(rig->docs->uploadRunning());
+    // The second save comes while the first one's requests run.
+    rig->pages->setCurrentWidget(b);
+    rig->docs->mSaveClick();
+    QVERIFY(finished.wait(10000) || !finished.isEmpty());
+    QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), true);
-    QCOMPARE(finished.at(1).at(0).toBool(), false);
     QVERIFY(!a->ServerOutdated);
-    QVERIFY(b->ServerOutdated);
+    QVERIFY(b->IsModified());
     QCOMPARE(DocumentRig::readFile(server.filePath("first.txt")), QByteArray("edited a\n"));
+    QVERIFY(!QFile::exists(server.filePath("second.txt")));
     QVERIFY(!rig->docs->uploadRunning());
     QVERIFY(!rig->state.IsBusy);
     QCOMPARE(rig->state.BusyState, quint8(NotBusy));

@@ -241,6 +241,7 @@ void TestSessionTls::implicitSiteConnects()
     QVERIFY2(waitConnected(h), qPrintable(h.logText()));
     QVERIFY(h.ftp.isEncrypted());
     QVERIFY(h.panel->isEncrypted());
+    // No AUTH command went out (FEAT may still list "AUTH TLS" as a feature).
     QVERIFY(!server.serverLog().contains("\"AUTH TLS\""));
     // Trusted once only: nothing stored.
     QVERIFY(CertificateTrustStore().trusted(server.host(), server.port()).isEmpty());

@@ -67,6 +67,127 @@ def tls_handler(args, base):
 # ---- end of TLS --------------------------------------------------------------
 
 
+# ---- Scripted faults (--fault-file) -----------------------------------------
+# The file holds one JSON object, read again before every command, so a test
+# changes the server's behaviour between steps without restarting it:
+#   "hide": ["MLST", "MLSD", "SIZE", "MDTM"]  commands answered "500" and left
+#                                             out of FEAT
+#   "stor_drop_after": N    a STOR closes the whole session after N bytes
+#   "stor_reply": "552 ..." a STOR is refused with this reply
+#   "stor_match": "text"    the two STOR faults apply only to paths holding it
+#   "rnto_existing": true   RNTO onto an existing name is refused with 550
+#   "chmod_refuse": true    SITE CHMOD is refused with 550
+#   "idle_421": seconds     after the next command the session is closed with
+#                           421 once it has been idle that long
+#   "once": true            the STOR faults are removed after their first use
+
+import json
+from pyftpdlib.filesystems import AbstractedFS
+
+
+def read_faults(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        return data if isinstance(data, dict) else {}
+    except (OSError, ValueError):
+        return {}
+
+
+def consume_stor_faults(path):
+    faults = read_faults(path)
+    if faults.get("once"):
+        for key in ("stor_drop_after", "stor_reply"):
+            faults.pop(key, None)
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(faults, f)
+
+
+class CuttingFile:
+    """A file being stored that ends the session after a number of bytes."""
+
+    def __init__(self, inner, limit, handler):
+        self._inner = inner
+        self._left = limit
+        self._handler = handler
+        self._cut = False
+
+    def write(self, data):
+        if self._cut:
+            return len(data)
+        if len(data) >= self._left:
+            self._inner.write(data[:self._left])
+            self._inner.flush()
+            self._cut = True
+            self._handler.ioloop.call_later(0, self._handler.close)
+            return len(data)
+        self._left -= len(data)
+        return self._inner.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self._inner, name)
+
+
+class FaultyFS(AbstractedFS):
+    def open(self, filename, mode):
+        f = super().open(filename, mode)
+        handler = self.cmd_channel
+        limit = getattr(handler, "_stor_drop_after", None)
+        if "w" in mode and limit is not None:
+            handler._stor_drop_after = None
+            return CuttingFile(f, limit, handler)
+        return f
+
+
+def with_faults(base, fault_file):
+    class FaultyHandler(base):
+        abstracted_fs = FaultyFS
+        _stor_drop_after = None
+
+        def found_terminator(self):
+            self._faults = read_faults(fault_file)
+            hidden = set(x.upper() for x in self._faults.get("hide", []))
+            self.proto_cmds = {k: v for k, v in base.proto_cmds.items() if k not in hidden}
+            super().found_terminator()
+            idle = self._faults.get("idle_421")
+            if idle and not self._closed:
+                if self._idler is not None and not self._idler.cancelled:
+                    self._idler.cancel()
+                self._idler = self.ioloop.call_later(
+                    float(idle), self.handle_timeout, _errback=self.handle_error)
+
+        def _stor_fault_applies(self, path):
+            return self._faults.get("stor_match", "") in path
+
+        def ftp_STOR(self, file, mode="w"):
+            if self._stor_fault_applies(file):
+                reply = self._faults.get("stor_reply")
+                if reply:
+                    consume_stor_faults(fault_file)
+                    self.respond(reply)
+                    return None
+                limit = self._faults.get("stor_drop_after")
+                if limit is not None:
+                    consume_stor_faults(fault_file)
+                    self._stor_drop_after = int(limit)
+            return super().ftp_STOR(file, mode)
+
+        def ftp_RNTO(self, path):
+            if self._faults.get("rnto_existing") and self._rnfr and self.fs.lexists(path):
+                self._rnfr = None
+                self.respond("550 File exists.")
+                return None
+            return super().ftp_RNTO(path)
+
+        def ftp_SITE_CHMOD(self, path, mode):
+            if self._faults.get("chmod_refuse"):
+                self.respond("550 Not permitted.")
+                return None
+            return super().ftp_SITE_CHMOD(path, mode)
+
+    return FaultyHandler
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -79,6 +200,7 @@ def main():
     # out." ends its session, as servers that drop idle sessions do.
     parser.add_argument("--idle-timeout", type=float, default=0)
     parser.add_argument("--deny-cwd", action="append", default=[])
+    parser.add_argument("--fault-file", default=None)
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.DEBUG if args.verbose else logging.ERROR)
@@ -101,6 +223,8 @@ def main():
             authorizer.override_perm(name, folder, perm, recursive=True)
 
     handler = tls_handler(args, LoggingHandler)
+    if args.fault_file:
+        handler = with_faults(handler, args.fault_file)
     handler.authorizer = authorizer
     handler.command_log = args.log
     handler.banner = "Harbelune test server ready."

@@ -6,12 +6,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 
 namespace {
 
 QString commandLogPath(const QTemporaryDir &dir)
 {
     return dir.filePath(QStringLiteral("commands.log"));
+}
+
+QString faultFilePath(const QTemporaryDir &dir)
+{
+    return dir.filePath(QStringLiteral("faults.json"));
 }
 
 } // namespace
@@ -82,6 +88,7 @@ bool FtpServerFixture::start()
     }
     if (m_idleTimeout > 0)
         args << QStringLiteral("--idle-timeout") << QString::number(m_idleTimeout);
+    args << QStringLiteral("--fault-file") << faultFilePath(m_dir);
     m_stderr.clear();
     m_port = PythonServer::start(m_process, script, args, &m_error);
     if (m_port == 0)
@@ -134,4 +141,11 @@ void FtpServerFixture::clearRoot()
         else
             QFile::remove(info.filePath());
     }
+}
+
+void FtpServerFixture::setFaults(const QJsonObject &faults)
+{
+    QFile file(faultFilePath(m_dir));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QJsonDocument(faults).toJson(QJsonDocument::Compact));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -74,6 +75,12 @@ public:
     void clearReceivedCommands();
     // The server's stderr so far (for failure messages).
     QByteArray serverOutput();
+
+    // Scripted faults, read by the server before every command (the keys
+    // are listed in ftpserver.py: "hide", "stor_drop_after", "stor_reply",
+    // "rnto_existing", "chmod_refuse", "idle_421", ...). Empty: none.
+    void setFaults(const QJsonObject &faults);
+    void clearFaults() { setFaults(QJsonObject()); }
 
 private:
     QTemporaryDir m_dir; // holds "root" and "commands.log"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "documents/remotefingerprint.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Where a document of a server belongs and what that server was last known
+// to hold: the save's conflict check, its "unchanged" test and the copy kept
+// in the unsent folder all read it.
+struct RemoteDocumentState
+{
+    QString host; // as connected when the document was read (empty: not known)
+    QString port;
+    QString user;
+    QByteArray remoteName;         // as listed; empty: the shown name
+    RemoteFingerprint fingerprint; // the server's file when last read or written
+    QByteArray serverHash;         // hash of those bytes; empty: not known
+    int mode = -1;                 // UNIX permission bits, -1 not known
+    QString unsentId;              // its copy in the unsent folder, if any
+    QByteArray journalHash;        // hash of the bytes last kept there
+};

@@ -1,0 +1,170 @@
+#include "documents/remotefingerprint.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+bool RemoteFingerprint::sameAs(const RemoteFingerprint &other) const
+{
+    if (gone != other.gone)
+        return false;
+    if (gone)
+        return true;
+    if (size >= 0 && other.size >= 0 && size != other.size)
+        return false;
+    if (!modified.isEmpty() && !other.modified.isEmpty() && modified != other.modified)
+        return false;
+    return true;
+}
+
+QString RemoteFingerprint::describe() const
+{
+    if (gone)
+        return QStringLiteral("no such file");
+    QStringList parts;
+    if (size >= 0)
+        parts << QString::number(size) + QStringLiteral(" bytes");
+    if (!modified.isEmpty())
+        parts << modified;
+    return parts.join(QStringLiteral(", "));
+}
+
+QJsonObject RemoteFingerprint::toJson() const
+{
+    return QJsonObject{{QStringLiteral("source"), int(source)},
+                       {QStringLiteral("size"), QString::number(size)},
+                       {QStringLiteral("modified"), modified},
+                       {QStringLiteral("gone"), gone}};
+}
+
+RemoteFingerprint RemoteFingerprint::fromJson(const QJsonObject &json)
+{
+    RemoteFingerprint f;
+    const int source = json.value(QStringLiteral("source")).toInt();
+    if (source >= int(Source::None) && source <= int(Source::Listing))
+        f.source = Source(source);
+    bool ok = false;
+    const qint64 size = json.value(QStringLiteral("size")).toString().toLongLong(&ok);
+    f.size = ok ? size : -1;
+    f.modified = json.value(QStringLiteral("modified")).toString();
+    f.gone = json.value(QStringLiteral("gone")).toBool();
+    return f;
+}
+
+MlstFacts ParseMlstFacts(const QByteArray &line)
+{
+    MlstFacts facts;
+    QByteArray text = line.trimmed();
+    // The facts end at the first blank; the path follows it.
+    const qsizetype blank = text.indexOf(' ');
+    if (blank >= 0)
+        text.truncate(blank);
+    for (const QByteArray &fact : text.split(';')) {
+        const qsizetype eq = fact.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QByteArray key = fact.left(eq).toLower();
+        const QByteArray value = fact.mid(eq + 1);
+        if (key == "type") {
+            facts.type = QString::fromLatin1(value).toLower();
+        } else if (key == "size") {
+            bool ok = false;
+            const qint64 size = value.toLongLong(&ok);
+            if (ok && size >= 0)
+                facts.size = size;
+        } else if (key == "modify") {
+            QByteArray digits = value;
+            const qsizetype dot = digits.indexOf('.');
+            if (dot >= 0)
+                digits.truncate(dot);
+            facts.modify = QString::fromLatin1(digits);
+        } else if (key == "unix.mode") {
+            bool ok = false;
+            const int mode = value.toInt(&ok, 8);
+            if (ok && mode >= 0 && mode <= 07777)
+                facts.mode = mode;
+        }
+    }
+    facts.valid = !facts.type.isEmpty() || facts.size >= 0 || !facts.modify.isEmpty();
+    return facts;
+}
+
+int ModeFromAttributes(const QString &attributes)
+{
+    if (attributes.size() != 10)
+        return -1;
+    int mode = 0;
+    // Each triple: read, write, and execute (or its special forms).
+    const char special[3] = {'s', 's', 't'};
+    const int specialBit[3] = {04000, 02000, 01000};
+    for (int triple = 0; triple < 3; ++triple) {
+        const QChar r = attributes.at(1 + triple * 3);
+        const QChar w = attributes.at(2 + triple * 3);
+        const QChar x = attributes.at(3 + triple * 3);
+        const int shift = (2 - triple) * 3;
+        if (r == QLatin1Char('r'))
+            mode |= 4 << shift;
+        else if (r != QLatin1Char('-'))
+            return -1;
+        if (w == QLatin1Char('w'))
+            mode |= 2 << shift;
+        else if (w != QLatin1Char('-'))
+            return -1;
+        const QChar lower = x.toLower();
+        if (x == QLatin1Char('x')) {
+            mode |= 1 << shift;
+        } else if (lower == QLatin1Char(special[triple])) {
+            mode |= specialBit[triple];
+            if (x == QLatin1Char(special[triple]))
+                mode |= 1 << shift;
+        } else if (x != QLatin1Char('-')) {
+            return -1;
+        }
+    }
+    return mode;
+}
+
+QByteArray ModeDigits(int mode)
+{
+    QByteArray digits = QByteArray::number(mode & 07777, 8);
+    while (digits.size() < 3)
+        digits.prepend('0');
+    return digits;
+}
+
+QByteArray TemporaryUploadName(const QByteArray &name, const QByteArray &tag)
+{
+    return '.' + name + ".hbpart-" + tag;
+}
+
+QByteArray BackupUploadName(const QByteArray &name, const QByteArray &tag)
+{
+    return '.' + name + ".hbold-" + tag;
+}
+
+QByteArray RandomNameTag()
+{
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray tag;
+    for (int i = 0; i < 4; ++i)
+        tag += alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))];
+    return tag;
+}
+
+QByteArray ContentHash(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+int LeadingReplyCode(const QString &message)
+{
+    if (message.size() < 3)
+        return 0;
+    bool ok = false;
+    const int code = message.left(3).toInt(&ok);
+    if (!ok || code < 100 || code > 599)
+        return 0;
+    if (message.size() > 3 && message.at(3) != QLatin1Char(' ') &&
+        message.at(3) != QLatin1Char('-'))
+        return 0;
+    return code;
+}
