@@ -90,6 +90,11 @@ public:
     void setHostHistory(const QStringList &hosts);
     void addHostToHistory(const QString &host);
 
+    // Connects to host use this encryption instead of the profile's or the
+    // default (an ftps:// address asks for implicit TLS), for as long as the
+    // host field names that host.
+    void requireEncryption(const QString &host, FtpEncryption encryption);
+
     QString password() const { return m_password; }
     void setPassword(const QString &password) { m_password = password; }
     QString anonymousPassword() const;
@@ -180,6 +185,8 @@ private:
     bool m_ownsWidgets;
 
     QString m_password;
+    QString m_requiredEncryptionHost;
+    FtpEncryption m_requiredEncryption = DefaultFtpEncryption;
     bool SuppressHostChange = false;
     bool m_inConnect = false;
     // Login fields of the last connect, and of the last one refused with 530:
