@@ -456,6 +456,7 @@ void DocumentManager::runUpload(quint64 serial)
     m_inTransfer = true;
     m_state->BusyState = DocumentTransfer;
     m_hooks.saveStatusText();
+    job.statusShown = true;
     m_hooks.showStatusText(QStringLiteral("Uploading ") + job.path + QStringLiteral(" to ") +
                            QString::fromUtf8(job.hostName));
     UploadOutcome outcome = UploadOutcome::Failed;
@@ -528,8 +529,9 @@ void DocumentManager::finishUpload(Upload done, UploadOutcome outcome)
         else
             keepDeferredCopy(done.path, done.why);
     }
-    if (outcome != UploadOutcome::Unchanged) {
+    if (done.statusShown)
         m_hooks.restoreStatusText();
+    if (outcome != UploadOutcome::Unchanged) {
         if (m_state->Connected && !connectionGone() && !m_ftp->isBusy()) {
             if (!done.returnDir.isEmpty() && m_state->PendingRemoteDir == done.returnDir) {
                 m_ftp->setHostDirName(toRemote(done.returnDir));
