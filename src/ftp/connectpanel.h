@@ -61,11 +61,18 @@ public:
     void stopAnimation() { ConnectAni->stop(); }
     // Centres the panel in its parent's area.
     void centreIn(const QRect &area);
+    // The lock: shown while the session's connection is encrypted.
+    void setEncrypted(bool encrypted);
+    bool isEncrypted() const { return m_encrypted; }
 
     QLabel *labelConnecting;
     TConnectAnimation *ConnectAni;
     TAbortImage *AbortImage;
+    QLabel *TlsLock;
 
 Q_SIGNALS:
     void abortClicked();
+
+private:
+    bool m_encrypted = false;
 };

@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QRegularExpression>
+#include <QSslSocket>
 
 namespace {
 
@@ -29,12 +31,14 @@ int messageCode(const QString &message)
 
 TFtpClient::TFtpClient(QObject *parent)
     : QObject(parent)
-    , m_control(new QTcpSocket(this))
+    , m_control(new QSslSocket(this))
 {
-    connect(m_control, &QTcpSocket::connected, this, &TFtpClient::onControlConnected);
-    connect(m_control, &QTcpSocket::readyRead, this, &TFtpClient::onControlReadyRead);
-    connect(m_control, &QTcpSocket::disconnected, this, &TFtpClient::onControlDisconnected);
-    connect(m_control, &QTcpSocket::errorOccurred, this, &TFtpClient::onControlError);
+    connect(m_control, &QSslSocket::connected, this, &TFtpClient::onControlConnected);
+    connect(m_control, &QSslSocket::readyRead, this, &TFtpClient::onControlReadyRead);
+    connect(m_control, &QSslSocket::disconnected, this, &TFtpClient::onControlDisconnected);
+    connect(m_control, &QSslSocket::errorOccurred, this, &TFtpClient::onControlError);
+    connect(m_control, &QSslSocket::encrypted, this, &TFtpClient::onControlEncrypted);
+    connect(m_control, &QSslSocket::sslErrors, this, &TFtpClient::onControlSslErrors);
     m_timeoutTimer.setSingleShot(true);
     connect(&m_timeoutTimer, &QTimer::timeout, this, &TFtpClient::onTimeoutCheck);
 }
@@ -121,6 +125,7 @@ bool TFtpClient::prepareDataChannel()
     connect(m_data, &FtpDataChannel::progress, this, &TFtpClient::onDataProgress);
     connect(m_data, &FtpDataChannel::closed, this, &TFtpClient::onDataClosed);
     connect(m_data, &FtpDataChannel::failed, this, &TFtpClient::onDataFailed);
+    prepareDataTls();
     if (kind == FtpRequest::Store) {
         if (!m_data->openUploadFile(m_localFileName, !m_binary)) {
             finish(550, QStringLiteral("550 Cannot open local file ") + m_localFileName +
@@ -145,14 +150,14 @@ void TFtpClient::advance()
     Command &c = m_request.commands[m_request.next++];
     switch (c.step) {
     case Step::Greeting: {
-        bool ok = false;
-        const quint16 port = m_port.trimmed().toUShort(&ok);
-        if (!ok || port == 0) {
+        bool ok = !m_port.trimmed().isEmpty();
+        const quint16 port = ok ? m_port.trimmed().toUShort(&ok) : defaultPort();
+        if ((!ok && !m_port.trimmed().isEmpty()) || port == 0) {
             finish(501, QStringLiteral("501 Invalid port: ") + m_port);
             return;
         }
         m_state = State::Connecting;
-        m_control->connectToHost(m_hostName, port);
+        connectControl(port);
         return;
     }
     case Step::Active: {
@@ -207,8 +212,14 @@ void TFtpClient::handleReply(const FtpReply &reply)
     }
     if (reply.isPreliminary())
         return; // "120 ready in n minutes" and the like: the real answer follows
+    if (fallBackFromExtended(reply))
+        return;
     const Command &c = m_request.commands.at(m_request.next - 1);
     const Step step = c.step;
+    if (step == Step::Auth) {
+        handleAuthReply(reply);
+        return;
+    }
     bool accepted = c.accepted.contains(reply.code);
     if (step == Step::Raw)
         accepted = reply.code < 500;
@@ -328,10 +339,55 @@ void TFtpClient::handleTransferReply(const FtpReply &reply)
     finish(reply.code, lineText(reply.text()));
 }
 
+bool TFtpClient::controlIsIPv6() const
+{
+    bool isV4 = false;
+    m_control->peerAddress().toIPv4Address(&isV4);
+    return !isV4 && m_control->peerAddress().protocol() == QAbstractSocket::IPv6Protocol;
+}
+
+bool TFtpClient::useEpsv() const
+{
+    // PASV cannot name an IPv6 address; over IPv4 EPSV is tried where the
+    // server says it has it.
+    return !m_epsvRefused && (controlIsIPv6() || hasFeature("EPSV"));
+}
+
+// A server that does not know EPSV or EPRT gets the classic command instead,
+// and keeps getting it for the rest of the session.
+bool TFtpClient::fallBackFromExtended(const FtpReply &reply)
+{
+    if (reply.code < 500 || reply.code > 504)
+        return false;
+    Command &c = m_request.commands[m_request.next - 1];
+    if (c.step == Step::Passive && c.line == "EPSV") {
+        m_epsvRefused = true;
+        c = command(Step::Passive, "PASV", {227});
+    } else if (c.step == Step::Active && c.line.startsWith("EPRT |1|")) {
+        m_eprtRefused = true;
+        c.line = portLine();
+    } else {
+        return false;
+    }
+    m_state = State::AwaitingReply;
+    sendLine(c.line);
+    return true;
+}
+
 bool TFtpClient::openPassive(const FtpReply &reply)
 {
     quint32 ipv4 = 0;
     quint16 port = 0;
+    if (reply.code == 229) {
+        if (!FtpReplyValues::extendedPassivePort(reply.text(), port)) {
+            m_state = State::Ready;
+            finish(425,
+                   QStringLiteral("425 Cannot read the passive port: ") + lineText(reply.text()));
+            return false;
+        }
+        m_data->connectToServer(m_control->peerAddress(), port);
+        return true;
+    }
     // A field over 255 is no address at all: fail now rather than connect
     // to some other port and wait for the time-out.
     if (!FtpReplyValues::passiveAddress(reply.text(), ipv4, port) || port == 0) {
@@ -355,7 +411,7 @@ bool TFtpClient::openPassive(const FtpReply &reply)
     return true;
 }
 
-// Listens for the server's data connection; returns the PORT (or EPRT) line.
+// Listens for the server's data connection; returns the EPRT (or PORT) line.
 QByteArray TFtpClient::openActive()
 {
     const QHostAddress local = m_control->localAddress();
@@ -364,11 +420,21 @@ QByteArray TFtpClient::openActive()
         finish(425, QStringLiteral("425 Cannot open data connection: ") + m_data->errorString());
         return {};
     }
-    const quint16 port = m_data->listenPort();
+    const QByteArray port = QByteArray::number(m_data->listenPort());
     bool isV4 = false;
     const quint32 v4 = local.toIPv4Address(&isV4);
     if (!isV4)
-        return "EPRT |2|" + local.toString().toLatin1() + '|' + QByteArray::number(port) + '|';
+        return "EPRT |2|" + local.toString().toLatin1() + '|' + port + '|';
+    if (m_eprtRefused || !hasFeature("EPRT"))
+        return portLine();
+    return "EPRT |1|" + QHostAddress(v4).toString().toLatin1() + '|' + port + '|';
+}
+
+// PORT for the listener opened by openActive (IPv4 only).
+QByteArray TFtpClient::portLine() const
+{
+    const quint32 v4 = m_control->localAddress().toIPv4Address();
+    const quint16 port = m_data ? m_data->listenPort() : 0;
     return "PORT " + QByteArray::number(v4 >> 24) + ',' + QByteArray::number((v4 >> 16) & 255) +
            ',' + QByteArray::number((v4 >> 8) & 255) + ',' + QByteArray::number(v4 & 255) + ',' +
            QByteArray::number(port >> 8) + ',' + QByteArray::number(port & 255);
@@ -472,9 +538,12 @@ void TFtpClient::dropSession(const FtpReply &reply)
 void TFtpClient::closeControlQuietly()
 {
     m_state = State::Disconnected;
+    m_awaitingHandshake = false;
     m_parser.clear();
     m_features.clear();
     m_type = 0;
+    m_epsvRefused = false;
+    m_eprtRefused = false;
     if (m_data)
         m_data->abort();
     if (m_control->state() != QAbstractSocket::UnconnectedState)
@@ -528,6 +597,10 @@ void TFtpClient::onControlError()
 {
     if (m_state == State::Disconnected)
         return;
+    if (m_control->error() == QAbstractSocket::SslHandshakeFailedError) {
+        cut(426, tlsErrorText());
+        return;
+    }
     if (m_state == State::Connecting) {
         cut(426, QStringLiteral("426 Cannot connect to %1: %2")
                      .arg(m_hostName, m_control->errorString()));
@@ -577,6 +650,12 @@ void TFtpClient::onTimeoutCheck()
 {
     if (!m_request.active || m_timeout <= 0)
         return;
+    if (m_askingCertificate) {
+        // The user reads the certificate: the server's silence is ours.
+        touch();
+        m_timeoutTimer.start(m_timeout * 1000);
+        return;
+    }
     const qint64 left = qint64(m_timeout) * 1000 - m_lastActivity.elapsed();
     if (left > 0) {
         m_timeoutTimer.start(int(left));

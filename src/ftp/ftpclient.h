@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftp/ftpencryption.h"
 #include "ftp/ftpreply.h"
 
 #include <QByteArray>
@@ -8,12 +9,14 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslError>
 #include <QString>
 #include <QTimer>
 
 class FtpDataChannel;
 class QEventLoop;
-class QTcpSocket;
+class QSslSocket;
 
 // Request kinds, as reported by OnRequestDone.
 enum class FtpRequest : int {
@@ -37,18 +40,20 @@ enum class FtpRequest : int {
     FileFacts = 40,
 };
 
-// RFC 959 client over QTcpSocket/QTcpServer: one control connection and a
-// PASV or PORT data connection per transfer. Blocking operations (no "Async")
-// run a nested event loop until the request ends or Timeout seconds pass
-// without progress; every request, blocking or not, ends with one queued
-// OnRequestDone. Only one request runs at a time: starting another returns
-// false and sends nothing. The time-out watches every request, blocking or
-// not: one that sees no reply and no progress for Timeout seconds is cut and
-// fails with 426 and "426 Timeout".
+// RFC 959 client over QSslSocket/QTcpServer: one control connection and a
+// PASV or PORT data connection per transfer, in plain FTP or FTPS (explicit
+// AUTH TLS, or implicit TLS from the first byte; see setEncryption). Blocking operations (no
+// "Async") run a nested event loop until the request ends or Timeout seconds pass without progress;
+// every request, blocking or not, ends with one queued OnRequestDone. Only one request runs at a
+// time: starting another returns false and sends nothing. The time-out watches every request,
+// blocking or not: one that sees no reply and no progress for Timeout seconds is cut and fails with
+// 426 and "426 Timeout".
 //
-// Passive data connections always go to the control connection's peer,
-// whatever address the 227 reply names; an active listener accepts only that
-// peer.
+// Passive data connections use EPSV where the server lists it (always over
+// IPv6), PASV otherwise or once EPSV was refused in the session; they always
+// go to the control connection's peer, whatever address the 227 reply
+// names. Active ones send EPRT (PORT over IPv4 where EPRT is not listed or
+// was refused), and the listener accepts only that peer.
 //
 // A request that cannot start (a command argument holding CR or LF, no
 // control connection, a local file that cannot be opened) fails without
@@ -100,6 +105,21 @@ public:
     bool hasFeature(const QByteArray &name) const;
     QList<QByteArray> features() const; // the feature lines, trimmed, as listed
 
+    // ---- TLS -----------------------------------------------------------
+    // How the next ConnectAsync protects the session. Explicit: AUTH TLS
+    // after the greeting, then PBSZ 0 and PROT P before USER; a refused
+    // AUTH fails the connect (ExplicitRequired) or goes on in plain FTP
+    // (ExplicitIfOffered). Implicit: TLS from the first byte, port 990 when
+    // Port is empty. Data connections of an encrypted session are encrypted
+    // too, resume the control connection's TLS session and must show the
+    // control connection's certificate.
+    void setEncryption(FtpEncryption encryption);
+    FtpEncryption encryption() const;
+    // The control connection is encrypted (valid until disconnect).
+    bool isEncrypted() const;
+    // The certificate the server showed on the control connection.
+    QSslCertificate peerCertificate() const;
+
     // Text of the last failing reply ("550 No such file"), or "426 Timeout".
     QString ErrorMessage() const;
     bool isBusy() const;        // a request is running
@@ -135,6 +155,14 @@ Q_SIGNALS:
     void OnProgress(qint64 count, bool &abort);
     void OnReadyToTransmit(bool &cancel);
     void OnRequestDone(int rqType, int error); // queued
+    // The control connection's certificate did not verify against the
+    // system's CA store (self-signed, unknown issuer, wrong name, expired).
+    // A handler sets accept to go on; left false, the connect fails with
+    // "426 Certificate refused". The time-out waits while it runs.
+    void OnCertificateCheck(const QList<QSslCertificate> &chain, const QList<QSslError> &errors,
+                            bool &accept);
+    // The control connection has just become encrypted.
+    void OnEncrypted();
 
 private:
     enum class State {
@@ -146,6 +174,8 @@ private:
     };
     enum class Step {
         Greeting,
+        Auth,
+        Protection, // PBSZ and PROT: only after a successful AUTH
         User,
         Pass,
         Features, // FEAT after the login: whatever the answer, the connect goes on
@@ -214,7 +244,11 @@ private:
     void handleReply(const FtpReply &reply);
     void handleTransferReply(const FtpReply &reply);
     bool openPassive(const FtpReply &reply);
+    bool fallBackFromExtended(const FtpReply &reply);
+    bool controlIsIPv6() const;
+    bool useEpsv() const;
     QByteArray openActive();
+    QByteArray portLine() const;
     void maybeStartUpload();
     void maybeFinishTransfer();
     void showTransferSummary();
@@ -223,6 +257,16 @@ private:
     void dropSession(const FtpReply &reply);
     void closeControlQuietly();
     void touch();
+
+    // TLS (ftpclienttls.cpp)
+    QList<Command> tlsCommands() const;
+    quint16 defaultPort() const;
+    void connectControl(quint16 port);
+    bool handleAuthReply(const FtpReply &reply);
+    void onControlEncrypted();
+    void onControlSslErrors(const QList<QSslError> &errors);
+    void prepareDataTls();
+    QString tlsErrorText() const;
 
     void onControlConnected();
     void onControlReadyRead();
@@ -248,10 +292,18 @@ private:
     QString m_errorMessage;
     QList<QByteArray> m_features;
     char m_type = 0; // the transfer type the server last accepted ('A', 'I'), 0 unknown
+    // Refused once in this session: the classic command is used from then on.
+    bool m_epsvRefused = false;
+    bool m_eprtRefused = false;
     QueryValue m_query;
 
     State m_state = State::Disconnected;
-    QTcpSocket *m_control = nullptr;
+    QSslSocket *m_control = nullptr;
+    FtpEncryption m_encryption = FtpEncryption::None;
+    bool m_awaitingHandshake = false; // AUTH accepted: the handshake decides
+    bool m_askingCertificate = false; // OnCertificateCheck runs: no time-out
+    bool m_certificateRefused = false;
+    QString m_certificateErrors;
     FtpReplyParser m_parser;
     Request m_request;
     QPointer<FtpDataChannel> m_data;

@@ -61,19 +61,20 @@ TFtpClient::Command TFtpClient::command(Step step, const QByteArray &line, QList
 
 QList<TFtpClient::Command> TFtpClient::transferCommands(const QByteArray &line) const
 {
-    const Command data = m_passive ? command(Step::Passive, "PASV", {227})
-                                   : command(Step::Active, QByteArray(), {200, 227});
+    const Command data = !m_passive  ? command(Step::Active, QByteArray(), {200, 227})
+                         : useEpsv() ? command(Step::Passive, "EPSV", {229})
+                                     : command(Step::Passive, "PASV", {227});
     return {data, command(Step::Transfer, line, TransferDone)};
 }
 
 bool TFtpClient::ConnectAsync()
 {
-    return submit(FtpRequest::Connect,
-                  {command(Step::Greeting, QByteArray(), {220}),
-                   command(Step::User, "USER " + m_userName.toUtf8(), {331, 230}),
-                   command(Step::Pass, "PASS " + m_passWord.toUtf8(), {230}),
-                   command(Step::Features, "FEAT")},
-                  nullptr);
+    QList<Command> commands{command(Step::Greeting, QByteArray(), {220})};
+    commands += tlsCommands();
+    commands += {command(Step::User, "USER " + m_userName.toUtf8(), {331, 230}),
+                 command(Step::Pass, "PASS " + m_passWord.toUtf8(), {230}),
+                 command(Step::Features, "FEAT")};
+    return submit(FtpRequest::Connect, commands, nullptr);
 }
 
 bool TFtpClient::QuitAsync()

@@ -44,13 +44,13 @@ bool FtpDataChannel::openUploadFile(const QString &path, bool ascii)
 
 void FtpDataChannel::connectToServer(const QHostAddress &address, quint16 port)
 {
-    auto *socket = new QTcpSocket(this);
+    QTcpSocket *socket = newSocket();
     adoptSocket(socket);
-    connect(socket, &QTcpSocket::connected, this, [this] {
-        m_connected = true;
-        Q_EMIT connected();
-        if (m_sending)
-            fillWriteBuffer();
+    connect(socket, &QTcpSocket::connected, this, [this, socket] {
+        if (m_tls)
+            startTls(socket);
+        else
+            markConnected();
     });
     socket->connectToHost(address, port);
 }
@@ -58,7 +58,7 @@ void FtpDataChannel::connectToServer(const QHostAddress &address, quint16 port)
 bool FtpDataChannel::listen(const QHostAddress &local, const QHostAddress &allowedPeer)
 {
     m_allowedPeer = allowedPeer;
-    m_server = new QTcpServer(this);
+    m_server = newServer();
     connect(m_server, &QTcpServer::newConnection, this, &FtpDataChannel::onIncomingConnection);
     if (!m_server->listen(local, 0)) {
         m_error = m_server->errorString();
@@ -85,15 +85,23 @@ void FtpDataChannel::onIncomingConnection()
         }
         adoptSocket(socket);
         m_server->close();
-        m_connected = true;
-        Q_EMIT connected();
-        if (!m_socket)
-            return;
-        if (m_sending)
-            fillWriteBuffer();
+        if (m_tls)
+            startTls(socket);
         else
-            readAvailable();
+            markConnected();
     }
+}
+
+void FtpDataChannel::markConnected()
+{
+    m_connected = true;
+    Q_EMIT connected();
+    if (!m_socket)
+        return;
+    if (m_sending)
+        fillWriteBuffer();
+    else
+        readAvailable();
 }
 
 void FtpDataChannel::adoptSocket(QTcpSocket *socket)
@@ -120,7 +128,7 @@ void FtpDataChannel::onReadyRead()
 
 void FtpDataChannel::readAvailable()
 {
-    if (!m_socket || m_upload)
+    if (!m_socket || m_upload || !m_connected)
         return;
     if (m_buffer.size() != ChunkSize)
         m_buffer.resize(ChunkSize);
@@ -183,6 +191,10 @@ bool FtpDataChannel::finishDownload()
 
 void FtpDataChannel::onBytesWritten()
 {
+    if (m_tls && m_endOfFile) {
+        finishTlsUpload();
+        return;
+    }
     if (m_sending)
         fillWriteBuffer();
 }
@@ -192,7 +204,7 @@ void FtpDataChannel::fillWriteBuffer()
     if (!m_socket || m_endOfFile)
         return;
     bool any = false;
-    while (m_socket && m_socket->bytesToWrite() < WriteHighWater) {
+    while (m_socket && pendingWrite() < WriteHighWater) {
         // A fresh block each time: the socket keeps a reference to it
         // instead of copying it into its write buffer.
         QByteArray block(ChunkSize, Qt::Uninitialized);
@@ -205,7 +217,10 @@ void FtpDataChannel::fillWriteBuffer()
             m_endOfFile = true;
             m_file.close();
             // Shutting the connection is how the server learns the file ended.
-            m_socket->disconnectFromHost();
+            if (m_tls)
+                finishTlsUpload();
+            else
+                m_socket->disconnectFromHost();
             break;
         }
         any = true;
@@ -226,6 +241,11 @@ void FtpDataChannel::onDisconnected()
 {
     if (m_closed)
         return;
+    if (!m_connected) {
+        // Gone before a TLS handshake ended: no data, and no end of it either.
+        fail(QStringLiteral("425 Data connection closed before it was ready."));
+        return;
+    }
     readAvailable();
     if (!m_error.isEmpty())
         return;
@@ -242,9 +262,14 @@ void FtpDataChannel::onSocketError()
     if (!m_socket || m_closed)
         return;
     const auto error = m_socket->error();
-    if (error == QAbstractSocket::RemoteHostClosedError)
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        if (m_tls && m_connected)
+            onTlsClosedByServer();
         return; // disconnected() follows
-    if (!m_connected)
+    }
+    if (error == QAbstractSocket::SslHandshakeFailedError)
+        fail(QStringLiteral("425 TLS on the data connection failed: ") + m_socket->errorString());
+    else if (!m_connected)
         fail(QStringLiteral("425 Cannot open data connection: ") + m_socket->errorString());
     else
         fail(QStringLiteral("426 Data connection broken: ") + m_socket->errorString());

@@ -7,6 +7,9 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
 
 class QTcpServer;
 class QTcpSocket;
@@ -15,7 +18,10 @@ class QTcpSocket;
 // accepts the server's connection (active), and moves the bytes straight
 // between the socket and the local file in large chunks. Downloads are
 // written as they arrive; uploads keep the socket's write buffer fed from
-// bytesWritten without loading the whole file.
+// bytesWritten without loading the whole file. With setTls() the connection
+// is encrypted (we are the TLS client in both directions), resumes the given
+// session and must show the given certificate; connected() then means the
+// handshake is done.
 class FtpDataChannel : public QObject
 {
     Q_OBJECT
@@ -28,6 +34,13 @@ public:
     // a refused RETR leaves an existing local file alone.
     void setDownloadFile(const QString &path, bool ascii);
     bool openUploadFile(const QString &path, bool ascii);
+
+    // Before the connection: encrypt it with the control connection's
+    // configuration (its session ticket included) and accept only the
+    // certificate the control connection showed.
+    void setTls(const QSslConfiguration &configuration, const QSslCertificate &certificate,
+                const QString &peerName);
+    bool isTls() const { return m_tls; }
 
     void connectToServer(const QHostAddress &address, quint16 port);         // passive
     bool listen(const QHostAddress &local, const QHostAddress &allowedPeer); // active
@@ -54,6 +67,16 @@ Q_SIGNALS:
 
 private:
     void adoptSocket(QTcpSocket *socket);
+    void markConnected();
+    // TLS (ftpdatachanneltls.cpp)
+    QTcpSocket *newSocket();
+    QTcpServer *newServer();
+    void startTls(QTcpSocket *socket);
+    void onSslErrors(const QList<QSslError> &errors);
+    void onEncrypted();
+    void onTlsClosedByServer();
+    void finishTlsUpload();
+    qint64 pendingWrite() const;
     void onIncomingConnection();
     void onReadyRead();
     void onBytesWritten();
@@ -82,4 +105,10 @@ private:
     bool m_endOfFile = false;
     bool m_connected = false;
     bool m_closed = false;
+    // TLS
+    bool m_tls = false;
+    bool m_closingTls = false;
+    QSslConfiguration m_tlsConfiguration;
+    QSslCertificate m_tlsCertificate;
+    QString m_tlsPeerName;
 };

@@ -159,6 +159,9 @@ void FtpSession::connectClient()
     connect(m_ftp, &TFtpClient::OnReadyToTransmit, this, &FtpSession::FTPReadyToTransmit,
             Qt::DirectConnection);
     connect(m_ftp, &TFtpClient::OnRequestDone, this, &FtpSession::FTPRequestDone);
+    connect(m_ftp, &TFtpClient::OnCertificateCheck, this, &FtpSession::FTPCertificateCheck,
+            Qt::DirectConnection);
+    connect(m_ftp, &TFtpClient::OnEncrypted, m_panel, [this] { m_panel->setEncrypted(true); });
 }
 
 QStringList FtpSession::hostHistory() const
@@ -241,9 +244,10 @@ SystemTypeChoice FtpSession::systemTypeChoice() const
 
 bool FtpSession::IsBinaryTransfer(const QString &name) const
 {
-    return IsBinaryTransferFor(transferModeChoice(),
-                               EffectiveServerSystem(systemTypeChoice(), m_state->ServerIsWindows),
-                               name, m_settings->BinaryExtensions, m_settings->TextExtensions);
+    return IsBinaryTransferFor(
+        transferModeChoice(),
+        EffectiveServerSystem(systemTypeChoice(), m_state->ServerIsWindows || m_systemIsWindows),
+        name, m_settings->BinaryExtensions, m_settings->TextExtensions);
 }
 
 void FtpSession::SetBusy(bool busy)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "ftp/ftpencryption.h"
 #include "ftp/transfermode.h"
 #include "ftp/transferprogress.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslError>
 #include <QString>
 #include <functional>
 
@@ -134,6 +138,8 @@ public Q_SLOTS:
     void FTPProgress(qint64 count, bool &abort);
     void FTPCommand(const QString &cmd);
     void FTPReadyToTransmit(bool &cancel);
+    void FTPCertificateCheck(const QList<QSslCertificate> &chain, const QList<QSslError> &errors,
+                             bool &accept);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -152,6 +158,11 @@ private:
     void resetProgressPanels(const QString &percent);
     void sessionClosed(const QString &statusText = QString()); // default "Disconnected !"
     int idleSecondsNow() const;
+    // TLS (sessiontls.cpp)
+    FtpEncryption connectEncryption(const QString &host) const;
+    void applyEncryption(const QString &host);
+    void reportEncryption();
+    quint16 connectedPort() const;
 
     TFtpClient *m_ftp;
     SessionState *m_state;
@@ -180,7 +191,9 @@ private:
     int m_reconnectError = -1;
     QEventLoop *m_reconnectLoop = nullptr;
     int m_staleConnectDone = 0;
-    char m_lastType = 0;        // 'A' or 'I': the last TYPE sent
+    char m_lastType = 0; // 'A' or 'I': the last TYPE sent
+    // The SYST reply named Windows: machine listings (MLSD) do not show it.
+    bool m_systemIsWindows = false;
     bool m_quitPending = false; // a QUIT of ours awaits its completion
     QEventLoop *m_quitLoop = nullptr;
     TransferProgress m_progress;

@@ -123,8 +123,8 @@ QList<qint64> descendantsOf(qint64 pid)
 
 } // namespace
 
-VsftpdFixture::VsftpdFixture()
-    : m_dir(QStringLiteral("/tmp/hb-vsftpd-XXXXXX"))
+VsftpdFixture::VsftpdFixture(const QString &parentFolder)
+    : m_dir(parentFolder + QStringLiteral("/hb-vsftpd-XXXXXX"))
 {
     // The session runs as the throwaway user: it must reach its home.
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |

@@ -36,7 +36,9 @@ public:
         Implicit, // TLS from the first byte (implicit_ssl=YES)
     };
 
-    VsftpdFixture();
+    // Everything lives in a fresh folder under parentFolder (a tmpfs such as
+    // /dev/shm keeps the disk out of benchmarks).
+    explicit VsftpdFixture(const QString &parentFolder = QStringLiteral("/tmp"));
     ~VsftpdFixture();
 
     VsftpdFixture(const VsftpdFixture &) = delete;

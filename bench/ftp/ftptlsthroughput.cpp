@@ -1,0 +1,329 @@
+// FTPS speed: a large file down and up over explicit TLS with TFtpClient and
+// with `curl --ssl-reqd` against the same vsftpd in the same run, and a small
+// document opened and saved over explicit TLS and over plain FTP in one
+// session each. Needs root (the vsftpd fixture's local user).
+//
+//   ftp_tls_throughput [SIZE_MIB=1024] [RUNS=3] [SMALL_ROUNDS=50] [FOLDER=/dev/shm]
+
+#include "ftp/ftpclient.h"
+#include "vsftpdfixture.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Sample
+{
+    double seconds = 0;
+    double cpuSeconds = 0;
+    qint64 bytes = 0;
+    double mbPerSecond() const { return bytes / 1e6 / seconds; }
+    double cpuPerGiB() const { return cpuSeconds * (1024.0 * 1024 * 1024) / bytes; }
+};
+
+double cpuOf(const rusage &r)
+{
+    return r.ru_utime.tv_sec + r.ru_utime.tv_usec / 1e6 + r.ru_stime.tv_sec +
+           r.ru_stime.tv_usec / 1e6;
+}
+
+double selfCpu()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return cpuOf(usage);
+}
+
+Sample median(std::vector<Sample> samples)
+{
+    std::sort(samples.begin(), samples.end(),
+              [](const Sample &a, const Sample &b) { return a.seconds < b.seconds; });
+    return samples.at(samples.size() / 2);
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// A logged-in session; the fixture's certificate is the one accepted.
+std::unique_ptr<TFtpClient> login(const VsftpdFixture &server, FtpEncryption encryption)
+{
+    auto ftp = std::make_unique<TFtpClient>();
+    ftp->setHostName(server.host());
+    ftp->setPort(QString::number(server.port()));
+    ftp->setUserName(server.user());
+    ftp->setPassWord(server.password());
+    ftp->setEncryption(encryption);
+    ftp->setTimeout(120);
+    ftp->SetPassive(true);
+    const QByteArray expected = server.certificateSha256();
+    QObject::connect(
+        ftp.get(), &TFtpClient::OnCertificateCheck, ftp.get(),
+        [expected](const QList<QSslCertificate> &chain, const QList<QSslError> &, bool &accept) {
+            accept =
+                !chain.isEmpty() && chain.first().digest(QCryptographicHash::Sha256) == expected;
+        },
+        Qt::DirectConnection);
+    bool done = false;
+    QObject::connect(ftp.get(), &TFtpClient::OnRequestDone, ftp.get(),
+                     [&](int kind, int) { done = done || kind == int(FtpRequest::Connect); });
+    ftp->ConnectAsync();
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    if (!ftp->isControlOpen() || !ftp->SetTypeBinary()) {
+        std::fprintf(stderr, "login failed: %s\n", qPrintable(ftp->ErrorMessage()));
+        return nullptr;
+    }
+    if (encryption != FtpEncryption::None && !ftp->isEncrypted()) {
+        std::fprintf(stderr, "the session is not encrypted\n");
+        return nullptr;
+    }
+    return ftp;
+}
+
+bool clientTransfer(const VsftpdFixture &server, bool upload, const QString &local,
+                    const QString &remote, Sample &sample)
+{
+    auto ftp = login(server, FtpEncryption::ExplicitRequired);
+    if (!ftp)
+        return false;
+    ftp->setBinary(true);
+    ftp->setHostFileName(remote.toUtf8());
+    ftp->setLocalFileName(local);
+    const double cpu = selfCpu();
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = upload ? ftp->StoreFile() : ftp->RetrieveFile();
+    sample.seconds = clock.nsecsElapsed() / 1e9;
+    sample.cpuSeconds = selfCpu() - cpu;
+    sample.bytes = QFileInfo(local).size();
+    if (!ok)
+        std::fprintf(stderr, "transfer failed: %s\n", qPrintable(ftp->ErrorMessage()));
+    return ok;
+}
+
+bool curlTransfer(const VsftpdFixture &server, const QString &config, bool upload,
+                  const QString &local, const QString &remote, Sample &sample)
+{
+    const QByteArray url =
+        QStringLiteral("ftp://%1:%2/%3").arg(server.host()).arg(server.port()).arg(remote).toUtf8();
+    const QByteArray configPath = config.toLocal8Bit();
+    const QByteArray caPath = server.certificatePath().toLocal8Bit();
+    const QByteArray path = local.toLocal8Bit();
+    std::vector<const char *> argv{"curl",     "-s",
+                                   "-S",       "--ssl-reqd",
+                                   "--cacert", caPath.constData(),
+                                   "-K",       configPath.constData()};
+    if (upload)
+        argv.insert(argv.end(), {"-T", path.constData(), url.constData()});
+    else
+        argv.insert(argv.end(), {"-o", path.constData(), url.constData()});
+    argv.push_back(nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp("curl", const_cast<char *const *>(argv.data()));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return false;
+    sample.seconds = clock.nsecsElapsed() / 1e9;
+    sample.cpuSeconds = cpuOf(usage);
+    sample.bytes = QFileInfo(local).size();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// vsftpd 3.0.3 sometimes fails curl's TLS 1.3 uploads with "426 Failure
+// reading network stream" (its late session tickets meet curl's closed
+// socket); a failed try is counted and run again.
+int g_curlRetries = 0;
+
+bool curlRetrying(const VsftpdFixture &server, const QString &config, bool upload,
+                  const QString &local, const QString &remote, Sample &sample)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (curlTransfer(server, config, upload, local, remote, sample))
+            return true;
+        ++g_curlRetries;
+    }
+    return false;
+}
+
+void report(const char *what, const Sample &client, const Sample &curl)
+{
+    std::printf("%-9s TFtpClient %7.1f MB/s %6.3f CPU s/GiB | curl --ssl-reqd %7.1f MB/s %6.3f "
+                "CPU s/GiB | throughput ratio %.2f, CPU ratio %.2f\n",
+                what, client.mbPerSecond(), client.cpuPerGiB(), curl.mbPerSecond(),
+                curl.cpuPerGiB(), client.mbPerSecond() / curl.mbPerSecond(),
+                client.cpuPerGiB() / curl.cpuPerGiB());
+}
+
+// Milliseconds of one open (RETR) plus save (STOR) of the document, in
+// ASCII mode as documents travel.
+double openAndSave(TFtpClient &ftp, const QString &local)
+{
+    ftp.setBinary(false);
+    ftp.setHostFileName("doc.html");
+    ftp.setLocalFileName(local);
+    QElapsedTimer clock;
+    clock.start();
+    if (!ftp.RetrieveFile() || !ftp.StoreFile()) {
+        std::fprintf(stderr, "document round trip failed: %s\n", qPrintable(ftp.ErrorMessage()));
+        return -1;
+    }
+    return clock.nsecsElapsed() / 1e6;
+}
+
+bool writeRandomFile(const QString &path, qint64 bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    for (qint64 left = bytes; left > 0; left -= block.size()) {
+        generator.fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
+        if (file.write(block.constData(), qMin<qint64>(left, block.size())) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const QString &config,
+                  qint64 sizeMib, int runs)
+{
+    std::printf("creating a %lld MiB file ...\n", static_cast<long long>(sizeMib));
+    std::fflush(stdout);
+    const QString big = server.filePath(QStringLiteral("big.bin"));
+    if (!writeRandomFile(big, sizeMib << 20)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(big));
+        return false;
+    }
+    const QString downClient = local.filePath(QStringLiteral("down-client.bin"));
+    const QString downCurl = local.filePath(QStringLiteral("down-curl.bin"));
+    std::vector<Sample> dc, dl, uc, ul;
+    for (int run = 0; run < runs; ++run) {
+        Sample a, b, c, d;
+        if (!clientTransfer(server, false, downClient, QStringLiteral("big.bin"), a) ||
+            !curlRetrying(server, config, false, downCurl, QStringLiteral("big.bin"), b) ||
+            !clientTransfer(server, true, downClient, QStringLiteral("up-client.bin"), c) ||
+            !curlRetrying(server, config, true, downCurl, QStringLiteral("up-curl.bin"), d)) {
+            std::fprintf(stderr, "run %d failed\n", run + 1);
+            return false;
+        }
+        std::printf("run %d: download client %.1f / curl %.1f MB/s, upload client %.1f / curl "
+                    "%.1f MB/s\n",
+                    run + 1, a.mbPerSecond(), b.mbPerSecond(), c.mbPerSecond(), d.mbPerSecond());
+        std::fflush(stdout);
+        dc.push_back(a);
+        dl.push_back(b);
+        uc.push_back(c);
+        ul.push_back(d);
+        QFile::remove(downCurl);
+        QFile::remove(server.filePath(QStringLiteral("up-client.bin")));
+        QFile::remove(server.filePath(QStringLiteral("up-curl.bin")));
+    }
+    QFile::remove(downClient);
+    std::printf("median of %d runs, %lld bytes each way:\n", runs,
+                static_cast<long long>(dc.front().bytes));
+    report("download", median(dc), median(dl));
+    report("upload", median(uc), median(ul));
+    std::printf("curl transfers that failed and were run again: %d\n", g_curlRetries);
+    return true;
+}
+
+int smallDocuments(VsftpdFixture &server, const QTemporaryDir &local, int rounds)
+{
+    // The small document: one session each, taking turns.
+    QByteArray document;
+    while (document.size() < 4096)
+        document += "<p>A line of the document, as people write them.</p>\n";
+    document.truncate(4096);
+    server.writeFile(QStringLiteral("doc.html"), document);
+    auto tls = login(server, FtpEncryption::ExplicitRequired);
+    auto plain = login(server, FtpEncryption::None);
+    if (!tls || !plain)
+        return 1;
+    if (qEnvironmentVariableIsSet("HB_TRACE")) {
+        static QElapsedTimer trace;
+        trace.start();
+        QObject::connect(tls.get(), &TFtpClient::OnDisplay, [](const QString &m) {
+            std::printf("%8.3f ms %s\n", trace.nsecsElapsed() / 1e6, qPrintable(m.left(50)));
+        });
+    }
+    std::vector<double> tlsMs, plainMs;
+    const QString doc = local.filePath(QStringLiteral("doc.html"));
+    for (int round = 0; round < rounds; ++round) {
+        const double p = openAndSave(*plain, doc);
+        const double t = openAndSave(*tls, doc);
+        if (p < 0 || t < 0)
+            return 1;
+        plainMs.push_back(p);
+        tlsMs.push_back(t);
+    }
+    const double tlsMedian = medianOf(tlsMs);
+    const double plainMedian = medianOf(plainMs);
+    std::printf("4 KiB document open + save, median of %d: explicit TLS %.2f ms, plain FTP %.2f "
+                "ms, ratio %.2f\n",
+                rounds, tlsMedian, plainMedian, tlsMedian / plainMedian);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const qint64 sizeMib = args.size() > 1 ? args.at(1).toLongLong() : 1024;
+    const int runs = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 3;
+    const int rounds = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 50;
+    const QString folder = args.size() > 4 ? args.at(4) : QStringLiteral("/dev/shm");
+
+    QString why;
+    if (!VsftpdFixture::available(&why)) {
+        std::fprintf(stderr, "cannot run: %s\n", qPrintable(why));
+        return 2;
+    }
+    VsftpdFixture server(folder);
+    server.setTls(VsftpdFixture::Tls::Explicit);
+    if (!server.start()) {
+        std::fprintf(stderr, "vsftpd: %s\n", qPrintable(server.errorString()));
+        return 1;
+    }
+    std::printf("server: vsftpd, explicit TLS, require_ssl_reuse=YES, on 127.0.0.1:%u\n",
+                server.port());
+    QTemporaryDir local(folder + QStringLiteral("/hb-tlsbench-XXXXXX"));
+    const QString config = local.filePath(QStringLiteral("curl.conf"));
+    {
+        QFile file(config);
+        file.open(QIODevice::WriteOnly);
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        file.write("user = \"" + server.user().toUtf8() + ':' + server.password().toUtf8() +
+                   "\"\n");
+    }
+    if (sizeMib > 0 && !bigTransfers(server, local, config, sizeMib, runs))
+        return 1;
+    return smallDocuments(server, local, rounds);
+}

@@ -1,0 +1,198 @@
+#include "ftp/ftpdatachannel.h"
+
+#include <QSocketNotifier>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+// The TLS side of the data connection.
+
+namespace {
+
+// A server that never closes its side is not waited for longer.
+constexpr int MaxLingerMs = 10000;
+
+// Holds a data connection's socket after the QSslSocket let go of it: shuts
+// the sending side, reads and discards until the server closes, then closes.
+class TlsLinger : public QObject
+{
+public:
+    static void start(int descriptor)
+    {
+        ::shutdown(descriptor, SHUT_WR);
+        new TlsLinger(descriptor);
+    }
+
+private:
+    explicit TlsLinger(int descriptor)
+        : m_descriptor(descriptor)
+        , m_notifier(descriptor, QSocketNotifier::Read)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &TlsLinger::onReadable);
+        QTimer::singleShot(MaxLingerMs, this, &TlsLinger::end);
+    }
+    ~TlsLinger() override { ::close(m_descriptor); }
+
+    void onReadable()
+    {
+        char buffer[4096];
+        const ssize_t n = ::recv(m_descriptor, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0 || (n < 0 && (errno == EAGAIN || errno == EINTR)))
+            return;
+        end(); // the server's end, or an error
+    }
+    void end()
+    {
+        m_notifier.setEnabled(false);
+        deleteLater();
+    }
+
+    int m_descriptor;
+    QSocketNotifier m_notifier;
+};
+
+// Accepts the server's data connection (active mode) as a QSslSocket, on
+// which we then play the TLS client, as RFC 4217 has it.
+class TlsDataServer : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        if (socket->setSocketDescriptor(descriptor))
+            addPendingConnection(socket);
+        else
+            delete socket;
+    }
+};
+
+} // namespace
+
+void FtpDataChannel::setTls(const QSslConfiguration &configuration,
+                            const QSslCertificate &certificate, const QString &peerName)
+{
+    m_tls = true;
+    m_tlsConfiguration = configuration;
+    m_tlsCertificate = certificate;
+    m_tlsPeerName = peerName;
+}
+
+QTcpSocket *FtpDataChannel::newSocket()
+{
+    if (m_tls)
+        return new QSslSocket(this);
+    return new QTcpSocket(this);
+}
+
+QTcpServer *FtpDataChannel::newServer()
+{
+    if (m_tls)
+        return new TlsDataServer(this);
+    return new QTcpServer(this);
+}
+
+void FtpDataChannel::startTls(QTcpSocket *socket)
+{
+    auto *ssl = qobject_cast<QSslSocket *>(socket);
+    if (!ssl) {
+        fail(QStringLiteral("425 Cannot encrypt the data connection."));
+        return;
+    }
+    // The control connection's configuration holds its session: the server
+    // sees the same TLS session resumed (vsftpd insists on it by default)
+    // and the handshake skips the certificate exchange and key agreement.
+    QSslConfiguration configuration = m_tlsConfiguration;
+    // The certificate is compared with the control connection's in
+    // onEncrypted(): the system's CA store would only be parsed again for
+    // every transfer.
+    configuration.setCaCertificates({});
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    ssl->setSslConfiguration(configuration);
+    ssl->setPeerVerifyName(m_tlsPeerName);
+    connect(ssl, &QSslSocket::encrypted, this, &FtpDataChannel::onEncrypted);
+    connect(ssl, &QSslSocket::sslErrors, this, &FtpDataChannel::onSslErrors);
+    connect(ssl, &QSslSocket::encryptedBytesWritten, this, &FtpDataChannel::onBytesWritten);
+    ssl->startClientEncryption();
+}
+
+void FtpDataChannel::onSslErrors(const QList<QSslError> &errors)
+{
+    auto *ssl = qobject_cast<QSslSocket *>(m_socket.data());
+    // The user has already judged this certificate on the control connection;
+    // any other one fails the handshake.
+    if (ssl && !m_tlsCertificate.isNull() && ssl->peerCertificate() == m_tlsCertificate)
+        ssl->ignoreSslErrors(errors);
+}
+
+void FtpDataChannel::onEncrypted()
+{
+    auto *ssl = qobject_cast<QSslSocket *>(m_socket.data());
+    if (!ssl)
+        return;
+    if (ssl->peerCertificate() != m_tlsCertificate) {
+        fail(QStringLiteral("425 The data connection shows another certificate than the control "
+                            "connection."));
+        return;
+    }
+    markConnected();
+}
+
+// The server's close_notify: it has sent everything. The TCP connection
+// stays open until we close it (the server waits for that), so end here,
+// from the event loop rather than inside the socket's own error report.
+void FtpDataChannel::onTlsClosedByServer()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, socket = m_socket] {
+            if (!socket || socket != m_socket || m_closed)
+                return;
+            onDisconnected();
+            if (m_socket)
+                m_socket->disconnectFromHost();
+        },
+        Qt::QueuedConnection);
+}
+
+// The end of an encrypted upload, once every byte is with the kernel: our
+// close_notify, then the end of the stream, and the socket kept open until
+// the server has closed its side. The server sends the data connection's
+// session tickets late, while it reads; arriving at a closed socket, they
+// would draw a reset from our kernel, and a reset makes the server's kernel
+// drop the file's last bytes that it holds unread. So the socket outlives
+// the QSslSocket's close on a second descriptor that reads and discards
+// until the server's end (TlsLinger).
+void FtpDataChannel::finishTlsUpload()
+{
+    if (!m_socket || m_closingTls || pendingWrite() > 0)
+        return;
+    m_closingTls = true;
+    const int descriptor = int(m_socket->socketDescriptor());
+    const int kept = descriptor >= 0 ? ::dup(descriptor) : -1;
+    if (kept >= 0) {
+        // Shut our sending side once the close_notify is out: at the
+        // QSslSocket's own close, which follows its last write.
+        connect(
+            m_socket, &QTcpSocket::disconnected, this, [kept] { TlsLinger::start(kept); },
+            Qt::DirectConnection);
+    }
+    m_socket->disconnectFromHost();
+}
+
+qint64 FtpDataChannel::pendingWrite() const
+{
+    if (!m_socket)
+        return 0;
+    qint64 pending = m_socket->bytesToWrite();
+    if (auto *ssl = qobject_cast<QSslSocket *>(m_socket.data()))
+        pending += ssl->encryptedBytesToWrite();
+    return pending;
+}

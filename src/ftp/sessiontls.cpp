@@ -1,0 +1,113 @@
+// The session's side of FTPS: which encryption a connect asks for, the
+// certificate question and what the log and status bar say about it.
+#include "ftp/ftpsession.h"
+
+#include "ftp/certificatedialog.h"
+#include "ftp/certificatetrust.h"
+#include "ftp/connectpanel.h"
+#include "ftp/ftpclient.h"
+#include "ftp/sessionstate.h"
+#include "settings/runtimesettings.h"
+#include "sites/currentsiteprofile.h"
+#include "ui/statuspanels.h"
+
+#include <QComboBox>
+
+namespace {
+constexpr quint16 PlainFtpPort = 21;
+constexpr quint16 ImplicitFtpsPort = 990;
+} // namespace
+
+// The profile's choice when the host is the profile's; otherwise (the
+// toolbar's quick connect) explicit TLS when the server offers it.
+FtpEncryption FtpSession::connectEncryption(const QString &host) const
+{
+    if (m_site && !m_site->siteHost().isEmpty() && m_site->siteHost() == host)
+        return m_site->siteEncryption();
+    return DefaultFtpEncryption;
+}
+
+void FtpSession::applyEncryption(const QString &host)
+{
+    const FtpEncryption encryption = connectEncryption(host);
+    m_ftp->setEncryption(encryption);
+    m_panel->setEncrypted(false);
+    // Implicit TLS has its own well-known port; a port set on purpose stays.
+    if (encryption == FtpEncryption::Implicit && !m_settings->UseProxy &&
+        m_settings->FtpPort == PlainFtpPort)
+        m_ftp->setPort(QString::number(ImplicitFtpsPort));
+}
+
+quint16 FtpSession::connectedPort() const
+{
+    bool ok = false;
+    const quint16 port = m_ftp->port().trimmed().toUShort(&ok);
+    if (ok)
+        return port;
+    return m_ftp->encryption() == FtpEncryption::Implicit ? ImplicitFtpsPort : PlainFtpPort;
+}
+
+void FtpSession::reportEncryption()
+{
+    if (m_ftp->isEncrypted()) {
+        m_panel->setEncrypted(true);
+        return;
+    }
+    if (m_ftp->encryption() != FtpEncryption::ExplicitIfOffered)
+        return;
+    const QString text = tr("The server does not offer TLS: the password went unencrypted, and "
+                            "so will every file.");
+    LogError(text);
+    m_status->setPanelText(2, text);
+}
+
+void FtpSession::FTPCertificateCheck(const QList<QSslCertificate> &chain,
+                                     const QList<QSslError> &errors, bool &accept)
+{
+    accept = false;
+    if (chain.isEmpty())
+        return;
+    const QSslCertificate &certificate = chain.first();
+    const QString host = m_ftp->hostName();
+    const quint16 port = connectedPort();
+    const QString hostPort = host + QLatin1Char(':') + QString::number(port);
+    CertificateTrustStore store;
+    const QByteArray previous = store.trusted(host, port);
+    switch (store.judge(host, port, certificate)) {
+    case CertificateTrustStore::Verdict::Trusted:
+        accept = true;
+        LogStatus(tr("Certificate of %1 trusted earlier: %2")
+                      .arg(hostPort, CertificateTrustStore::fingerprintText(previous)));
+        return;
+    case CertificateTrustStore::Verdict::Changed:
+        LogError(tr("!!! THE CERTIFICATE OF %1 HAS CHANGED since you trusted it: refused. Now %2, "
+                    "trusted was %3. Someone may be intercepting the connection.")
+                     .arg(hostPort,
+                          CertificateTrustStore::fingerprintText(
+                              CertificateTrustStore::fingerprintOf(certificate)),
+                          CertificateTrustStore::fingerprintText(previous)));
+        break;
+    case CertificateTrustStore::Verdict::Unknown:
+        break;
+    }
+
+    // The busy cursor would sit over the question.
+    const bool busy = m_state->IsBusy;
+    if (busy)
+        SetBusy(false);
+    TCertificateDialog dialog(hostPort, certificate, errors, previous, m_window);
+    const TCertificateDialog::Answer answer = dialog.ask();
+    if (busy)
+        SetBusy(true);
+    switch (answer) {
+    case TCertificateDialog::TrustAlways:
+        store.trust(host, port, certificate);
+        accept = true;
+        break;
+    case TCertificateDialog::TrustOnce:
+        accept = true;
+        break;
+    case TCertificateDialog::Cancel:
+        break;
+    }
+}
