@@ -65,6 +65,7 @@ private Q_SLOTS:
 
         QTRY_VERIFY_WITH_TIMEOUT(form.state().SessionDropped, 4000);
         QSignalSpy finished(form.Documents, &DocumentManager::uploadFinished);
+        server.clearReceivedCommands();
         form.Documents->mSaveClick();
         QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QCOMPARE(finished.first().at(0).toBool(), true);
@@ -85,6 +86,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("run.cgi") >= 0, 3000);
         for (int i = 0; i < form.Remote->model()->rowCount(); ++i)
             QVERIFY(!form.Remote->model()->entry(i).RawName.contains(".hbpart-"));
+        // One store, and one listing read after the rename.
+        int stores = 0, listings = 0;
+        for (const QByteArray &line : server.receivedCommands()) {
+            stores += line.startsWith("STOR ") ? 1 : 0;
+            listings += line.startsWith("MLSD") || line.startsWith("LIST") ? 1 : 0;
+        }
+        QCOMPARE(stores, 1);
+        QCOMPARE(listings, 1);
     }
 };
 
