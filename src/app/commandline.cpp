@@ -39,6 +39,9 @@ CommandLine ParseCommandLine(const QStringList &arguments, bool strict)
     CommandLine line;
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    // Qt's own options are single-dash words ("-reverse", "-style"): read as
+    // one name each, never as a run of letters that might spell "-v".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

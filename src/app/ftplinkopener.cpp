@@ -78,9 +78,16 @@ void FtpLinkOpener::tick()
     if (m_step == Step::Idle || m_hooks.connecting() || m_hooks.busy())
         return;
     if (!m_hooks.connected()) {
-        for (const FtpLink &link : std::as_const(m_pending))
-            m_hooks.reportError(
-                QStringLiteral("Not opened: %1 (no connection).").arg(link.displayText()));
+        // The session has said why it has no connection; only a file that
+        // was asked for deserves a message of its own.
+        for (const FtpLink &link : std::as_const(m_pending)) {
+            const QString text =
+                QStringLiteral("Not opened: %1 (no connection).").arg(link.displayText());
+            if (link.fileName.isEmpty())
+                m_hooks.logStatus(text);
+            else
+                m_hooks.reportError(text);
+        }
         m_pending.clear();
         finish();
         return;

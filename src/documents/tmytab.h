@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/documentcodec.h"
 #include "documents/remotedocument.h"
+#include "documents/documentcodec.h"
 
 #include <QString>
 #include <QWidget>
@@ -40,12 +40,12 @@ public:
     qint32 SavedUndoDepth = 0;
     // The last save could not reach the server: the local copy is newer.
     bool ServerOutdated = false;
+    // The server's side of a document of a server.
+    RemoteDocumentState Server;
     // The encoding the user reopened the document with; loading (also the
     // reload after another program changed the file) reads it so. Unset:
     // found in the file's bytes.
     std::optional<EncodingChoice> ChosenEncoding;
-    // The server's side of a document of a server.
-    RemoteDocumentState Server;
 
     void SetFileName(const QString &name);
     void SetCaption(const QString &caption); // a caption other than the file name

@@ -191,7 +191,9 @@ private:
     int m_reconnectError = -1;
     QEventLoop *m_reconnectLoop = nullptr;
     int m_staleConnectDone = 0;
-    char m_lastType = 0;        // 'A' or 'I': the last TYPE sent
+    char m_lastType = 0; // 'A' or 'I': the last TYPE sent
+    // The SYST reply named Windows: machine listings (MLSD) do not show it.
+    bool m_systemIsWindows = false;
     bool m_quitPending = false; // a QUIT of ours awaits its completion
     QEventLoop *m_quitLoop = nullptr;
     TransferProgress m_progress;

@@ -153,11 +153,8 @@ void TransferQueue::RunTransferQueue()
     // Another command may have run the queue while this one waited.
     if (m_running || m_items.isEmpty())
         return;
-    // A session the server dropped while idle logs in again, once, for the
-    // run; when that fails the run reports what it left undone.
-    if (m_state->Connected && (m_state->SessionDropped || !m_ftp->isControlOpen()))
-        m_hooks.reconnect();
     m_running = true;
+    PaintHold hold(this);
     m_hooks.saveStatusText();
     m_state->BusyState = QueueRunning;
     m_hooks.setBusy(true);

@@ -70,8 +70,8 @@ private Q_SLOTS:
     void addressConnectsAsksPasswordAndOpensTheFile()
     {
         put("www/sub dir/page.html", "<p>from the server</p>\n");
-        const QString address = QStringLiteral("ftp://bob@127.0.0.1:%1/www/sub%20dir/page.html")
-                                    .arg(m_server->port());
+        const QString address =
+            QStringLiteral("ftp://bob@127.0.0.1:%1/www/sub%20dir/page.html").arg(m_server->port());
         TMainForm form({});
         form.setAddresses({link(address)}, {});
         TmyDialog::setNextResult(true, QStringLiteral("secret"));
@@ -133,8 +133,8 @@ private Q_SLOTS:
     {
         put("c.txt", "c\n");
         TMainForm form({});
-        form.setAddresses({link(QStringLiteral("ftp://bob@127.0.0.1:%1/c.txt").arg(m_server->port()))},
-                          {});
+        form.setAddresses(
+            {link(QStringLiteral("ftp://bob@127.0.0.1:%1/c.txt").arg(m_server->port()))}, {});
         TmyDialog::setNextResult(false);
         MessageBox::setNextAnswer(QMessageBox::Ok);
         form.show();

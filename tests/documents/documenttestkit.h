@@ -68,8 +68,8 @@ struct DocumentRig
         hooks.logError = [this](const QString &s) { errors << s; };
         hooks.showStatusText = [this](const QString &s) { statusText = s; };
         hooks.showCaretText = [this](const QString &s) { caret = s; };
-        hooks.showDocumentFormat = [this](const QString &s) { format = s; };
         hooks.reconnect = std::move(reconnect);
+        hooks.showDocumentFormat = [this](const QString &s) { format = s; };
         docs = std::make_unique<DocumentManager>(pages, &ftp, &state, &site, &window, hooks);
         window.show();
         QObject::connect(&modalGuard, &QTimer::timeout, [this] {
