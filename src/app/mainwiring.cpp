@@ -46,6 +46,9 @@ void TMainForm::createSession()
     hooks.portFor = [this](const QString &host) {
         return m_linkOpener ? m_linkOpener->portFor(host) : quint16(0);
     };
+    hooks.encryptionFor = [this](const QString &host) {
+        return m_linkOpener ? m_linkOpener->encryptionFor(host) : std::optional<FtpEncryption>();
+    };
     hooks.showLocalFolder = [this](const QString &folder) {
         tabExplorer->setCurrentFolder(folder);
     };

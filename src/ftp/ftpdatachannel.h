@@ -3,7 +3,6 @@
 #include "ftp/ftpascii.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QObject>
@@ -77,7 +76,6 @@ private:
     void onEncrypted();
     void onTlsClosedByServer();
     void finishTlsUpload();
-    void closeTlsWhenSent();
     qint64 pendingWrite() const;
     void onIncomingConnection();
     void onReadyRead();
@@ -110,7 +108,6 @@ private:
     // TLS
     bool m_tls = false;
     bool m_closingTls = false;
-    QElapsedTimer m_closingClock;
     QSslConfiguration m_tlsConfiguration;
     QSslCertificate m_tlsCertificate;
     QString m_tlsPeerName;
