@@ -399,6 +399,20 @@ void TestListingParser::unixShapes_data()
              "-rw-r--r-- 1 anna staff 10 5\xec\x9b\x94 2\xec\x9d\xbc 08:00 x", "x", F, "10", "10",
              "02.05.2026 08:00", rw, "anna", "staff");
 
+    entryRow("CJK date in one field",
+             "-rw-r--r-- 1 anna staff 10 2011\xe5\xb9\xb4"
+             "10\xe6\x9c\x88"
+             "19\xe6\x97\xa5 x",
+             "x", F, "10", "10", "19.10.2011 00:00", rw, "anna", "staff");
+    entryRow("CJK month and day in one field, time",
+             "-rw-r--r-- 1 anna staff 10 3\xe6\x9c\x88"
+             "8\xe6\x97\xa5 09:30 x",
+             "x", F, "10", "10", "08.03.2026 09:30", rw, "anna", "staff");
+    entryRow("Korean year, month, day",
+             "-rw-r--r-- 1 anna staff 10 2011\xeb\x85\x84 10\xec\x9b\x94 "
+             "19\xec\x9d\xbc x",
+             "x", F, "10", "10", "19.10.2011 00:00", rw, "anna", "staff");
+
     // Owner and group columns.
     entryRow("group with a blank", "-rw-r--r-- 1 anna Domain Users 300 Jan 10 12:00 a.txt", "a.txt",
              F, "300", "300", "10.01.2026 12:00", rw, "anna", "Domain Users");
