@@ -193,6 +193,7 @@ void TMainForm::createTransfers()
     hooks.refreshLocalFiles = [this] { tabExplorer->refresh(); };
     hooks.showQueuePane = [this] { Panes->openTransferQueueForRun(); };
     hooks.closeQueuePane = [this] { Panes->closeTransferQueueAfterRun(); };
+    hooks.holdLog = [this](bool hold) { log->holdFollow(hold); };
     Transfers = new ::TransferQueue(FTP, &m_state, TransferQueue, this, hooks, this);
     Actions->provide(Transfers->mDownload);
     Actions->provide(Transfers->mUpload);

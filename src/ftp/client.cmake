@@ -10,4 +10,6 @@ target_sources(harbelune_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ftpdatachannel.h
     ${CMAKE_CURRENT_LIST_DIR}/ftpdatachanneltls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ftpreply.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ftpreply.h)
+    ${CMAKE_CURRENT_LIST_DIR}/ftpreply.h
+    ${CMAKE_CURRENT_LIST_DIR}/hostfield.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hostfield.h)

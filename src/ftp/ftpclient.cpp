@@ -212,6 +212,8 @@ void TFtpClient::handleReply(const FtpReply &reply)
     }
     if (reply.isPreliminary())
         return; // "120 ready in n minutes" and the like: the real answer follows
+    if (fallBackFromExtended(reply))
+        return;
     const Command &c = m_request.commands.at(m_request.next - 1);
     const Step step = c.step;
     if (step == Step::Auth) {
@@ -337,10 +339,55 @@ void TFtpClient::handleTransferReply(const FtpReply &reply)
     finish(reply.code, lineText(reply.text()));
 }
 
+bool TFtpClient::controlIsIPv6() const
+{
+    bool isV4 = false;
+    m_control->peerAddress().toIPv4Address(&isV4);
+    return !isV4 && m_control->peerAddress().protocol() == QAbstractSocket::IPv6Protocol;
+}
+
+bool TFtpClient::useEpsv() const
+{
+    // PASV cannot name an IPv6 address; over IPv4 EPSV is tried where the
+    // server says it has it.
+    return !m_epsvRefused && (controlIsIPv6() || hasFeature("EPSV"));
+}
+
+// A server that does not know EPSV or EPRT gets the classic command instead,
+// and keeps getting it for the rest of the session.
+bool TFtpClient::fallBackFromExtended(const FtpReply &reply)
+{
+    if (reply.code < 500 || reply.code > 504)
+        return false;
+    Command &c = m_request.commands[m_request.next - 1];
+    if (c.step == Step::Passive && c.line == "EPSV") {
+        m_epsvRefused = true;
+        c = command(Step::Passive, "PASV", {227});
+    } else if (c.step == Step::Active && c.line.startsWith("EPRT |1|")) {
+        m_eprtRefused = true;
+        c.line = portLine();
+    } else {
+        return false;
+    }
+    m_state = State::AwaitingReply;
+    sendLine(c.line);
+    return true;
+}
+
 bool TFtpClient::openPassive(const FtpReply &reply)
 {
     quint32 ipv4 = 0;
     quint16 port = 0;
+    if (reply.code == 229) {
+        if (!FtpReplyValues::extendedPassivePort(reply.text(), port)) {
+            m_state = State::Ready;
+            finish(425,
+                   QStringLiteral("425 Cannot read the passive port: ") + lineText(reply.text()));
+            return false;
+        }
+        m_data->connectToServer(m_control->peerAddress(), port);
+        return true;
+    }
     // A field over 255 is no address at all: fail now rather than connect
     // to some other port and wait for the time-out.
     if (!FtpReplyValues::passiveAddress(reply.text(), ipv4, port) || port == 0) {
@@ -364,7 +411,7 @@ bool TFtpClient::openPassive(const FtpReply &reply)
     return true;
 }
 
-// Listens for the server's data connection; returns the PORT (or EPRT) line.
+// Listens for the server's data connection; returns the EPRT (or PORT) line.
 QByteArray TFtpClient::openActive()
 {
     const QHostAddress local = m_control->localAddress();
@@ -373,11 +420,21 @@ QByteArray TFtpClient::openActive()
         finish(425, QStringLiteral("425 Cannot open data connection: ") + m_data->errorString());
         return {};
     }
-    const quint16 port = m_data->listenPort();
+    const QByteArray port = QByteArray::number(m_data->listenPort());
     bool isV4 = false;
     const quint32 v4 = local.toIPv4Address(&isV4);
     if (!isV4)
-        return "EPRT |2|" + local.toString().toLatin1() + '|' + QByteArray::number(port) + '|';
+        return "EPRT |2|" + local.toString().toLatin1() + '|' + port + '|';
+    if (m_eprtRefused || !hasFeature("EPRT"))
+        return portLine();
+    return "EPRT |1|" + QHostAddress(v4).toString().toLatin1() + '|' + port + '|';
+}
+
+// PORT for the listener opened by openActive (IPv4 only).
+QByteArray TFtpClient::portLine() const
+{
+    const quint32 v4 = m_control->localAddress().toIPv4Address();
+    const quint16 port = m_data ? m_data->listenPort() : 0;
     return "PORT " + QByteArray::number(v4 >> 24) + ',' + QByteArray::number((v4 >> 16) & 255) +
            ',' + QByteArray::number((v4 >> 8) & 255) + ',' + QByteArray::number(v4 & 255) + ',' +
            QByteArray::number(port >> 8) + ',' + QByteArray::number(port & 255);
@@ -485,6 +542,8 @@ void TFtpClient::closeControlQuietly()
     m_parser.clear();
     m_features.clear();
     m_type = 0;
+    m_epsvRefused = false;
+    m_eprtRefused = false;
     if (m_data)
         m_data->abort();
     if (m_control->state() != QAbstractSocket::UnconnectedState)

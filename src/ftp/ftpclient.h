@@ -49,9 +49,11 @@ enum class FtpRequest : int {
 // blocking or not: one that sees no reply and no progress for Timeout seconds is cut and fails with
 // 426 and "426 Timeout".
 //
-// Passive data connections always go to the control connection's peer,
-// whatever address the 227 reply names; an active listener accepts only that
-// peer.
+// Passive data connections use EPSV where the server lists it (always over
+// IPv6), PASV otherwise or once EPSV was refused in the session; they always
+// go to the control connection's peer, whatever address the 227 reply
+// names. Active ones send EPRT (PORT over IPv4 where EPRT is not listed or
+// was refused), and the listener accepts only that peer.
 //
 // A request that cannot start (a command argument holding CR or LF, no
 // control connection, a local file that cannot be opened) fails without
@@ -242,7 +244,11 @@ private:
     void handleReply(const FtpReply &reply);
     void handleTransferReply(const FtpReply &reply);
     bool openPassive(const FtpReply &reply);
+    bool fallBackFromExtended(const FtpReply &reply);
+    bool controlIsIPv6() const;
+    bool useEpsv() const;
     QByteArray openActive();
+    QByteArray portLine() const;
     void maybeStartUpload();
     void maybeFinishTransfer();
     void showTransferSummary();
@@ -286,6 +292,9 @@ private:
     QString m_errorMessage;
     QList<QByteArray> m_features;
     char m_type = 0; // the transfer type the server last accepted ('A', 'I'), 0 unknown
+    // Refused once in this session: the classic command is used from then on.
+    bool m_epsvRefused = false;
+    bool m_eprtRefused = false;
     QueryValue m_query;
 
     State m_state = State::Disconnected;

@@ -4,6 +4,7 @@
 
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
+#include "ftp/hostfield.h"
 #include "ftp/serverlog.h"
 #include "ftp/sessionclock.h"
 #include "ftp/sessionstate.h"
@@ -37,6 +38,14 @@ void FtpSession::mConnectClick()
     const QString host = dxHost->currentText();
     if (host.isEmpty()) {
         MessageBox::error(m_window, tr("Please enter a host name first!"));
+        return;
+    }
+    const HostField field = SplitHostField(host);
+    if (!field.valid) {
+        MessageBox::error(m_window, tr("\"%1\" is not a host name. Write a host name or "
+                                       "address, optionally followed by \":port\"; an IPv6 "
+                                       "address with a port goes in brackets: [::1]:2121.")
+                                        .arg(host));
         return;
     }
     if (dxUser->text().isEmpty() || dxUser->text() == QLatin1String("anonymous")) {
@@ -73,8 +82,11 @@ void FtpSession::mConnectClick()
         m_ftp->setPort(QString::number(m_settings->ProxyPort));
         m_ftp->setUserName(user + QLatin1Char('@') + host);
     } else {
-        const quint16 port = m_hooks.portFor ? m_hooks.portFor(host) : 0;
-        m_ftp->setHostName(host);
+        // A port in the field wins over the one an opened address names.
+        const quint16 port = !field.port.isEmpty() ? field.port.toUShort()
+                             : m_hooks.portFor     ? m_hooks.portFor(field.host)
+                                                   : 0;
+        m_ftp->setHostName(field.host);
         m_ftp->setPort(QString::number(port ? port : m_settings->FtpPort));
         m_ftp->setUserName(user);
     }

@@ -261,6 +261,12 @@ bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, 
     return false;
 }
 
+int daysIn(int year, int month)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && QDate::isLeapYear(year) ? 29 : days[month - 1];
+}
+
 void appendTwoDigits(QString &out, int n)
 {
     out += QLatin1Char(char('0' + (n / 10) % 10));
@@ -388,12 +394,12 @@ QDateTime Resolve(const Parts &parts, const QDate &today)
             while (!QDate::isLeapYear(year) || QDate(year, 2, 29) > today.addDays(1))
                 --year;
         } else {
-            day = qMin(day, QDate(year, month, 1).daysInMonth());
-            if (QDate(year, month, day) > today.addDays(1))
+            day = qMin(day, daysIn(year, month));
+            if (QDate(year, month, day).toJulianDay() > today.toJulianDay() + 1)
                 --year;
         }
     }
-    day = qBound(1, day, QDate(year, month, 1).daysInMonth());
+    day = qBound(1, day, daysIn(year, month));
     QDate date(year, month, day);
     int hour = parts.hour;
     if (hour == 24) {
@@ -407,16 +413,19 @@ QString Text(const QDateTime &time)
 {
     if (!time.isValid())
         return QString();
-    const QDate d = time.date();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    time.date().getDate(&year, &month, &day);
     const QTime t = time.time();
     QString out;
     out.reserve(16);
-    appendTwoDigits(out, d.day());
+    appendTwoDigits(out, day);
     out += QLatin1Char('.');
-    appendTwoDigits(out, d.month());
+    appendTwoDigits(out, month);
     out += QLatin1Char('.');
-    appendTwoDigits(out, d.year() / 100);
-    appendTwoDigits(out, d.year() % 100);
+    appendTwoDigits(out, year / 100);
+    appendTwoDigits(out, year % 100);
     out += QLatin1Char(' ');
     appendTwoDigits(out, t.hour());
     out += QLatin1Char(':');

@@ -93,6 +93,42 @@ struct LineCaches
     }
 };
 
+using ListingDate::Field;
+
+// Fields beyond this many are not looked at for a date.
+constexpr int MaxFields = 48;
+
+// The blank-separated fields of line from position from on, at most max.
+int SplitFields(QByteArrayView line, qsizetype from, Field *fields, int max);
+inline QByteArrayView Slice(QByteArrayView line, const Field &f)
+{
+    return line.sliced(f.begin, f.end - f.begin);
+}
+
+inline bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+inline bool AllDigits(QByteArrayView v)
+{
+    if (v.isEmpty())
+        return false;
+    for (const char c : v) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+// A size field: "1234", "9,730", "1.234.567", "33.5k", "9.0M", "2GB".
+// *glued is the length of a group name glued in front of the digits
+// ("users1234"), 0 when there is none.
+bool ReadSize(QByteArrayView f, qint64 *bytes, qsizetype *glued);
+
+// One Windows line (options already normalised); garbage gives no entry.
+std::optional<RemoteEntry> ParseWindows(QByteArrayView line, const Options &options,
+                                        LineCaches &caches);
+
 // The file icon by extension; pictures only in Windows listings.
 void setFileIcon(RemoteEntry &e, const Options &options, bool pictures);
 

@@ -154,6 +154,7 @@ void TransferQueue::RunTransferQueue()
     if (m_running || m_items.isEmpty())
         return;
     m_running = true;
+    PaintHold hold(this);
     m_hooks.saveStatusText();
     m_state->BusyState = QueueRunning;
     m_hooks.setBusy(true);

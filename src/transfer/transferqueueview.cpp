@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QStyle>
+#include <QTimer>
 
 TTransferQueueView::TTransferQueueView(QWidget *parent)
     : QTreeWidget(parent)
@@ -22,14 +23,25 @@ TTransferQueueView::TTransferQueueView(QWidget *parent)
 
 void TTransferQueueView::appendItem(const TransferItem &item)
 {
-    // The same pictures as the toolbar's Download and Upload buttons.
+    // The same pictures as the toolbar's Download and Upload buttons, looked
+    // up once: a folder transfer adds thousands of lines.
     const bool down = item.isDownload();
-    const QIcon icon =
-        QIcon::fromTheme(down ? QStringLiteral("go-down") : QStringLiteral("go-up"),
-                         style()->standardIcon(down ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
+    QIcon &icon = down ? m_downIcon : m_upIcon;
+    if (icon.isNull())
+        icon = QIcon::fromTheme(
+            down ? QStringLiteral("go-down") : QStringLiteral("go-up"),
+            style()->standardIcon(down ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
     auto *line = new QTreeWidgetItem(this, {item.Source, item.Destination});
     line->setIcon(0, icon);
-    resizeColumnToContents(0);
+    // Measuring every line again for each new one would grow with the square
+    // of the lines: once, when the walk that adds them lets the loop run.
+    if (!m_resizeQueued) {
+        m_resizeQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_resizeQueued = false;
+            resizeColumnToContents(0);
+        });
+    }
 }
 
 void TTransferQueueView::removeFirstItem()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QTreeWidget>
 
 struct TransferItem;
@@ -14,4 +15,9 @@ public:
 
     void appendItem(const TransferItem &item);
     void removeFirstItem();
+
+private:
+    QIcon m_downIcon;
+    QIcon m_upIcon;
+    bool m_resizeQueued = false;
 };

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void wrongPassword();
     void directoryOperations();
     void featuresAndMachineListing();
+    void ipv6_data();
+    void ipv6();
     void fileQuestions();
     void failingCommandReportsReply();
     void rawCommand();
@@ -230,11 +232,55 @@ void TestFtpClient::featuresAndMachineListing()
     QVERIFY(m_client->ListDir());
     listing = readFile(localPath(QStringLiteral("l.lst")));
     QVERIFY2(listing.startsWith("-rw") && listing.endsWith(" a.txt\r\n"), listing.constData());
-    QCOMPARE(m_server.receivedCommands(), (QList<QByteArray>{"PASV", "MLSD", "PASV", "LIST"}));
+    QCOMPARE(m_server.receivedCommands(), (QList<QByteArray>{"EPSV", "MLSD", "EPSV", "LIST"}));
 
     m_client->AbortSession();
     QVERIFY(m_client->features().isEmpty());
     QVERIFY(!m_client->hasFeature("MLST"));
+}
+
+void TestFtpClient::ipv6_data()
+{
+    QTest::addColumn<bool>("passive");
+    QTest::newRow("passive") << true;
+    QTest::newRow("active") << false;
+}
+
+// Over IPv6 the data connections go through EPSV and EPRT |2|.
+void TestFtpClient::ipv6()
+{
+    QFETCH(bool, passive);
+    FtpServerFixture server;
+    server.setIPv6(true);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    m_client->setHostName(QStringLiteral("::1"));
+    m_client->setPort(QString::number(server.port()));
+    QVERIFY(login());
+    m_client->SetPassive(passive);
+    const QByteArray data = randomBytes(300 * 1024 + 3);
+    writeFile(server.filePath(QStringLiteral("six.bin")), data);
+    QVERIFY(m_client->SetTypeBinary());
+    m_client->setHostFileName("six.bin");
+    m_client->setLocalFileName(localPath(QStringLiteral("six.bin")));
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QVERIFY(readFile(localPath(QStringLiteral("six.bin"))) == data);
+    m_client->setHostFileName("six-up.bin");
+    QVERIFY2(m_client->StoreFile(), qPrintable(m_client->ErrorMessage()));
+    QVERIFY(readFile(server.filePath(QStringLiteral("six-up.bin"))) == data);
+    m_client->setHostFileName(QByteArray());
+    m_client->setLocalFileName(localPath(QStringLiteral("six.lst")));
+    QVERIFY2(m_client->ListDir(), qPrintable(m_client->ErrorMessage()));
+    QVERIFY(readFile(localPath(QStringLiteral("six.lst"))).contains("; six-up.bin\r\n"));
+    const QByteArray mode = passive ? "EPSV" : "EPRT |2|::1|";
+    const QList<QByteArray> received = server.receivedCommands();
+    int dataCommands = 0;
+    for (const QByteArray &line : received) {
+        if (line.startsWith("PASV") || line.startsWith("PORT") || line.startsWith("EP")) {
+            QVERIFY2(line.startsWith(mode), line.constData());
+            ++dataCommands;
+        }
+    }
+    QCOMPARE(dataCommands, 3);
 }
 
 void TestFtpClient::fileQuestions()
@@ -363,7 +409,7 @@ void TestFtpClient::transfers()
     QVERIFY(!readFile(localPath(QStringLiteral("listing.lst"))).contains("down.bin"));
 
     const QList<QByteArray> received = m_server.receivedCommands();
-    const QByteArray mode = passive ? "PASV" : "PORT 127,0,0,1,";
+    const QByteArray mode = passive ? "EPSV" : "EPRT |1|127.0.0.1|";
     QCOMPARE(received.size(), 9);
     for (int i : {1, 3, 5, 7})
         QVERIFY2(received.at(i).startsWith(mode), received.at(i).constData());

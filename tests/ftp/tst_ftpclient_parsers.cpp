@@ -1,5 +1,6 @@
 #include "ftp/ftpascii.h"
 #include "ftp/ftpreply.h"
+#include "ftp/hostfield.h"
 #include "testenvironment.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void extendedPassivePort_data();
     void extendedPassivePort();
     void featureLines();
+    void hostField_data();
+    void hostField();
     void asciiDownload_data();
     void asciiDownload();
     void asciiUpload_data();
@@ -331,6 +334,64 @@ void TestFtpClientParsers::featureLines()
              QByteArray());
     QCOMPARE(FtpReplyValues::mlstFactsToEnable("MLST type*;size;"), QByteArray("type;size;"));
     QCOMPARE(FtpReplyValues::mlstFactsToEnable("MLST"), QByteArray());
+}
+
+void TestFtpClientParsers::hostField_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("port");
+    QTest::newRow("name") << "ftp.example.org" << true << "ftp.example.org"
+                          << "";
+    QTest::newRow("name and port") << "ftp.example.org:2121" << true << "ftp.example.org"
+                                   << "2121";
+    QTest::newRow("blanks around") << "  10.0.0.1:21 " << true << "10.0.0.1"
+                                   << "21";
+    QTest::newRow("bare IPv6") << "::1" << true << "::1"
+                               << "";
+    QTest::newRow("bare IPv6, longer") << "2001:db8::21" << true << "2001:db8::21"
+                                       << "";
+    QTest::newRow("bracketed IPv6") << "[::1]" << true << "::1"
+                                    << "";
+    QTest::newRow("bracketed IPv6 and port") << "[::1]:2121" << true << "::1"
+                                             << "2121";
+    QTest::newRow("port 0") << "host:0" << false << ""
+                            << "";
+    QTest::newRow("port too big") << "host:65536" << false << ""
+                                  << "";
+    QTest::newRow("port not a number") << "host:ftp" << false << ""
+                                       << "";
+    QTest::newRow("empty port") << "host:" << false << ""
+                                << "";
+    QTest::newRow("no host before the port") << ":21" << false << ""
+                                             << "";
+    QTest::newRow("bracket not closed") << "[::1:21" << false << ""
+                                        << "";
+    QTest::newRow("text after the bracket") << "[::1]21" << false << ""
+                                            << "";
+    QTest::newRow("name in brackets") << "[host]:21" << false << ""
+                                      << "";
+    QTest::newRow("blank inside") << "ftp example.org" << false << ""
+                                  << "";
+    QTest::newRow("a URL") << "ftp://host/" << false << ""
+                           << "";
+    QTest::newRow("user in the field") << "bob@host" << false << ""
+                                       << "";
+}
+
+void TestFtpClientParsers::hostField()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(QString, host);
+    QFETCH(QString, port);
+    const HostField field = SplitHostField(text);
+    QCOMPARE(field.valid, valid);
+    if (valid) {
+        QCOMPARE(field.host, host);
+        QCOMPARE(field.port, port);
+    }
 }
 
 // Input as chunks separated by "|".

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void silentServerTimesOutAsyncStore();
     void hostilePassiveReplyIgnored();
     void passiveFieldOver255FailsAtOnce();
+    void extendedPassiveRefusedOncePerSession();
+    void extendedActiveRefusedFallsBackToPort();
     void overLongReplyLineSplitOverReads_data();
     void overLongReplyLineSplitOverReads();
     void replyAfterMultiLineLimitKept();
@@ -448,6 +450,76 @@ void TestFtpClientScripted::passiveFieldOver255FailsAtOnce()
     QCOMPARE(m_rec->done.last(), qMakePair(10, 425));
     QVERIFY(!QFile::exists(localPath(QStringLiteral("pasv.txt"))));
     QVERIFY(m_client->PrintDir()); // nothing else was sent: still in step
+}
+
+static QJsonArray featuresWith(const char *features)
+{
+    QJsonArray steps{QJsonObject{{"send", "220 ready\r\n"}},    QJsonObject{{"expect", "USER"}},
+                     QJsonObject{{"send", "331 password\r\n"}}, QJsonObject{{"expect", "PASS"}},
+                     QJsonObject{{"send", "230 in\r\n"}},       QJsonObject{{"expect", "FEAT"}}};
+    steps.append(
+        QJsonObject{{"send", QString(QStringLiteral("211-Features:\r\n") + QLatin1String(features) +
+                                     QStringLiteral("211 End\r\n"))}});
+    return steps;
+}
+
+// EPSV, listed but refused, is asked once; the session then uses PASV.
+void TestFtpClientScripted::extendedPassiveRefusedOncePerSession()
+{
+    QJsonArray steps = featuresWith(" EPSV\r\n");
+    steps.append(expect("EPSV"));
+    steps.append(send("502 Not here\r\n"));
+    for (int i = 0; i < 2; ++i) {
+        steps.append(expect("PASV"));
+        steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
+        steps.append(expect("RETR"));
+        steps.append(send("150 Opening data connection\r\n"));
+        steps.append(QJsonObject{{"accept", true}});
+        steps.append(QJsonObject{{"data", "abc"}});
+        steps.append(QJsonObject{{"dataclose", true}});
+        steps.append(send("226 done\r\n"));
+    }
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    m_client->setHostFileName("f.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("epsv.txt")));
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QCOMPARE(readFile(localPath(QStringLiteral("epsv.txt"))), QByteArray("abc"));
+    QList<QByteArray> commands = m_server->receivedCommands();
+    commands.removeIf([](const QByteArray &c) { return c.startsWith("DATA-"); });
+    QCOMPARE(commands.mid(3),
+             (QList<QByteArray>{"EPSV", "PASV", "RETR f.txt", "PASV", "RETR f.txt"}));
+    QVERIFY(m_server->serverOutput().isEmpty());
+}
+
+void TestFtpClientScripted::extendedActiveRefusedFallsBackToPort()
+{
+    QJsonArray steps = featuresWith(" EPRT\r\n");
+    steps.append(expect("EPRT |1|127.0.0.1|"));
+    steps.append(send("500 EPRT what?\r\n"));
+    steps.append(expect("PORT 127,0,0,1,"));
+    steps.append(send("200 PORT ok\r\n"));
+    steps.append(expect("RETR"));
+    steps.append(send("150 Opening data connection\r\n"));
+    steps.append(QJsonObject{{"dataconnect", true}});
+    steps.append(QJsonObject{{"data", "active"}});
+    steps.append(QJsonObject{{"dataclose", true}});
+    steps.append(send("226 done\r\n"));
+    steps.append(expect("PORT"));
+    steps.append(send("200 PORT ok\r\n"));
+    steps.append(expect("RETR"));
+    steps.append(send("550 gone\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    m_client->SetPassive(false);
+    m_client->setHostFileName("f.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("eprt.txt")));
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QCOMPARE(readFile(localPath(QStringLiteral("eprt.txt"))), QByteArray("active"));
+    QVERIFY(!m_client->RetrieveFile());
+    QVERIFY(m_server->receivedCommands().contains("DATA-TO 127.0.0.1"));
+    QVERIFY2(m_server->serverOutput().isEmpty(), m_server->serverOutput().constData());
 }
 
 void TestFtpClientScripted::overLongReplyLineSplitOverReads_data()

@@ -49,6 +49,9 @@ private Q_SLOTS:
     void abortWhileConnecting();
     void failedRequestIsLoggedRed();
     void endSessionQuitsOrAborts();
+    void hostFieldNamesIPv6AndPort();
+    void unreadableHostFieldRefused();
+    void profileListOnlyAppliesToItsHost();
 
 private:
     bool waitConnected(SessionHarness &h, int ms = 8000)
@@ -460,6 +463,57 @@ void TestSession::endSessionQuitsOrAborts()
         QTest::qWait(200);
         QVERIFY(!m_server->receivedCommands().contains("QUIT"));
     }
+}
+
+void TestSession::hostFieldNamesIPv6AndPort()
+{
+    FtpServerFixture server;
+    server.setIPv6(true);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SessionHarness h(1); // the settings' port is wrong: only the field's port reaches the server
+    h.setFields(QStringLiteral("[::1]:%1").arg(server.port()), QStringLiteral("bob"));
+    TmyDialog::setNextResult(true, QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    QCOMPARE(h.ftp.hostName(), QStringLiteral("::1"));
+    QCOMPARE(h.ftp.port(), QString::number(server.port()));
+    QVERIFY(server.receivedCommands().contains("PASS secret"));
+}
+
+void TestSession::unreadableHostFieldRefused()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(QStringLiteral("127.0.0.1:ftp"), QStringLiteral("bob"));
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    h.session->mConnectClick();
+    QVERIFY(MessageBox::lastText().startsWith(QStringLiteral("\"127.0.0.1:ftp\" is not a host")));
+    QCOMPARE(TmyDialog::pendingResults(), 0);
+    QVERIFY(!h.state.IsBusy);
+    QVERIFY(m_server->receivedCommands().isEmpty());
+}
+
+void TestSession::profileListOnlyAppliesToItsHost()
+{
+    SessionHarness h(m_server->port());
+    h.sites.sites = {
+        {m_server->host(), QStringLiteral("bob"), QStringLiteral("secret"), QString(), QString()}};
+    h.sites.sites[0].listOnly = true;
+    h.sites.current = 0;
+    h.setFields(m_server->host(), QStringLiteral("bob"));
+    TmyDialog::setNextResult(true, QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    QVERIFY(h.ftp.listOnly());
+
+    // The toolbar's own host (no profile for it) takes the default.
+    h.session->mDisconnectClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 5000);
+    h.setFields(QStringLiteral("localhost"), QStringLiteral("bob"));
+    if (h.session->password().isEmpty())
+        TmyDialog::setNextResult(true, QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    QVERIFY(!h.ftp.listOnly());
 }
 
 HB_TEST_MAIN(TestSession, QApplication)

@@ -36,6 +36,9 @@ bool RemoteTestBench::login(const QString &host, quint16 port, const QString &us
     ftp.setPassWord(password);
     ftp.SetPassive(true);
     ftp.setTimeout(10);
+    // The test server's MLSD reports a link as the thing it points to; these
+    // tests look at link rows and LIST lines, which only LIST shows.
+    ftp.setListOnly(true);
     QSignalSpy done(&ftp, &TFtpClient::OnRequestDone);
     if (!ftp.ConnectAsync() || !done.wait(10000))
         return false;

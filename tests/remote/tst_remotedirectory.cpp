@@ -1,11 +1,11 @@
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/tpropdlg.h"
 #include "remotetestbench.h"
 #include "scriptedftpserver.h"
 #include "testenvironment.h"
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -333,7 +333,7 @@ void TestRemoteDirectory::keys()
 
     b->server.clearReceivedCommands();
     QTest::keyClick(view, Qt::Key_F5);
-    QVERIFY(b->server.receivedCommands().contains("MLSD"));
+    QVERIFY(b->server.receivedCommands().contains("LIST"));
 
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(b->remote->selectedCount(), 2);

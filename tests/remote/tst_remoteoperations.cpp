@@ -34,6 +34,7 @@ private Q_SLOTS:
     void noToFolderWarningSkipsOnlyThatFolder();
     void selectionWithParentDeletesNothing();
     void deleteSelectedLinkRemovesTheLinkItself();
+    void deleteFromMachineListingNeverFollowsLink();
     void refusedFolderEntryDeletesNothing();
     void vanishedNameIsSkipped();
     void moveSendsRenames();
@@ -184,7 +185,30 @@ void TestRemoteOperations::deleteSelectedLinkRemovesTheLinkItself()
     b->remote->ReadRemoteDirectory();
     const int row = b->remote->model()->findRawName("lnk");
     QVERIFY(row >= 0);
-    // MLSD follows the link: the list shows what it points at.
+    QCOMPARE(b->remote->model()->entry(row).Kind, RemoteKind::link);
+    QCOMPARE(b->remote->model()->entry(row).LinkTarget, QStringLiteral("target"));
+    QCOMPARE(b->remote->model()->entry(row).Icon, 6);
+    b->select({"lnk"});
+    b->server.clearReceivedCommands();
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    b->remote->mDeleteFileClick();
+    QCOMPARE(b->commands(), QList<QByteArray>({"DELE lnk"}));
+    QVERIFY(!QFileInfo(b->server.filePath(QStringLiteral("lnk"))).isSymLink());
+    QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("target/keep.txt"))));
+}
+
+// MLSD follows links, so a link to a folder lists as that folder; deleting
+// it must still remove only the link, never the files it points at.
+void TestRemoteOperations::deleteFromMachineListingNeverFollowsLink()
+{
+    b->makeDir(QStringLiteral("target"));
+    b->writeFile(QStringLiteral("target/keep.txt"));
+    QVERIFY(QFile::link(QStringLiteral("target"), b->server.filePath(QStringLiteral("lnk"))));
+    START_BENCH();
+    b->ftp.setListOnly(false);
+    b->remote->ReadRemoteDirectory();
+    const int row = b->remote->model()->findRawName("lnk");
+    QVERIFY(row >= 0);
     QCOMPARE(b->remote->model()->entry(row).Kind, RemoteKind::folder);
     b->select({"lnk"});
     b->server.clearReceivedCommands();
@@ -193,16 +217,8 @@ void TestRemoteOperations::deleteSelectedLinkRemovesTheLinkItself()
     QCOMPARE(b->commands(), QList<QByteArray>({"DELE lnk"}));
     QVERIFY(!QFileInfo(b->server.filePath(QStringLiteral("lnk"))).isSymLink());
     QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("target/keep.txt"))));
-
-    // LIST shows the link as a link.
-    QVERIFY(QFile::link(QStringLiteral("target"), b->server.filePath(QStringLiteral("lnk"))));
-    b->ftp.setListOnly(true);
-    b->remote->ReadRemoteDirectory();
-    const int listed = b->remote->model()->findRawName("lnk");
-    QVERIFY(listed >= 0);
-    QCOMPARE(b->remote->model()->entry(listed).Kind, RemoteKind::link);
-    QCOMPARE(b->remote->model()->entry(listed).LinkTarget, QStringLiteral("target"));
-    QCOMPARE(b->remote->model()->entry(listed).Icon, 6);
+    QVERIFY(!b->ftp.listOnly());
+    QVERIFY(b->server.receivedCommands().contains("MLSD")); // the list read afterwards
 }
 
 void TestRemoteOperations::refusedFolderEntryDeletesNothing()

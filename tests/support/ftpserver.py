@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Local FTP server for the tests (pyftpdlib).
 
-Binds 127.0.0.1 on a free port and prints "PORT <n>" on stdout once it
+Binds 127.0.0.1 (or ::1 with --ipv6) on a free port and prints "PORT <n>" on stdout once it
 listens. Every command line it receives is appended, as raw bytes, to the
 file given with --log (one line each, without its CR LF).
 
@@ -187,6 +187,20 @@ def with_faults(base, fault_file):
 
     return FaultyHandler
 
+# ---- IPv6 ------------------------------------------------------------------
+
+def add_ipv6_arguments(parser):
+    # Listen on ::1 instead of 127.0.0.1 (EPSV and EPRT then carry the data
+    # connections).
+    parser.add_argument("--ipv6", action="store_true")
+
+
+def listen_address(args):
+    return ("::1", 0) if args.ipv6 else ("127.0.0.1", 0)
+
+
+# ---- end of IPv6 -------------------------------------------------------------
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -196,6 +210,7 @@ def main():
     parser.add_argument("--no-anonymous", action="store_true")
     parser.add_argument("--verbose", action="store_true")
     add_tls_arguments(parser)
+    add_ipv6_arguments(parser)
     # Seconds a client may stay silent before "421 Control connection timed
     # out." ends its session, as servers that drop idle sessions do.
     parser.add_argument("--idle-timeout", type=float, default=0)
@@ -235,7 +250,7 @@ def main():
     if args.idle_timeout > 0:
         handler.timeout = args.idle_timeout
 
-    server = FTPServer(("127.0.0.1", 0), handler)
+    server = FTPServer(listen_address(args), handler)
     server.max_cons = 64
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
     try:

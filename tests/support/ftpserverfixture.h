@@ -56,7 +56,7 @@ public:
     bool isRunning() const;
     QString errorString() const { return m_error; }
 
-    QString host() const { return QStringLiteral("127.0.0.1"); }
+    QString host() const { return m_ipv6 ? QStringLiteral("::1") : QStringLiteral("127.0.0.1"); }
     quint16 port() const { return m_port; }
     QString rootPath() const;                        // the served folder
     void clearRoot();                                // empties the served folder
@@ -69,6 +69,11 @@ public:
     QByteArray certificateSha256() const { return m_certificate.sha256(); } // raw bytes
     QString certificatePath() const { return m_certificate.certificatePath(); }
     // ---- end of TLS ----------------------------------------------------
+
+    // ---- IPv6 ----------------------------------------------------------
+    // Before start(): listen on ::1 instead of 127.0.0.1 (host() follows).
+    void setIPv6(bool enabled) { m_ipv6 = enabled; }
+    // ---- end of IPv6 ---------------------------------------------------
 
     // Command lines received so far (all connections, in arrival order).
     QList<QByteArray> receivedCommands() const;
@@ -94,4 +99,6 @@ private:
     bool m_tls = false;
     bool m_tlsRequired = false;
     TestCertificate m_certificate;
+    // IPv6
+    bool m_ipv6 = false;
 };

@@ -15,6 +15,8 @@ so every byte value can be written. Steps (JSON objects):
   {"pasv": "10,1,2,3"}  open a data listener on 127.0.0.1 and answer
                         "227 Entering Passive Mode (10,1,2,3,p1,p2)"
   {"accept": true}      accept the data connection; logs "DATA-FROM <ip>"
+  {"dataconnect": true} connect to the address of the last PORT or EPRT
+                        command received (active mode); logs "DATA-TO <ip>"
   {"data": ["abc\\r", "\\ndef"], "gap": 0.2}   send on the data connection
   {"datarecv": true}    read the data connection to its end; logs "DATA-RECEIVED <n>"
   {"dataclose": true}
@@ -55,6 +57,8 @@ def main():
     data_listener = None
     data = None
 
+    last_active = [None]
+
     def read_line():
         nonlocal buffer
         while b"\n" not in buffer:
@@ -65,6 +69,9 @@ def main():
         line, buffer = buffer.split(b"\n", 1)
         line = line.rstrip(b"\r")
         log(line)
+        verb = line[:4].upper()
+        if verb in (b"PORT", b"EPRT"):
+            last_active[0] = line
         return line
 
     def pieces(step, key):
@@ -101,6 +108,21 @@ def main():
                 data, peer = data_listener.accept()
                 data.settimeout(15)
                 log(b"DATA-FROM " + peer[0].encode())
+            elif "dataconnect" in step:
+                arg = last_active[0][5:].decode("latin-1")
+                if last_active[0][:4].upper() == b"PORT":
+                    f = [int(x) for x in arg.split(",")]
+                    address = ("%d.%d.%d.%d" % tuple(f[:4]), f[4] * 256 + f[5])
+                    family = socket.AF_INET
+                else:
+                    d = arg[0]
+                    _, proto, host, port, _ = arg.split(d)
+                    address = (host, int(port))
+                    family = socket.AF_INET if proto == "1" else socket.AF_INET6
+                data = socket.socket(family, socket.SOCK_STREAM)
+                data.settimeout(15)
+                data.connect(address)
+                log(b"DATA-TO " + address[0].encode())
             elif "data" in step:
                 for i, piece in enumerate(pieces(step, "data")):
                     if i:
