@@ -225,9 +225,10 @@ private:
         QByteArray bytes;    // as written to the local copy
         RemoteDocumentState server;
         bool overwriteApproved = false;
-        QByteArray staleTemp;   // a temporary name a cut attempt may have left
-        QByteArray staleBackup; // the original, moved aside when the cut came
-        QString why;            // the reason a failed or held save gives
+        QByteArray staleTemp;     // a temporary name a cut attempt may have left
+        QByteArray staleBackup;   // the original, moved aside when the cut came
+        QString why;              // the reason a failed or held save gives
+        bool statusShown = false; // the status bar shows this upload
     };
     void createActions();
     void createEncodingMenu();

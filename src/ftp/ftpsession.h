@@ -11,6 +11,7 @@
 #include <QSslError>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class ConnectPanel;
 class CurrentSiteProfile;
@@ -50,6 +51,9 @@ struct FtpSessionHooks
     // Port of a connect to host (an address opened from the command line
     // names its own); unset or 0: the settings' port.
     std::function<quint16(const QString &host)> portFor;
+    // Encryption a connect to host must use (an ftps:// address demands TLS
+    // from the first byte); unset or empty: the profile's or the default.
+    std::function<std::optional<FtpEncryption>(const QString &host)> encryptionFor;
 };
 
 // The FTP session of the main window: connecting, logging in, disconnecting,
