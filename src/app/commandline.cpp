@@ -24,7 +24,7 @@ QString helpText()
         "                 Connects to host, asks for the password and opens the file\n"
         "                 in a tab. The path is relative to the login folder; %2F at\n"
         "                 its start makes it absolute.\n"
-        "  ftps://...     The same over TLS (port 990 unless given).\n");
+        "  ftps://...     The same with TLS from the first byte (port 990 unless given).\n");
 }
 
 } // namespace

@@ -15,6 +15,13 @@ quint16 FtpLinkOpener::portFor(const QString &host) const
     return host.compare(m_serverHost, Qt::CaseInsensitive) == 0 ? m_serverPort : quint16(0);
 }
 
+std::optional<FtpEncryption> FtpLinkOpener::encryptionFor(const QString &host) const
+{
+    if (m_serverSecure && host.compare(m_serverHost, Qt::CaseInsensitive) == 0)
+        return FtpEncryption::Implicit;
+    return std::nullopt;
+}
+
 bool FtpLinkOpener::sameServer(const FtpLink &a, const FtpLink &b)
 {
     return a.host.compare(b.host, Qt::CaseInsensitive) == 0 && a.port == b.port &&
@@ -42,17 +49,9 @@ void FtpLinkOpener::begin(const QList<FtpLink> &links, const QStringList &proble
             m_hooks.reportError(
                 QStringLiteral("Not opened: %1 (one server per start).").arg(link.displayText()));
     }
-    if (first.secure && !m_hooks.requireImplicitTls) {
-        m_pending.clear();
-        m_hooks.reportError(QStringLiteral("Not opened: %1. This session cannot open ftps:// "
-                                           "addresses; nothing was sent to the server.")
-                                .arg(first.displayText()));
-        return;
-    }
-    if (m_hooks.requireImplicitTls)
-        m_hooks.requireImplicitTls(first.secure);
     m_serverHost = first.host;
     m_serverPort = first.port;
+    m_serverSecure = first.secure;
     m_hooks.prepareSession(first);
     m_hooks.logStatus(QStringLiteral("Opening ") + first.displayText());
     m_step = Step::Connecting;

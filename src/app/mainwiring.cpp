@@ -46,6 +46,9 @@ void TMainForm::createSession()
     hooks.portFor = [this](const QString &host) {
         return m_linkOpener ? m_linkOpener->portFor(host) : quint16(0);
     };
+    hooks.encryptionFor = [this](const QString &host) {
+        return m_linkOpener ? m_linkOpener->encryptionFor(host) : std::optional<FtpEncryption>();
+    };
     hooks.showLocalFolder = [this](const QString &folder) {
         tabExplorer->setCurrentFolder(folder);
     };
@@ -331,10 +334,14 @@ void TMainForm::createLinkOpener()
     hooks.prepareSession = [this](const FtpLink &link) {
         Session->dxHost->setEditText(link.host);
         Session->dxUser->setText(link.user);
+        Session->requireEncryption(link.host,
+                                   link.secure ? FtpEncryption::Implicit : DefaultFtpEncryption);
         // A password in the address counts as typed: kept in memory only and
         // masked in the log like any other.
         Session->setPassword(link.hasPassword ? link.password : QString());
     };
+    // ftps:// addresses: the session takes the choice from prepareSession.
+    hooks.requireImplicitTls = [](bool) {};
     hooks.connect = [this] { Session->mConnectClick(); };
     hooks.connected = [this] { return m_state.Connected; };
     hooks.connecting = [this] { return m_state.BusyState == Connecting; };

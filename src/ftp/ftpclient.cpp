@@ -5,9 +5,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QTcpSocket>
 #include <QRegularExpression>
 #include <QSslSocket>
+#include <QTcpSocket>
 
 namespace {
 

@@ -120,6 +120,9 @@ void FtpDataChannel::startTls(QTcpSocket *socket)
     connect(ssl, &QSslSocket::encrypted, this, &FtpDataChannel::onEncrypted);
     connect(ssl, &QSslSocket::sslErrors, this, &FtpDataChannel::onSslErrors);
     connect(ssl, &QSslSocket::encryptedBytesWritten, this, &FtpDataChannel::onBytesWritten);
+    // The handshake and the close are a few small records each way: sent at
+    // once instead of waiting for the peer's delayed acknowledgements.
+    ssl->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     ssl->startClientEncryption();
 }
 

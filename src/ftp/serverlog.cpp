@@ -107,7 +107,8 @@ void TServerLog::appendColoured(const QString &text, const QColor &colour)
         m_batchOpen = true;
         scheduleFollow();
     }
-    m_batch.movePosition(QTextCursor::End);
+    // Straight to the end: moving there line by line would lay the text out.
+    m_batch.setPosition(document()->characterCount() - 1);
     m_batch.insertText(document()->isEmpty() ? text : QLatin1Char('\n') + text, format);
 }
 

@@ -158,8 +158,17 @@ std::optional<RemoteEntry> parseUnix(QByteArrayView line, const Options &options
     if (at < 0)
         return std::nullopt;
 
+    // NetWare: "d [RWCEAFMS] owner 512 Jan 16 18:53    login", the name in a
+    // column of its own.
+    const QByteArrayView second = Slice(line, fields[1]);
+    const bool netWare = fields[0].end - fields[0].begin == 1 && second.size() >= 2 &&
+                         second.front() == '[' && second.back() == ']';
     const Field &lastDate = fields[at + date.count - 1];
     QByteArrayView name = line.sliced(qMin(lastDate.end + 1, line.size()));
+    if (netWare) {
+        while (!name.isEmpty() && name.front() == ' ')
+            name = name.sliced(1);
+    }
     if (e.Kind == RemoteKind::link) {
         const qsizetype arrow = name.indexOf(QByteArrayView(" -> "));
         if (arrow >= 0) {
@@ -173,10 +182,13 @@ std::optional<RemoteEntry> parseUnix(QByteArrayView line, const Options &options
         return std::nullopt;
 
     // Owner and group: the fields between the link count and the size.
-    const QByteArrayView attributes = Slice(line, fields[0]);
+    const QByteArrayView attributes =
+        netWare ? line.sliced(fields[0].begin, fields[1].end - fields[0].begin)
+                : Slice(line, fields[0]);
     int ownerFrom = 1;
-    const QByteArrayView second = Slice(line, fields[1]);
-    if (second == QByteArrayView("folder")) {
+    if (netWare) {
+        ownerFrom = 2;
+    } else if (second == QByteArrayView("folder")) {
         ownerFrom = at; // Macintosh servers list no owner and no group
     } else if (attributes.size() == 11 && second.size() == 1 && IsAsciiLetter(second[0]) &&
                AllDigits(Slice(line, fields[2]))) {

@@ -7,6 +7,7 @@
 #include "remote/texthelpers.h"
 
 #include <QHash>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -68,6 +69,24 @@ private:
     bool m_valid = false;
 };
 
+// Offsets of the local time zone from UTC, looked up once per year from
+// the zone's transitions: asking for each of 100,000 times costs seconds.
+class LocalZone
+{
+public:
+    int offsetAt(const QDateTime &utc);
+
+private:
+    struct Year
+    {
+        int startOffset = 0;
+        QList<QPair<qint64, int>> changes; // UTC seconds, offset from then on
+    };
+    QHash<int, Year> m_years;
+    QTimeZone m_zone;
+    bool m_ready = false;
+};
+
 struct LineCaches
 {
     TextCache attributes, owner, group, modified;
@@ -75,8 +94,8 @@ struct LineCaches
     QDateTime time;
     QString timeText;
     bool timeValid = false;
-    // MLSD: the local zone's offset from UTC by quarter hour of the UTC time.
-    QHash<qint64, int> utcOffsets;
+    // MLSD: the local zone's offsets from UTC, one year at a time.
+    LocalZone zone;
 
     // Time and Modified of e from the date bytes span, made by make() once
     // for a run of equal dates.

@@ -264,5 +264,5 @@ void TransferQueue::dropAll()
 {
     m_items.clear();
     if (m_view)
-        m_view->clear();
+        m_view->clearItems();
 }

@@ -3,6 +3,8 @@
 #include "documents/documentmanager.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
+#include "ftp/certificatedialog.h"
+#include "ftp/ftpclient.h"
 #include "ftp/ftplink.h"
 #include "ftp/serverlog.h"
 #include "ftpserverfixture.h"
@@ -10,6 +12,7 @@
 #include "testenvironment.h"
 #include "ui/messagebox.h"
 #include "ui/tmydialog.h"
+#include "vsftpdfixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -127,6 +130,53 @@ private Q_SLOTS:
         QVERIFY(!MessageBox::lastText().contains("secret"));
         QVERIFY(!tabNamed(form, "x.txt"));
         QVERIFY(!m_server->receivedCommands().contains("RETR x.txt"));
+    }
+
+    void secureAddressUsesTlsFromTheFirstByte()
+    {
+        QString why;
+        if (!VsftpdFixture::available(&why))
+            QSKIP(qPrintable("vsftpd cannot run here: " + why));
+        VsftpdFixture server;
+        server.setTls(VsftpdFixture::Tls::Implicit);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(server.writeFile("secure.html", "<p>over TLS</p>\n"));
+        const QString address = QStringLiteral("ftps://%1@127.0.0.1:%2/secure.html")
+                                    .arg(server.user())
+                                    .arg(server.port());
+        TMainForm form({});
+        form.setAddresses({link(address)}, {});
+        TmyDialog::setNextResult(true, server.password());
+        TCertificateDialog::setNextAnswer(TCertificateDialog::TrustOnce);
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(tabNamed(form, "secure.html"), 20000);
+        waitForOpener(form);
+        QVERIFY(form.FTP->isEncrypted());
+        QCOMPARE(tabNamed(form, "secure.html")->Editor->text(),
+                 QStringLiteral("<p>over TLS</p>\n"));
+        QVERIFY(!server.serverLog().contains("\"AUTH TLS\""));
+    }
+
+    void secureAddressNeverFallsBackToPlainFtp()
+    {
+        put("plain.html", "x\n");
+        // The fixture speaks plain FTP only: the TLS handshake fails and no
+        // command, least of all the password, goes out in the clear.
+        TMainForm form({});
+        form.setAddresses(
+            {link(
+                QStringLiteral("ftps://bob:secret@127.0.0.1:%1/plain.html").arg(m_server->port()))},
+            {});
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        form.show();
+        waitForOpener(form);
+        QVERIFY(!tabNamed(form, "plain.html"));
+        QVERIFY(!m_server->receivedCommands().contains("USER bob"));
+        QVERIFY(!m_server->receivedCommands().contains("PASS secret"));
+        QVERIFY(!form.log->toPlainText().contains("secret"));
+        while (MessageBox::pendingAnswers() > 0)
+            MessageBox::show(nullptr, QMessageBox::NoIcon, QString(), QString()); // drain
     }
 
     void cancelledPasswordOpensNothing()

@@ -2,12 +2,14 @@
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "documenttestkit.h"
+#include "ftpserverfixture.h"
 #include "testenvironment.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +30,7 @@ private slots:
     void reloadKeepsChosenEncoding();
     void formatFollowsActiveTab();
     void menuFollowsDocument();
+    void remoteDocumentSavesInChosenEncoding();
 
 private:
     TMyTab *openFile(const QString &name, const QByteArray &bytes);
@@ -257,6 +260,34 @@ void TestDocumentEncoding::menuFollowsDocument()
     QVERIFY(tab);
     QVERIFY(menu->isEnabled());
     QVERIFY(rig->docs->encodingAction(EncodingChoice::Utf8)->isChecked());
+}
+
+void TestDocumentEncoding::remoteDocumentSavesInChosenEncoding()
+{
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY(DocumentRig::writeFile(server.filePath("price.txt"), QByteArray("price \xA4\n")));
+    TFtpClient &ftp = rig->ftp;
+    ftp.setHostName(server.host());
+    ftp.setPort(QString::number(server.port()));
+    ftp.setUserName("bob");
+    ftp.setPassWord("secret");
+    ftp.setTimeout(10);
+    QSignalSpy done(&ftp, &TFtpClient::OnRequestDone);
+    QVERIFY(ftp.ConnectAsync() && done.wait(10000));
+    rig->state.Connected = true;
+    rig->state.CurrentRemoteDir = "/";
+
+    TMyTab *tab = rig->docs->OpenDocument("/", "price.txt", true);
+    QVERIFY(tab && tab->Editor);
+    rig->docs->ReopenWithEncoding(EncodingChoice::Latin9);
+    QCOMPARE(tab->Editor->DocumentText(), QStringLiteral("price \u20AC\n"));
+    typeAtEnd(tab->Editor, QStringLiteral("\u0160"));
+    QSignalSpy finished(rig->docs.get(), &DocumentManager::uploadFinished);
+    rig->docs->mSaveClick();
+    QVERIFY(!finished.isEmpty() || finished.wait(15000));
+    QCOMPARE(DocumentRig::readFile(server.filePath("price.txt")), QByteArray("price \xA4\n\xA6"));
+    ftp.AbortSession();
 }
 
 HB_TEST_MAIN(TestDocumentEncoding, QApplication)
