@@ -340,8 +340,6 @@ void TMainForm::createLinkOpener()
         // masked in the log like any other.
         Session->setPassword(link.hasPassword ? link.password : QString());
     };
-    // ftps:// addresses: the session takes the choice from prepareSession.
-    hooks.requireImplicitTls = [](bool) {};
     hooks.connect = [this] { Session->mConnectClick(); };
     hooks.connected = [this] { return m_state.Connected; };
     hooks.connecting = [this] { return m_state.BusyState == Connecting; };
