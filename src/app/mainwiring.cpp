@@ -334,8 +334,6 @@ void TMainForm::createLinkOpener()
     hooks.prepareSession = [this](const FtpLink &link) {
         Session->dxHost->setEditText(link.host);
         Session->dxUser->setText(link.user);
-        Session->requireEncryption(link.host,
-                                   link.secure ? FtpEncryption::Implicit : DefaultFtpEncryption);
         // A password in the address counts as typed: kept in memory only and
         // masked in the log like any other.
         Session->setPassword(link.hasPassword ? link.password : QString());
