@@ -521,9 +521,11 @@ void DocumentManager::finishUpload(Upload done, UploadOutcome outcome)
         if (tab) {
             const QString unsent = tab->Server.unsentId;
             const QByteArray journal = tab->Server.journalHash;
+            const bool due = tab->Server.journalDue;
             tab->Server = done.server;
             tab->Server.unsentId = unsent;
             tab->Server.journalHash = journal;
+            tab->Server.journalDue = due;
             tab->setServerOutdated(false);
             // Typing since the save stays in the journal.
             if (!tab->IsModified())
@@ -612,8 +614,10 @@ void DocumentManager::journalTick()
     for (TMyTab *tab : tabs()) {
         if (!tab->IsRemote || !tab->HasFile || tab->IsPicture || !tab->Editor)
             continue;
-        if (tab->Server.host.isEmpty() || !tab->IsModified())
+        // Encoding and hashing a large text takes a while: only after typing.
+        if (tab->Server.host.isEmpty() || !tab->Server.journalDue || !tab->IsModified())
             continue;
+        tab->Server.journalDue = false;
         const QByteArray bytes = tab->Editor->EncodedText();
         const QByteArray hash = ContentHash(bytes);
         if (hash == tab->Server.journalHash)

@@ -229,6 +229,7 @@ void TMyTab::EditorChange()
 {
     if (!Editor)
         return;
+    Server.journalDue = true;
     MarkModified(IsModified());
     int line = 0, column = 0;
     Editor->CaretPosition(&line, &column);

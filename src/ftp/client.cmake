@@ -8,6 +8,8 @@ target_sources(harbelune_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ftpclienttls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ftpdatachannel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ftpdatachannel.h
+    ${CMAKE_CURRENT_LIST_DIR}/ftpdownloadwriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ftpdownloadwriter.h
     ${CMAKE_CURRENT_LIST_DIR}/ftpdatachanneltls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ftpreply.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ftpreply.h

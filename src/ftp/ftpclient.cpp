@@ -4,12 +4,22 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QSslSocket>
+#include <QStorageInfo>
 #include <QTcpSocket>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
 namespace {
+
+// A listing past this size is no listing: it is read no further.
+constexpr qint64 MaxListingBytes = 512LL * 1024 * 1024;
 
 QString lineText(const QByteArray &bytes)
 {
@@ -133,8 +143,18 @@ bool TFtpClient::prepareDataChannel()
             return false;
         }
     } else {
-        // Listings keep their line ends; the listing parser reads CR LF and LF alike.
-        m_data->setDownloadFile(m_localFileName, kind == FtpRequest::Retrieve && !m_binary);
+        if (kind == FtpRequest::Retrieve) {
+            // Written beside the local file and put in its place only when
+            // complete (prepareDownload decides between fresh and resumed).
+            m_request.partPath = m_localFileName + QStringLiteral(".part");
+            m_data->setDownloadFile(m_request.partPath, !m_binary);
+        } else {
+            // Listings keep their line ends; the listing parser reads CR LF and LF alike.
+            m_data->setDownloadFile(m_localFileName, false);
+            m_data->setDownloadLimit(MaxListingBytes,
+                                     QStringLiteral("552 The listing is larger than 512 MiB; "
+                                                    "reading it stopped."));
+        }
     }
     return true;
 }
@@ -167,7 +187,25 @@ void TFtpClient::advance()
         c.line = line;
         break;
     }
+    case Step::Rest:
+        if (!resumeAllowed()) {
+            // A fresh download: remember the file as it is now, so that a
+            // cut can be resumed against the same file.
+            if (m_request.probedSize >= 0 && m_request.probedTime.isValid())
+                m_resume.insert(m_localFileName,
+                                ResumeRecord{m_hostName, m_port, m_userName, m_hostFileName,
+                                             m_request.probedSize, m_request.probedTime});
+            else
+                m_resume.remove(m_localFileName);
+            advance();
+            return;
+        }
+        m_request.resumeFrom = QFileInfo(m_request.partPath).size();
+        c.line = "REST " + QByteArray::number(m_request.resumeFrom);
+        break;
     case Step::Transfer:
+        if (m_request.kind == FtpRequest::Retrieve)
+            prepareDownload();
         m_request.transferClock.start();
         break;
     default:
@@ -223,7 +261,8 @@ void TFtpClient::handleReply(const FtpReply &reply)
     bool accepted = c.accepted.contains(reply.code);
     if (step == Step::Raw)
         accepted = reply.code < 500;
-    else if (step == Step::Features || step == Step::Option)
+    else if (step == Step::Features || step == Step::Option || step == Step::Probe ||
+             step == Step::Rest)
         accepted = true;
     if (!accepted) {
         fail(reply.code, lineText(reply.text()));
@@ -233,6 +272,10 @@ void TFtpClient::handleReply(const FtpReply &reply)
         ++m_request.next; // logged in without a password
     if (step == Step::Features)
         readFeatures(reply);
+    if (step == Step::Probe)
+        readProbe(c, reply);
+    if (step == Step::Rest && reply.code != 350)
+        m_request.resumeFrom = 0; // refused: the whole file comes again
     if (step == Step::Type || step == Step::Raw)
         noteType(c.line);
     if (step == Step::Query && !readQueryValue(reply)) {
@@ -320,10 +363,116 @@ bool TFtpClient::readQueryValue(const FtpReply &reply)
     }
 }
 
+void TFtpClient::readProbe(const Command &c, const FtpReply &reply)
+{
+    if (c.line.startsWith("SIZE ") && !FtpReplyValues::size(reply, m_request.probedSize))
+        m_request.probedSize = -1;
+    if (c.line.startsWith("MDTM ") &&
+        !FtpReplyValues::modificationTime(reply, m_request.probedTime))
+        m_request.probedTime = QDateTime();
+}
+
+// The part file of an earlier, cut download of the same server file, which
+// has the same size and time now as when that download began.
+bool TFtpClient::resumeAllowed() const
+{
+    const auto it = m_resume.constFind(m_localFileName);
+    if (it == m_resume.constEnd() || m_request.probedSize < 0 || !m_request.probedTime.isValid())
+        return false;
+    const ResumeRecord &r = it.value();
+    if (r.host != m_hostName || r.port != m_port || r.user != m_userName ||
+        r.remoteName != m_hostFileName || r.size != m_request.probedSize ||
+        r.time != m_request.probedTime)
+        return false;
+    const QFileInfo part(m_request.partPath);
+    return part.isFile() && part.size() > 0 && part.size() < r.size;
+}
+
+void TFtpClient::prepareDownload()
+{
+    m_data->setDownloadFile(m_request.partPath, !m_binary, m_request.resumeFrom > 0);
+    const QFileInfo part(m_request.partPath);
+    const qint64 free = QStorageInfo(part.absolutePath()).bytesAvailable();
+    if (free > 0)
+        m_data->setDownloadLimit(
+            free, QStringLiteral("552 The local disk is full; the download stopped."));
+}
+
+// A complete download replaces the local file. In binary mode its size must
+// be the one the server gave (SIZE, else the 150 reply's "(N bytes)").
+bool TFtpClient::checkAndKeepDownload()
+{
+    const qint64 received = m_data->count();
+    const qint64 total = m_request.resumeFrom + received;
+    qint64 expected = -1;
+    if (m_binary) {
+        if (m_request.probedSize >= 0)
+            expected = m_request.probedSize;
+        else if (m_request.announcedSize >= 0)
+            // After REST a server may announce the whole file or what is left.
+            expected = m_request.resumeFrom > 0 && m_request.announcedSize == received
+                           ? total
+                           : m_request.announcedSize;
+    }
+    if (expected >= 0 && total != expected) {
+        m_request.transferError = 426;
+        m_request.transferMessage =
+            QStringLiteral("426 The download has %1 bytes, the server's file %2; the local "
+                           "file was not replaced.")
+                .arg(total)
+                .arg(expected);
+        m_request.partUnusable = total > expected;
+        return false;
+    }
+    const QByteArray from = QFile::encodeName(m_request.partPath);
+    const QByteArray to = QFile::encodeName(m_localFileName);
+    // rename() replaces the old file in one step: it is never missing.
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        m_request.transferError = 550;
+        m_request.transferMessage =
+            QStringLiteral("550 Cannot replace local file %1: %2")
+                .arg(m_localFileName, QString::fromLocal8Bit(std::strerror(errno)));
+        m_request.partUnusable = true;
+        return false;
+    }
+    m_resume.remove(m_localFileName);
+    return true;
+}
+
+// A failed download keeps its part file only where it can be resumed.
+void TFtpClient::endRetrieve(int error)
+{
+    if (error == 0 || m_request.partPath.isEmpty())
+        return;
+    if (m_data)
+        m_data->abort(); // the writer has stopped: the part file holds what was written
+    const auto it = m_resume.constFind(m_localFileName);
+    const bool keep = m_binary && !m_request.partUnusable && it != m_resume.constEnd() &&
+                      it.value().remoteName == m_hostFileName &&
+                      QFileInfo(m_request.partPath).size() > 0;
+    if (!keep) {
+        QFile::remove(m_request.partPath);
+        m_resume.remove(m_localFileName);
+    }
+}
+
 void TFtpClient::handleTransferReply(const FtpReply &reply)
 {
     if (reply.isPreliminary()) {
         m_request.preliminarySeen = true;
+        qint64 announced = -1;
+        if (m_request.kind == FtpRequest::Retrieve && m_data &&
+            FtpReplyValues::announcedSize(reply.text(), announced)) {
+            m_request.announcedSize = announced;
+            // An endless stream stops long before the disk is full.
+            if (announced <= std::numeric_limits<qint64>::max() / 2 &&
+                2 * announced < m_data->downloadLimit())
+                m_data->setDownloadLimit(
+                    2 * announced,
+                    QStringLiteral("552 The server sent more than twice the %1 bytes it "
+                                   "announced; the download stopped.")
+                        .arg(announced));
+        }
         maybeStartUpload();
         return;
     }
@@ -336,7 +485,12 @@ void TFtpClient::handleTransferReply(const FtpReply &reply)
     if (m_data)
         m_data->abort();
     showTransferSummary();
-    finish(reply.code, lineText(reply.text()));
+    // Our own reason (a limit, a local file) comes first: the server's reply
+    // only says that the connection was cut.
+    if (m_request.transferError != 0)
+        finish(m_request.transferError, m_request.transferMessage);
+    else
+        finish(reply.code, lineText(reply.text()));
 }
 
 bool TFtpClient::controlIsIPv6() const
@@ -470,6 +624,8 @@ void TFtpClient::maybeFinishTransfer()
         m_request.transferError = messageCode(m_data->errorString());
         m_request.transferMessage = m_data->errorString();
     }
+    if (m_request.transferError == 0 && m_request.kind == FtpRequest::Retrieve)
+        checkAndKeepDownload();
     showTransferSummary();
     finish(m_request.transferError, m_request.transferMessage);
 }
@@ -495,6 +651,8 @@ void TFtpClient::finish(int error, QString message)
 {
     if (!m_request.active)
         return;
+    if (m_request.kind == FtpRequest::Retrieve)
+        endRetrieve(error);
     const FtpRequest kind = m_request.kind;
     Outcome *outcome = m_request.outcome;
     m_request = Request();
@@ -629,6 +787,7 @@ void TFtpClient::onDataProgress(qint64 count)
     m_data->abort();
     m_request.transferError = 426;
     m_request.transferMessage = QStringLiteral("426 Transfer aborted.");
+    m_request.partUnusable = true; // the user stopped it: nothing to come back to
     maybeFinishTransfer();
 }
 

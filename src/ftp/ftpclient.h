@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -184,6 +185,8 @@ private:
         Raw,
         Type,  // TYPE A / TYPE I: the accepted type is remembered
         Query, // a command whose reply carries the request's value
+        Probe, // a question whose answer helps but whose refusal changes nothing
+        Rest,  // REST before a resumed download, sent only when the part may be resumed
         Passive,
         Active,
         Transfer,
@@ -226,6 +229,25 @@ private:
         int deferredError = 0;
         QString deferredMessage;
         QElapsedTimer transferClock;
+        // Downloads: the part file, what the server said of the file, and
+        // where a resumed download starts.
+        QString partPath;
+        qint64 probedSize = -1;
+        QDateTime probedTime;
+        qint64 announcedSize = -1;
+        qint64 resumeFrom = 0;
+        bool partUnusable = false; // longer than the file, or not to be resumed
+    };
+    // A binary download that may be resumed: the server's file as it was
+    // when the part file was begun. Kept in memory for the client's life.
+    struct ResumeRecord
+    {
+        QString host;
+        QString port;
+        QString user;
+        QByteArray remoteName;
+        qint64 size = -1;
+        QDateTime time;
     };
 
     static Command command(Step step, const QByteArray &line, QList<int> accepted = {});
@@ -235,6 +257,11 @@ private:
     void noteType(const QByteArray &line);
     bool readQueryValue(const FtpReply &reply);
     void fail(int error, const QString &message);
+    void readProbe(const Command &c, const FtpReply &reply);
+    bool resumeAllowed() const;
+    void prepareDownload();
+    bool checkAndKeepDownload();
+    void endRetrieve(int error);
     QList<Command> transferCommands(const QByteArray &line) const;
     bool runBlocking(FtpRequest kind, const QList<Command> &commands);
     bool submit(FtpRequest kind, const QList<Command> &commands, Outcome *outcome);
@@ -296,6 +323,7 @@ private:
     bool m_epsvRefused = false;
     bool m_eprtRefused = false;
     QueryValue m_query;
+    QHash<QString, ResumeRecord> m_resume; // by local file
 
     State m_state = State::Disconnected;
     QSslSocket *m_control = nullptr;

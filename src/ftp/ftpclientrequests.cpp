@@ -92,9 +92,19 @@ bool TFtpClient::StoreFile()
     return runBlocking(FtpRequest::Store, transferCommands("STOR " + m_hostFileName));
 }
 
+// A binary download first asks the file's size and time where the server
+// can say them and resume: they check the result and allow a cut download to
+// go on from its part file next time.
 bool TFtpClient::RetrieveFile()
 {
-    return runBlocking(FtpRequest::Retrieve, transferCommands("RETR " + m_hostFileName));
+    QList<Command> commands;
+    if (m_binary && hasFeature("SIZE") && hasFeature("MDTM") && hasFeature("REST")) {
+        commands << command(Step::Probe, "SIZE " + m_hostFileName)
+                 << command(Step::Probe, "MDTM " + m_hostFileName)
+                 << command(Step::Rest, QByteArray());
+    }
+    commands += transferCommands("RETR " + m_hostFileName);
+    return runBlocking(FtpRequest::Retrieve, commands);
 }
 
 bool TFtpClient::ListDir()

@@ -10,6 +10,8 @@ namespace {
 constexpr qsizetype ChunkSize = 256 * 1024;
 // The upload refills the socket's write buffer below this mark.
 constexpr qint64 WriteHighWater = 4 * ChunkSize;
+// What a download's socket may hold while the writer is behind.
+constexpr qint64 ReadBufferSize = 16 * ChunkSize;
 
 } // namespace
 
@@ -23,11 +25,18 @@ FtpDataChannel::~FtpDataChannel()
     abort();
 }
 
-void FtpDataChannel::setDownloadFile(const QString &path, bool ascii)
+void FtpDataChannel::setDownloadFile(const QString &path, bool ascii, bool append)
 {
     m_upload = false;
     m_ascii = ascii;
+    m_append = append;
     m_downloadPath = path;
+}
+
+void FtpDataChannel::setDownloadLimit(qint64 bytes, const QString &message)
+{
+    m_limit = bytes;
+    m_limitMessage = message;
 }
 
 bool FtpDataChannel::openUploadFile(const QString &path, bool ascii)
@@ -108,6 +117,10 @@ void FtpDataChannel::adoptSocket(QTcpSocket *socket)
 {
     m_socket = socket;
     socket->setParent(this);
+    // A download's bytes wait in the socket (and the kernel behind it) while
+    // the writer catches up, rather than piling up in memory.
+    if (!m_upload)
+        socket->setReadBufferSize(ReadBufferSize);
     connect(socket, &QTcpSocket::readyRead, this, &FtpDataChannel::onReadyRead);
     connect(socket, &QTcpSocket::bytesWritten, this, &FtpDataChannel::onBytesWritten);
     connect(socket, &QTcpSocket::disconnected, this, &FtpDataChannel::onDisconnected);
@@ -126,49 +139,78 @@ void FtpDataChannel::onReadyRead()
     readAvailable();
 }
 
+// Receives into blocks and hands them to the writer thread; stops while the
+// writer is behind and goes on when it wakes us.
 void FtpDataChannel::readAvailable()
 {
-    if (!m_socket || m_upload || !m_connected)
+    if (!m_socket || m_upload || !m_connected || m_closed)
         return;
-    if (m_buffer.size() != ChunkSize)
-        m_buffer.resize(ChunkSize);
     bool any = false;
-    for (;;) {
-        const qint64 n = m_socket->read(m_buffer.data(), ChunkSize);
+    while (m_socket->bytesAvailable() > 0) {
+        if (!openDownloadFile())
+            return;
+        if (m_writer.failed()) {
+            fail(QStringLiteral("550 Cannot write local file: ") + m_writer.errorString());
+            return;
+        }
+        if (m_writer.isFull())
+            break;
+        QByteArray block = m_writer.takeBlock(ChunkSize);
+        const qint64 n = m_socket->read(block.data(), ChunkSize);
         if (n <= 0)
             break;
+        block.truncate(n);
         any = true;
         m_count += n;
-        if (!writeLocal(m_buffer.constData(), n))
+        if (m_limit >= 0 && m_count > m_limit) {
+            fail(m_limitMessage);
             return;
+        }
+        m_writer.push(std::move(block));
     }
     if (any)
         Q_EMIT progress(m_count);
+    maybeEndDownload();
+}
+
+// The server has closed and every byte it sent has been taken.
+void FtpDataChannel::maybeEndDownload()
+{
+    if (!m_peerClosed || m_closed || !m_error.isEmpty())
+        return;
+    if (m_socket && m_socket->bytesAvailable() > 0)
+        return;
+    m_closed = true;
+    if (m_tls && m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
+        m_socket->disconnectFromHost(); // the server waits for our close after its close_notify
+    Q_EMIT closed();
+}
+
+void FtpDataChannel::onWriterWake()
+{
+    if (!m_error.isEmpty() || m_upload)
+        return;
+    if (m_writer.failed()) {
+        fail(QStringLiteral("550 Cannot write local file: ") + m_writer.errorString());
+        return;
+    }
+    readAvailable();
 }
 
 bool FtpDataChannel::openDownloadFile()
 {
-    if (m_file.isOpen())
+    if (m_writer.isOpen())
         return true;
-    m_file.setFileName(m_downloadPath);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        fail(QStringLiteral("550 Cannot write local file: ") + m_file.errorString());
-        return false;
-    }
-    return true;
-}
-
-bool FtpDataChannel::writeLocal(const char *data, qsizetype size)
-{
-    if (!openDownloadFile())
-        return false;
-    if (m_ascii) {
-        m_decoder.convert(data, size, m_converted);
-        data = m_converted.constData();
-        size = m_converted.size();
-    }
-    if (size > 0 && m_file.write(data, size) != size) {
-        fail(QStringLiteral("550 Cannot write local file: ") + m_file.errorString());
+    QString error;
+    const bool opened = m_writer.open(
+        m_downloadPath, m_append, m_ascii,
+        [this] {
+            // On the writer thread: continue on ours.
+            QMetaObject::invokeMethod(this, &FtpDataChannel::onWriterWake, Qt::QueuedConnection);
+        },
+        &error);
+    if (!opened) {
+        fail(QStringLiteral("550 Cannot write local file: ") + error);
         return false;
     }
     return true;
@@ -178,14 +220,11 @@ bool FtpDataChannel::finishDownload()
 {
     if (!m_error.isEmpty() || !openDownloadFile())
         return false;
-    if (m_ascii) {
-        m_decoder.finish(m_converted);
-        if (!m_converted.isEmpty() && m_file.write(m_converted) != m_converted.size()) {
-            m_error = QStringLiteral("550 Cannot write local file: ") + m_file.errorString();
-            return false;
-        }
+    QString error;
+    if (!m_writer.finish(&error)) {
+        m_error = QStringLiteral("550 Cannot write local file: ") + error;
+        return false;
     }
-    m_file.close();
     return true;
 }
 
@@ -246,10 +285,15 @@ void FtpDataChannel::onDisconnected()
         fail(QStringLiteral("425 Data connection closed before it was ready."));
         return;
     }
-    readAvailable();
+    if (!m_upload) {
+        // Bytes still waiting for the writer are read once it has room.
+        m_peerClosed = true;
+        readAvailable();
+        return;
+    }
     if (!m_error.isEmpty())
         return;
-    if (m_upload && !m_endOfFile) {
+    if (!m_endOfFile) {
         fail(QStringLiteral("426 Data connection closed before the file was sent."));
         return;
     }
@@ -302,4 +346,10 @@ void FtpDataChannel::abort()
     }
     if (m_file.isOpen())
         m_file.close();
+    // What was received is written out, so that a cut download's part file
+    // holds every byte that came and can be resumed from its end.
+    if (m_writer.isOpen()) {
+        QString ignored;
+        m_writer.finish(&ignored);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/ftpascii.h"
+#include "ftp/ftpdownloadwriter.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
+
+#include <limits>
 
 class QTcpServer;
 class QTcpSocket;
@@ -30,9 +33,16 @@ public:
     ~FtpDataChannel() override;
 
     // Local side, before the connection. A download's file is opened (and
-    // truncated) only when the first data arrives or at finishDownload(), so
-    // a refused RETR leaves an existing local file alone.
-    void setDownloadFile(const QString &path, bool ascii);
+    // truncated, or appended to) only when the first data arrives or at
+    // finishDownload(), so a refused RETR leaves an existing file alone. The
+    // bytes are written on a thread of their own (FtpDownloadWriter).
+    void setDownloadFile(const QString &path, bool ascii, bool append = false);
+    // A download that goes past `bytes` fails with `message`.
+    void setDownloadLimit(qint64 bytes, const QString &message);
+    qint64 downloadLimit() const
+    {
+        return m_limit < 0 ? std::numeric_limits<qint64>::max() : m_limit;
+    }
     bool openUploadFile(const QString &path, bool ascii);
 
     // Before the connection: encrypt it with the control connection's
@@ -83,6 +93,8 @@ private:
     void onDisconnected();
     void onSocketError();
     void readAvailable();
+    void maybeEndDownload();
+    void onWriterWake();
     void fillWriteBuffer();
     bool writeLocal(const char *data, qsizetype size);
     bool openDownloadFile();
@@ -93,10 +105,13 @@ private:
     QHostAddress m_allowedPeer;
     QFile m_file;
     QString m_downloadPath;
-    QByteArray m_buffer;
     QByteArray m_converted;
-    FtpAsciiDecoder m_decoder;
     FtpAsciiEncoder m_encoder;
+    FtpDownloadWriter m_writer;
+    bool m_append = false;
+    bool m_peerClosed = false;
+    qint64 m_limit = -1;
+    QString m_limitMessage;
     QString m_error;
     qint64 m_count = 0;
     bool m_upload = false;

@@ -159,7 +159,8 @@ void FtpDataChannel::onTlsClosedByServer()
             if (!socket || socket != m_socket || m_closed)
                 return;
             onDisconnected();
-            if (m_socket)
+            // A download still being taken closes once it is (maybeEndDownload).
+            if (m_socket && (m_upload || m_closed))
                 m_socket->disconnectFromHost();
         },
         Qt::QueuedConnection);

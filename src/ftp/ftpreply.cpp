@@ -280,6 +280,19 @@ bool extendedPassivePort(const QByteArray &text, quint16 &port)
     return true;
 }
 
+bool announcedSize(const QByteArray &text, qint64 &value)
+{
+    const qsizetype at = text.lastIndexOf(" bytes)");
+    if (at < 0)
+        return false;
+    qsizetype start = at;
+    while (start > 0 && isDigit(text[start - 1]))
+        --start;
+    if (start == at || start == 0 || text[start - 1] != '(')
+        return false;
+    return readNumber(text, start, at, std::numeric_limits<qint64>::max() / 10, value);
+}
+
 bool size(const FtpReply &reply, qint64 &value)
 {
     const QByteArray text = text213(reply);

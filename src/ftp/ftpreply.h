@@ -79,6 +79,8 @@ bool passiveAddress(const QByteArray &text, quint32 &ipv4, quint16 &port);
 // "229 Entering Extended Passive Mode (|||port|)", any printable delimiter.
 bool extendedPassivePort(const QByteArray &text, quint16 &port);
 
+// The size a 150 reply announces: "150 Opening ... (1000 bytes)."
+bool announcedSize(const QByteArray &text, qint64 &value);
 // "213 <size>"
 bool size(const FtpReply &reply, qint64 &value);
 // "213 YYYYMMDDhhmmss[.sss]", a UTC time.

@@ -18,15 +18,15 @@ constexpr quint16 PlainFtpPort = 21;
 constexpr quint16 ImplicitFtpsPort = 990;
 } // namespace
 
-// What an address asked for; else the profile's choice when the host is the
-// profile's; otherwise (the toolbar's quick connect) explicit TLS when the
-// server offers it.
 void FtpSession::requireEncryption(const QString &host, FtpEncryption encryption)
 {
     m_requiredEncryptionHost = host;
     m_requiredEncryption = encryption;
 }
 
+// What an address asked for; else the profile's choice when the host is the
+// profile's; otherwise (the toolbar's quick connect) explicit TLS when the
+// server offers it.
 FtpEncryption FtpSession::connectEncryption(const QString &host) const
 {
     if (m_hooks.encryptionFor) {

@@ -75,6 +75,7 @@ PaintHold::PaintHold(TransferQueue *queue)
         QObject::connect(m_queue->m_paintTimer, &QTimer::timeout, m_queue, [q = m_queue] {
             if (!q->m_window || q->m_paintHold == 0)
                 return;
+            q->flushTexts();
             q->m_window->setUpdatesEnabled(true);
             q->m_window->repaint();
             q->m_window->setUpdatesEnabled(false);

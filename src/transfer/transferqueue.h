@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QTimer;
@@ -124,6 +125,13 @@ private:
     TransferList m_items;
     bool m_running = false;
     int m_paintHold = 0;
+    static constexpr int LargeRun = 50;
+    std::optional<QString> m_pendingStatus;
+    std::optional<QString> m_pendingQueueText;
+    bool throttleTexts() const;
+    void showStatus(const QString &text);
+    void showQueueText(const QString &text);
+    void flushTexts();
     QTimer *m_paintTimer = nullptr;
 
     friend class PaintHold;

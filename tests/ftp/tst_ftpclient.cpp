@@ -28,6 +28,9 @@ private Q_SLOTS:
     void ipv6_data();
     void ipv6();
     void fileQuestions();
+    void cutDownloadResumes();
+    void changedFileIsNotResumed();
+    void utf8NameRoundTrip();
     void failingCommandReportsReply();
     void rawCommand();
     void transfers_data();
@@ -328,6 +331,106 @@ void TestFtpClient::fileQuestions()
              (QList<QPair<int, int>>{{38, 0}, {39, 0}, {40, 0}, {38, 550}, {39, 550}, {40, 550}}));
 }
 
+// A download cut halfway keeps its part file; the next try sends REST and
+// ends with the same bytes as the server's file.
+void TestFtpClient::cutDownloadResumes()
+{
+    QVERIFY(login());
+    const QByteArray data = randomBytes(8 * 1024 * 1024);
+    writeFile(m_server.filePath(QStringLiteral("cut.bin")), data);
+    QVERIFY(m_client->SetTypeBinary());
+    const QString local = localPath(QStringLiteral("cut.bin"));
+    writeFile(local, "older local copy");
+    m_client->setHostFileName("cut.bin");
+    m_client->setLocalFileName(local);
+    qint64 cutAt = 0;
+    // The connection is cut in the middle, as a dropped line cuts it.
+    auto cutter = connect(m_client.get(), &TFtpClient::OnProgress, this, [&](qint64 count, bool &) {
+        if (count >= 3 * 1024 * 1024 && cutAt == 0) {
+            cutAt = count;
+            m_client->AbortSession();
+        }
+    });
+    QVERIFY(!m_client->RetrieveFile());
+    disconnect(cutter);
+    QVERIFY(cutAt > 0);
+    QTRY_VERIFY(m_rec->done.contains(qMakePair(10, 426)));
+    QVERIFY(login());
+    QVERIFY(m_client->SetTypeBinary());
+    QCOMPARE(readFile(local), QByteArray("older local copy"));
+    const qint64 partSize = QFileInfo(local + QStringLiteral(".part")).size();
+    QVERIFY2(partSize >= 3 * 1024 * 1024 && partSize < data.size(),
+             qPrintable(QString::number(partSize)));
+
+    m_server.clearReceivedCommands();
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QVERIFY(readFile(local) == data);
+    QVERIFY(!QFile::exists(local + QStringLiteral(".part")));
+    QVERIFY(m_server.receivedCommands().contains("REST " + QByteArray::number(partSize)));
+}
+
+// A server file that changed since the cut is downloaded whole again.
+void TestFtpClient::changedFileIsNotResumed()
+{
+    QVERIFY(login());
+    QByteArray data = randomBytes(4 * 1024 * 1024);
+    const QString remote = m_server.filePath(QStringLiteral("moving.bin"));
+    writeFile(remote, data);
+    QVERIFY(m_client->SetTypeBinary());
+    const QString local = localPath(QStringLiteral("moving.bin"));
+    m_client->setHostFileName("moving.bin");
+    m_client->setLocalFileName(local);
+    auto cutter = connect(m_client.get(), &TFtpClient::OnProgress, this, [&](qint64 count, bool &) {
+        if (count >= 1024 * 1024)
+            m_client->AbortSession();
+    });
+    QVERIFY(!m_client->RetrieveFile());
+    disconnect(cutter);
+    QVERIFY(QFile::exists(local + QStringLiteral(".part")));
+    QTRY_VERIFY(m_rec->done.contains(qMakePair(10, 426)));
+    QVERIFY(login());
+    QVERIFY(m_client->SetTypeBinary());
+
+    data.replace(0, 5, "fresh");
+    data.append("longer now");
+    writeFile(remote, data);
+    m_server.clearReceivedCommands();
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QVERIFY(readFile(local) == data);
+    for (const QByteArray &c : m_server.receivedCommands())
+        QVERIFY2(!c.startsWith("REST"), c.constData());
+}
+
+// A UTF-8 name goes up, shows in the listing and comes back as the same bytes.
+void TestFtpClient::utf8NameRoundTrip()
+{
+    QVERIFY(login());
+    const QByteArray name = QStringLiteral("Gr\u00fc\u00dfe-\u65e5\u672c.html").toUtf8();
+    QCOMPARE(name, QByteArray("Gr\xc3\xbc\xc3\x9f"
+                              "e-\xe6\x97\xa5\xe6\x9c\xac.html"));
+    const QByteArray page = "<p>Gr\xc3\xbc\xc3\x9f"
+                            "e</p>\n";
+    writeFile(localPath(QStringLiteral("up.html")), page);
+    QVERIFY(m_client->SetTypeBinary());
+    m_client->setHostFileName(name);
+    m_client->setLocalFileName(localPath(QStringLiteral("up.html")));
+    QVERIFY2(m_client->StoreFile(), qPrintable(m_client->ErrorMessage()));
+    QCOMPARE(readFile(m_server.rootPath() + QLatin1Char('/') + QString::fromUtf8(name)), page);
+
+    m_client->setHostFileName(QByteArray());
+    m_client->setLocalFileName(localPath(QStringLiteral("utf8.lst")));
+    QVERIFY(m_client->ListDir());
+    QVERIFY(
+        readFile(localPath(QStringLiteral("utf8.lst"))).contains(QByteArray("; " + name + "\r\n")));
+
+    m_client->setHostFileName(name);
+    m_client->setLocalFileName(localPath(QStringLiteral("back.html")));
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QCOMPARE(readFile(localPath(QStringLiteral("back.html"))), page);
+    QVERIFY(m_server.receivedCommands().contains("STOR " + name));
+    QVERIFY(m_server.receivedCommands().contains("RETR " + name));
+}
+
 void TestFtpClient::failingCommandReportsReply()
 {
     QVERIFY(login());
@@ -410,13 +513,17 @@ void TestFtpClient::transfers()
 
     const QList<QByteArray> received = m_server.receivedCommands();
     const QByteArray mode = passive ? "EPSV" : "EPRT |1|127.0.0.1|";
-    QCOMPARE(received.size(), 9);
-    for (int i : {1, 3, 5, 7})
+    QCOMPARE(received.size(), 11);
+    // A binary download first asks the file's size and time.
+    QCOMPARE(received.at(1), QByteArray("SIZE down.bin"));
+    QCOMPARE(received.at(2), QByteArray("MDTM down.bin"));
+    for (int i : {3, 5, 7, 9})
         QVERIFY2(received.at(i).startsWith(mode), received.at(i).constData());
-    QCOMPARE(received.at(2), QByteArray("RETR down.bin"));
-    QCOMPARE(received.at(4), QByteArray("STOR up.bin"));
-    QCOMPARE(received.at(6), QByteArray("MLSD"));
-    QCOMPARE(received.at(8), QByteArray("LIST up.bin"));
+    QCOMPARE(received.at(4), QByteArray("RETR down.bin"));
+    QCOMPARE(received.at(6), QByteArray("STOR up.bin"));
+    QCOMPARE(received.at(8), QByteArray("MLSD"));
+    QCOMPARE(received.at(10), QByteArray("LIST up.bin"));
+    QVERIFY(!QFile::exists(localPath(QStringLiteral("down.bin.part"))));
 
     QTRY_COMPARE(m_rec->done.size(), 5);
     QCOMPARE(m_rec->done.at(1), qMakePair(10, 0));

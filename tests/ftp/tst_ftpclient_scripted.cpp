@@ -39,6 +39,8 @@ private Q_SLOTS:
     void overLongReplyLineSplitOverReads();
     void replyAfterMultiLineLimitKept();
     void asciiCrLfSplitAcrossReads();
+    void shortDownloadKeepsLocalFile();
+    void endlessDownloadStops();
     void transferEndsInEitherOrder();
     void abortSessionDuringTransfer();
     void serverClosesConnection();
@@ -574,6 +576,60 @@ void TestFtpClientScripted::replyAfterMultiLineLimitKept()
     QVERIFY(login());
     QVERIFY(m_client->PrintDir());
     QVERIFY(m_rec->displayed(QStringLiteral("< 257 \"/kept\"")));
+}
+
+// The server announces 1,000 bytes and sends 500: the download fails and
+// the local file that was there stays as it was.
+void TestFtpClientScripted::shortDownloadKeepsLocalFile()
+{
+    QJsonArray steps = transferSteps(
+        "RETR", "150 Opening BINARY mode data connection for f.bin (1000 bytes).\r\n");
+    steps.append(QJsonObject{{"data", QString(500, QLatin1Char('x'))}});
+    steps.append(QJsonObject{{"dataclose", true}});
+    steps.append(send("226 Transfer complete.\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    const QString local = localPath(QStringLiteral("short.bin"));
+    {
+        QFile f(local);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the good copy");
+    }
+    m_client->setHostFileName("f.bin");
+    m_client->setLocalFileName(local);
+    QVERIFY(!m_client->RetrieveFile());
+    QCOMPARE(m_client->ErrorMessage(),
+             QStringLiteral("426 The download has 500 bytes, the server's file 1000; the local "
+                            "file was not replaced."));
+    QCOMPARE(readFile(local), QByteArray("the good copy"));
+    QVERIFY(!QFile::exists(local + QStringLiteral(".part")));
+    QVERIFY(m_rec->waitDone());
+    QCOMPARE(m_rec->done.last(), qMakePair(10, 426));
+}
+
+// More than twice the announced size stops the download at once.
+void TestFtpClientScripted::endlessDownloadStops()
+{
+    QJsonArray steps =
+        transferSteps("RETR", "150 Opening BINARY mode data connection for f.bin (100 bytes).\r\n");
+    steps.append(QJsonObject{{"data", QString(250, QLatin1Char('x'))}});
+    // As a server does once its data connection is gone.
+    steps.append(QJsonObject{{"sleep", 0.5}});
+    steps.append(send("426 Connection closed; transfer aborted.\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    const QString local = localPath(QStringLiteral("endless.bin"));
+    m_client->setHostFileName("f.bin");
+    m_client->setLocalFileName(local);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!m_client->RetrieveFile());
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(m_client->ErrorMessage().startsWith(QStringLiteral("552 The server sent more than "
+                                                                "twice the 100 bytes")),
+             qPrintable(m_client->ErrorMessage()));
+    QVERIFY(!QFile::exists(local));
+    QVERIFY(!QFile::exists(local + QStringLiteral(".part")));
 }
 
 void TestFtpClientScripted::asciiCrLfSplitAcrossReads()

@@ -1,0 +1,156 @@
+#include "ftp/ftpdownloadwriter.h"
+
+FtpDownloadWriter::~FtpDownloadWriter()
+{
+    abort();
+}
+
+bool FtpDownloadWriter::open(const QString &path, bool append, bool ascii,
+                             std::function<void()> wake, QString *error)
+{
+    m_file.setFileName(path);
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
+                                     (append ? QIODevice::Append : QIODevice::Truncate);
+    if (!m_file.open(mode)) {
+        if (error)
+            *error = m_file.errorString();
+        return false;
+    }
+    m_ascii = ascii;
+    m_wake = std::move(wake);
+    m_stop = false;
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+QByteArray FtpDownloadWriter::takeBlock(qsizetype size)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_spare.empty()) {
+            QByteArray block = std::move(m_spare.front());
+            m_spare.pop_front();
+            if (block.capacity() >= size) {
+                block.resize(size);
+                return block;
+            }
+        }
+    }
+    return QByteArray(size, Qt::Uninitialized);
+}
+
+void FtpDownloadWriter::push(QByteArray block)
+{
+    if (block.isEmpty())
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queued += block.size();
+    if (m_queued >= HighMark)
+        m_full = true;
+    m_queue.push_back(std::move(block));
+    m_work.notify_one();
+}
+
+bool FtpDownloadWriter::isFull() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_full;
+}
+
+bool FtpDownloadWriter::failed() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_error.isEmpty();
+}
+
+QString FtpDownloadWriter::errorString() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_error;
+}
+
+void FtpDownloadWriter::run()
+{
+    for (;;) {
+        QByteArray block;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_work.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty()) // stopping with nothing left
+                return;
+            block = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_busy = true;
+        }
+        const bool ok = m_error.isEmpty() && write(block.constData(), block.size());
+        bool wake = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_busy = false;
+            m_queued -= block.size();
+            if (!ok && m_error.isEmpty()) {
+                m_error = m_file.errorString();
+                wake = true;
+            }
+            if (m_full && m_queued <= LowMark) {
+                m_full = false;
+                wake = true;
+            }
+            if (m_spare.size() < 8)
+                m_spare.push_back(std::move(block));
+            if (m_queue.empty())
+                m_idle.notify_all();
+        }
+        if (wake && m_wake)
+            m_wake();
+    }
+}
+
+bool FtpDownloadWriter::write(const char *data, qsizetype size)
+{
+    if (m_ascii) {
+        m_decoder.convert(data, size, m_converted);
+        data = m_converted.constData();
+        size = m_converted.size();
+    }
+    return size == 0 || m_file.write(data, size) == size;
+}
+
+bool FtpDownloadWriter::finish(QString *error)
+{
+    if (!isOpen())
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_work.notify_one();
+    }
+    m_thread.join(); // writes everything still queued first
+    bool ok = m_error.isEmpty();
+    if (ok && m_ascii) {
+        m_decoder.finish(m_converted);
+        ok = m_converted.isEmpty() || m_file.write(m_converted) == m_converted.size();
+        if (!ok)
+            m_error = m_file.errorString();
+    }
+    m_file.close();
+    if (!ok && error)
+        *error = m_error;
+    return ok;
+}
+
+void FtpDownloadWriter::abort()
+{
+    if (m_thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.clear();
+            m_queued = 0;
+            m_stop = true;
+            m_work.notify_one();
+        }
+        m_thread.join();
+    }
+    if (m_file.isOpen())
+        m_file.close();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ftp/ftpascii.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// Writes a download's blocks into its local file on a thread of its own, so
+// that receiving the next block and writing the last one overlap. The
+// receiving side hands over filled blocks in order; ASCII line ends are
+// converted here, in the same order, so a CR LF split across blocks still
+// becomes one LF. Nothing here knows the socket: any connection that
+// delivers blocks can feed it.
+class FtpDownloadWriter
+{
+public:
+    FtpDownloadWriter() = default;
+    ~FtpDownloadWriter(); // stops the thread and closes the file (abort)
+
+    FtpDownloadWriter(const FtpDownloadWriter &) = delete;
+    FtpDownloadWriter &operator=(const FtpDownloadWriter &) = delete;
+
+    // Opens the file (appended to when `append`, else truncated) and starts
+    // the thread. `wake` runs on the writer thread whenever the queue has
+    // fallen below the low mark after being full, or when writing failed.
+    bool open(const QString &path, bool append, bool ascii, std::function<void()> wake,
+              QString *error);
+    bool isOpen() const { return m_thread.joinable(); }
+
+    // Receiving side. A block taken with takeBlock() is filled, cut to its
+    // length and handed back with push().
+    QByteArray takeBlock(qsizetype size);
+    void push(QByteArray block);
+    bool isFull() const; // stop receiving until woken
+    bool failed() const;
+    QString errorString() const;
+
+    // Writes what is queued, the held-back CR of ASCII mode too, and closes
+    // the file. False when any write failed.
+    bool finish(QString *error);
+    void abort(); // drops what is queued and closes the file
+
+private:
+    void run();
+    bool write(const char *data, qsizetype size);
+
+    static constexpr qsizetype HighMark = 32 * 1024 * 1024;
+    static constexpr qsizetype LowMark = 8 * 1024 * 1024;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_idle;
+    std::deque<QByteArray> m_queue;
+    std::deque<QByteArray> m_spare; // written blocks, reused by takeBlock()
+    qsizetype m_queued = 0;
+    bool m_full = false;
+    bool m_stop = false;
+    bool m_busy = false; // a block is being written
+    QString m_error;
+
+    std::function<void()> m_wake;
+    std::thread m_thread;
+    QFile m_file; // used by the writer thread only while it runs
+    bool m_ascii = false;
+    FtpAsciiDecoder m_decoder;
+    QByteArray m_converted;
+};
