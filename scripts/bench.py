@@ -21,16 +21,25 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(here)
     subprocess.check_call(["cmake", "--build", build, "--target", "ftp_throughput",
-                           "remote_listing_bench", "documents_bench", "-j", str(os.cpu_count())])
+                           "ftp_tls_throughput", "remote_listing_bench", "documents_bench",
+                           "folder_transfer_bench", "-j", str(os.cpu_count())])
     env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
     failures = 0
     failures += run("FTP throughput against curl",
                     [os.path.join(root, "bench", "ftp", "run.sh"), build,
                      "256" if quick else "1024", "3"], env) != 0
+    if os.geteuid() == 0:
+        failures += run("FTPS throughput against curl --ssl-reqd, small documents over TLS",
+                        [os.path.join(build, "bench", "ftp", "ftp_tls_throughput"),
+                         "256" if quick else "1024", "3", "50"], env) != 0
+    else:
+        print("\n== FTPS throughput: skipped (vsftpd needs root) ==", flush=True)
     failures += run("Listing parse and fill",
                     [os.path.join(build, "bench", "remote", "remote_listing_bench")], env) != 0
     failures += run("Open and save a 10 MB document",
                     [os.path.join(build, "bench", "documents", "documents_bench")], env) != 0
+    failures += run("Folder transfers of 2,000 small files beside lftp and curl",
+                    [os.path.join(root, "bench", "transfer", "run.sh"), build], env) != 0
     return 1 if failures else 0
 
 

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -70,6 +71,28 @@ QByteArray windowsListing()
                 : QByteArray::number(qint64(rng.bounded(100000000))).rightJustified(14, ' ');
         out += date + "       " + size + ' ' + "page_" + QByteArray::number(i) +
                (i % 7 == 0 ? ".jpg" : ".htm") + "\r\n";
+    }
+    return out;
+}
+
+QByteArray mlsdListing()
+{
+    QRandomGenerator rng(3);
+    QByteArray out;
+    out.reserve(Lines * 110);
+    out += "type=cdir;modify=20261221101010;unix.mode=0755; .\r\n";
+    for (int i = 0; i < Lines; ++i) {
+        const bool dir = rng.bounded(10) == 0;
+        const QByteArray modify = QByteArray::number(1995 + rng.bounded(30)) +
+                                  QByteArray::number(1 + rng.bounded(12)).rightJustified(2, '0') +
+                                  QByteArray::number(1 + rng.bounded(28)).rightJustified(2, '0') +
+                                  QByteArray::number(rng.bounded(24)).rightJustified(2, '0') +
+                                  QByteArray::number(rng.bounded(60)).rightJustified(2, '0') + "00";
+        out += (dir ? QByteArray("type=dir;sizd=4096;")
+                    : QByteArray("type=file;size=") +
+                          QByteArray::number(qint64(rng.bounded(100000000))) + ';') +
+               "modify=" + modify + ";unix.mode=0644;unix.uid=1000;unix.gid=1000; page_" +
+               QByteArray::number(i) + ".html\r\n";
     }
     return out;
 }
@@ -144,6 +167,7 @@ int main(int argc, char **argv)
 
     const QByteArray unix_ = unixListing();
     const QByteArray windows = windowsListing();
+    const QByteArray mlsd = mlsdListing();
 
     FtpServerFixture server;
     if (!server.start()) {
@@ -184,6 +208,9 @@ int main(int argc, char **argv)
     RuntimeSettings settings;
     QWidget window;
     RemoteDirectory remote(&ftp, &state, &settings, &window);
+    // A listing file of its own: other programs use the shared temporary folder.
+    QTemporaryDir listingDir;
+    remote.setTempDir(listingDir.path() + QLatin1Char('/'));
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(remote.panelHistory);
     layout->addWidget(remote.ListView);
@@ -195,6 +222,7 @@ int main(int argc, char **argv)
     u.transfer = transferMs(ftp, "unix.lst", local);
     Figures w = measure(windows, *remote.model(), *remote.ListView);
     w.transfer = transferMs(ftp, "windows.lst", local);
+    const Figures m = measure(mlsd, *remote.model(), *remote.ListView);
 
     // The whole refresh of a real 100,000-file folder: LIST, parse, fill.
     ftp.setHostDirName("big");
@@ -218,6 +246,8 @@ int main(int argc, char **argv)
                 u.parse, u.fill, u.view, u.parse + u.fill + u.view, u.transfer);
     std::printf("Windows  %8lld  %8.1f  %12.1f  %16.1f  %8.1f  %18.1f\n", (long long)windows.size(),
                 w.parse, w.fill, w.view, w.parse + w.fill + w.view, w.transfer);
+    std::printf("MLSD     %8lld  %8.1f  %12.1f  %16.1f  %8.1f\n", (long long)mlsd.size(), m.parse,
+                m.fill, m.view, m.parse + m.fill + m.view);
     std::printf("real folder of %d files: LIST alone %.1f ms, ReadRemoteDirectory "
                 "(LIST + parse + fill) %.1f ms, rows %d\n",
                 Lines, list, refresh, remote.model()->rowCount());

@@ -24,7 +24,7 @@ QString helpText()
         "                 Connects to host, asks for the password and opens the file\n"
         "                 in a tab. The path is relative to the login folder; %2F at\n"
         "                 its start makes it absolute.\n"
-        "  ftps://...     The same over TLS (port 990 unless given).\n");
+        "  ftps://...     The same with TLS from the first byte (port 990 unless given).\n");
 }
 
 } // namespace
@@ -39,6 +39,9 @@ CommandLine ParseCommandLine(const QStringList &arguments, bool strict)
     CommandLine line;
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    // Qt's own options are single-dash words ("-reverse", "-style"): read as
+    // one name each, never as a run of letters that might spell "-v".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

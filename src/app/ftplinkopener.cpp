@@ -15,6 +15,13 @@ quint16 FtpLinkOpener::portFor(const QString &host) const
     return host.compare(m_serverHost, Qt::CaseInsensitive) == 0 ? m_serverPort : quint16(0);
 }
 
+std::optional<FtpEncryption> FtpLinkOpener::encryptionFor(const QString &host) const
+{
+    if (m_serverSecure && host.compare(m_serverHost, Qt::CaseInsensitive) == 0)
+        return FtpEncryption::Implicit;
+    return std::nullopt;
+}
+
 bool FtpLinkOpener::sameServer(const FtpLink &a, const FtpLink &b)
 {
     return a.host.compare(b.host, Qt::CaseInsensitive) == 0 && a.port == b.port &&
@@ -42,17 +49,9 @@ void FtpLinkOpener::begin(const QList<FtpLink> &links, const QStringList &proble
             m_hooks.reportError(
                 QStringLiteral("Not opened: %1 (one server per start).").arg(link.displayText()));
     }
-    if (first.secure && !m_hooks.requireImplicitTls) {
-        m_pending.clear();
-        m_hooks.reportError(QStringLiteral("Not opened: %1. This session cannot open ftps:// "
-                                           "addresses; nothing was sent to the server.")
-                                .arg(first.displayText()));
-        return;
-    }
-    if (m_hooks.requireImplicitTls)
-        m_hooks.requireImplicitTls(first.secure);
     m_serverHost = first.host;
     m_serverPort = first.port;
+    m_serverSecure = first.secure;
     m_hooks.prepareSession(first);
     m_hooks.logStatus(QStringLiteral("Opening ") + first.displayText());
     m_step = Step::Connecting;
@@ -78,9 +77,16 @@ void FtpLinkOpener::tick()
     if (m_step == Step::Idle || m_hooks.connecting() || m_hooks.busy())
         return;
     if (!m_hooks.connected()) {
-        for (const FtpLink &link : std::as_const(m_pending))
-            m_hooks.reportError(
-                QStringLiteral("Not opened: %1 (no connection).").arg(link.displayText()));
+        // The session has said why it has no connection; only a file that
+        // was asked for deserves a message of its own.
+        for (const FtpLink &link : std::as_const(m_pending)) {
+            const QString text =
+                QStringLiteral("Not opened: %1 (no connection).").arg(link.displayText());
+            if (link.fileName.isEmpty())
+                m_hooks.logStatus(text);
+            else
+                m_hooks.reportError(text);
+        }
         m_pending.clear();
         finish();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftp/ftpencryption.h"
 #include "ftp/ftplink.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 // What opening an address needs of the session, the remote list and the
 // documents. The main window fills them.
@@ -27,8 +29,6 @@ struct FtpLinkHooks
     std::function<void(const QString &)> logStatus = [](const QString &) {};
     // A red log line and a message: the address was not opened.
     std::function<void(const QString &)> reportError = [](const QString &) {};
-    // Set when the session can demand TLS from the first byte (ftps://).
-    std::function<void(bool)> requireImplicitTls;
 };
 
 // Opens ftp:// addresses from the command line: connects to the first
@@ -47,6 +47,9 @@ public:
     bool running() const { return m_step != Step::Idle; }
     // The port an opened address named for host; 0 for any other host.
     quint16 portFor(const QString &host) const;
+    // ftps:// addresses demand TLS from the first byte of a connect to
+    // their host; empty for any other host and for ftp:// addresses.
+    std::optional<FtpEncryption> encryptionFor(const QString &host) const;
 
 Q_SIGNALS:
     void finished();
@@ -64,6 +67,7 @@ private:
     QList<FtpLink> m_pending;
     QString m_serverHost; // the server of the opened addresses
     quint16 m_serverPort = 0;
+    bool m_serverSecure = false;
     QString m_loginFolder;
     QString m_target;
     QString m_folderBefore;

@@ -38,7 +38,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Harbelune"));
     QApplication::setOrganizationName(QStringLiteral("Harbelune"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Harbelune"));
+    // No display name: Qt would append it to every title, which already
+    // starts with the program's name ("Harbelune 2.5 - page.html").
     QApplication::setApplicationVersion(TrsFileVersion().versionText());
     // Matches the installed desktop entry, so the desktop groups the window
     // under its launcher and icon.

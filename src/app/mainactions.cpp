@@ -87,9 +87,9 @@ const CommandInfo *findCommand(const QString &name)
 }
 
 // "-" is a separator, "@X" a submenu provided by a room, "#X" a widget.
-const char *const kFileMenu[] = {"mNew",      "mOpen", "mSave",     "mSaveAs", "mClose",
-                                 "mCloseAll", "-",     "mDownload", "mUpload", "-",
-                                 "mPrint",    "-",     "mExit",     nullptr};
+const char *const kFileMenu[] = {"mNew",   "mOpen",     "mSave", "mSaveAs",   "@ReopenEncoding",
+                                 "mClose", "mCloseAll", "-",     "mDownload", "mUpload",
+                                 "-",      "mPrint",    "-",     "mExit",     nullptr};
 const char *const kEditMenu[] = {"mUndo",    "mRedo",     "-", "mCut",       "mCopy",
                                  "mPaste",   "mDelete",   "-", "mFind",      "mSearchAgain",
                                  "mReplace", "mGotoLine", "-", "mSelectAll", nullptr};
@@ -186,9 +186,11 @@ void MainActions::fillMenu(QMenu *menu, const char *const *items)
         } else if (item.startsWith(QLatin1Char('@'))) {
             QMenu *sub = m_providedMenus.value(item.mid(1));
             if (!sub) {
-                sub = new QMenu(item == QLatin1String("@TransferMode") ? tr("&Transfer Mode")
-                                                                       : tr("&System Type"),
-                                m_window);
+                const QString title = item == QLatin1String("@TransferMode") ? tr("&Transfer Mode")
+                                      : item == QLatin1String("@ReopenEncoding")
+                                          ? tr("Reopen with &Encoding")
+                                          : tr("&System Type");
+                sub = new QMenu(title, m_window);
                 sub->setEnabled(false);
             }
             sub->setObjectName(QStringLiteral("m") + item.mid(1));

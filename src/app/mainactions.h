@@ -23,7 +23,8 @@ public:
 
     // Actions owned by a room, keyed by their object name ("mSave").
     void provide(QAction *action);
-    void provideMenu(const QString &name, QMenu *menu);       // "TransferMode", "SystemType"
+    // "TransferMode", "SystemType", "ReopenEncoding"
+    void provideMenu(const QString &name, QMenu *menu);
     void provideWidget(const QString &name, QWidget *widget); // "dxHost", "dxUser", "FindHistory"
 
     // Creates the menus and toolbars; call once after every room has provided.

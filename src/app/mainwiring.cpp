@@ -46,6 +46,9 @@ void TMainForm::createSession()
     hooks.portFor = [this](const QString &host) {
         return m_linkOpener ? m_linkOpener->portFor(host) : quint16(0);
     };
+    hooks.encryptionFor = [this](const QString &host) {
+        return m_linkOpener ? m_linkOpener->encryptionFor(host) : std::optional<FtpEncryption>();
+    };
     hooks.showLocalFolder = [this](const QString &folder) {
         tabExplorer->setCurrentFolder(folder);
     };
@@ -193,6 +196,7 @@ void TMainForm::createTransfers()
     hooks.refreshLocalFiles = [this] { tabExplorer->refresh(); };
     hooks.showQueuePane = [this] { Panes->openTransferQueueForRun(); };
     hooks.closeQueuePane = [this] { Panes->closeTransferQueueAfterRun(); };
+    hooks.holdLog = [this](bool hold) { log->holdFollow(hold); };
     Transfers = new ::TransferQueue(FTP, &m_state, TransferQueue, this, hooks, this);
     Actions->provide(Transfers->mDownload);
     Actions->provide(Transfers->mUpload);
@@ -237,6 +241,7 @@ void TMainForm::createDocuments()
     hooks.updateCommandEnabling = [this] { Commands->UpdateCommandEnabling(); };
     hooks.showStatusText = [this](const QString &text) { StatusBar->setPanelText(2, text); };
     hooks.showCaretText = [this](const QString &text) { StatusBar->setPanelTextGrowing(1, text); };
+    hooks.showDocumentFormat = [this](const QString &text) { StatusBar->setDocumentFormat(text); };
     hooks.remoteSelectionCount = [this] { return Remote->selectedCount(); };
     hooks.remoteFirstSelectedIsFile = [this] {
         const QList<RemoteEntry> rows = Remote->selectedEntries();
@@ -253,6 +258,7 @@ void TMainForm::createDocuments()
     for (QAction *action : Documents->actions())
         Actions->provide(action);
     Actions->provideWidget(QStringLiteral("FindHistory"), Documents->findHistoryBox());
+    Actions->provideMenu(QStringLiteral("ReopenEncoding"), Documents->encodingMenu());
 
     auto *selectAll = new QAction(tr("Select All"), this);
     selectAll->setObjectName(QStringLiteral("mSelectAll"));

@@ -96,6 +96,38 @@ TStatusBar::TStatusBar(QWidget *parent)
     }
     m_labels[2]->setMinimumWidth(0);
     m_labels[2]->setMaximumWidth(QWIDGETSIZE_MAX);
+
+    m_format = new QLabel(this);
+    m_format->setObjectName(QStringLiteral("StatusDocumentFormat"));
+    m_format->setAccessibleName(tr("Document format"));
+    m_format->setFrameShape(QFrame::StyledPanel);
+    m_format->setFrameShadow(QFrame::Sunken);
+    m_format->setTextFormat(Qt::PlainText);
+    m_format->setAlignment(Qt::AlignCenter);
+    m_format->hide();
+    insertPermanentWidget(3, m_format); // after panel 2
+}
+
+void TStatusBar::setDocumentFormat(const QString &text)
+{
+    if (text == m_format->text())
+        return;
+    m_format->setText(text);
+    ShowPanelTextToAssistiveTools(m_format, tr("Document format"), text);
+    m_format->setFixedWidth(m_format->fontMetrics().horizontalAdvance(text) + 16);
+    m_format->setVisible(!text.isEmpty());
+    if (m_windowWidth >= 0)
+        updateMessageWidth(m_windowWidth);
+}
+
+QString TStatusBar::documentFormat() const
+{
+    return m_format->text();
+}
+
+int TStatusBar::documentFormatWidth() const
+{
+    return m_format->isVisibleTo(this) ? m_format->width() : 0;
 }
 
 QString TStatusBar::panelCaption(int panel) const
@@ -144,6 +176,7 @@ void TStatusBar::setPanelTextGrowing(int panel, const QString &text)
 
 void TStatusBar::updateMessageWidth(int windowWidth)
 {
-    const int width = windowWidth - panelWidth(0) - panelWidth(1) - 410;
+    m_windowWidth = windowWidth;
+    const int width = windowWidth - panelWidth(0) - panelWidth(1) - 410 - documentFormatWidth();
     m_labels[2]->setFixedWidth(qMax(0, width));
 }

@@ -25,8 +25,14 @@ public:
     // Panels 0 and 1 grow to fit their text (never shrink).
     void setPanelTextGrowing(int panel, const QString &text) override;
     void holdRepaint(bool hold) override { setUpdatesEnabled(!hold); }
-    // Panel 2 takes window width - panel 0 - panel 1 - 410.
+    // Panel 2 takes window width - panel 0 - panel 1 - 410, less the
+    // document format panel while that shows.
     void updateMessageWidth(int windowWidth);
+    // The active document's encoding and line ends, in a panel of its own
+    // after panel 2; hidden while text is empty.
+    void setDocumentFormat(const QString &text);
+    QString documentFormat() const;
+    int documentFormatWidth() const; // 0 while hidden
     // The fixed part of a panel's accessible name ("Connection"); the panel's
     // text follows it there.
     QString panelCaption(int panel) const;
@@ -35,4 +41,6 @@ private:
     QVector<QLabel *> m_labels;
     QStringList m_captions;
     ProgressPanel *m_progress = nullptr;
+    QLabel *m_format = nullptr;
+    int m_windowWidth = -1;
 };

@@ -220,5 +220,8 @@ bool DocumentManager::AskSaveChangesForClose()
         if (answer != QMessageBox::Yes)
             return false;
     }
+    // The window closes: what is in the unsent folder now is what the next
+    // start offers, so the journal stops here.
+    m_journalTimer->stop();
     return true;
 }

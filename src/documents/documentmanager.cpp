@@ -57,6 +57,7 @@ DocumentManager::DocumentManager(QTabWidget *pageControl, TFtpClient *ftp, Sessi
     connect(m_replaceDialog, &TReplaceDialog::replace, this,
             &DocumentManager::ReplaceDialogReplace);
     createActions();
+    createEncodingMenu();
     if (m_pages) {
         connect(m_pages, &QTabWidget::currentChanged, this, &DocumentManager::PageControlChange);
         m_pages->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -117,6 +118,8 @@ void DocumentManager::applyDefaults()
         h.showStatusText = [](const QString &) {};
     if (!h.showCaretText)
         h.showCaretText = [](const QString &) {};
+    if (!h.showDocumentFormat)
+        h.showDocumentFormat = [](const QString &) {};
     if (!h.remoteSelectionCount)
         h.remoteSelectionCount = [] { return 0; };
     if (!h.remoteFirstSelectedIsFile)
@@ -375,6 +378,7 @@ void DocumentManager::updateCommandEnabling()
 void DocumentManager::updateCommandState()
 {
     action(QStringLiteral("mSearchAgain"))->setEnabled(canSearchAgain());
+    refreshEncodingState();
     m_hooks.updateCommandState();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/codetemplates.h"
+#include "documents/documentcodec.h"
 #include "documents/documentenvironment.h"
 #include "documents/remotedocument.h"
 
@@ -50,6 +51,9 @@ struct DocumentHooks
     std::function<void()> updateCommandEnabling;
     std::function<void(const QString &)> showStatusText; // panel 2
     std::function<void(const QString &)> showCaretText;  // panel 1
+    // The active document's encoding and line ends ("UTF-8 | CR LF"); empty
+    // when no text document is active.
+    std::function<void(const QString &)> showDocumentFormat;
     // Remote list, for drops onto documents.
     std::function<int()> remoteSelectionCount;
     std::function<bool()> remoteFirstSelectedIsFile;
@@ -96,6 +100,10 @@ public:
     QString locationText() const; // status panel 2 for the active document
     QString pictureSizeText() const;
     QString pictureZoomText() const;
+    QString formatText() const; // encoding and line ends of the active text document
+    // "Reopen with Encoding": one checkable action per encoding choice.
+    QMenu *encodingMenu() const { return m_encodingMenu; }
+    QAction *encodingAction(EncodingChoice choice) const;
     // A save's upload runs, or its completion is still to be handled.
     bool uploadRunning() const { return m_upload.active; }
 
@@ -115,6 +123,9 @@ public:
     // Shutdown: every modified tab is offered for saving; false on Cancel.
     bool AskSaveChangesForClose();
     void CheckReload();
+    // Reads the active document's file again as choice; a modified document
+    // asks first, since its changes are lost.
+    void ReopenWithEncoding(EncodingChoice choice);
     void InsertImageLink(const QString &name, const QByteArray &remoteName = QByteArray());
     // The remote list inserts an image tag instead of opening the file: a
     // web page is active, image links are on and the extension is listed.
@@ -214,11 +225,14 @@ private:
         QByteArray bytes;    // as written to the local copy
         RemoteDocumentState server;
         bool overwriteApproved = false;
-        QByteArray staleTemp;   // a temporary name a cut attempt may have left
-        QByteArray staleBackup; // the original, moved aside when the cut came
-        QString why;            // the reason a failed or held save gives
+        QByteArray staleTemp;     // a temporary name a cut attempt may have left
+        QByteArray staleBackup;   // the original, moved aside when the cut came
+        QString why;              // the reason a failed or held save gives
+        bool statusShown = false; // the status bar shows this upload
     };
     void createActions();
+    void createEncodingMenu();
+    void refreshEncodingState(); // the submenu's checks and the format panel
     void applyDefaults();
     TMyTab *appendTab(TMyTab *tab);
     TMyTab *findOpen(const QString &name, const QString &local, const QString &remote) const;
@@ -274,6 +288,8 @@ private:
     QComboBox *m_findHistory = nullptr;
     QMenu *m_pagePopup = nullptr;
     TFindDialog *m_findDialog = nullptr;
+    QMenu *m_encodingMenu = nullptr;
+    QList<QPair<EncodingChoice, QAction *>> m_encodingActions;
     class TReplaceDialog *m_replaceDialog = nullptr;
 
     Upload m_upload;           // the save's upload, from before its change of directory

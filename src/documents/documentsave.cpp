@@ -409,16 +409,25 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
     const RemoteFingerprint known = job.server.fingerprint;
     const bool sameName = job.server.remoteName.isEmpty() || job.server.remoteName == job.hostName;
     if (!job.overwriteApproved && known.isKnown() && sameName) {
-        const RemoteFingerprint now = readFingerprint(job.hostName, known.source, &original);
+        RemoteFingerprint now = readFingerprint(job.hostName, known.source, &original);
+        RemoteFingerprint then = known;
+        const bool serverTimes = now.source != RemoteFingerprint::Source::Listing &&
+                                 then.source != RemoteFingerprint::Source::Listing;
+        if (now.source != then.source && !serverTimes) {
+            // A listing's date text and a server's UTC time do not compare:
+            // the sizes still do.
+            now.modified.clear();
+            then.modified.clear();
+        }
         if (connectionGone())
             return UploadOutcome::ConnectionLost;
         if (!now.isKnown()) {
             m_hooks.logStatus(
                 QStringLiteral("The server did not tell the size or time of ") + job.name +
                 QStringLiteral(": the check for changes by others was not possible."));
-        } else if (!now.sameAs(known)) {
+        } else if (!now.sameAs(then)) {
             m_hooks.logStatus(job.name + QStringLiteral(" on the server: ") + now.describe() +
-                              QStringLiteral("; when opened: ") + known.describe());
+                              QStringLiteral("; when opened: ") + then.describe());
             const int answer = MessageBox::choose(
                 m_window, QMessageBox::Warning, MessageBox::applicationTitle(),
                 job.name + QStringLiteral(" was changed on the server since you opened it"),
@@ -456,6 +465,7 @@ void DocumentManager::runUpload(quint64 serial)
     m_inTransfer = true;
     m_state->BusyState = DocumentTransfer;
     m_hooks.saveStatusText();
+    job.statusShown = true;
     m_hooks.showStatusText(QStringLiteral("Uploading ") + job.path + QStringLiteral(" to ") +
                            QString::fromUtf8(job.hostName));
     UploadOutcome outcome = UploadOutcome::Failed;
@@ -511,9 +521,11 @@ void DocumentManager::finishUpload(Upload done, UploadOutcome outcome)
         if (tab) {
             const QString unsent = tab->Server.unsentId;
             const QByteArray journal = tab->Server.journalHash;
+            const bool due = tab->Server.journalDue;
             tab->Server = done.server;
             tab->Server.unsentId = unsent;
             tab->Server.journalHash = journal;
+            tab->Server.journalDue = due;
             tab->setServerOutdated(false);
             // Typing since the save stays in the journal.
             if (!tab->IsModified())
@@ -528,8 +540,9 @@ void DocumentManager::finishUpload(Upload done, UploadOutcome outcome)
         else
             keepDeferredCopy(done.path, done.why);
     }
-    if (outcome != UploadOutcome::Unchanged) {
+    if (done.statusShown)
         m_hooks.restoreStatusText();
+    if (outcome != UploadOutcome::Unchanged) {
         if (m_state->Connected && !connectionGone() && !m_ftp->isBusy()) {
             if (!done.returnDir.isEmpty() && m_state->PendingRemoteDir == done.returnDir) {
                 m_ftp->setHostDirName(toRemote(done.returnDir));
@@ -601,8 +614,10 @@ void DocumentManager::journalTick()
     for (TMyTab *tab : tabs()) {
         if (!tab->IsRemote || !tab->HasFile || tab->IsPicture || !tab->Editor)
             continue;
-        if (tab->Server.host.isEmpty() || !tab->IsModified())
+        // Encoding and hashing a large text takes a while: only after typing.
+        if (tab->Server.host.isEmpty() || !tab->Server.journalDue || !tab->IsModified())
             continue;
+        tab->Server.journalDue = false;
         const QByteArray bytes = tab->Editor->EncodedText();
         const QByteArray hash = ContentHash(bytes);
         if (hash == tab->Server.journalHash)

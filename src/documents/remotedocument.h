@@ -19,4 +19,5 @@ struct RemoteDocumentState
     int mode = -1;                 // UNIX permission bits, -1 not known
     QString unsentId;              // its copy in the unsent folder, if any
     QByteArray journalHash;        // hash of the bytes last kept there
+    bool journalDue = false;       // typed into since the journal last looked
 };

@@ -161,7 +161,13 @@ bool TMyTab::LoadDocument()
     IsPicture = false;
     if (!Editor)
         CreateEditor();
-    if (!Editor->LoadFromFile(path, &error)) {
+    // A file no longer in the chosen encoding is read as its bytes say.
+    bool loaded = ChosenEncoding && Editor->LoadFromFileAs(path, *ChosenEncoding, &error);
+    if (!loaded) {
+        ChosenEncoding.reset();
+        loaded = Editor->LoadFromFile(path, &error);
+    }
+    if (!loaded) {
         MessageBox::error(window(), error);
         return false;
     }
@@ -187,6 +193,26 @@ void TMyTab::CheckReload()
         MarkModified(false);
 }
 
+bool TMyTab::ReopenWithEncoding(EncodingChoice choice)
+{
+    if (IsPicture || !Editor)
+        return false;
+    int line = 0, column = 0;
+    Editor->CaretPosition(&line, &column);
+    QString error;
+    if (!Editor->LoadFromFileAs(localPath(), choice, &error)) {
+        MessageBox::error(window(), error);
+        return false;
+    }
+    ChosenEncoding = choice;
+    FileTime = PackedFileTime(localPath());
+    Editor->setCursorPosition(qMax(0, qMin(line, Editor->LineCount()) - 1), 0);
+    CaretLine = 0; // loading cleared the caret-line colour: paint it again
+    EditorChange();
+    MarkModified(false);
+    return true;
+}
+
 void TMyTab::Release()
 {
     if (Editor)
@@ -203,6 +229,7 @@ void TMyTab::EditorChange()
 {
     if (!Editor)
         return;
+    Server.journalDue = true;
     MarkModified(IsModified());
     int line = 0, column = 0;
     Editor->CaretPosition(&line, &column);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "documents/remotedocument.h"
+#include "documents/documentcodec.h"
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class DocumentEnvironment;
 class QKeyEvent;
@@ -40,6 +42,10 @@ public:
     bool ServerOutdated = false;
     // The server's side of a document of a server.
     RemoteDocumentState Server;
+    // The encoding the user reopened the document with; loading (also the
+    // reload after another program changed the file) reads it so. Unset:
+    // found in the file's bytes.
+    std::optional<EncodingChoice> ChosenEncoding;
 
     void SetFileName(const QString &name);
     void SetCaption(const QString &caption); // a caption other than the file name
@@ -51,6 +57,9 @@ public:
     // False (after the error's message box) when the file cannot be loaded.
     bool LoadDocument();
     void CheckReload();
+    // Reads the file again as choice, keeping the caret's line; false (after
+    // the message box) when its bytes are not in that encoding.
+    bool ReopenWithEncoding(EncodingChoice choice);
     void Release();
 
     QString caption() const { return m_caption; }

@@ -77,7 +77,7 @@ void TSyntaxMemo::applyParser()
     setMarkerBackgroundColor(QColor(255, 255, 0), CaretLineMarker);
 }
 
-bool TSyntaxMemo::LoadFromFile(const QString &path, QString *error)
+bool TSyntaxMemo::readFile(const QString &path, QByteArray *bytes, QString *error) const
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -85,8 +85,16 @@ bool TSyntaxMemo::LoadFromFile(const QString &path, QString *error)
             *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString());
         return false;
     }
-    const DecodedDocument doc = DocumentCodec::decode(file.readAll());
+    *bytes = file.readAll();
+    return true;
+}
+
+void TSyntaxMemo::showDecoded(const DecodedDocument &doc)
+{
     m_encoding = doc.encoding;
+    m_mixed = doc.mixed;
+    m_lineEnds = doc.lineEnds;
+    m_mixedLineEnds = doc.mixedLineEnds;
     switch (doc.lineEnds) {
     case LineEndStyle::CRLF:
         setEolMode(EolWindows);
@@ -106,13 +114,50 @@ bool TSyntaxMemo::LoadFromFile(const QString &path, QString *error)
     markerDeleteAll(CaretLineMarker);
     clearUndoHistory();
     setModified(false);
+}
+
+bool TSyntaxMemo::LoadFromFile(const QString &path, QString *error)
+{
+    QByteArray bytes;
+    if (!readFile(path, &bytes, error))
+        return false;
+    showDecoded(DocumentCodec::decode(bytes));
     return true;
+}
+
+bool TSyntaxMemo::LoadFromFileAs(const QString &path, EncodingChoice choice, QString *error)
+{
+    QByteArray bytes;
+    if (!readFile(path, &bytes, error))
+        return false;
+    const std::optional<DecodedDocument> doc = DocumentCodec::decodeAs(bytes, choice);
+    if (!doc) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is not %2 text.")
+                         .arg(path, DocumentCodec::choiceName(choice));
+        return false;
+    }
+    showDecoded(*doc);
+    return true;
+}
+
+void TSyntaxMemo::setEncoding(TextEncoding e)
+{
+    m_encoding = e;
+    m_mixed.reset(); // text set from outside has no bytes of its own yet
 }
 
 bool TSyntaxMemo::SaveKeepingUndo(const QString &path, QString *error)
 {
     const QString content = DocumentText();
-    std::optional<QByteArray> bytes = DocumentCodec::encode(content, m_encoding);
+    std::optional<QByteArray> bytes;
+    std::shared_ptr<const MixedUtf8> mixed;
+    if (m_encoding == TextEncoding::Utf8Mixed && m_mixed) {
+        mixed = std::make_shared<const MixedUtf8>(m_mixed->withText(content));
+        bytes = mixed->bytes();
+    } else {
+        bytes = DocumentCodec::encode(content, m_encoding);
+    }
     if (!bytes) {
         // A character the file's single-byte code page cannot hold: the file
         // becomes UTF-8 rather than losing it.
@@ -125,6 +170,9 @@ bool TSyntaxMemo::SaveKeepingUndo(const QString &path, QString *error)
             *error = QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString());
         return false;
     }
+    if (mixed)
+        m_mixed = std::move(mixed);
+    m_lineEnds = DocumentCodec::detectLineEnds(content, &m_mixedLineEnds);
     setModified(false);
     return true;
 }

@@ -38,12 +38,18 @@ public:
 
     // Text and file.
     bool LoadFromFile(const QString &path, QString *error = nullptr);
+    // The file read as choice; false (and *error) when its bytes are not in
+    // that encoding, and the editor keeps what it had.
+    bool LoadFromFileAs(const QString &path, EncodingChoice choice, QString *error = nullptr);
     // Writes the text; the undo history stays and this becomes the saved state.
     bool SaveKeepingUndo(const QString &path, QString *error = nullptr);
     // The bytes a save would write now; the editor stays as it is.
     QByteArray EncodedText() const;
     TextEncoding encoding() const { return m_encoding; }
-    void setEncoding(TextEncoding e) { m_encoding = e; }
+    void setEncoding(TextEncoding e);
+    // The line ends found at the last load or save.
+    LineEndStyle lineEnds() const { return m_lineEnds; }
+    bool mixedLineEnds() const { return m_mixedLineEnds; }
     bool Modified() const { return isModified(); }
     void setModifiedFlag(bool modified) { setModified(modified); }
     int LineCount() const { return lines(); }
@@ -133,7 +139,14 @@ private:
     TSyntaxMemoParser *m_parser = nullptr;
     QsciLexer *m_lexer = nullptr;
     QMenu *m_popup = nullptr;
+    bool readFile(const QString &path, QByteArray *bytes, QString *error) const;
+    void showDecoded(const DecodedDocument &doc);
+
     TextEncoding m_encoding = TextEncoding::Utf8;
+    // Where the text of a file with stray bytes came from (Utf8Mixed only).
+    std::shared_ptr<const MixedUtf8> m_mixed;
+    LineEndStyle m_lineEnds = LineEndStyle::LF;
+    bool m_mixedLineEnds = false;
     bool m_hideSelection = true;
     QString m_lastFind;
     quint16 m_lastOptions = 0;

@@ -205,8 +205,16 @@ ConnectPanel::ConnectPanel(QWidget *parent)
 
 void ConnectPanel::setEncrypted(bool encrypted)
 {
+    if (encrypted == m_encrypted)
+        return;
     m_encrypted = encrypted;
     TlsLock->setVisible(encrypted);
+    // The lock takes its room beside the text instead of cutting it short.
+    const int extra = TlsLock->width() + layout()->spacing();
+    const QPoint centre = geometry().center();
+    setFixedWidth(width() + (encrypted ? extra : -extra));
+    if (isVisible())
+        move(centre.x() - width() / 2, y());
 }
 
 void ConnectPanel::centreIn(const QRect &area)

@@ -4,7 +4,6 @@
 #include "ftp/ftpdownloadwriter.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QObject>
@@ -87,7 +86,6 @@ private:
     void onEncrypted();
     void onTlsClosedByServer();
     void finishTlsUpload();
-    void closeTlsWhenSent();
     qint64 pendingWrite() const;
     void onIncomingConnection();
     void onReadyRead();
@@ -125,7 +123,6 @@ private:
     // TLS
     bool m_tls = false;
     bool m_closingTls = false;
-    QElapsedTimer m_closingClock;
     QSslConfiguration m_tlsConfiguration;
     QSslCertificate m_tlsCertificate;
     QString m_tlsPeerName;

@@ -1,18 +1,60 @@
 #include "ftp/ftpdatachannel.h"
 
+#include <QSocketNotifier>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTimer>
 
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 // The TLS side of the data connection.
 
 namespace {
 
-// A server that acknowledges nothing for this long is not waited for.
-constexpr qint64 MaxCloseWaitMs = 10000;
+// A server that never closes its side is not waited for longer.
+constexpr int MaxLingerMs = 10000;
+
+// Holds a data connection's socket after the QSslSocket let go of it: shuts
+// the sending side, reads and discards until the server closes, then closes.
+class TlsLinger : public QObject
+{
+public:
+    static void start(int descriptor)
+    {
+        ::shutdown(descriptor, SHUT_WR);
+        new TlsLinger(descriptor);
+    }
+
+private:
+    explicit TlsLinger(int descriptor)
+        : m_descriptor(descriptor)
+        , m_notifier(descriptor, QSocketNotifier::Read)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &TlsLinger::onReadable);
+        QTimer::singleShot(MaxLingerMs, this, &TlsLinger::end);
+    }
+    ~TlsLinger() override { ::close(m_descriptor); }
+
+    void onReadable()
+    {
+        char buffer[4096];
+        const ssize_t n = ::recv(m_descriptor, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0 || (n < 0 && (errno == EAGAIN || errno == EINTR)))
+            return;
+        end(); // the server's end, or an error
+    }
+    void end()
+    {
+        m_notifier.setEnabled(false);
+        deleteLater();
+    }
+
+    int m_descriptor;
+    QSocketNotifier m_notifier;
+};
 
 // Accepts the server's data connection (active mode) as a QSslSocket, on
 // which we then play the TLS client, as RFC 4217 has it.
@@ -67,11 +109,20 @@ void FtpDataChannel::startTls(QTcpSocket *socket)
     // The control connection's configuration holds its session: the server
     // sees the same TLS session resumed (vsftpd insists on it by default)
     // and the handshake skips the certificate exchange and key agreement.
-    ssl->setSslConfiguration(m_tlsConfiguration);
+    QSslConfiguration configuration = m_tlsConfiguration;
+    // The certificate is compared with the control connection's in
+    // onEncrypted(): the system's CA store would only be parsed again for
+    // every transfer.
+    configuration.setCaCertificates({});
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    ssl->setSslConfiguration(configuration);
     ssl->setPeerVerifyName(m_tlsPeerName);
     connect(ssl, &QSslSocket::encrypted, this, &FtpDataChannel::onEncrypted);
     connect(ssl, &QSslSocket::sslErrors, this, &FtpDataChannel::onSslErrors);
     connect(ssl, &QSslSocket::encryptedBytesWritten, this, &FtpDataChannel::onBytesWritten);
+    // The handshake and the close are a few small records each way: sent at
+    // once instead of waiting for the peer's delayed acknowledgements.
+    ssl->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     ssl->startClientEncryption();
 }
 
@@ -115,35 +166,27 @@ void FtpDataChannel::onTlsClosedByServer()
         Qt::QueuedConnection);
 }
 
-// The end of an encrypted upload. Our close_notify and the socket's close
-// wait until the kernel has every byte of the file acknowledged: the server
-// sends its session tickets of the data connection late, while it reads, and
-// closing a socket over unread bytes makes the kernel answer with a reset
-// that drops whatever is still in flight. Meanwhile the event loop reads
-// those bytes.
+// The end of an encrypted upload, once every byte is with the kernel: our
+// close_notify, then the end of the stream, and the socket kept open until
+// the server has closed its side. The server sends the data connection's
+// session tickets late, while it reads; arriving at a closed socket, they
+// would draw a reset from our kernel, and a reset makes the server's kernel
+// drop the file's last bytes that it holds unread. So the socket outlives
+// the QSslSocket's close on a second descriptor that reads and discards
+// until the server's end (TlsLinger).
 void FtpDataChannel::finishTlsUpload()
 {
     if (!m_socket || m_closingTls || pendingWrite() > 0)
         return;
     m_closingTls = true;
-    m_closingClock.start();
-    closeTlsWhenSent();
-}
-
-void FtpDataChannel::closeTlsWhenSent()
-{
-    if (!m_socket || m_closed)
-        return;
     const int descriptor = int(m_socket->socketDescriptor());
-    int queued = 0;
-    int unread = 0;
-    if (descriptor >= 0) {
-        ::ioctl(descriptor, SIOCOUTQ, &queued);
-        ::ioctl(descriptor, FIONREAD, &unread);
-    }
-    if ((queued > 0 || unread > 0) && m_closingClock.elapsed() < MaxCloseWaitMs) {
-        QTimer::singleShot(1, this, &FtpDataChannel::closeTlsWhenSent);
-        return;
+    const int kept = descriptor >= 0 ? ::dup(descriptor) : -1;
+    if (kept >= 0) {
+        // Shut our sending side once the close_notify is out: at the
+        // QSslSocket's own close, which follows its last write.
+        connect(
+            m_socket, &QTcpSocket::disconnected, this, [kept] { TlsLinger::start(kept); },
+            Qt::DirectConnection);
     }
     m_socket->disconnectFromHost();
 }

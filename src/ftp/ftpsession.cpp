@@ -244,9 +244,10 @@ SystemTypeChoice FtpSession::systemTypeChoice() const
 
 bool FtpSession::IsBinaryTransfer(const QString &name) const
 {
-    return IsBinaryTransferFor(transferModeChoice(),
-                               EffectiveServerSystem(systemTypeChoice(), m_state->ServerIsWindows),
-                               name, m_settings->BinaryExtensions, m_settings->TextExtensions);
+    return IsBinaryTransferFor(
+        transferModeChoice(),
+        EffectiveServerSystem(systemTypeChoice(), m_state->ServerIsWindows || m_systemIsWindows),
+        name, m_settings->BinaryExtensions, m_settings->TextExtensions);
 }
 
 void FtpSession::SetBusy(bool busy)

@@ -11,6 +11,7 @@
 #include <QSslError>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class ConnectPanel;
 class CurrentSiteProfile;
@@ -50,6 +51,9 @@ struct FtpSessionHooks
     // Port of a connect to host (an address opened from the command line
     // names its own); unset or 0: the settings' port.
     std::function<quint16(const QString &host)> portFor;
+    // Encryption a connect to host must use (an ftps:// address demands TLS
+    // from the first byte); unset or empty: the profile's or the default.
+    std::function<std::optional<FtpEncryption>(const QString &host)> encryptionFor;
 };
 
 // The FTP session of the main window: connecting, logging in, disconnecting,
@@ -85,6 +89,11 @@ public:
     QStringList hostHistory() const;
     void setHostHistory(const QStringList &hosts);
     void addHostToHistory(const QString &host);
+
+    // Connects to host use this encryption instead of the profile's or the
+    // default (an ftps:// address asks for implicit TLS), for as long as the
+    // host field names that host.
+    void requireEncryption(const QString &host, FtpEncryption encryption);
 
     QString password() const { return m_password; }
     void setPassword(const QString &password) { m_password = password; }
@@ -176,6 +185,8 @@ private:
     bool m_ownsWidgets;
 
     QString m_password;
+    QString m_requiredEncryptionHost;
+    FtpEncryption m_requiredEncryption = DefaultFtpEncryption;
     bool SuppressHostChange = false;
     bool m_inConnect = false;
     // Login fields of the last connect, and of the last one refused with 530:
@@ -191,7 +202,9 @@ private:
     int m_reconnectError = -1;
     QEventLoop *m_reconnectLoop = nullptr;
     int m_staleConnectDone = 0;
-    char m_lastType = 0;        // 'A' or 'I': the last TYPE sent
+    char m_lastType = 0; // 'A' or 'I': the last TYPE sent
+    // The SYST reply named Windows: machine listings (MLSD) do not show it.
+    bool m_systemIsWindows = false;
     bool m_quitPending = false; // a QUIT of ours awaits its completion
     QEventLoop *m_quitLoop = nullptr;
     TransferProgress m_progress;

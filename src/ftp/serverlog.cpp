@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTime>
+#include <QTimer>
 
 TServerLog::TServerLog(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -106,13 +107,32 @@ void TServerLog::appendColoured(const QString &text, const QColor &colour)
         m_batchOpen = true;
         scheduleFollow();
     }
-    m_batch.movePosition(QTextCursor::End);
+    // Straight to the end: moving there line by line would lay the text out.
+    m_batch.setPosition(document()->characterCount() - 1);
     m_batch.insertText(document()->isEmpty() ? text : QLatin1Char('\n') + text, format);
+}
+
+void TServerLog::holdFollow(bool hold)
+{
+    if (hold == m_followHeld)
+        return;
+    m_followHeld = hold;
+    if (hold) {
+        if (!m_followTimer) {
+            m_followTimer = new QTimer(this);
+            m_followTimer->setInterval(100);
+            connect(m_followTimer, &QTimer::timeout, this, &TServerLog::followEnd);
+        }
+        m_followTimer->start();
+        return;
+    }
+    m_followTimer->stop();
+    followEnd();
 }
 
 void TServerLog::scheduleFollow()
 {
-    if (m_followPending)
+    if (m_followPending || m_followHeld)
         return;
     m_followPending = true;
     QMetaObject::invokeMethod(this, &TServerLog::followEnd, Qt::QueuedConnection);

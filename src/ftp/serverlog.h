@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+class QTimer;
+
 class QMenu;
 
 // The read-only, coloured log of the dialogue with the FTP server.
@@ -27,6 +29,9 @@ public:
 
     // Empties the log and writes its first line.
     void Clear();
+    // While held (a run of many small transfers), lines still go in at once
+    // but are laid out and followed ten times a second, not once per reply.
+    void holdFollow(bool hold);
     void addHeaderLine();
 
     static QColor colourFor(LogColour colour);
@@ -47,6 +52,8 @@ private:
     QString m_secret;
     QColor m_colour;
     bool m_followPending = false;
+    bool m_followHeld = false;
+    QTimer *m_followTimer = nullptr;
     QTextCursor m_batch;
     bool m_batchOpen = false;
 };

@@ -76,6 +76,7 @@ void FtpSession::mConnectClick()
     m_connectHost = host;
     m_connectUser = user;
     m_lastType = 0; // a new session starts in the server's default type
+    m_systemIsWindows = false;
     if (m_settings->UseProxy) {
         m_ftp->setHostName(m_settings->ProxyHost);
         m_ftp->setPort(QString::number(m_settings->ProxyPort));
@@ -233,7 +234,7 @@ void FtpSession::forgetRefusedPassword()
 QString FtpSession::offeredPassword() const
 {
     if (!m_password.isEmpty())
-        return m_password; // the profile's, just taken by ConnectFromSite
+        return m_password; // the one at hand: a profile's, or the anonymous one
     // The stored password stays in its profile; it is offered for correction.
     if (m_site && m_site->siteHost() == dxHost->currentText() &&
         m_site->siteUser() == dxUser->text())

@@ -21,6 +21,8 @@ void FtpSession::FTPDisplay(const QString &msg)
         m_state->CurrentRemoteDir = line.remoteDir;
         m_hooks.syncDirectoryHistory(line.remoteDir);
     }
+    if (msg.startsWith(QLatin1String("< 215 ")))
+        m_systemIsWindows = msg.contains(QLatin1String("Windows"), Qt::CaseInsensitive);
     if (line.sessionDropped && m_state->Connected && !m_reconnecting) {
         // The client has closed the connection already; a 421 to a connect
         // in progress is that connect's own failure.
@@ -129,6 +131,12 @@ void FtpSession::loginDone()
     m_state->SessionDropped = false;
     m_loginRefused = false;
     m_hooks.showRemotePane();
+    // A machine listing does not tell a Windows server from a UNIX one, and
+    // the Auto transfer mode needs to know.
+    if (m_ftp->hasFeature("MLST")) {
+        m_ftp->setLocalFileName(QStringLiteral("SYST"));
+        m_ftp->SendCommand();
+    }
 
     const QString siteHost = m_site ? m_site->siteHost() : QString();
     const QString siteDir = m_site ? m_site->siteRemoteDir() : QString();

@@ -18,10 +18,23 @@ constexpr quint16 PlainFtpPort = 21;
 constexpr quint16 ImplicitFtpsPort = 990;
 } // namespace
 
-// The profile's choice when the host is the profile's; otherwise (the
-// toolbar's quick connect) explicit TLS when the server offers it.
+void FtpSession::requireEncryption(const QString &host, FtpEncryption encryption)
+{
+    m_requiredEncryptionHost = host;
+    m_requiredEncryption = encryption;
+}
+
+// What an address asked for; else the profile's choice when the host is the
+// profile's; otherwise (the toolbar's quick connect) explicit TLS when the
+// server offers it.
 FtpEncryption FtpSession::connectEncryption(const QString &host) const
 {
+    if (m_hooks.encryptionFor) {
+        if (const std::optional<FtpEncryption> demanded = m_hooks.encryptionFor(host))
+            return *demanded;
+    }
+    if (!m_requiredEncryptionHost.isEmpty() && m_requiredEncryptionHost == host)
+        return m_requiredEncryption;
     if (m_site && !m_site->siteHost().isEmpty() && m_site->siteHost() == host)
         return m_site->siteEncryption();
     return DefaultFtpEncryption;
@@ -33,7 +46,8 @@ void FtpSession::applyEncryption(const QString &host)
     m_ftp->setEncryption(encryption);
     m_panel->setEncrypted(false);
     // Implicit TLS has its own well-known port; a port set on purpose stays.
-    if (encryption == FtpEncryption::Implicit && !m_settings->UseProxy &&
+    const bool portGiven = m_hooks.portFor && m_hooks.portFor(host) != 0;
+    if (encryption == FtpEncryption::Implicit && !m_settings->UseProxy && !portGiven &&
         m_settings->FtpPort == PlainFtpPort)
         m_ftp->setPort(QString::number(ImplicitFtpsPort));
 }

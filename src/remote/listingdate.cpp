@@ -218,6 +218,51 @@ bool readFullDate(QByteArrayView f, Parts *p)
     return true;
 }
 
+// "2011年10月19日", "10月19日", "2011년10월19일": a CJK date in one field.
+bool readCjkDate(QByteArrayView f, Parts *p)
+{
+    static const char *const yearMarks[] = {"\xe5\xb9\xb4", "\xeb\x85\x84"};  // 年 년
+    static const char *const monthMarks[] = {"\xe6\x9c\x88", "\xec\x9b\x94"}; // 月 월
+    static const char *const dayMarks[] = {"\xe6\x97\xa5", "\xec\x9d\xbc"};   // 日 일
+    auto takeNumber = [&f](int maxDigits, const char *const *marks, bool markNeeded, int *n) {
+        qsizetype digits = 0;
+        while (digits < f.size() && isDigit(f[digits]))
+            ++digits;
+        if (digits == 0 || digits > maxDigits || !readDigits(f.first(digits), maxDigits, n))
+            return false;
+        QByteArrayView rest = f.sliced(digits);
+        for (int k = 0; k < 2; ++k) {
+            if (rest.startsWith(QByteArrayView(marks[k]))) {
+                f = rest.sliced(3);
+                return true;
+            }
+        }
+        if (markNeeded)
+            return false;
+        f = rest;
+        return true;
+    };
+    const QByteArrayView all = f;
+    int year = -1;
+    int n = 0;
+    if (takeNumber(4, yearMarks, true, &n))
+        year = n;
+    else
+        f = all; // no year in front
+    int month = 0;
+    int day = 0;
+    if (!takeNumber(2, monthMarks, true, &month) || !takeNumber(2, dayMarks, false, &day) ||
+        !f.isEmpty())
+        return false;
+    if (month < 1 || month > 12 || day < 1 || day > 31 ||
+        (year >= 0 && (year < 1900 || year > 2999)))
+        return false;
+    p->year = year;
+    p->month = month;
+    p->day = day;
+    return true;
+}
+
 // "+0100", "-0500": the zone of a full ISO time, read over and not used.
 bool isZone(QByteArrayView f)
 {
@@ -259,6 +304,12 @@ bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, 
         return true;
     }
     return false;
+}
+
+int daysIn(int year, int month)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && QDate::isLeapYear(year) ? 29 : days[month - 1];
 }
 
 void appendTwoDigits(QString &out, int n)
@@ -320,6 +371,19 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
                 ++j;
                 if (j + 1 < count && isZone(fieldAt(line, fields, count, j)))
                     out.count = 3;
+            }
+            return true;
+        }
+        if (uchar(f.back()) >= 0x80 && readCjkDate(f, &p)) { // 2011年10月19日 [12:00]
+            out.count = 1;
+            if (i + 2 < count && readTime(fieldAt(line, fields, count, i + 1), &p)) {
+                out.count = 2;
+            } else if (p.year < 0 && i + 2 < count) {
+                int y = 0;
+                if (readYear(fieldAt(line, fields, count, i + 1), &y)) {
+                    p.year = y;
+                    out.count = 2;
+                }
             }
             return true;
         }
@@ -388,12 +452,12 @@ QDateTime Resolve(const Parts &parts, const QDate &today)
             while (!QDate::isLeapYear(year) || QDate(year, 2, 29) > today.addDays(1))
                 --year;
         } else {
-            day = qMin(day, QDate(year, month, 1).daysInMonth());
-            if (QDate(year, month, day) > today.addDays(1))
+            day = qMin(day, daysIn(year, month));
+            if (QDate(year, month, day).toJulianDay() > today.toJulianDay() + 1)
                 --year;
         }
     }
-    day = qBound(1, day, QDate(year, month, 1).daysInMonth());
+    day = qBound(1, day, daysIn(year, month));
     QDate date(year, month, day);
     int hour = parts.hour;
     if (hour == 24) {
@@ -407,16 +471,19 @@ QString Text(const QDateTime &time)
 {
     if (!time.isValid())
         return QString();
-    const QDate d = time.date();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    time.date().getDate(&year, &month, &day);
     const QTime t = time.time();
     QString out;
     out.reserve(16);
-    appendTwoDigits(out, d.day());
+    appendTwoDigits(out, day);
     out += QLatin1Char('.');
-    appendTwoDigits(out, d.month());
+    appendTwoDigits(out, month);
     out += QLatin1Char('.');
-    appendTwoDigits(out, d.year() / 100);
-    appendTwoDigits(out, d.year() % 100);
+    appendTwoDigits(out, year / 100);
+    appendTwoDigits(out, year % 100);
     out += QLatin1Char(' ');
     appendTwoDigits(out, t.hour());
     out += QLatin1Char(':');

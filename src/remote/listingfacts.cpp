@@ -121,6 +121,35 @@ QString modeText(char type, qint64 mode)
 
 } // namespace
 
+int LocalZone::offsetAt(const QDateTime &utc)
+{
+    if (!m_ready) {
+        m_zone = QTimeZone::systemTimeZone();
+        m_ready = true;
+    }
+    if (!m_zone.isValid())
+        return utc.toLocalTime().offsetFromUtc();
+    const int year = utc.date().year();
+    auto found = m_years.constFind(year);
+    if (found == m_years.constEnd()) {
+        const QDateTime from(QDate(year, 1, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime to(QDate(year + 1, 1, 1), QTime(0, 0), Qt::UTC);
+        Year y;
+        y.startOffset = m_zone.offsetFromUtc(from);
+        for (const QTimeZone::OffsetData &t : m_zone.transitions(from, to))
+            y.changes.append({t.atUtc.toSecsSinceEpoch(), t.offsetFromUtc});
+        found = m_years.insert(year, y);
+    }
+    const qint64 secs = utc.toSecsSinceEpoch();
+    int offset = found->startOffset;
+    for (const auto &change : found->changes) {
+        if (secs < change.first)
+            break;
+        offset = change.second;
+    }
+    return offset;
+}
+
 std::optional<RemoteEntry> ParseFacts(QByteArrayView line, const Options &options,
                                       LineCaches &caches)
 {
@@ -193,12 +222,7 @@ std::optional<RemoteEntry> ParseFacts(QByteArrayView line, const Options &option
             const QDateTime utc = readModify(modify);
             if (!utc.isValid())
                 return {};
-            const qint64 secs = utc.toSecsSinceEpoch();
-            const qint64 quarter = secs / 900;
-            auto found = caches.utcOffsets.constFind(quarter);
-            if (found == caches.utcOffsets.constEnd())
-                found = caches.utcOffsets.insert(quarter, utc.toLocalTime().offsetFromUtc());
-            return utc.addSecs(found.value());
+            return utc.addSecs(caches.zone.offsetAt(utc));
         });
     }
     qint64 bits = 0;

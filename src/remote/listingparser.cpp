@@ -8,180 +8,25 @@
 
 namespace ListingParser {
 
-using ListingDate::Field;
 using namespace ListingSupport;
 
 namespace {
-
-constexpr int MaxFields = 48;
-
-// The blank-separated fields of line from position from on, at most max.
-int splitFields(QByteArrayView line, qsizetype from, Field *fields, int max)
-{
-    int count = 0;
-    qsizetype i = from;
-    const qsizetype n = line.size();
-    while (count < max) {
-        while (i < n && line[i] == ' ')
-            ++i;
-        if (i == n)
-            break;
-        const qsizetype begin = i;
-        while (i < n && line[i] != ' ')
-            ++i;
-        fields[count++] = {begin, i};
-    }
-    return count;
-}
-
-QByteArrayView slice(QByteArrayView line, const Field &f)
-{
-    return line.sliced(f.begin, f.end - f.begin);
-}
-
-bool isAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool allDigits(QByteArrayView v)
-{
-    if (v.isEmpty())
-        return false;
-    for (const char c : v) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
-// A size field: "1234", "9,730", "1.234.567", "33.5k", "9.0M", "2G", "1.5 KB"
-// written together. *glued is the length of a group name glued in front of
-// the digits ("users1234"), 0 when there is none.
-bool readSize(QByteArrayView f, qint64 *bytes, qsizetype *glued)
-{
-    *glued = 0;
-    if (f.isEmpty())
-        return false;
-    if (allDigits(f)) {
-        if (f.size() > 18)
-            return false;
-        qint64 n = 0;
-        for (const char c : f)
-            n = n * 10 + (c - '0');
-        *bytes = n;
-        return true;
-    }
-    const char first = f[0];
-    if (first < '0' || first > '9') {
-        // A group glued to the size: letters first, then digits only.
-        qsizetype d = f.size();
-        while (d > 0 && f[d - 1] >= '0' && f[d - 1] <= '9')
-            --d;
-        if (d == f.size() || d == 0 || f.size() - d > 18)
-            return false;
-        qint64 n = 0;
-        for (const char c : f.sliced(d))
-            n = n * 10 + (c - '0');
-        *bytes = n;
-        *glued = d;
-        return true;
-    }
-    // Thousands separators: groups of exactly three digits after the first.
-    for (const char sep : {',', '.', '\''}) {
-        if (f.indexOf(sep) < 0)
-            continue;
-        qint64 n = 0;
-        qsizetype digitsInGroup = 0;
-        bool ok = true;
-        bool firstGroup = true;
-        for (const char c : f) {
-            if (c == sep) {
-                ok = digitsInGroup > 0 && (firstGroup ? digitsInGroup <= 3 : digitsInGroup == 3);
-                firstGroup = false;
-                digitsInGroup = 0;
-            } else if (c >= '0' && c <= '9') {
-                n = n * 10 + (c - '0');
-                ++digitsInGroup;
-            } else {
-                ok = false;
-            }
-            if (!ok || n > (Q_INT64_C(1) << 60))
-                break;
-        }
-        if (ok && !firstGroup && digitsInGroup == 3) {
-            *bytes = n;
-            return true;
-        }
-    }
-    // A number with a unit: k, M, G, T (powers of 1024), an optional "B".
-    qsizetype end = f.size();
-    if (f[end - 1] == 'B' || f[end - 1] == 'b')
-        --end;
-    if (end < 2)
-        return false;
-    int power = 0;
-    switch (f[end - 1]) {
-    case 'k':
-    case 'K':
-        power = 1;
-        break;
-    case 'm':
-    case 'M':
-        power = 2;
-        break;
-    case 'g':
-    case 'G':
-        power = 3;
-        break;
-    case 't':
-    case 'T':
-        power = 4;
-        break;
-    default:
-        return false;
-    }
-    const QByteArrayView number = f.first(end - 1);
-    double value = 0;
-    double scale = 0;
-    for (const char c : number) {
-        if (c == '.' || c == ',') {
-            if (scale != 0)
-                return false;
-            scale = 1;
-        } else if (c >= '0' && c <= '9') {
-            value = value * 10 + (c - '0');
-            if (scale != 0)
-                scale *= 10;
-        } else {
-            return false;
-        }
-    }
-    if (scale != 0)
-        value /= scale;
-    for (int p = 0; p < power; ++p)
-        value *= 1024;
-    if (value > 9.2e18)
-        return false;
-    *bytes = qint64(value + 0.5);
-    return true;
-}
 
 // Major and minor numbers of a device ("1, 3", "1,3") stand where the size
 // would: *before is 1 when the major number is a field of its own.
 bool readDeviceNumbers(QByteArrayView line, const Field *fields, int i, int *before)
 {
-    const QByteArrayView f = slice(line, fields[i]);
+    const QByteArrayView f = Slice(line, fields[i]);
     const qsizetype comma = f.indexOf(',');
     if (comma > 0) {
         *before = 0;
-        return allDigits(f.first(comma)) && allDigits(f.sliced(comma + 1));
+        return AllDigits(f.first(comma)) && AllDigits(f.sliced(comma + 1));
     }
-    if (!allDigits(f) || i < 2)
+    if (!AllDigits(f) || i < 2)
         return false;
-    const QByteArrayView major = slice(line, fields[i - 1]);
+    const QByteArrayView major = Slice(line, fields[i - 1]);
     *before = 1;
-    return major.size() >= 2 && major.back() == ',' && allDigits(major.first(major.size() - 1));
+    return major.size() >= 2 && major.back() == ',' && AllDigits(major.first(major.size() - 1));
 }
 
 } // namespace
@@ -283,7 +128,7 @@ std::optional<RemoteEntry> parseUnix(QByteArrayView line, const Options &options
     }
 
     Field fields[MaxFields];
-    const int count = splitFields(line, start, fields, MaxFields);
+    const int count = SplitFields(line, start, fields, MaxFields);
     if (count < 4)
         return std::nullopt;
 
@@ -302,7 +147,7 @@ std::optional<RemoteEntry> parseUnix(QByteArrayView line, const Options &options
             if (device) {
                 if (!readDeviceNumbers(line, fields, i - 1, &deviceFields))
                     continue;
-            } else if (!readSize(slice(line, fields[i - 1]), &size, &glued)) {
+            } else if (!ReadSize(Slice(line, fields[i - 1]), &size, &glued)) {
                 continue;
             }
             at = i;
@@ -313,8 +158,17 @@ std::optional<RemoteEntry> parseUnix(QByteArrayView line, const Options &options
     if (at < 0)
         return std::nullopt;
 
+    // NetWare: "d [RWCEAFMS] owner 512 Jan 16 18:53    login", the name in a
+    // column of its own.
+    const QByteArrayView second = Slice(line, fields[1]);
+    const bool netWare = fields[0].end - fields[0].begin == 1 && second.size() >= 2 &&
+                         second.front() == '[' && second.back() == ']';
     const Field &lastDate = fields[at + date.count - 1];
     QByteArrayView name = line.sliced(qMin(lastDate.end + 1, line.size()));
+    if (netWare) {
+        while (!name.isEmpty() && name.front() == ' ')
+            name = name.sliced(1);
+    }
     if (e.Kind == RemoteKind::link) {
         const qsizetype arrow = name.indexOf(QByteArrayView(" -> "));
         if (arrow >= 0) {
@@ -328,15 +182,18 @@ std::optional<RemoteEntry> parseUnix(QByteArrayView line, const Options &options
         return std::nullopt;
 
     // Owner and group: the fields between the link count and the size.
-    const QByteArrayView attributes = slice(line, fields[0]);
+    const QByteArrayView attributes =
+        netWare ? line.sliced(fields[0].begin, fields[1].end - fields[0].begin)
+                : Slice(line, fields[0]);
     int ownerFrom = 1;
-    const QByteArrayView second = slice(line, fields[1]);
-    if (second == QByteArrayView("folder")) {
+    if (netWare) {
+        ownerFrom = 2;
+    } else if (second == QByteArrayView("folder")) {
         ownerFrom = at; // Macintosh servers list no owner and no group
-    } else if (attributes.size() == 11 && second.size() == 1 && isAsciiLetter(second[0]) &&
-               allDigits(slice(line, fields[2]))) {
+    } else if (attributes.size() == 11 && second.size() == 1 && IsAsciiLetter(second[0]) &&
+               AllDigits(Slice(line, fields[2]))) {
         ownerFrom = 3; // Plan 9: device type and number
-    } else if (allDigits(second) && at - 1 > 1) {
+    } else if (AllDigits(second) && at - 1 > 1) {
         ownerFrom = 2; // the link count
     }
     const int sizeField = at - 1 - deviceFields;
@@ -375,142 +232,6 @@ std::optional<RemoteEntry> parseUnix(QByteArrayView line, const Options &options
     return e;
 }
 
-// "01-15-03", "01-15-2003", "2003-01-15" (also with "/" or ".").
-bool readWindowsDate(QByteArrayView f, QDate *date)
-{
-    int n[3] = {0, 0, 0};
-    qsizetype len[3] = {0, 0, 0};
-    int part = 0;
-    char sep = 0;
-    for (const char c : f) {
-        if (c >= '0' && c <= '9') {
-            if (++len[part] > 4)
-                return false;
-            n[part] = n[part] * 10 + (c - '0');
-        } else if ((c == '-' || c == '/' || c == '.') && part < 2 && len[part] > 0 &&
-                   (!sep || sep == c)) {
-            sep = c;
-            ++part;
-        } else {
-            return false;
-        }
-    }
-    if (part != 2 || len[2] == 0)
-        return false;
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (len[0] == 4 && len[1] <= 2 && len[2] <= 2) {
-        year = n[0];
-        month = n[1];
-        day = n[2];
-    } else if (len[0] <= 2 && len[1] <= 2 && (len[2] == 2 || len[2] == 4)) {
-        month = n[0];
-        day = n[1];
-        year = len[2] == 4 ? n[2] : (n[2] < 70 ? 2000 + n[2] : 1900 + n[2]);
-    } else {
-        return false;
-    }
-    *date = QDate(year, month, day);
-    return date->isValid();
-}
-
-// "10:30AM", "10:30PM", "22:30", "10:30:15"; ampm is a separate "AM"/"PM".
-bool readWindowsTime(QByteArrayView f, QByteArrayView ampm, QTime *time)
-{
-    int suffix = 0; // 1 AM, 2 PM
-    auto readSuffix = [&suffix](QByteArrayView s) {
-        if (s.size() != 2 || (s[1] != 'M' && s[1] != 'm'))
-            return false;
-        if (s[0] == 'A' || s[0] == 'a')
-            suffix = 1;
-        else if (s[0] == 'P' || s[0] == 'p')
-            suffix = 2;
-        return suffix != 0;
-    };
-    if (f.size() > 2 && !(f.back() >= '0' && f.back() <= '9')) {
-        if (!readSuffix(f.last(2)))
-            return false;
-        f.chop(2);
-    } else if (!ampm.isEmpty() && !readSuffix(ampm)) {
-        return false;
-    }
-    int n[3] = {0, 0, 0};
-    qsizetype len[3] = {0, 0, 0};
-    int part = 0;
-    for (const char c : f) {
-        if (c >= '0' && c <= '9') {
-            if (++len[part] > 2)
-                return false;
-            n[part] = n[part] * 10 + (c - '0');
-        } else if (c == ':' && part < 2 && len[part] > 0) {
-            ++part;
-        } else {
-            return false;
-        }
-    }
-    if (part == 0 || len[part] != 2 || (part == 2 && len[1] != 2))
-        return false;
-    int hour = n[0];
-    if (suffix) {
-        if (hour < 1 || hour > 12)
-            return false;
-        hour = hour % 12 + (suffix == 2 ? 12 : 0);
-    }
-    *time = QTime(hour, n[1], part == 2 ? n[2] : 0);
-    return time->isValid();
-}
-
-std::optional<RemoteEntry> parseWindows(QByteArrayView line, const Options &options,
-                                        LineCaches &caches)
-{
-    Field fields[5];
-    const int count = splitFields(line, 0, fields, 5);
-    if (count < 4)
-        return std::nullopt;
-    int sizeAt = 2;
-    QByteArrayView ampm;
-    const QByteArrayView third = slice(line, fields[2]);
-    if (third.size() == 2 && (third[1] == 'M' || third[1] == 'm') && count >= 5) {
-        ampm = third;
-        sizeAt = 3;
-    }
-    QDate date;
-    QTime time;
-    if (!readWindowsDate(slice(line, fields[0]), &date) ||
-        !readWindowsTime(slice(line, fields[1]), ampm, &time))
-        return std::nullopt;
-    const QByteArrayView sizeField = slice(line, fields[sizeAt]);
-    const bool dirField = sizeField == QByteArrayView("<DIR>");
-    qint64 size = 0;
-    qsizetype glued = 0;
-    if (!dirField && (!readSize(sizeField, &size, &glued) || glued ||
-                      !(sizeField.back() >= '0' && sizeField.back() <= '9')))
-        return std::nullopt;
-    const QByteArrayView name = line.sliced(fields[sizeAt + 1].begin);
-    if (isBlankName(name))
-        return std::nullopt;
-
-    RemoteEntry e;
-    e.RawName = name.toByteArray();
-    e.Name = decode(name, &e.NameIsUtf8);
-    e.RawSize = QString::number(size);
-    e.SizeText = SizeToText(size, false);
-    const qsizetype timeEnd = ampm.isEmpty() ? fields[1].end : fields[2].end;
-    const QByteArrayView dateSpan = line.sliced(fields[0].begin, timeEnd - fields[0].begin);
-    e.Modified = caches.modified.get(dateSpan, [&]() -> QString {
-        return latin(slice(line, fields[0])) + QLatin1Char(' ') +
-               latin(line.sliced(fields[1].begin, timeEnd - fields[1].begin));
-    });
-    e.Time = QDateTime(date, time, Qt::UTC);
-    e.Kind = line.indexOf(QByteArrayView("<DIR>")) >= 0 ? RemoteKind::folder : RemoteKind::file;
-    if (e.Kind == RemoteKind::folder)
-        e.Icon = e.isParent() ? RemoteIcon::Parent : RemoteIcon::Folder;
-    else
-        setFileIcon(e, options, true);
-    return e;
-}
-
 Options normalised(const Options &options)
 {
     Options opts = options;
@@ -532,7 +253,7 @@ std::optional<RemoteEntry> ParseUnixLine(QByteArrayView line, const Options &opt
 std::optional<RemoteEntry> ParseWindowsLine(QByteArrayView line, const Options &options)
 {
     LineCaches caches;
-    return parseWindows(line, normalised(options), caches);
+    return ParseWindows(line, normalised(options), caches);
 }
 
 std::optional<RemoteEntry> ParseMlsdLine(QByteArrayView line, const Options &options)
@@ -558,7 +279,7 @@ Result Parse(QByteArrayView data, const Options &options)
     for (const QByteArrayView line : lines) {
         std::optional<RemoteEntry> entry = result.machineListing ? ParseFacts(line, opts, caches)
                                            : result.serverIsWindows
-                                               ? parseWindows(line, opts, caches)
+                                               ? ParseWindows(line, opts, caches)
                                                : parseUnix(line, opts, caches);
         if (!entry)
             continue;

@@ -7,6 +7,7 @@
 #include "remote/texthelpers.h"
 
 #include <QHash>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -68,6 +69,24 @@ private:
     bool m_valid = false;
 };
 
+// Offsets of the local time zone from UTC, looked up once per year from
+// the zone's transitions: asking for each of 100,000 times costs seconds.
+class LocalZone
+{
+public:
+    int offsetAt(const QDateTime &utc);
+
+private:
+    struct Year
+    {
+        int startOffset = 0;
+        QList<QPair<qint64, int>> changes; // UTC seconds, offset from then on
+    };
+    QHash<int, Year> m_years;
+    QTimeZone m_zone;
+    bool m_ready = false;
+};
+
 struct LineCaches
 {
     TextCache attributes, owner, group, modified;
@@ -75,8 +94,8 @@ struct LineCaches
     QDateTime time;
     QString timeText;
     bool timeValid = false;
-    // MLSD: the local zone's offset from UTC by quarter hour of the UTC time.
-    QHash<qint64, int> utcOffsets;
+    // MLSD: the local zone's offsets from UTC, one year at a time.
+    LocalZone zone;
 
     // Time and Modified of e from the date bytes span, made by make() once
     // for a run of equal dates.
@@ -92,6 +111,42 @@ struct LineCaches
         e.Modified = timeText;
     }
 };
+
+using ListingDate::Field;
+
+// Fields beyond this many are not looked at for a date.
+constexpr int MaxFields = 48;
+
+// The blank-separated fields of line from position from on, at most max.
+int SplitFields(QByteArrayView line, qsizetype from, Field *fields, int max);
+inline QByteArrayView Slice(QByteArrayView line, const Field &f)
+{
+    return line.sliced(f.begin, f.end - f.begin);
+}
+
+inline bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+inline bool AllDigits(QByteArrayView v)
+{
+    if (v.isEmpty())
+        return false;
+    for (const char c : v) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+// A size field: "1234", "9,730", "1.234.567", "33.5k", "9.0M", "2GB".
+// *glued is the length of a group name glued in front of the digits
+// ("users1234"), 0 when there is none.
+bool ReadSize(QByteArrayView f, qint64 *bytes, qsizetype *glued);
+
+// One Windows line (options already normalised); garbage gives no entry.
+std::optional<RemoteEntry> ParseWindows(QByteArrayView line, const Options &options,
+                                        LineCaches &caches);
 
 // The file icon by extension; pictures only in Windows listings.
 void setFileIcon(RemoteEntry &e, const Options &options, bool pictures);

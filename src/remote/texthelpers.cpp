@@ -50,13 +50,17 @@ QString SizeToText(qint64 n, bool withBytes)
         return QString::number(qint64(kb)) + QLatin1String(" KB");
     }
     const double mb = double(n) / 1048576.0;
-    static const QLocale locale;
+    // The locale's decimal separator, looked up once: asking the system
+    // locale for each of 100,000 sizes costs more than the rest of a row.
+    static const QString point = QLocale().decimalPoint();
     QString digits;
-    if (mb >= 999.5) // general format would switch to an exponent here
-        digits = locale.toString(std::nearbyint(mb), 'f', 0);
-    else
-        digits = locale.toString(mb, 'g', 3);
-    digits.remove(locale.groupSeparator());
+    if (mb >= 999.5) { // general format would switch to an exponent here
+        digits = QString::number(qint64(std::nearbyint(mb)));
+    } else {
+        digits = QString::number(mb, 'g', 3);
+        if (point != QLatin1String("."))
+            digits.replace(QLatin1Char('.'), point);
+    }
     return digits + QLatin1String(" MB");
 }
 

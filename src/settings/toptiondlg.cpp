@@ -185,7 +185,7 @@ QWidget *TOptionDlg::createGeneralPage()
     auto *binaryLayout = new QVBoxLayout(binary);
     binaryLayout->addWidget(ExclMemo);
 
-    auto *text = new QGroupBox(tr("Text files"), page);
+    auto *text = new QGroupBox(tr("Text files (ASCII to Windows servers)"), page);
     TextMemo = listMemo(QStringLiteral("TextMemo"), tr("Text files"));
     TextMemo->setPlainText(SettingsStore::DefaultTextFiles());
     TextMemo->setToolTip(tr("In the Auto transfer mode, files with these extensions go as ASCII "

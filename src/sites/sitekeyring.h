@@ -17,7 +17,10 @@ public:
         QString error;    // why the keyring did not answer
     };
 
-    static constexpr int DefaultTimeoutMs = 5000;
+    // Long enough to type the password when the desktop asks to unlock the
+    // keyring; a peer that never answers costs this once a run (see
+    // SitePasswords).
+    static constexpr int DefaultTimeoutMs = 15000;
 
     explicit SiteKeyring(int timeoutMs = DefaultTimeoutMs);
 

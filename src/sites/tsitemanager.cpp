@@ -398,10 +398,11 @@ void TSiteManager::AnonymousClick()
 
 bool TSiteManager::StoreSite(TSite &site)
 {
-    const bool wasInKeyring = site.PasswordInKeyring;
     site.PasswordInKeyring = site.SavePw && m_passwords.store(site.Name, site.Password);
     site.PasswordFetched = site.PasswordInKeyring;
-    if (wasInKeyring && !site.SavePw)
+    // A password no longer to be saved leaves the keyring too, also one that
+    // an earlier profile of the same name put there.
+    if (!site.SavePw)
         m_passwords.forget(site.Name);
     return SiteStore::StoreSite(site);
 }

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -62,6 +63,38 @@ bool TransferQueue::listHere(QList<RemoteEntry> &entries)
     return true;
 }
 
+PaintHold::PaintHold(TransferQueue *queue)
+    : m_queue(queue)
+{
+    QWidget *window = m_queue->m_window;
+    if (!window || m_queue->m_paintHold++ > 0)
+        return;
+    if (!m_queue->m_paintTimer) {
+        m_queue->m_paintTimer = new QTimer(m_queue);
+        m_queue->m_paintTimer->setInterval(100);
+        QObject::connect(m_queue->m_paintTimer, &QTimer::timeout, m_queue, [q = m_queue] {
+            if (!q->m_window || q->m_paintHold == 0)
+                return;
+            q->flushTexts();
+            q->m_window->setUpdatesEnabled(true);
+            q->m_window->repaint();
+            q->m_window->setUpdatesEnabled(false);
+        });
+    }
+    window->setUpdatesEnabled(false);
+    m_queue->m_paintTimer->start();
+    m_queue->m_hooks.holdLog(true);
+}
+
+PaintHold::~PaintHold()
+{
+    if (!m_queue->m_window || --m_queue->m_paintHold > 0)
+        return;
+    m_queue->m_paintTimer->stop();
+    m_queue->m_hooks.holdLog(false);
+    m_queue->m_window->setUpdatesEnabled(true);
+}
+
 QString TransferQueue::serverName() const
 {
     return RemoteDragData::serverName(m_ftp->userName(), m_ftp->hostName(), m_ftp->port());
@@ -107,6 +140,11 @@ bool TransferQueue::waitForIdle()
     }
     if (!m_state->Connected || !idle()) {
         m_hooks.logError(tr("The connection is busy; try again when it is ready."));
+        return false;
+    }
+    // A session the server dropped while idle logs in again, once, first.
+    if ((m_state->SessionDropped || !m_ftp->isControlOpen()) && !m_hooks.reconnect()) {
+        m_hooks.logError(tr("Not connected !"));
         return false;
     }
     return true;
@@ -291,6 +329,7 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
 {
     if (paths.isEmpty() || !mayWalk())
         return;
+    PaintHold hold(this);
     const QString start = m_state->CurrentRemoteDir;
     bool entered = false;
     if (!targetFolder.isEmpty()) {
@@ -357,6 +396,7 @@ void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString
         walks = walks || e.Kind != RemoteKind::file;
     if (walks && !mayWalk())
         return;
+    PaintHold hold(this);
 
     const QString start = m_state->CurrentRemoteDir;
     for (const RemoteEntry &e : chosen) {

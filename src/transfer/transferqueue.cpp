@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -153,11 +154,8 @@ void TransferQueue::RunTransferQueue()
     // Another command may have run the queue while this one waited.
     if (m_running || m_items.isEmpty())
         return;
-    // A session the server dropped while idle logs in again, once, for the
-    // run; when that fails the run reports what it left undone.
-    if (m_state->Connected && (m_state->SessionDropped || !m_ftp->isControlOpen()))
-        m_hooks.reconnect();
     m_running = true;
+    PaintHold hold(this);
     m_hooks.saveStatusText();
     m_state->BusyState = QueueRunning;
     m_hooks.setBusy(true);
@@ -168,7 +166,7 @@ void TransferQueue::RunTransferQueue()
     bool lastWasDownload = false;
     while (!m_items.isEmpty()) {
         const TransferItem item = m_items.first();
-        m_hooks.setQueueText(QueueCounterText(finished, finished + m_items.count()));
+        showQueueText(QueueCounterText(finished, finished + m_items.count()));
         if (!m_ftp->isControlOpen()) {
             m_hooks.logError(tr("Not connected ! Transfers left undone: ") +
                              QString::number(m_items.count()));
@@ -214,6 +212,8 @@ void TransferQueue::RunTransferQueue()
     m_state->BusyState = NotBusy;
     // A failed transfer's end does not clear the busy mark its start set.
     m_hooks.setBusy(false);
+    m_pendingStatus.reset();
+    m_pendingQueueText.reset();
     m_hooks.restoreStatusText();
     m_hooks.setQueueText(QString());
     m_running = false;
@@ -229,7 +229,7 @@ bool TransferQueue::runUpload(const TransferItem &item)
     m_ftp->setLocalFileName(item.Source);
     m_ftp->setHostFileName(hostName.toUtf8());
     m_state->TransferSize = LocalFileSize(item.Source);
-    m_hooks.setStatusText(tr("Uploading ") + item.Source + tr(" to ") + hostName);
+    showStatus(tr("Uploading ") + item.Source + tr(" to ") + hostName);
     return m_ftp->StoreFile();
 }
 
@@ -245,7 +245,7 @@ bool TransferQueue::runDownload(const TransferItem &item)
         return false;
     }
     m_ftp->setLocalFileName(partFile);
-    m_hooks.setStatusText(tr("Downloading ") + item.Source + tr(" to ") + item.Destination);
+    showStatus(tr("Downloading ") + item.Source + tr(" to ") + item.Destination);
     if (!m_ftp->RetrieveFile()) {
         QFile::remove(partFile);
         return false;
@@ -267,5 +267,41 @@ void TransferQueue::dropAll()
 {
     m_items.clear();
     if (m_view)
-        m_view->clear();
+        m_view->clearItems();
+}
+
+bool TransferQueue::throttleTexts() const
+{
+    // Many files in a row: the panels show the current one ten times a
+    // second, with the window's paint; laying out two panels for every file
+    // would cost more than the files.
+    return m_paintHold > 0 && m_items.count() > LargeRun;
+}
+
+void TransferQueue::showStatus(const QString &text)
+{
+    if (throttleTexts()) {
+        m_pendingStatus = text;
+        return;
+    }
+    m_pendingStatus.reset();
+    m_hooks.setStatusText(text);
+}
+
+void TransferQueue::showQueueText(const QString &text)
+{
+    if (throttleTexts()) {
+        m_pendingQueueText = text;
+        return;
+    }
+    m_pendingQueueText.reset();
+    m_hooks.setQueueText(text);
+}
+
+void TransferQueue::flushTexts()
+{
+    if (m_pendingStatus)
+        m_hooks.setStatusText(*std::exchange(m_pendingStatus, std::nullopt));
+    if (m_pendingQueueText)
+        m_hooks.setQueueText(*std::exchange(m_pendingQueueText, std::nullopt));
 }

@@ -11,8 +11,10 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAction;
+class QTimer;
 class QWidget;
 class TFtpClient;
 class TTransferQueueView;
@@ -42,6 +44,8 @@ struct TransferQueueHooks
     // closed after a run unless the View menu keeps it open.
     std::function<void()> showQueuePane = [] {};
     std::function<void()> closeQueuePane = [] {};
+    // Many small transfers in a row: the log lays itself out in batches.
+    std::function<void(bool)> holdLog = [](bool) {};
     // After a lost connection: logs in again and restores the directory;
     // false when that failed.
     std::function<bool()> reconnect = [] { return false; };
@@ -120,4 +124,30 @@ private:
     TransferQueueHooks m_hooks;
     TransferList m_items;
     bool m_running = false;
+    int m_paintHold = 0;
+    static constexpr int LargeRun = 50;
+    std::optional<QString> m_pendingStatus;
+    std::optional<QString> m_pendingQueueText;
+    bool throttleTexts() const;
+    void showStatus(const QString &text);
+    void showQueueText(const QString &text);
+    void flushTexts();
+    QTimer *m_paintTimer = nullptr;
+
+    friend class PaintHold;
+};
+
+// While a run or a walk lasts, the window paints ten times a second instead
+// of after every reply: thousands of small files would otherwise spend most
+// of their time drawing the log and the lists. Input is handled as always.
+class PaintHold
+{
+public:
+    explicit PaintHold(TransferQueue *queue);
+    ~PaintHold();
+    PaintHold(const PaintHold &) = delete;
+    PaintHold &operator=(const PaintHold &) = delete;
+
+private:
+    TransferQueue *m_queue;
 };

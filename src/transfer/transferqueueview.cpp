@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QStyle>
+#include <QTimer>
 
 TTransferQueueView::TTransferQueueView(QWidget *parent)
     : QTreeWidget(parent)
@@ -22,17 +23,69 @@ TTransferQueueView::TTransferQueueView(QWidget *parent)
 
 void TTransferQueueView::appendItem(const TransferItem &item)
 {
-    // The same pictures as the toolbar's Download and Upload buttons.
+    // The same pictures as the toolbar's Download and Upload buttons, looked
+    // up once: a folder transfer adds thousands of lines.
     const bool down = item.isDownload();
-    const QIcon icon =
-        QIcon::fromTheme(down ? QStringLiteral("go-down") : QStringLiteral("go-up"),
-                         style()->standardIcon(down ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
+    QIcon &icon = down ? m_downIcon : m_upIcon;
+    if (icon.isNull())
+        icon = QIcon::fromTheme(
+            down ? QStringLiteral("go-down") : QStringLiteral("go-up"),
+            style()->standardIcon(down ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
+    flushRemovals();
     auto *line = new QTreeWidgetItem(this, {item.Source, item.Destination});
     line->setIcon(0, icon);
-    resizeColumnToContents(0);
+    // Measuring every line again for each new one would grow with the square
+    // of the lines: once, when the walk that adds them lets the loop run.
+    if (!m_resizeQueued) {
+        m_resizeQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_resizeQueued = false;
+            resizeColumnToContents(0);
+        });
+    }
 }
 
 void TTransferQueueView::removeFirstItem()
 {
-    delete takeTopLevelItem(0);
+    constexpr int LargeQueue = 200;
+    if (topLevelItemCount() - m_pendingRemovals <= LargeQueue) {
+        flushRemovals();
+        delete takeTopLevelItem(0);
+        return;
+    }
+    ++m_pendingRemovals;
+    if (!m_removalTimer) {
+        m_removalTimer = new QTimer(this);
+        m_removalTimer->setSingleShot(true);
+        m_removalTimer->setInterval(100);
+        connect(m_removalTimer, &QTimer::timeout, this, &TTransferQueueView::flushRemovals);
+    }
+    if (!m_removalTimer->isActive())
+        m_removalTimer->start();
+}
+
+void TTransferQueueView::flushRemovals()
+{
+    if (m_pendingRemovals == 0)
+        return;
+    const int count = qMin(m_pendingRemovals, topLevelItemCount());
+    m_pendingRemovals = 0;
+    if (m_removalTimer)
+        m_removalTimer->stop();
+    const QList<QTreeWidgetItem *> gone = [&] {
+        QList<QTreeWidgetItem *> items;
+        for (int i = 0; i < count; ++i)
+            items << topLevelItem(i);
+        return items;
+    }();
+    for (QTreeWidgetItem *item : gone)
+        delete item; // each leaves the list as it goes
+}
+
+void TTransferQueueView::clearItems()
+{
+    m_pendingRemovals = 0;
+    if (m_removalTimer)
+        m_removalTimer->stop();
+    clear();
 }

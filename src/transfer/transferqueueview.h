@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QIcon>
 #include <QTreeWidget>
 
+class QTimer;
 struct TransferItem;
 
 // The list of queued transfers under the remote list ("Source",
@@ -13,5 +15,17 @@ public:
     explicit TTransferQueueView(QWidget *parent = nullptr);
 
     void appendItem(const TransferItem &item);
+    // With thousands of lines pending, lines leave in batches ten times a
+    // second: every removal lays the whole list out again.
     void removeFirstItem();
+    void clearItems();
+
+private:
+    QIcon m_downIcon;
+    QIcon m_upIcon;
+    bool m_resizeQueued = false;
+    int m_pendingRemovals = 0;
+    QTimer *m_removalTimer = nullptr;
+
+    void flushRemovals();
 };

@@ -109,6 +109,10 @@ private Q_SLOTS:
             ParseCommandLine({"harbelune", "-platform", "xcb", "--help"}, false);
         QCOMPARE(help.action, CommandLine::Action::ShowHelp);
         QVERIFY(help.output.contains("ftp://"));
+        // Qt's word options are not taken for a run of short ones.
+        QCOMPARE(
+            ParseCommandLine({"harbelune", "-reverse", "-qwindowgeometry", "1x1"}, false).action,
+            CommandLine::Action::Run);
         // Without either, the first pass decides nothing.
         QCOMPARE(ParseCommandLine({"harbelune", "-platform", "xcb", "a.txt"}, false).action,
                  CommandLine::Action::Run);

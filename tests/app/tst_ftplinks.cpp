@@ -3,6 +3,8 @@
 #include "documents/documentmanager.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
+#include "ftp/certificatedialog.h"
+#include "ftp/ftpclient.h"
 #include "ftp/ftplink.h"
 #include "ftp/serverlog.h"
 #include "ftpserverfixture.h"
@@ -10,6 +12,7 @@
 #include "testenvironment.h"
 #include "ui/messagebox.h"
 #include "ui/tmydialog.h"
+#include "vsftpdfixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,8 +73,8 @@ private Q_SLOTS:
     void addressConnectsAsksPasswordAndOpensTheFile()
     {
         put("www/sub dir/page.html", "<p>from the server</p>\n");
-        const QString address = QStringLiteral("ftp://bob@127.0.0.1:%1/www/sub%20dir/page.html")
-                                    .arg(m_server->port());
+        const QString address =
+            QStringLiteral("ftp://bob@127.0.0.1:%1/www/sub%20dir/page.html").arg(m_server->port());
         TMainForm form({});
         form.setAddresses({link(address)}, {});
         TmyDialog::setNextResult(true, QStringLiteral("secret"));
@@ -129,12 +132,59 @@ private Q_SLOTS:
         QVERIFY(!m_server->receivedCommands().contains("RETR x.txt"));
     }
 
+    void secureAddressUsesTlsFromTheFirstByte()
+    {
+        QString why;
+        if (!VsftpdFixture::available(&why))
+            QSKIP(qPrintable("vsftpd cannot run here: " + why));
+        VsftpdFixture server;
+        server.setTls(VsftpdFixture::Tls::Implicit);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(server.writeFile("secure.html", "<p>over TLS</p>\n"));
+        const QString address = QStringLiteral("ftps://%1@127.0.0.1:%2/secure.html")
+                                    .arg(server.user())
+                                    .arg(server.port());
+        TMainForm form({});
+        form.setAddresses({link(address)}, {});
+        TmyDialog::setNextResult(true, server.password());
+        TCertificateDialog::setNextAnswer(TCertificateDialog::TrustOnce);
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(tabNamed(form, "secure.html"), 20000);
+        waitForOpener(form);
+        QVERIFY(form.FTP->isEncrypted());
+        QCOMPARE(tabNamed(form, "secure.html")->Editor->text(),
+                 QStringLiteral("<p>over TLS</p>\n"));
+        QVERIFY(!server.serverLog().contains("\"AUTH TLS\""));
+    }
+
+    void secureAddressNeverFallsBackToPlainFtp()
+    {
+        put("plain.html", "x\n");
+        // The fixture speaks plain FTP only: the TLS handshake fails and no
+        // command, least of all the password, goes out in the clear.
+        TMainForm form({});
+        form.setAddresses(
+            {link(
+                QStringLiteral("ftps://bob:secret@127.0.0.1:%1/plain.html").arg(m_server->port()))},
+            {});
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        form.show();
+        waitForOpener(form);
+        QVERIFY(!tabNamed(form, "plain.html"));
+        QVERIFY(!m_server->receivedCommands().contains("USER bob"));
+        QVERIFY(!m_server->receivedCommands().contains("PASS secret"));
+        QVERIFY(!form.log->toPlainText().contains("secret"));
+        while (MessageBox::pendingAnswers() > 0)
+            MessageBox::show(nullptr, QMessageBox::NoIcon, QString(), QString()); // drain
+    }
+
     void cancelledPasswordOpensNothing()
     {
         put("c.txt", "c\n");
         TMainForm form({});
-        form.setAddresses({link(QStringLiteral("ftp://bob@127.0.0.1:%1/c.txt").arg(m_server->port()))},
-                          {});
+        form.setAddresses(
+            {link(QStringLiteral("ftp://bob@127.0.0.1:%1/c.txt").arg(m_server->port()))}, {});
         TmyDialog::setNextResult(false);
         MessageBox::setNextAnswer(QMessageBox::Ok);
         form.show();

@@ -229,7 +229,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         TStatusBar *bar = form.StatusBar;
         QCOMPARE(bar->panelWidth(3), 100);
-        QCOMPARE(bar->panelWidth(2), form.width() - bar->panelWidth(0) - bar->panelWidth(1) - 410);
+        QCOMPARE(bar->panelWidth(2), form.width() - bar->panelWidth(0) - bar->panelWidth(1) - 410 -
+                                         bar->documentFormatWidth());
         bar->setPanelTextGrowing(0, "Connected and a lot more text than fits");
         QVERIFY(bar->panelWidth(0) > 60);
         const int grown = bar->panelWidth(0);

@@ -50,7 +50,8 @@ struct DocumentRig
     QStringList log;
     QStringList errors;
     QString statusText;
-    QString caret; // status panel 1
+    QString caret;  // status panel 1
+    QString format; // the document format panel
     // A box nobody answered would hang the test: the guard closes it, and
     // the test's cleanup fails on every box listed here.
     QTimer modalGuard;
@@ -68,6 +69,7 @@ struct DocumentRig
         hooks.showStatusText = [this](const QString &s) { statusText = s; };
         hooks.showCaretText = [this](const QString &s) { caret = s; };
         hooks.reconnect = std::move(reconnect);
+        hooks.showDocumentFormat = [this](const QString &s) { format = s; };
         docs = std::make_unique<DocumentManager>(pages, &ftp, &state, &site, &window, hooks);
         window.show();
         QObject::connect(&modalGuard, &QTimer::timeout, [this] {

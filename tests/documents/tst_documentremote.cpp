@@ -215,6 +215,7 @@ void TestDocumentRemote::byteExactRoundTrip_data()
     QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80\x81\x9D\r\n");
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF"
                                                   "caf\xC3\xA9\r\n");
+    QTest::newRow("UTF-8 with stray bytes") << QByteArray("Gr\xC3\xBC\xDF\x65 \x80\r\n");
 }
 
 void TestDocumentRemote::byteExactRoundTrip()

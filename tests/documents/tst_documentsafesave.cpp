@@ -26,6 +26,7 @@ enum Scenario {
     ChangedCancel,
     ChangedOverwrite,
     ChangedCompare,
+    ChangedSizeTimeServer,
     Deleted,
     NoFactsWithListing,
     NoFactsNoListing,
@@ -62,6 +63,7 @@ private slots:
     void save();
     void compareOpensServerCopyReadOnly();
     void noFingerprintLogsOneLine();
+    void declinedTypingIsNotOffered();
 
 private:
     void makeRig(bool withReconnect);
@@ -246,6 +248,8 @@ void TestDocumentSafeSave::save_data()
         << int(ChangedOverwrite) << Edited << false << 1 << false;
     QTest::newRow("changed by another client, Compare")
         << int(ChangedCompare) << Theirs << true << 0 << true;
+    QTest::newRow("changed on a server with SIZE and MDTM only, Cancel")
+        << int(ChangedSizeTimeServer) << Theirs << true << 0 << true;
     QTest::newRow("deleted on the server, Overwrite")
         << int(Deleted) << Edited << false << 1 << false;
     QTest::newRow("no MLST/SIZE/MDTM: the listing's size and date")
@@ -288,6 +292,8 @@ void TestDocumentSafeSave::save()
     const QString name = cgi ? "run.cgi" : "page.html";
     const QByteArray wireName = name.toUtf8();
     put(name, Original, cgi ? 0755 : 0644);
+    if (scenario == ChangedSizeTimeServer)
+        server.setFaults(QJsonObject{{"hide", QJsonArray{"MLST", "MLSD"}}});
     if (scenario == NoFactsWithListing || scenario == NoFactsNoListing)
         server.setFaults(QJsonObject{{"hide", QJsonArray{"MLST", "MLSD", "SIZE", "MDTM"}}});
     if (scenario == ChmodRefused)
@@ -315,7 +321,8 @@ void TestDocumentSafeSave::save()
     switch (scenario) {
     case ChangedCancel:
     case ChangedOverwrite:
-    case ChangedCompare: {
+    case ChangedCompare:
+    case ChangedSizeTimeServer: {
         put(name, Theirs);
         // Another client's write, a minute later than the one read.
         struct utimbuf times;
@@ -509,6 +516,22 @@ void TestDocumentSafeSave::noFingerprintLogsOneLine()
     QVERIFY(saveAndWait(tab));
     QCOMPARE(serverFile("page.html"), Edited);
     QCOMPARE(rig->log.filter("check for changes by others was not possible").size(), 1);
+}
+
+void TestDocumentSafeSave::declinedTypingIsNotOffered()
+{
+    put("page.html", Original);
+    makeRig(false);
+    QVERIFY(login());
+    TMyTab *tab = openEdited("page.html");
+    QVERIFY(tab);
+    rig->docs->setJournalInterval(100);
+    QTRY_COMPARE_WITH_TIMEOUT(UnsentStore::list().size(), 1, 5000);
+    // Quit, and No to "Save changes": the user let the typing go.
+    MessageBox::setNextAnswer(QMessageBox::No);
+    QVERIFY(rig->docs->AskSaveChangesForClose());
+    QCOMPARE(UnsentStore::list().size(), 0);
+    QCOMPARE(serverFile("page.html"), Original);
 }
 
 HB_TEST_MAIN(TestDocumentSafeSave, QApplication)

@@ -16,3 +16,5 @@ hb_add_test(tst_sessionwidgets SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sessionwidg
     ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h LIBS harbelune_widgets)
 hb_add_test(tst_sessionreconnect SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sessionreconnect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h LIBS harbelune_widgets)
+hb_add_test(tst_sessionvsftpd SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sessionvsftpd.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h LIBS harbelune_widgets)

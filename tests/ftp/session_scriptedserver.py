@@ -14,6 +14,7 @@ is appended to --log, and "CONNECT" for each new connection. Users: any name wit
 --greet-421-after N  connections after the Nth are greeted that way.
 --noop-421           the first NOOP is answered "421 Timeout." and the
                      connection closed.
+--windows            SYST names Windows_NT and FEAT offers MLST.
 --slow-size BYTES, --slow-seconds S  RETR of any file sends BYTES bytes spread
                      over S seconds (passive mode only).
 """
@@ -91,7 +92,9 @@ class Handler(socketserver.StreamRequestHandler):
                 self.cwd = arg if arg.startswith("/") else self.cwd.rstrip("/") + "/" + arg
                 self.reply("250 Directory changed.")
             elif cmd == "SYST":
-                self.reply("215 UNIX Type: L8")
+                self.reply("215 Windows_NT" if ARGS.windows else "215 UNIX Type: L8")
+            elif cmd == "FEAT" and ARGS.windows:
+                self.reply("211-Features:\r\n MLST type*;size*;modify*;\r\n211 End")
             elif cmd == "TYPE":
                 self.reply("200 Type set.")
             elif cmd == "NOOP":
@@ -171,6 +174,7 @@ def main():
     parser.add_argument("--greet-421", action="store_true")
     parser.add_argument("--greet-421-after", type=int, default=0)
     parser.add_argument("--drop-all", action="store_true")
+    parser.add_argument("--windows", action="store_true")
     parser.add_argument("--slow-size", type=int, default=100 * 1024)
     parser.add_argument("--slow-seconds", type=float, default=3.0)
     ARGS = parser.parse_args()

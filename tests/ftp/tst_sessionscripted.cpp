@@ -35,6 +35,7 @@ private Q_SLOTS:
     void failedReconnectNeverLoops();
     void reconnectRefusedAsksForPassword();
     void refusedWith421DoesNotRetry();
+    void windowsSystemFromSystReply();
     void keepAliveAfterIdleTime();
     void progressPanelsAndNoKeepAliveDuringDownload();
     void abortDuringDownload();
@@ -206,6 +207,23 @@ void TestSessionScripted::reconnectRefusedAsksForPassword()
     QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password:"));
     QTest::qWait(300);
     QCOMPARE(countOf(server.receivedCommands(), "CONNECT"), 2);
+}
+
+// A server with machine listings is asked its system at login: toward a
+// Windows server the text list goes ASCII, everything else binary.
+void TestSessionScripted::windowsSystemFromSystReply()
+{
+    ScriptedServer server;
+    QVERIFY(server.start({QStringLiteral("--windows")}));
+    SessionHarness h(server.port());
+    QVERIFY(login(h));
+    QCOMPARE(countOf(server.receivedCommands(), "SYST"), 1);
+    QVERIFY(!h.state.ServerIsWindows); // no listing has said so
+    QVERIFY(!h.session->IsBinaryTransfer(QStringLiteral("index.html")));
+    QVERIFY(h.session->IsBinaryTransfer(QStringLiteral("font.woff2")));
+    // The menu's choice still wins.
+    h.session->mSysUNIX->setChecked(true);
+    QVERIFY(h.session->IsBinaryTransfer(QStringLiteral("index.html")));
 }
 
 void TestSessionScripted::refusedWith421DoesNotRetry()

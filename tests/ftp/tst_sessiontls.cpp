@@ -30,6 +30,7 @@ private Q_SLOTS:
     void requiredTlsRefusedIsClear();
     void implicitSiteConnects();
     void dialogShowsCertificate();
+    void requiredEncryptionWinsOverDefault();
 
 private:
     static bool waitConnected(SessionHarness &h, int ms = 15000);
@@ -274,6 +275,34 @@ void TestSessionTls::dialogShowsCertificate()
     QCOMPARE(dialog.ask(), TCertificateDialog::TrustAlways);
     QTimer::singleShot(0, dialog.btnCancel, &QPushButton::click);
     QCOMPARE(dialog.ask(), TCertificateDialog::Cancel);
+}
+
+void TestSessionTls::requiredEncryptionWinsOverDefault()
+{
+    // An ftps:// address: the quick connect (no profile) uses implicit TLS.
+    if (!requireVsftpd())
+        QSKIP("vsftpd cannot run here");
+    VsftpdFixture server;
+    server.setTls(VsftpdFixture::Tls::Implicit);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SessionHarness h(server.port());
+    h.session->requireEncryption(server.host(), FtpEncryption::Implicit);
+    TCertificateDialog::setNextAnswer(TCertificateDialog::TrustOnce);
+    h.setFields(server.host(), server.user());
+    h.session->setPassword(server.password());
+    h.session->mConnectClick();
+    QVERIFY2(waitConnected(h), qPrintable(h.logText()));
+    QVERIFY(h.ftp.isEncrypted());
+    QCOMPARE(h.ftp.encryption(), FtpEncryption::Implicit);
+    // Another host is no longer bound to it.
+    h.session->mDisconnect->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 10000);
+    h.setFields(QStringLiteral("localhost"), server.user());
+    h.session->setPassword(server.password());
+    h.session->mConnectClick();
+    QVERIFY(waitIdle(h));
+    QCOMPARE(h.ftp.encryption(), DefaultFtpEncryption);
+    h.ftp.AbortSession();
 }
 
 HB_TEST_MAIN(TestSessionTls, QApplication)

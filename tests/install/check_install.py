@@ -79,6 +79,14 @@ def main():
                       env=dict(os.environ, QT_QPA_PLATFORM="", DISPLAY="", WAYLAND_DISPLAY=""))
         if not version.startswith("Harbelune "):
             sys.exit("FAILED: --version printed %r" % version)
+        no_display = dict(os.environ, QT_QPA_PLATFORM="", DISPLAY="", WAYLAND_DISPLAY="")
+        if "ftp://" not in run(os.path.join(root, "bin/harbelune"), "--help", env=no_display):
+            sys.exit("FAILED: --help does not describe ftp:// addresses")
+        wrong = subprocess.run([os.path.join(root, "bin/harbelune"), "--no-such-option"],
+                               capture_output=True, text=True,
+                               env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), timeout=30)
+        if wrong.returncode != 2 or "no-such-option" not in wrong.stderr:
+            sys.exit("FAILED: an unknown option gave %d: %s" % (wrong.returncode, wrong.stderr))
     print("installed tree complete and valid")
 
 

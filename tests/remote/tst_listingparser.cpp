@@ -43,6 +43,7 @@ private Q_SLOTS:
     void mlsdLine();
     void mlsdListing();
     void mlsdFromRealServer();
+    void mlsdTimesFollowTheLocalZone();
     void lineEnds_data();
     void lineEnds();
     void detectFormat_data();
@@ -398,6 +399,20 @@ void TestListingParser::unixShapes_data()
              "-rw-r--r-- 1 anna staff 10 5\xec\x9b\x94 2\xec\x9d\xbc 08:00 x", "x", F, "10", "10",
              "02.05.2026 08:00", rw, "anna", "staff");
 
+    entryRow("CJK date in one field",
+             "-rw-r--r-- 1 anna staff 10 2011\xe5\xb9\xb4"
+             "10\xe6\x9c\x88"
+             "19\xe6\x97\xa5 x",
+             "x", F, "10", "10", "19.10.2011 00:00", rw, "anna", "staff");
+    entryRow("CJK month and day in one field, time",
+             "-rw-r--r-- 1 anna staff 10 3\xe6\x9c\x88"
+             "8\xe6\x97\xa5 09:30 x",
+             "x", F, "10", "10", "08.03.2026 09:30", rw, "anna", "staff");
+    entryRow("Korean year, month, day",
+             "-rw-r--r-- 1 anna staff 10 2011\xeb\x85\x84 10\xec\x9b\x94 "
+             "19\xec\x9d\xbc x",
+             "x", F, "10", "10", "19.10.2011 00:00", rw, "anna", "staff");
+
     // Owner and group columns.
     entryRow("group with a blank", "-rw-r--r-- 1 anna Domain Users 300 Jan 10 12:00 a.txt", "a.txt",
              F, "300", "300", "10.01.2026 12:00", rw, "anna", "Domain Users");
@@ -466,6 +481,11 @@ void TestListingParser::unixShapes_data()
              "0", "0", "04.01.2026 12:00", "a-rw-rw-rw-", "glenda", "sys");
     entryRow("Plan 9 folder", "d-rwxrwxr-x M 9 glenda sys 0 Jan  4 12:00 lib", "lib", D, "0", "0",
              "04.01.2026 12:00", "d-rwxrwxr-x", "glenda", "sys");
+    entryRow("NetWare folder", "d [R----F--] supervisor            512       Jan 16 18:53    login",
+             "login", D, "512", "512", "16.01.2026 18:53", "d [R----F--]", "supervisor", "");
+    entryRow("NetWare file", "- [RWCEAFMS] rhesus             214059       Oct 20 15:27    cx.exe",
+             "cx.exe", F, "214059", "209 KB", "20.10.2025 15:27", "- [RWCEAFMS]", "rhesus", "",
+             QString(), 10);
     entryRow("ACL mark after the permissions", "-rw-r--r--+ 1 anna staff 3 Jan 10 12:00 a.txt",
              "a.txt", F, "3", "3", "10.01.2026 12:00", "-rw-r--r--+", "anna", "staff");
 
@@ -831,6 +851,28 @@ void TestListingParser::mlsdFromRealServer()
     send("QUIT");
 }
 
+// MLSD times are UTC; the list shows them in the local zone, across its
+// daylight-saving changes (ctest runs this once more in Europe/Berlin).
+void TestListingParser::mlsdTimesFollowTheLocalZone()
+{
+    QByteArray data;
+    QList<QDateTime> utcTimes;
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    for (int i = 0; i < 30000; ++i) {
+        const QDateTime utc = start.addSecs(qint64(i) * 37 * 60);
+        utcTimes.append(utc);
+        data +=
+            "type=file;size=1;modify=" + utc.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+            "; f" + QByteArray::number(i) + "\r\n";
+    }
+    const ListingParser::Result r = ListingParser::Parse(data, options());
+    QCOMPARE(r.entries.size(), utcTimes.size());
+    for (int i = 0; i < utcTimes.size(); ++i) {
+        const QDateTime local = utcTimes.at(i).toLocalTime();
+        QCOMPARE(r.entries.at(i).Time, QDateTime(local.date(), local.time(), Qt::UTC));
+    }
+}
+
 void TestListingParser::lineEnds_data()
 {
     QTest::addColumn<QByteArray>("data");
@@ -918,6 +960,9 @@ void TestListingParser::linesAreReadOnlyToTheirEnd()
 {
     const QByteArray tail = " ZZTAIL -> ZZTARGET 99 Jan 1 12:00 ZZNAME";
     const QList<QByteArray> lines = {"-rw-r--r-- 1 a b 100 Jan 10 12:00",
+                                     "type=file;size=1;",
+                                     "-rw-r--r-- 1 a b 100 Oct 08, 2002 09:47",
+                                     "crw-r--r-- 1 a b 1, 3 Jan 10 2020",
                                      "-rw-r--r-- 1 a b 100 Jan 10",
                                      "lrwxrwxrwx 1 a b 1 Jan 10 12:00 x ->",
                                      "drwxr-xr-x   folder",
@@ -927,7 +972,8 @@ void TestListingParser::linesAreReadOnlyToTheirEnd()
         const QByteArray buffer = line + tail;
         const QByteArrayView view(buffer.constData(), line.size());
         for (const auto &e : {ListingParser::ParseUnixLine(view, options()),
-                              ListingParser::ParseWindowsLine(view, options())}) {
+                              ListingParser::ParseWindowsLine(view, options()),
+                              ListingParser::ParseMlsdLine(view, options())}) {
             if (!e)
                 continue;
             const QString all =
@@ -936,8 +982,8 @@ void TestListingParser::linesAreReadOnlyToTheirEnd()
         }
     }
     QRandomGenerator rng(20261220);
-    const char alphabet[] = "drwx-l 0123456789:JanMaiDez<DIR>->.\t\xe9\xc3";
-    for (int i = 0; i < 20000; ++i) {
+    const char alphabet[] = "drwx-l 0123456789:JanMaiDez<DIR>->.,\t\xe9\xc3\xe6\x9c\x88type=;size";
+    for (int i = 0; i < 60000; ++i) {
         QByteArray line;
         const int n = int(rng.bounded(60));
         for (int k = 0; k < n; ++k)
@@ -945,7 +991,8 @@ void TestListingParser::linesAreReadOnlyToTheirEnd()
         const QByteArray buffer = line + tail;
         const QByteArrayView view(buffer.constData(), line.size());
         for (const auto &e : {ListingParser::ParseUnixLine(view, options()),
-                              ListingParser::ParseWindowsLine(view, options())}) {
+                              ListingParser::ParseWindowsLine(view, options()),
+                              ListingParser::ParseMlsdLine(view, options())}) {
             if (e)
                 QVERIFY(!QString(e->Name + e->LinkTarget).contains(QLatin1String("ZZ")));
         }

@@ -260,6 +260,19 @@ void TestSiteKeyring::untickingSavePasswordForgets()
              QString());
     QCOMPARE(storedValue(QStringLiteral("Forgotten"), QStringLiteral("PasswordInKeyring")).toInt(),
              0);
+
+    // A new profile of the same name without a saved password clears it too.
+    fill(dlg, QStringLiteral("Forgotten"), QStringLiteral("ftp.example.org"),
+         QStringLiteral("webmaster"), QStringLiteral("again"));
+    dlg.SaveBtnClick();
+    m_keyring.lookup(service(), QStringLiteral("Forgotten"), &found);
+    QVERIFY(found);
+    fill(dlg, QStringLiteral("Forgotten"), QStringLiteral("ftp.example.org"),
+         QStringLiteral("webmaster"), QStringLiteral("not kept"));
+    dlg.savePW->setChecked(false);
+    dlg.SaveBtnClick();
+    m_keyring.lookup(service(), QStringLiteral("Forgotten"), &found);
+    QVERIFY(!found);
 }
 
 void TestSiteKeyring::deleteForgets()

@@ -1,3 +1,4 @@
+#include "app/mainform.h"
 #include "app/statusbar.h"
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
@@ -33,6 +34,7 @@ private slots:
     void init();
     void fallsBackToScrambledOnce();
     void connectLogsInWithOneLine();
+    void windowLogsTheLine();
 
 private:
 #ifdef HB_HUNG_BUS
@@ -183,6 +185,22 @@ void TestSiteKeyringMissing::connectLogsInWithOneLine()
     QTRY_VERIFY_WITH_TIMEOUT(state.Connected, 10000);
     QVERIFY(server.receivedCommands().contains("PASS secret"));
     QVERIFY2(log.toPlainText().count(Notice) == 1, qPrintable(log.toPlainText()));
+}
+
+void TestSiteKeyringMissing::windowLogsTheLine()
+{
+    TMainForm form({});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TSiteManager &sites = *form.SiteManager;
+    sites.passwords().keyring().setTimeoutMs(TimeoutMs);
+    fill(sites, QStringLiteral("From the window"), QStringLiteral("ftp.example.org"),
+         QStringLiteral("webmaster"), QStringLiteral("pw"));
+    sites.SaveBtnClick();
+    fill(sites, QStringLiteral("Another"), QStringLiteral("ftp.example.net"),
+         QStringLiteral("webmaster"), QStringLiteral("pw"));
+    sites.SaveBtnClick();
+    QVERIFY2(form.log->toPlainText().count(Notice) == 1, qPrintable(form.log->toPlainText()));
 }
 
 HB_TEST_MAIN(TestSiteKeyringMissing, QApplication)

@@ -22,6 +22,7 @@ private slots:
     void nameWithSeparatorsIsOneGroup();
     void oldAccount();
     void passwordKeySetting();
+    void keyringMarkKeepsNoPassword();
 };
 
 namespace {
@@ -220,6 +221,28 @@ void TestSiteStore::passwordKeySetting()
 
     OpenSettingsFile()->setValue(QStringLiteral("Misc/PasswordKey"), QString());
     QCOMPARE(SiteStore::PasswordKey(), DefaultPasswordKey());
+}
+
+void TestSiteStore::keyringMarkKeepsNoPassword()
+{
+    TSite site = sampleSite(QStringLiteral("In keyring"));
+    site.PasswordInKeyring = true;
+    QVERIFY(SiteStore::StoreSite(site));
+    const auto settings = OpenSettingsFile();
+    settings->beginGroup(QStringLiteral("Sites/In keyring"));
+    QCOMPARE(settings->value(QStringLiteral("Password")).toString(), QString());
+    QCOMPARE(settings->value(QStringLiteral("PasswordInKeyring")).toString(), QStringLiteral("1"));
+    settings->endGroup();
+
+    const QList<TSite> loaded = SiteStore::LoadSites();
+    QCOMPARE(loaded.size(), 1);
+    QVERIFY(loaded.first().PasswordInKeyring);
+    QCOMPARE(loaded.first().Password, QString()); // the keyring is asked when it is shown
+
+    // Without a saved password the mark means nothing.
+    site.SavePw = false;
+    QVERIFY(SiteStore::StoreSite(site));
+    QVERIFY(!SiteStore::LoadSites().first().PasswordInKeyring);
 }
 
 HB_TEST_MAIN(TestSiteStore, QCoreApplication)

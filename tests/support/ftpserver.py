@@ -67,19 +67,6 @@ def tls_handler(args, base):
 # ---- end of TLS --------------------------------------------------------------
 
 
-# ---- IPv6 ------------------------------------------------------------------
-
-def add_ipv6_arguments(parser):
-    # Listen on ::1 instead of 127.0.0.1 (EPSV and EPRT then carry the data
-    # connections).
-    parser.add_argument("--ipv6", action="store_true")
-
-
-def listen_address(args):
-    return ("::1", 0) if args.ipv6 else ("127.0.0.1", 0)
-
-
-# ---- end of IPv6 -------------------------------------------------------------
 # ---- Scripted faults (--fault-file) -----------------------------------------
 # The file holds one JSON object, read again before every command, so a test
 # changes the server's behaviour between steps without restarting it:
@@ -199,6 +186,20 @@ def with_faults(base, fault_file):
             return super().ftp_SITE_CHMOD(path, mode)
 
     return FaultyHandler
+
+# ---- IPv6 ------------------------------------------------------------------
+
+def add_ipv6_arguments(parser):
+    # Listen on ::1 instead of 127.0.0.1 (EPSV and EPRT then carry the data
+    # connections).
+    parser.add_argument("--ipv6", action="store_true")
+
+
+def listen_address(args):
+    return ("::1", 0) if args.ipv6 else ("127.0.0.1", 0)
+
+
+# ---- end of IPv6 -------------------------------------------------------------
 
 
 def main():

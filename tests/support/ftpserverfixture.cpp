@@ -88,9 +88,9 @@ bool FtpServerFixture::start()
     }
     if (m_idleTimeout > 0)
         args << QStringLiteral("--idle-timeout") << QString::number(m_idleTimeout);
+    args << QStringLiteral("--fault-file") << faultFilePath(m_dir);
     if (m_ipv6)
         args << QStringLiteral("--ipv6");
-    args << QStringLiteral("--fault-file") << faultFilePath(m_dir);
     m_stderr.clear();
     m_port = PythonServer::start(m_process, script, args, &m_error);
     if (m_port == 0)

@@ -7,12 +7,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
 
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <functional>
@@ -121,6 +123,29 @@ QList<qint64> descendantsOf(qint64 pid)
     return result;
 }
 
+// Users of fixtures whose test process is gone (killed before its
+// destructor ran) are removed; their names carry that process's id.
+void removeStaleUsers()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QFile accounts(QStringLiteral("/etc/passwd"));
+    if (!accounts.open(QIODevice::ReadOnly))
+        return;
+    static const QRegularExpression name(QStringLiteral("^hbftp(\\d+)x\\d+$"));
+    const QList<QByteArray> lines = accounts.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QString user = QString::fromLatin1(line.left(line.indexOf(':')));
+        const QRegularExpressionMatch m = name.match(user);
+        if (!m.hasMatch() || QFile::exists(QStringLiteral("/proc/") + m.captured(1)))
+            continue;
+        QString ignored;
+        run(QStringLiteral("userdel"), {user}, &ignored);
+    }
+}
+
 } // namespace
 
 VsftpdFixture::VsftpdFixture(const QString &parentFolder)
@@ -171,6 +196,7 @@ bool VsftpdFixture::createUser()
 {
     if (!m_user.isEmpty())
         return true;
+    removeStaleUsers();
     const QString name = QStringLiteral("hbftp%1x%2")
                              .arg(QCoreApplication::applicationPid())
                              .arg(QRandomGenerator::system()->bounded(100000));
@@ -301,6 +327,8 @@ bool VsftpdFixture::start()
     m_process.setProgram(QLatin1String(VsftpdPath));
     m_process.setArguments({m_dir.filePath(QStringLiteral("vsftpd.conf"))});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    // The server ends with the test process, even one that is killed.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_process.start();
     if (!m_process.waitForStarted(5000)) {
         m_error = QStringLiteral("cannot start vsftpd: ") + m_process.errorString();

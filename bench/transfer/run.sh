@@ -1,0 +1,158 @@
+#!/bin/bash
+# Folder transfers of 2,000 small files (4 KiB each, three levels deep) over
+# one connection: Harbelune's queue beside lftp mirror and curl, same tree,
+# same run, against pyftpdlib and (as root) vsftpd.
+#
+#   bench/transfer/run.sh [BUILD_DIR]
+#
+# Everything lives in a temporary folder that is removed at the end, together
+# with the throwaway vsftpd user.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../../build}
+bench=$build/bench/transfer/folder_transfer_bench
+[ -x "$bench" ] || { echo "build the folder_transfer_bench target first ($bench)" >&2; exit 1; }
+for tool in curl lftp; do
+    command -v $tool >/dev/null || { echo "$tool is missing" >&2; exit 1; }
+done
+
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+base=/tmp
+[ -d /dev/shm ] && base=/dev/shm
+work=$(mktemp -d "$base/hb-folderbench.XXXXXX")
+chmod 755 "$work"
+user=""
+server_pid=""
+
+cleanup() {
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+    [ -n "$user" ] && userdel "$user" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() {
+    /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
+}
+
+# 10 folders x 10 subfolders x 20 files = 2,000 files of 4 KiB.
+tree=$work/tree
+for a in $(seq -w 0 9); do
+    for b in $(seq -w 0 9); do
+        mkdir -p "$tree/d$a/s$b"
+        for c in $(seq -w 0 19); do
+            head -c 4096 /dev/urandom > "$tree/d$a/s$b/f$c.bin"
+        done
+    done
+done
+files=$(find "$tree" -type f | wc -l)
+password=bench-$RANDOM-$RANDOM
+
+wait_port() {
+    for _ in $(seq 50); do
+        (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+rate() { # label seconds
+    awk -v l="$1" -v s="$2" -v n="$files" 'BEGIN { printf "%-18s %5d files %7.2f s %8.0f files/s\n", l, n, s, n / s }'
+}
+
+timed() { # label command...
+    local label=$1; shift
+    local start end
+    start=$(date +%s.%N)
+    "$@" > "$work/tool.log" 2>&1 || { echo "$label failed:"; tail -5 "$work/tool.log"; return 0; }
+    end=$(date +%s.%N)
+    rate "$label" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')"
+}
+
+check_same() { # copy
+    if diff -r "$tree" "$1" > /dev/null; then echo "  (same bytes and structure)"; else echo "  DIFFERENT: $1"; fi
+}
+
+run_all() { # home port user
+    local home=$1 port=$2 ftp_user=$3
+    local url=ftp://127.0.0.1:$port
+    printf 'user = "%s:%s"\n' "$ftp_user" "$password" > "$work/curl.conf"
+    chmod 600 "$work/curl.conf"
+
+    # Harbelune: upload as "hb", then download it again.
+    "$bench" "$port" "$ftp_user" "$password" "$tree" hb "$work/hb-down" || echo "harbelune run failed"
+    check_same "$work/hb-down/hb"
+
+    # lftp, one connection each way.
+    local lftp_set="set ftp:passive-mode on; set net:connection-limit 1; set cmd:fail-exit yes"
+    timed "lftp mirror -R" lftp -u "$ftp_user,$password" -p "$port" \
+        -e "$lftp_set; mirror -R --parallel=1 $tree lftp; quit" 127.0.0.1
+    timed "lftp mirror" lftp -u "$ftp_user,$password" -p "$port" \
+        -e "$lftp_set; mirror --parallel=1 lftp $work/lftp-down; quit" 127.0.0.1
+    check_same "$work/lftp-down"
+
+    # curl: one process, one connection, every file on its command line.
+    local up=() down=()
+    while IFS= read -r f; do
+        rel=${f#$tree/}
+        up+=(-T "$f" "$url/curl/$rel")
+        down+=("$url/curl/$rel" -o "$work/curl-down/$rel")
+    done < <(find "$tree" -type f | sort)
+    timed "curl upload" curl -s -S -K "$work/curl.conf" --ftp-create-dirs "${up[@]}"
+    timed "curl download" curl -s -S -K "$work/curl.conf" --create-dirs "${down[@]}"
+    check_same "$work/curl-down"
+    rm -rf "$work/hb-down" "$work/lftp-down" "$work/curl-down" "$home/hb" "$home/lftp" "$home/curl"
+}
+
+echo "tree: $files files of 4 KiB in $(find "$tree" -type d | wc -l) folders; $(curl --version | head -1 | cut -d' ' -f1-2); $(lftp --version | head -1)"
+
+# pyftpdlib, the test server.
+mkdir -p "$work/pyhome"
+coproc PYFTPD { exec /usr/bin/python3 "$here/../../tests/support/ftpserver.py" \
+    --root "$work/pyhome" --user "bench:$password" --no-anonymous; }
+server_pid=$PYFTPD_PID
+read -r _ port <&"${PYFTPD[0]}"
+wait_port "$port"
+echo "== pyftpdlib $(/usr/bin/python3 -c 'import pyftpdlib; print(pyftpdlib.__ver__)')"
+run_all "$work/pyhome" "$port" bench
+kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null || true
+server_pid=""
+
+if [ "$(id -u)" = 0 ] && command -v vsftpd >/dev/null; then
+    user=hbbench$$
+    mkdir -p "$work/vhome" "$work/empty"
+    useradd -M -d "$work/vhome" -s /bin/bash "$user"
+    echo "$user:$password" | chpasswd
+    chown -R "$user" "$work/vhome"
+    port=$(free_port)
+    cat > "$work/vsftpd.conf" <<CONF
+listen=YES
+listen_ipv6=NO
+listen_address=127.0.0.1
+listen_port=$port
+background=NO
+seccomp_sandbox=NO
+isolate=NO
+isolate_network=NO
+anonymous_enable=NO
+local_enable=YES
+write_enable=YES
+local_umask=022
+pasv_enable=YES
+pasv_address=127.0.0.1
+pam_service_name=vsftpd
+secure_chroot_dir=$work/empty
+xferlog_enable=NO
+dirmessage_enable=NO
+max_per_ip=0
+max_clients=0
+CONF
+    vsftpd "$work/vsftpd.conf" &
+    server_pid=$!
+    wait_port "$port"
+    echo "== vsftpd $(dpkg-query -W -f='${Version}' vsftpd 2>/dev/null || true)"
+    run_all "$work/vhome" "$port" "$user"
+else
+    echo "(vsftpd needs root: skipped)"
+fi

@@ -1,0 +1,147 @@
+// Windows (DOS) listing lines: "01-15-03  10:30AM       <DIR>          images".
+
+#include "remote/listingsupport.h"
+
+namespace ListingParser::ListingSupport {
+
+namespace {
+
+// "01-15-03", "01-15-2003", "2003-01-15" (also with "/" or ".").
+bool readWindowsDate(QByteArrayView f, QDate *date)
+{
+    int n[3] = {0, 0, 0};
+    qsizetype len[3] = {0, 0, 0};
+    int part = 0;
+    char sep = 0;
+    for (const char c : f) {
+        if (c >= '0' && c <= '9') {
+            if (++len[part] > 4)
+                return false;
+            n[part] = n[part] * 10 + (c - '0');
+        } else if ((c == '-' || c == '/' || c == '.') && part < 2 && len[part] > 0 &&
+                   (!sep || sep == c)) {
+            sep = c;
+            ++part;
+        } else {
+            return false;
+        }
+    }
+    if (part != 2 || len[2] == 0)
+        return false;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (len[0] == 4 && len[1] <= 2 && len[2] <= 2) {
+        year = n[0];
+        month = n[1];
+        day = n[2];
+    } else if (len[0] <= 2 && len[1] <= 2 && (len[2] == 2 || len[2] == 4)) {
+        month = n[0];
+        day = n[1];
+        year = len[2] == 4 ? n[2] : (n[2] < 70 ? 2000 + n[2] : 1900 + n[2]);
+    } else {
+        return false;
+    }
+    *date = QDate(year, month, day);
+    return date->isValid();
+}
+
+// "10:30AM", "10:30PM", "22:30", "10:30:15"; ampm is a separate "AM"/"PM".
+bool readWindowsTime(QByteArrayView f, QByteArrayView ampm, QTime *time)
+{
+    int suffix = 0; // 1 AM, 2 PM
+    auto readSuffix = [&suffix](QByteArrayView s) {
+        if (s.size() != 2 || (s[1] != 'M' && s[1] != 'm'))
+            return false;
+        if (s[0] == 'A' || s[0] == 'a')
+            suffix = 1;
+        else if (s[0] == 'P' || s[0] == 'p')
+            suffix = 2;
+        return suffix != 0;
+    };
+    if (f.size() > 2 && !(f.back() >= '0' && f.back() <= '9')) {
+        if (!readSuffix(f.last(2)))
+            return false;
+        f.chop(2);
+    } else if (!ampm.isEmpty() && !readSuffix(ampm)) {
+        return false;
+    }
+    int n[3] = {0, 0, 0};
+    qsizetype len[3] = {0, 0, 0};
+    int part = 0;
+    for (const char c : f) {
+        if (c >= '0' && c <= '9') {
+            if (++len[part] > 2)
+                return false;
+            n[part] = n[part] * 10 + (c - '0');
+        } else if (c == ':' && part < 2 && len[part] > 0) {
+            ++part;
+        } else {
+            return false;
+        }
+    }
+    if (part == 0 || len[part] != 2 || (part == 2 && len[1] != 2))
+        return false;
+    int hour = n[0];
+    if (suffix) {
+        if (hour < 1 || hour > 12)
+            return false;
+        hour = hour % 12 + (suffix == 2 ? 12 : 0);
+    }
+    *time = QTime(hour, n[1], part == 2 ? n[2] : 0);
+    return time->isValid();
+}
+
+} // namespace
+
+std::optional<RemoteEntry> ParseWindows(QByteArrayView line, const Options &options,
+                                        LineCaches &caches)
+{
+    Field fields[5];
+    const int count = SplitFields(line, 0, fields, 5);
+    if (count < 4)
+        return std::nullopt;
+    int sizeAt = 2;
+    QByteArrayView ampm;
+    const QByteArrayView third = Slice(line, fields[2]);
+    if (third.size() == 2 && (third[1] == 'M' || third[1] == 'm') && count >= 5) {
+        ampm = third;
+        sizeAt = 3;
+    }
+    QDate date;
+    QTime time;
+    if (!readWindowsDate(Slice(line, fields[0]), &date) ||
+        !readWindowsTime(Slice(line, fields[1]), ampm, &time))
+        return std::nullopt;
+    const QByteArrayView sizeField = Slice(line, fields[sizeAt]);
+    const bool dirField = sizeField == QByteArrayView("<DIR>");
+    qint64 size = 0;
+    qsizetype glued = 0;
+    if (!dirField && (!ReadSize(sizeField, &size, &glued) || glued ||
+                      !(sizeField.back() >= '0' && sizeField.back() <= '9')))
+        return std::nullopt;
+    const QByteArrayView name = line.sliced(fields[sizeAt + 1].begin);
+    if (isBlankName(name))
+        return std::nullopt;
+
+    RemoteEntry e;
+    e.RawName = name.toByteArray();
+    e.Name = decode(name, &e.NameIsUtf8);
+    e.RawSize = QString::number(size);
+    e.SizeText = SizeToText(size, false);
+    const qsizetype timeEnd = ampm.isEmpty() ? fields[1].end : fields[2].end;
+    const QByteArrayView dateSpan = line.sliced(fields[0].begin, timeEnd - fields[0].begin);
+    e.Modified = caches.modified.get(dateSpan, [&]() -> QString {
+        return latin(Slice(line, fields[0])) + QLatin1Char(' ') +
+               latin(line.sliced(fields[1].begin, timeEnd - fields[1].begin));
+    });
+    e.Time = QDateTime(date, time, Qt::UTC);
+    e.Kind = line.indexOf(QByteArrayView("<DIR>")) >= 0 ? RemoteKind::folder : RemoteKind::file;
+    if (e.Kind == RemoteKind::folder)
+        e.Icon = e.isParent() ? RemoteIcon::Parent : RemoteIcon::Folder;
+    else
+        setFileIcon(e, options, true);
+    return e;
+}
+
+} // namespace ListingParser::ListingSupport

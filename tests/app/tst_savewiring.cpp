@@ -1,0 +1,101 @@
+// The main window's wiring of a save: a document opened from the real remote
+// list is saved through a temporary name after the server ended the idle
+// session, with the session's reconnect, once, and the window ends idle.
+#include "app/mainform.h"
+#include "documents/documentmanager.h"
+#include "documents/tmytab.h"
+#include "documents/tsyntaxmemo.h"
+#include "ftp/ftpsession.h"
+#include "ftp/serverlog.h"
+#include "ftpserverfixture.h"
+#include "remote/remotedirectory.h"
+#include "remote/remotelistmodel.h"
+#include "remote/remotelistview.h"
+#include "settings/runtimesettings.h"
+#include "settings/settingsfile.h"
+#include "testenvironment.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+class TestSaveWiring : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QFile::remove(SettingsFilePath()); }
+
+    void saveAfterIdleDropReconnectsOnce()
+    {
+        FtpServerFixture server;
+        server.setIdleTimeout(1);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        {
+            QFile file(server.filePath(QStringLiteral("run.cgi")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\necho hi\n");
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                QFileDevice::ExeOther);
+        }
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.runtime().FtpPort = server.port();
+        form.Session->dxHost->setEditText(server.host());
+        form.Session->dxUser->setText(QStringLiteral("bob"));
+        form.Session->setPassword(QStringLiteral("secret"));
+        form.Session->mConnectClick();
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("run.cgi") >= 0, 3000);
+        const int row = form.Remote->model()->findRawName("run.cgi");
+        form.Remote->ListView->setCurrentIndex(form.Remote->model()->index(row, 0));
+        form.Remote->ListViewDblClick();
+        TMyTab *tab = form.Documents->activeTab();
+        QVERIFY(tab && tab->Editor);
+        QCOMPARE(tab->FileName, QStringLiteral("run.cgi"));
+        tab->Editor->setSelStart(0);
+        tab->Editor->ReplaceSelection(QStringLiteral("# edited\n"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().SessionDropped, 4000);
+        QSignalSpy finished(form.Documents, &DocumentManager::uploadFinished);
+        server.clearReceivedCommands();
+        form.Documents->mSaveClick();
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+
+        QFile back(server.filePath(QStringLiteral("run.cgi")));
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("# edited\n#!/bin/sh\necho hi\n"));
+        QVERIFY(QFileInfo(back).permissions() & QFileDevice::ExeOther);
+        QVERIFY(
+            QDir(server.rootPath())
+                .entryList(QStringList{QStringLiteral("*.hbpart-*")}, QDir::Files | QDir::Hidden)
+                .isEmpty());
+        QCOMPARE(int(form.log->toPlainText().count(QStringLiteral("Connecting again to: "))), 1);
+        QVERIFY(!tab->ServerOutdated);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.state().IsBusy && form.state().BusyState == NotBusy, 3000);
+        QVERIFY(!form.Documents->uploadRunning());
+        // The list shows the saved file, not its temporary name.
+        QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("run.cgi") >= 0, 3000);
+        for (int i = 0; i < form.Remote->model()->rowCount(); ++i)
+            QVERIFY(!form.Remote->model()->entry(i).RawName.contains(".hbpart-"));
+        // One store, and one listing read after the rename.
+        int stores = 0, listings = 0;
+        for (const QByteArray &line : server.receivedCommands()) {
+            stores += line.startsWith("STOR ") ? 1 : 0;
+            listings += line.startsWith("MLSD") || line.startsWith("LIST") ? 1 : 0;
+        }
+        QCOMPARE(stores, 1);
+        QCOMPARE(listings, 1);
+    }
+};
+
+HB_TEST_MAIN(TestSaveWiring, QApplication)
+#include "tst_savewiring.moc"

@@ -1,0 +1,81 @@
+// The main window's wiring of the reconnect: after the server ended an idle
+// session, a refresh and an open in the real remote pane log in again once
+// each, and the document opens.
+#include "app/mainform.h"
+#include "documents/documentmanager.h"
+#include "documents/tmytab.h"
+#include "ftp/ftpsession.h"
+#include "ftp/serverlog.h"
+#include "ftpserverfixture.h"
+#include "remote/remotedirectory.h"
+#include "remote/remotelistmodel.h"
+#include "remote/remotelistview.h"
+#include "settings/runtimesettings.h"
+#include "settings/settingsfile.h"
+#include "testenvironment.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+int countOf(const QList<QByteArray> &commands, const QByteArray &line)
+{
+    int n = 0;
+    for (const QByteArray &c : commands)
+        n += c == line ? 1 : 0;
+    return n;
+}
+} // namespace
+
+class TestSessionWiring : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QFile::remove(SettingsFilePath()); }
+
+    void refreshAndOpenAfterIdleDrop()
+    {
+        FtpServerFixture server;
+        server.setIdleTimeout(1);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        {
+            QFile file(server.filePath(QStringLiteral("page.html")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<p>on the server</p>\n");
+        }
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.runtime().FtpPort = server.port();
+        form.Session->dxHost->setEditText(server.host());
+        form.Session->dxUser->setText(QStringLiteral("bob"));
+        form.Session->setPassword(QStringLiteral("secret"));
+        form.Session->mConnectClick();
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("page.html") >= 0, 3000);
+
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().SessionDropped, 4000);
+        form.Remote->mFTPRefreshClick();
+        QVERIFY(!form.state().SessionDropped);
+        QCOMPARE(countOf(server.receivedCommands(), "USER bob"), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("page.html") >= 0, 3000);
+
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().SessionDropped, 4000);
+        const int pages = form.PageControl->count();
+        const int row = form.Remote->model()->findRawName("page.html");
+        form.Remote->ListView->setCurrentIndex(form.Remote->model()->index(row, 0));
+        form.Remote->ListViewDblClick();
+        QCOMPARE(form.PageControl->count(), pages + 1);
+        QCOMPARE(form.Documents->activeTab()->FileName, QStringLiteral("page.html"));
+        QCOMPARE(countOf(server.receivedCommands(), "USER bob"), 3);
+        QCOMPARE(int(form.log->toPlainText().count(QStringLiteral("Connecting again to: "))), 2);
+        QVERIFY(form.log->toPlainText().contains(QLatin1String("Connecting to: 127.0.0.1")));
+    }
+};
+
+HB_TEST_MAIN(TestSessionWiring, QApplication)
+#include "tst_sessionwiring.moc"

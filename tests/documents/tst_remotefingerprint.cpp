@@ -1,0 +1,152 @@
+#include "documents/remotefingerprint.h"
+#include "testenvironment.h"
+
+#include <QtTest>
+
+class TestRemoteFingerprint : public QObject
+{
+    Q_OBJECT
+private slots:
+    void facts_data();
+    void facts();
+    void modes_data();
+    void modes();
+    void sameAs_data();
+    void sameAs();
+    void names();
+    void replyCodes();
+};
+
+void TestRemoteFingerprint::facts_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("modify");
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("usual") << QByteArray("type=file;size=12;modify=20261221101010;UNIX.mode=0644; "
+                                         "/www/index.html")
+                           << "file" << qint64(12) << "20261221101010" << 0644;
+    QTest::newRow("lower-case names, fractions")
+        << QByteArray("Type=File;Size=5000000000;Modify=20261221101010.123;unix.mode=755; x")
+        << "file" << qint64(5000000000) << "20261221101010" << 0755;
+    QTest::newRow("no mode") << QByteArray("type=file;size=0;modify=20261221101010; empty")
+                             << "file" << qint64(0) << "20261221101010" << -1;
+    QTest::newRow("folder") << QByteArray("type=dir;modify=20261221101010; /www") << "dir"
+                            << qint64(-1) << "20261221101010" << -1;
+    QTest::newRow("name with blanks and semicolons")
+        << QByteArray("size=3;type=file; a b;c=d") << "file" << qint64(3) << QString() << -1;
+    QTest::newRow("bad values") << QByteArray("type=file;size=-4;UNIX.mode=9z; x") << "file"
+                                << qint64(-1) << QString() << -1;
+}
+
+void TestRemoteFingerprint::facts()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, type);
+    QFETCH(qint64, size);
+    QFETCH(QString, modify);
+    QFETCH(int, mode);
+    const MlstFacts facts = ParseMlstFacts(line);
+    QVERIFY(facts.valid);
+    QCOMPARE(facts.type, type);
+    QCOMPARE(facts.size, size);
+    QCOMPARE(facts.modify, modify);
+    QCOMPARE(facts.mode, mode);
+}
+
+void TestRemoteFingerprint::modes_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("cgi") << "-rwxr-xr-x" << 0755;
+    QTest::newRow("page") << "-rw-r--r--" << 0644;
+    QTest::newRow("private") << "-rw-------" << 0600;
+    QTest::newRow("setuid") << "-rwsr-xr-x" << 04755;
+    QTest::newRow("setgid without x") << "-rwxr-Sr--" << 02744;
+    QTest::newRow("sticky") << "drwxrwxrwt" << 01777;
+    QTest::newRow("Windows listing") << QString() << -1;
+    QTest::newRow("too short") << "-rwxr-xr-" << -1;
+    QTest::newRow("odd letter") << "-rwqr-xr-x" << -1;
+}
+
+void TestRemoteFingerprint::modes()
+{
+    QFETCH(QString, attributes);
+    QFETCH(int, mode);
+    QCOMPARE(ModeFromAttributes(attributes), mode);
+    if (mode >= 0)
+        QCOMPARE(ModeFromAttributes(attributes), ModeDigits(mode).toInt(nullptr, 8));
+}
+
+void TestRemoteFingerprint::sameAs_data()
+{
+    QTest::addColumn<qint64>("sizeA");
+    QTest::addColumn<QString>("timeA");
+    QTest::addColumn<bool>("goneA");
+    QTest::addColumn<qint64>("sizeB");
+    QTest::addColumn<QString>("timeB");
+    QTest::addColumn<bool>("goneB");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("equal") << qint64(5) << "20261221101010" << false << qint64(5)
+                           << "20261221101010" << false << true;
+    QTest::newRow("other size") << qint64(5) << "20261221101010" << false << qint64(6)
+                                << "20261221101010" << false << false;
+    QTest::newRow("other time") << qint64(5) << "20261221101010" << false << qint64(5)
+                                << "20261221101011" << false << false;
+    QTest::newRow("deleted") << qint64(5) << "20261221101010" << false << qint64(-1) << QString()
+                             << true << false;
+    QTest::newRow("only the size known on one side")
+        << qint64(5) << QString() << false << qint64(5) << "20261221101010" << false << true;
+}
+
+void TestRemoteFingerprint::sameAs()
+{
+    QFETCH(qint64, sizeA);
+    QFETCH(QString, timeA);
+    QFETCH(bool, goneA);
+    QFETCH(qint64, sizeB);
+    QFETCH(QString, timeB);
+    QFETCH(bool, goneB);
+    QFETCH(bool, same);
+    RemoteFingerprint a, b;
+    a.source = b.source = RemoteFingerprint::Source::Facts;
+    a.size = sizeA;
+    a.modified = timeA;
+    a.gone = goneA;
+    b.size = sizeB;
+    b.modified = timeB;
+    b.gone = goneB;
+    QCOMPARE(a.sameAs(b), same);
+    QCOMPARE(b.sameAs(a), same);
+    // The record beside an unsent copy keeps it as it was.
+    const RemoteFingerprint back = RemoteFingerprint::fromJson(a.toJson());
+    QVERIFY(back.sameAs(a));
+    QCOMPARE(back.size, a.size);
+    QCOMPARE(back.source, a.source);
+}
+
+void TestRemoteFingerprint::names()
+{
+    QCOMPARE(TemporaryUploadName("index.html", "ab12"), QByteArray(".index.html.hbpart-ab12"));
+    QCOMPARE(BackupUploadName("caf\xC3\xA9.php", "zz99"),
+             QByteArray(".caf\xC3\xA9.php.hbold-zz99"));
+    const QByteArray tag = RandomNameTag();
+    QCOMPARE(tag.size(), 4);
+    for (char c : tag)
+        QVERIFY((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+}
+
+void TestRemoteFingerprint::replyCodes()
+{
+    QCOMPARE(LeadingReplyCode("550 No such file"), 550);
+    QCOMPARE(LeadingReplyCode("552-Quota"), 552);
+    QCOMPARE(LeadingReplyCode("426 Timeout"), 426);
+    QCOMPARE(LeadingReplyCode("55"), 0);
+    QCOMPARE(LeadingReplyCode("5500 x"), 0);
+    QCOMPARE(LeadingReplyCode("abc def"), 0);
+}
+
+HB_TEST_MAIN(TestRemoteFingerprint, QCoreApplication)
+#include "tst_remotefingerprint.moc"

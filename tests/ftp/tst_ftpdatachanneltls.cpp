@@ -1,0 +1,103 @@
+#include "ftp/ftpdatachannel.h"
+#include "testcertificate.h"
+#include "testenvironment.h"
+
+#include <QCoreApplication>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The encrypted data connection against a TLS peer of our own: it accepts
+// only the certificate the control connection showed.
+class TestFtpDataChannelTls : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void sameCertificateDownloads();
+    void otherCertificateRefused();
+
+private:
+    // A TLS server on 127.0.0.1 that sends `payload` to each client and closes.
+    void serve(QSslServer &server, const TestCertificate &certificate, const QByteArray &payload);
+    QSslCertificate load(const TestCertificate &certificate) const;
+
+    QTemporaryDir m_dir;
+    TestCertificate m_first;
+    TestCertificate m_second;
+};
+
+void TestFtpDataChannelTls::initTestCase()
+{
+    QVERIFY(m_first.make(m_dir.path(), QStringLiteral("first")));
+    QVERIFY(m_second.make(m_dir.path(), QStringLiteral("second")));
+}
+
+QSslCertificate TestFtpDataChannelTls::load(const TestCertificate &certificate) const
+{
+    return QSslCertificate::fromPath(certificate.certificatePath()).first();
+}
+
+void TestFtpDataChannelTls::serve(QSslServer &server, const TestCertificate &certificate,
+                                  const QByteArray &payload)
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(load(certificate));
+    QFile key(certificate.keyPath());
+    QVERIFY(key.open(QIODevice::ReadOnly));
+    configuration.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server.setSslConfiguration(configuration);
+    connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&server, payload] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            socket->write(payload);
+            socket->disconnectFromHost();
+        }
+    });
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+}
+
+void TestFtpDataChannelTls::sameCertificateDownloads()
+{
+    QSslServer server;
+    serve(server, m_first, "the listing\r\n");
+    FtpDataChannel channel;
+    channel.setTls(QSslConfiguration::defaultConfiguration(), load(m_first),
+                   QStringLiteral("127.0.0.1"));
+    const QString path = m_dir.filePath(QStringLiteral("download"));
+    channel.setDownloadFile(path, false);
+    QSignalSpy closed(&channel, &FtpDataChannel::closed);
+    QSignalSpy failed(&channel, &FtpDataChannel::failed);
+    channel.connectToServer(QHostAddress::LocalHost, server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(!closed.isEmpty() || !failed.isEmpty(), 10000);
+    QVERIFY2(failed.isEmpty(),
+             failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
+    QVERIFY(channel.finishDownload());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("the listing\r\n"));
+}
+
+void TestFtpDataChannelTls::otherCertificateRefused()
+{
+    QSslServer server;
+    serve(server, m_second, "should not arrive");
+    FtpDataChannel channel;
+    channel.setTls(QSslConfiguration::defaultConfiguration(), load(m_first),
+                   QStringLiteral("127.0.0.1"));
+    const QString path = m_dir.filePath(QStringLiteral("refused"));
+    channel.setDownloadFile(path, false);
+    QSignalSpy closed(&channel, &FtpDataChannel::closed);
+    QSignalSpy failed(&channel, &FtpDataChannel::failed);
+    channel.connectToServer(QHostAddress::LocalHost, server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 10000);
+    QVERIFY(closed.isEmpty());
+    QVERIFY2(failed.first().first().toString().startsWith(QStringLiteral("425 ")),
+             qPrintable(failed.first().first().toString()));
+    QVERIFY(!QFile::exists(path));
+}
+
+HB_TEST_MAIN(TestFtpDataChannelTls, QCoreApplication)
+#include "tst_ftpdatachanneltls.moc"
