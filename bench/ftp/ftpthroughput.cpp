@@ -116,6 +116,33 @@ bool curlTransfer(const Options &o, bool upload, const QString &local, const QSt
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// dd copying the server's file (in the page cache) into a new file beside the
+// downloads: what writing the bytes costs on this disk, with no network.
+bool ddCopy(const QString &source, const QString &target, Sample &sample)
+{
+    const QByteArray in = "if=" + source.toLocal8Bit();
+    const QByteArray out = "of=" + target.toLocal8Bit();
+    std::vector<const char *> argv{"dd",    in.constData(), out.constData(),
+                                   "bs=1M", "status=none",  nullptr};
+    QFile::remove(target);
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp("dd", const_cast<char *const *>(argv.data()));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return false;
+    sample.seconds = clock.nsecsElapsed() / 1e9;
+    sample.cpuSeconds = cpuOf(usage);
+    sample.bytes = QFileInfo(target).size();
+    QFile::remove(target);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The median run by wall time.
 Sample median(std::vector<Sample> samples)
 {
@@ -141,7 +168,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() < 7) {
         std::fprintf(stderr, "usage: ftp_throughput PORT USER PASSWORD REMOTE_FILE WORK_DIR "
-                             "CURL_CONFIG [RUNS]\n");
+                             "CURL_CONFIG [RUNS [DD_SOURCE]]\n");
         return 2;
     }
     Options o;
@@ -153,12 +180,22 @@ int main(int argc, char **argv)
     o.curlConfig = args.at(6);
     if (args.size() > 7)
         o.runs = std::max(1, args.at(7).toInt());
+    const QString ddSource = args.size() > 8 ? args.at(8) : QString();
 
     const QString downClient = o.workDir + QStringLiteral("/down-client.bin");
     const QString downCurl = o.workDir + QStringLiteral("/down-curl.bin");
-    std::vector<Sample> dc, dl, uc, ul;
+    std::vector<Sample> dc, dl, uc, ul, dd;
     for (int run = 0; run < o.runs; ++run) {
-        Sample a, b, c, d;
+        Sample a, b, c, d, e;
+        QFile::remove(downClient); // a download into a new file, as dd's
+        if (!ddSource.isEmpty()) {
+            if (!ddCopy(ddSource, o.workDir + QStringLiteral("/down-dd.bin"), e)) {
+                std::fprintf(stderr, "dd failed\n");
+                return 1;
+            }
+            std::printf("run %d: dd %.1f MB/s\n", run + 1, e.mbPerSecond());
+            dd.push_back(e);
+        }
         if (!clientTransfer(o, false, downClient, o.remoteFile, a) ||
             !curlTransfer(o, false, downCurl, o.remoteFile, b) ||
             !clientTransfer(o, true, downClient, QStringLiteral("up-client.bin"), c) ||
@@ -180,5 +217,14 @@ int main(int argc, char **argv)
                 static_cast<long long>(dc.front().bytes));
     report("download", median(dc), median(dl));
     report("upload", median(uc), median(ul));
+    if (!dd.empty()) {
+        const Sample client = median(dc);
+        const Sample copy = median(dd);
+        std::printf("download into a new file: TFtpClient %.1f MB/s, dd %.1f MB/s, ratio %.2f; "
+                    "curl %.1f MB/s, ratio %.2f\n",
+                    client.mbPerSecond(), copy.mbPerSecond(),
+                    client.mbPerSecond() / copy.mbPerSecond(), median(dl).mbPerSecond(),
+                    median(dl).mbPerSecond() / copy.mbPerSecond());
+    }
     return 0;
 }

@@ -97,4 +97,5 @@ chmod 600 "$work/curl.conf"
 cat "$work/home/big.bin" > /dev/null   # page cache warm for both
 
 echo "server: $server on 127.0.0.1:$port, file ${size_mib} MiB, $(curl --version | head -1 | cut -d' ' -f1-2)"
-"$bench" "$port" "$ftp_user" "$password" big.bin "$work/local" "$work/curl.conf" "$runs"
+"$bench" "$port" "$ftp_user" "$password" big.bin "$work/local" "$work/curl.conf" "$runs" \
+    "$work/home/big.bin"

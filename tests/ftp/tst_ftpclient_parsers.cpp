@@ -1,4 +1,5 @@
 #include "ftp/ftpascii.h"
+#include "ftp/ftpdownloadwriter.h"
 #include "ftp/ftpreply.h"
 #include "ftp/hostfield.h"
 #include "testenvironment.h"
@@ -6,6 +7,8 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QtTest>
+
+#include <atomic>
 
 class TestFtpClientParsers : public QObject
 {
@@ -27,6 +30,7 @@ private Q_SLOTS:
     void featureLines();
     void hostField_data();
     void hostField();
+    void downloadWriterKeepsOrder();
     void asciiDownload_data();
     void asciiDownload();
     void asciiUpload_data();
@@ -392,6 +396,48 @@ void TestFtpClientParsers::hostField()
         QCOMPARE(field.host, host);
         QCOMPARE(field.port, port);
     }
+}
+
+// The writer thread writes the blocks in the order given, converts CR LF
+// split across blocks, says when it is full and wakes the receiver again.
+void TestFtpClientParsers::downloadWriterKeepsOrder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("w.txt"));
+    std::atomic<int> wakes{0};
+    FtpDownloadWriter writer;
+    QString error;
+    QVERIFY(writer.open(
+        path, false, true, [&] { ++wakes; }, &error));
+    QByteArray expected;
+    QList<QByteArray> blocks;
+    for (int i = 0; i < 200; ++i) {
+        // Each block ends with a CR whose LF starts the next one.
+        QByteArray block(256 * 1024, char('a' + i % 26));
+        block[0] = '\n';
+        block[block.size() - 1] = '\r';
+        expected += (i == 0 ? block : block.mid(1)).chopped(1) + (i == 199 ? "\r" : "\n");
+        blocks << block;
+    }
+    // Handed over much faster than a disk takes them: the writer fills up.
+    bool wasFull = false;
+    for (QByteArray &block : blocks) {
+        writer.push(std::move(block));
+        wasFull = wasFull || writer.isFull();
+    }
+    QVERIFY(writer.finish(&error));
+    QVERIFY(wasFull);
+    QVERIFY(wakes > 0);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    QCOMPARE(written.size(), expected.size());
+    QVERIFY(written == expected);
+
+    // A folder that does not exist: the open fails with a reason.
+    FtpDownloadWriter broken;
+    QVERIFY(!broken.open(dir.filePath(QStringLiteral("no/such/file")), false, false, {}, &error));
+    QVERIFY(!error.isEmpty());
 }
 
 // Input as chunks separated by "|".
