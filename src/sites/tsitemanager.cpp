@@ -398,6 +398,12 @@ void TSiteManager::AnonymousClick()
 
 bool TSiteManager::StoreSite(TSite &site)
 {
+    // The keyring holds this profile's password but does not answer in this
+    // run, so the field is empty only because it could not be read: saving
+    // the other fields must not replace the kept password with nothing.
+    if (site.SavePw && site.PasswordInKeyring && site.Password.isEmpty() &&
+        m_passwords.keyringMissing())
+        return SiteStore::StoreSite(site);
     site.PasswordInKeyring = site.SavePw && m_passwords.store(site.Name, site.Password);
     site.PasswordFetched = site.PasswordInKeyring;
     // A password no longer to be saved leaves the keyring too, also one that

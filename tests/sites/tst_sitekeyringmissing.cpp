@@ -35,6 +35,7 @@ private slots:
     void fallsBackToScrambledOnce();
     void connectLogsInWithOneLine();
     void windowLogsTheLine();
+    void keyringPasswordSurvivesSaveWithoutKeyring();
 
 private:
 #ifdef HB_HUNG_BUS
@@ -201,6 +202,31 @@ void TestSiteKeyringMissing::windowLogsTheLine()
          QStringLiteral("webmaster"), QStringLiteral("pw"));
     sites.SaveBtnClick();
     QVERIFY2(form.log->toPlainText().count(Notice) == 1, qPrintable(form.log->toPlainText()));
+}
+
+// A profile whose password an earlier run put into the keyring, saved again
+// while no keyring answers: the mark stays, so the password is found again
+// when the keyring is back.
+void TestSiteKeyringMissing::keyringPasswordSurvivesSaveWithoutKeyring()
+{
+    {
+        const auto settings = OpenSettingsFile();
+        settings->setValue(QStringLiteral("Sites/Kept/Name"), QStringLiteral("Kept"));
+        settings->setValue(QStringLiteral("Sites/Kept/Host"), QStringLiteral("ftp.example.org"));
+        settings->setValue(QStringLiteral("Sites/Kept/User"), QStringLiteral("webmaster"));
+        settings->setValue(QStringLiteral("Sites/Kept/Password"), QString());
+        settings->setValue(QStringLiteral("Sites/Kept/SavePw"), 1);
+        settings->setValue(QStringLiteral("Sites/Kept/PasswordInKeyring"), 1);
+    }
+    TSiteManager dlg;
+    dlg.passwords().keyring().setTimeoutMs(TimeoutMs);
+    dlg.showSiteAt(rowOf(dlg, QStringLiteral("Kept")));
+    QCOMPARE(dlg.sitePassword(), QString());
+    dlg.RemoteDir->setText(QStringLiteral("/htdocs"));
+    dlg.SaveBtnClick();
+    QCOMPARE(storedValue(QStringLiteral("Kept"), QStringLiteral("PasswordInKeyring")).toInt(), 1);
+    QCOMPARE(storedValue(QStringLiteral("Kept"), QStringLiteral("RemoteDir")).toString(),
+             QStringLiteral("/htdocs"));
 }
 
 HB_TEST_MAIN(TestSiteKeyringMissing, QApplication)
