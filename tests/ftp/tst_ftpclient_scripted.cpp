@@ -4,6 +4,7 @@
 #include "tst_ftpclient_recorder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QtTest>
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void asciiCrLfSplitAcrossReads();
     void shortDownloadKeepsLocalFile();
     void endlessDownloadStops();
+    void listingPast512MiBStops();
     void transferEndsInEitherOrder();
     void abortSessionDuringTransfer();
     void serverClosesConnection();
@@ -630,6 +632,28 @@ void TestFtpClientScripted::endlessDownloadStops()
              qPrintable(m_client->ErrorMessage()));
     QVERIFY(!QFile::exists(local));
     QVERIFY(!QFile::exists(local + QStringLiteral(".part")));
+}
+
+void TestFtpClientScripted::listingPast512MiBStops()
+{
+    QJsonArray steps = transferSteps("LIST", "150 Here comes the directory listing.\r\n");
+    steps.append(QJsonObject{{"datafill", 600 * 1024 * 1024}});
+    steps.append(send("426 Connection closed; transfer aborted.\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    // On a RAM disk where there is one: the listing is written as it comes.
+    QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                          ? QStringLiteral("/dev/shm/hb-listing-XXXXXX")
+                          : QDir::tempPath() + QStringLiteral("/hb-listing-XXXXXX"));
+    QVERIFY(dir.isValid());
+    m_client->setTimeout(30);
+    m_client->setHostFileName(QByteArray());
+    m_client->setLocalFileName(dir.filePath(QStringLiteral("big.lst")));
+    QVERIFY(!m_client->ListDir());
+    QCOMPARE(m_client->ErrorMessage(),
+             QStringLiteral("552 The listing is larger than 512 MiB; reading it stopped."));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("big.lst"))).size() <= 512 * 1024 * 1024);
+    QVERIFY(m_server->receivedCommands().last().startsWith("DATA-CUT"));
 }
 
 void TestFtpClientScripted::asciiCrLfSplitAcrossReads()

@@ -18,6 +18,8 @@ so every byte value can be written. Steps (JSON objects):
   {"dataconnect": true} connect to the address of the last PORT or EPRT
                         command received (active mode); logs "DATA-TO <ip>"
   {"data": ["abc\\r", "\\ndef"], "gap": 0.2}   send on the data connection
+  {"datafill": 1048576}  send that many "x" bytes on the data connection; a
+                        connection the client closes ends it (logs "DATA-CUT <n>")
   {"datarecv": true}    read the data connection to its end; logs "DATA-RECEIVED <n>"
   {"dataclose": true}
   {"close": true}       close the control connection
@@ -128,6 +130,20 @@ def main():
                     if i:
                         time.sleep(step.get("gap", 0.05))
                     data.sendall(piece.encode("latin-1"))
+            elif "datafill" in step:
+                left = int(step["datafill"])
+                chunk = b"x" * (1024 * 1024)
+                sent = 0
+                try:
+                    while left > 0:
+                        piece = chunk[:left]
+                        data.sendall(piece)
+                        sent += len(piece)
+                        left -= len(piece)
+                except OSError:
+                    log(b"DATA-CUT %d" % sent)
+                    data.close()
+                    data = None
             elif "datarecv" in step:
                 total = 0
                 while True:
