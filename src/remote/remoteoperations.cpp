@@ -19,20 +19,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-// Paths as PWD reports them, compared without a trailing "/".
-bool samePath(QString a, QString b)
-{
-    while (a.size() > 1 && a.endsWith(QLatin1Char('/')))
-        a.chop(1);
-    while (b.size() > 1 && b.endsWith(QLatin1Char('/')))
-        b.chop(1);
-    return a == b;
-}
-
-} // namespace
-
 bool RemoteDirectory::checkTypedText(const QString &text, bool allowSlash)
 {
     if (!IsSingleLineText(text)) {
@@ -128,15 +114,15 @@ bool RemoteDirectory::DeleteRemoteFolder(const QByteArray &rawName)
     // expected path the same way so that any name bytes compare.
     const QString expected = AddSlash(holding) + QString::fromUtf8(rawName);
     changeRemoteDirectoryRaw(rawName);
-    if (!samePath(m_state->CurrentRemoteDir, expected)) {
+    if (!SameRemotePath(m_state->CurrentRemoteDir, expected)) {
         // The list shows some other folder now: deleting its rows would hit
         // the wrong files.
         m_hooks.logError(
             tr("Could not enter the folder \"%1\"; nothing inside it was deleted.").arg(name));
-        if (samePath(m_state->CurrentRemoteDir, holding))
+        if (SameRemotePath(m_state->CurrentRemoteDir, holding))
             return true;
         changeRemoteDirectoryRaw(holding.toUtf8());
-        return samePath(m_state->CurrentRemoteDir, holding);
+        return SameRemotePath(m_state->CurrentRemoteDir, holding);
     }
 
     const QList<RemoteEntry> content = m_model->entries(); // later refills leave this alone
@@ -156,7 +142,7 @@ bool RemoteDirectory::DeleteRemoteFolder(const QByteArray &rawName)
         }
     }
     ChangeToParentDirectory();
-    if (!samePath(m_state->CurrentRemoteDir, holding)) {
+    if (!SameRemotePath(m_state->CurrentRemoteDir, holding)) {
         m_hooks.logError(tr("Could not return to \"%1\"; deleting stopped.").arg(holding));
         return false;
     }

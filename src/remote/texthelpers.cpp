@@ -25,6 +25,15 @@ QStringList SplitExtensionList(const QString &text)
     return result;
 }
 
+bool SameRemotePath(QString a, QString b)
+{
+    while (a.size() > 1 && a.endsWith(QLatin1Char('/')))
+        a.chop(1);
+    while (b.size() > 1 && b.endsWith(QLatin1Char('/')))
+        b.chop(1);
+    return a == b;
+}
+
 QString AddSlash(const QString &text)
 {
     if (text.isEmpty() || text.endsWith(QLatin1Char('/')))

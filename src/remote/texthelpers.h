@@ -14,6 +14,8 @@ QStringList SplitExtensionList(const QString &text);
 
 // Remote paths: "/" appended unless already last; empty stays empty.
 QString AddSlash(const QString &text);
+// Remote paths as PWD reports them, compared without a trailing "/".
+bool SameRemotePath(QString a, QString b);
 // Local paths: the local separator ("/" here) appended the same way.
 QString AddBackslash(const QString &text);
 

@@ -16,16 +16,6 @@
 
 namespace {
 
-// Paths as PWD reports them, compared without a trailing "/".
-bool samePath(QString a, QString b)
-{
-    while (a.size() > 1 && a.endsWith(QLatin1Char('/')))
-        a.chop(1);
-    while (b.size() > 1 && b.endsWith(QLatin1Char('/')))
-        b.chop(1);
-    return a == b;
-}
-
 QByteArray addSlash(const QByteArray &path)
 {
     return path.isEmpty() || path.endsWith('/') ? path : path + '/';
@@ -167,12 +157,12 @@ bool TransferQueue::returnTo(const QString &holding)
     if (!m_state->Connected)
         return false;
     m_ftp->PrintDir();
-    if (samePath(m_state->CurrentRemoteDir, holding))
+    if (SameRemotePath(m_state->CurrentRemoteDir, holding))
         return true;
     m_ftp->setHostDirName(holding.toUtf8());
     m_ftp->ChangeDir();
     m_ftp->PrintDir();
-    if (samePath(m_state->CurrentRemoteDir, holding))
+    if (SameRemotePath(m_state->CurrentRemoteDir, holding))
         return true;
     m_hooks.logError(tr("Could not return to \"%1\"; the folder transfer stopped.").arg(holding));
     return false;
@@ -209,7 +199,7 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
     const bool entered = m_ftp->ChangeDir();
     if (entered)
         m_ftp->PrintDir(); // sets CurrentRemoteDir
-    if (!entered || !samePath(m_state->CurrentRemoteDir, expected)) {
+    if (!entered || !SameRemotePath(m_state->CurrentRemoteDir, expected)) {
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing of \"%2\" was "
                             "queued.")
                              .arg(expected, localFolder));
@@ -273,7 +263,7 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
         m_ftp->PrintDir();
     // Through a link the server may report the link's target instead.
     const bool inside = entered && (entry.Kind == RemoteKind::link ||
-                                    samePath(m_state->CurrentRemoteDir, expected));
+                                    SameRemotePath(m_state->CurrentRemoteDir, expected));
     if (!inside) {
         if (topLevel && entry.Kind == RemoteKind::link && !entered) {
             // A link to a file: it is fetched like one.
@@ -338,8 +328,8 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
         m_ftp->PrintDir();
         const QString expected =
             targetFolder == ".." ? QString() : AddSlash(start) + QString::fromUtf8(targetFolder);
-        if (!changed || samePath(m_state->CurrentRemoteDir, start) ||
-            (!expected.isEmpty() && !samePath(m_state->CurrentRemoteDir, expected))) {
+        if (!changed || SameRemotePath(m_state->CurrentRemoteDir, start) ||
+            (!expected.isEmpty() && !SameRemotePath(m_state->CurrentRemoteDir, expected))) {
             m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing was uploaded.")
                                  .arg(DecodeRemoteName(targetFolder)));
             returnTo(start);
