@@ -1,5 +1,7 @@
 #include "app/statusbar.h"
 
+#include "ui/lockicon.h"
+
 #include <QAccessible>
 #include <QLabel>
 #include <QPainter>
@@ -106,6 +108,40 @@ TStatusBar::TStatusBar(QWidget *parent)
     m_format->setAlignment(Qt::AlignCenter);
     m_format->hide();
     insertPermanentWidget(3, m_format); // after panel 2
+
+    m_lock = new QLabel(this);
+    m_lock->setObjectName(QStringLiteral("StatusSecurity"));
+    m_lock->setFixedSize(22, 20);
+    m_lock->setAlignment(Qt::AlignCenter);
+    m_lock->hide();
+    insertPermanentWidget(0, m_lock); // before panel 0
+}
+
+void TStatusBar::setSessionSecurity(SessionSecurity security)
+{
+    if (security == m_security)
+        return;
+    m_security = security;
+    if (security == SessionSecurity::None) {
+        m_lock->hide();
+    } else {
+        const bool encrypted = security == SessionSecurity::Encrypted;
+        m_lock->setPixmap(LockPixmap(16, !encrypted));
+        m_lock->setAccessibleName(encrypted ? tr("Encrypted connection")
+                                            : tr("Unencrypted connection"));
+        m_lock->setAccessibleDescription(
+            encrypted ? tr("The connection to the server is encrypted with TLS")
+                      : tr("The password and every file go to the server unencrypted"));
+        m_lock->setToolTip(m_lock->accessibleDescription());
+        m_lock->show();
+    }
+    if (m_windowWidth >= 0)
+        updateMessageWidth(m_windowWidth);
+}
+
+int TStatusBar::securityWidth() const
+{
+    return m_lock->isVisible() || m_security != SessionSecurity::None ? m_lock->width() : 0;
 }
 
 void TStatusBar::setDocumentFormat(const QString &text)
@@ -177,6 +213,7 @@ void TStatusBar::setPanelTextGrowing(int panel, const QString &text)
 void TStatusBar::updateMessageWidth(int windowWidth)
 {
     m_windowWidth = windowWidth;
-    const int width = windowWidth - panelWidth(0) - panelWidth(1) - 410 - documentFormatWidth();
+    const int width =
+        windowWidth - panelWidth(0) - panelWidth(1) - 410 - documentFormatWidth() - securityWidth();
     m_labels[2]->setFixedWidth(qMax(0, width));
 }

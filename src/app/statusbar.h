@@ -36,11 +36,16 @@ public:
     // The fixed part of a panel's accessible name ("Connection"); the panel's
     // text follows it there.
     QString panelCaption(int panel) const;
+    void setSessionSecurity(SessionSecurity security) override;
+    SessionSecurity sessionSecurity() const { return m_security; }
+    int securityWidth() const; // 0 while hidden
 
 private:
     QVector<QLabel *> m_labels;
     QStringList m_captions;
     ProgressPanel *m_progress = nullptr;
     QLabel *m_format = nullptr;
+    QLabel *m_lock = nullptr;
+    SessionSecurity m_security = SessionSecurity::None;
     int m_windowWidth = -1;
 };

@@ -1,5 +1,7 @@
 #include "ftp/connectpanel.h"
 
+#include "ui/lockicon.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -27,26 +29,6 @@ QPixmap abortPixmap()
 }
 
 // A closed padlock, drawn so that it needs no icon theme.
-QPixmap lockPixmap()
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(70, 70, 70), 2.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawArc(QRectF(7, 2.5, 10, 12), 0, 180 * 16);
-    painter.drawLine(QPointF(7, 8.5), QPointF(7, 11));
-    painter.drawLine(QPointF(17, 8.5), QPointF(17, 11));
-    painter.setPen(QPen(QColor(120, 90, 0), 1));
-    painter.setBrush(QColor(230, 180, 30));
-    painter.drawRoundedRect(QRectF(4, 10.5, 16, 12), 2, 2);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(90, 60, 0));
-    painter.drawEllipse(QPointF(12, 15.5), 1.8, 1.8);
-    painter.drawRect(QRectF(11.3, 16, 1.4, 4));
-    return pixmap;
-}
 } // namespace
 
 TConnectAnimation::TConnectAnimation(QWidget *parent)
@@ -188,7 +170,7 @@ ConnectPanel::ConnectPanel(QWidget *parent)
     connect(AbortImage, &TAbortImage::clicked, this, &ConnectPanel::abortClicked);
     TlsLock = new QLabel(this);
     TlsLock->setObjectName(QStringLiteral("TlsLock"));
-    TlsLock->setPixmap(lockPixmap());
+    TlsLock->setPixmap(LockPixmap(24));
     TlsLock->setFixedSize(24, 24);
     TlsLock->setAccessibleName(tr("Encrypted connection"));
     TlsLock->setAccessibleDescription(tr("The connection to the server is encrypted with TLS"));

@@ -8,6 +8,7 @@
 #include "ftp/sessionclock.h"
 #include "ftp/sessionstate.h"
 #include "sites/currentsiteprofile.h"
+#include "ui/statuspanels.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -172,6 +173,7 @@ void FtpSession::sessionClosed(const QString &statusText)
     m_state->Connected = false;
     m_state->SessionDropped = false;
     m_panel->setEncrypted(false);
+    m_status->setSessionSecurity(SessionSecurity::None);
     mDisconnect->setEnabled(false);
     m_hooks.updateCommandState();
     LogStatus(statusText.isEmpty() ? tr("Disconnected !") : statusText);

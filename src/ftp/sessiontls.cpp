@@ -65,8 +65,12 @@ void FtpSession::reportEncryption()
 {
     if (m_ftp->isEncrypted()) {
         m_panel->setEncrypted(true);
+        m_status->setSessionSecurity(SessionSecurity::Encrypted);
         return;
     }
+    // The connect panel hides after the login: the status bar keeps saying
+    // how the session goes for as long as it lasts.
+    m_status->setSessionSecurity(SessionSecurity::Unencrypted);
     if (m_ftp->encryption() != FtpEncryption::ExplicitIfOffered)
         return;
     const QString text = tr("The server does not offer TLS: the password went unencrypted, and "

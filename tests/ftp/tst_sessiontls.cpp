@@ -125,6 +125,7 @@ void TestSessionTls::selfSignedAskedOnceThenTrusted()
     h.session->mDisconnect->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 10000);
     QVERIFY(!h.panel->isEncrypted());
+    QCOMPARE(h.status->sessionSecurity(), SessionSecurity::None);
     useSite(h, server, FtpEncryption::ExplicitRequired);
     QVERIFY2(waitConnected(h), qPrintable(h.logText()));
     QCOMPARE(TCertificateDialog::shownCount(), asked + 1);
@@ -213,6 +214,8 @@ void TestSessionTls::quickConnectFallbackIsLogged()
     QVERIFY2(redLineContaining(h, QStringLiteral("the password went unencrypted")),
              qPrintable(h.logText()));
     QVERIFY(h.status->panelText(2).contains(QStringLiteral("the password went unencrypted")));
+    // The status bar keeps an open lock for as long as the session lasts.
+    QCOMPARE(h.status->sessionSecurity(), SessionSecurity::Unencrypted);
 }
 
 void TestSessionTls::requiredTlsRefusedIsClear()
@@ -242,6 +245,7 @@ void TestSessionTls::implicitSiteConnects()
     QVERIFY2(waitConnected(h), qPrintable(h.logText()));
     QVERIFY(h.ftp.isEncrypted());
     QVERIFY(h.panel->isEncrypted());
+    QCOMPARE(h.status->sessionSecurity(), SessionSecurity::Encrypted);
     // No AUTH command went out (FEAT may still list "AUTH TLS" as a feature).
     QVERIFY(!server.serverLog().contains("\"AUTH TLS\""));
     // Trusted once only: nothing stored.
