@@ -8,54 +8,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
-#include <QRandomGenerator>
 #include <QWidget>
 
-#include <cstdio>
 #include <utility>
-
-namespace {
-
-// A new, empty file beside target for a download to land in; empty when the
-// folder cannot take one. Created like any new file, so it gets the usual
-// permissions.
-QString createPartFile(const QString &target)
-{
-    const QFileInfo info(target);
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const QString name =
-            QStringLiteral(".%1.%2.part")
-                .arg(info.fileName())
-                .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'));
-        QFile file(info.dir().filePath(name));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return file.fileName();
-        if (!info.dir().exists())
-            break;
-    }
-    return QString();
-}
-
-// Moves the finished download over its target in one step: the target holds
-// either its old content or the whole new file, never a part of it.
-bool replaceWith(const QString &partFile, const QString &target)
-{
-    const QFileInfo old(target);
-    const bool existed = old.exists();
-    const QFile::Permissions permissions = old.permissions();
-    if (std::rename(QFile::encodeName(partFile).constData(),
-                    QFile::encodeName(target).constData()) != 0)
-        return false;
-    if (existed)
-        QFile::setPermissions(target, permissions);
-    return true;
-}
-
-} // namespace
 
 TransferQueue::TransferQueue(TFtpClient *ftp, SessionState *state, TTransferQueueView *view,
                              QWidget *window, TransferQueueHooks hooks, QObject *parent)
@@ -237,24 +195,18 @@ bool TransferQueue::runDownload(const TransferItem &item)
 {
     m_state->TransferSize = DownloadTransferSize(item.SizeText);
     m_ftp->setHostFileName(item.RawSource.isEmpty() ? item.Source.toUtf8() : item.RawSource);
-    // The file lands under a temporary name first, so a failed or aborted
-    // transfer leaves an existing local file as it was.
-    const QString partFile = createPartFile(item.Destination);
-    if (partFile.isEmpty()) {
-        m_hooks.logError(tr("Cannot write ") + item.Destination);
-        return false;
-    }
-    m_ftp->setLocalFileName(partFile);
+    // The client lands the file in "<destination>.part" and renames it over
+    // the destination only when it is whole, so a failed transfer leaves an
+    // existing local file as it was and a cut one can resume on the next try.
+    const QFileInfo old(item.Destination);
+    const bool existed = old.exists();
+    const QFile::Permissions permissions = old.permissions();
+    m_ftp->setLocalFileName(item.Destination);
     showStatus(tr("Downloading ") + item.Source + tr(" to ") + item.Destination);
-    if (!m_ftp->RetrieveFile()) {
-        QFile::remove(partFile);
+    if (!m_ftp->RetrieveFile())
         return false;
-    }
-    if (!replaceWith(partFile, item.Destination)) {
-        QFile::remove(partFile);
-        m_hooks.logError(tr("Cannot write ") + item.Destination);
-        return false;
-    }
+    if (existed)
+        QFile::setPermissions(item.Destination, permissions);
     return true;
 }
 
