@@ -21,8 +21,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(here)
     subprocess.check_call(["cmake", "--build", build, "--target", "ftp_throughput",
-                           "ftp_tls_throughput", "remote_listing_bench", "documents_bench",
-                           "folder_transfer_bench", "-j", str(os.cpu_count())])
+                           "ftp_tls_throughput", "remote_listing_bench", "remote_stall_probe",
+                           "documents_bench", "codec_bench", "folder_transfer_bench", "-j", str(os.cpu_count())])
     env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
     failures = 0
     failures += run("FTP throughput against curl",
@@ -36,8 +36,15 @@ def main():
         print("\n== FTPS throughput: skipped (vsftpd needs root) ==", flush=True)
     failures += run("Listing parse and fill",
                     [os.path.join(build, "bench", "remote", "remote_listing_bench")], env) != 0
+    failures += run("Event-loop stalls during a 100,000-entry refresh (in-window timer)",
+                    [os.path.join(build, "bench", "remote", "remote_stall_probe")], env) != 0
+    failures += run("Event-loop stalls during a 100,000-entry refresh (AT-SPI)",
+                    ["/usr/bin/python3", os.path.join(root, "bench", "remote", "atspi_stall.py"),
+                     os.path.join(build, "bench", "remote", "remote_stall_probe"), "3"]) != 0
     failures += run("Open and save a 10 MB document",
                     [os.path.join(build, "bench", "documents", "documents_bench")], env) != 0
+    failures += run("Decode and encode 10 MB documents",
+                    [os.path.join(build, "bench", "documents", "codec_bench")], env) != 0
     failures += run("Folder transfers of 2,000 small files beside lftp and curl",
                     [os.path.join(root, "bench", "transfer", "run.sh"), build], env) != 0
     return 1 if failures else 0
