@@ -96,6 +96,10 @@ public:
     void setTimeout(int seconds);
     int timeout() const;
     void SetPassive(bool passive);
+    // The size the listing showed for the next RetrieveFile, or -1: a file
+    // known to be small is fetched without the SIZE/MDTM probe, since fetching
+    // it again costs less than the two round trips that make it resumable.
+    void setListedSize(qint64 bytes);
     bool passive() const;
     void setListOnly(bool listOnly); // LIST even where MLSD is offered
     bool listOnly() const;
@@ -315,6 +319,7 @@ private:
     bool m_binary = true;
     int m_timeout = 15;
     bool m_passive = true;
+    qint64 m_listedSize = -1; // for the next RetrieveFile only
     bool m_listOnly = false;
     QString m_errorMessage;
     QList<QByteArray> m_features;

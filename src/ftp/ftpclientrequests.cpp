@@ -1,5 +1,9 @@
 #include "ftp/ftpclient.h"
 
+#include <QFileInfo>
+
+#include <utility>
+
 // The program-facing side of TFtpClient: its properties and the command
 // sequence of each operation. The protocol engine is in ftpclient.cpp.
 
@@ -82,6 +86,11 @@ bool TFtpClient::QuitAsync()
     return submit(FtpRequest::Quit, {command(Step::Quit, "QUIT", {221, 200})}, nullptr);
 }
 
+void TFtpClient::setListedSize(qint64 bytes)
+{
+    m_listedSize = bytes;
+}
+
 bool TFtpClient::StoreFileAsync()
 {
     return submit(FtpRequest::Store, transferCommands("STOR " + m_hostFileName), nullptr);
@@ -97,8 +106,14 @@ bool TFtpClient::StoreFile()
 // go on from its part file next time.
 bool TFtpClient::RetrieveFile()
 {
+    constexpr qint64 ResumableSize = 1024 * 1024;
+    const qint64 listed = std::exchange(m_listedSize, -1);
+    // A part file left by a cut try is always checked, whatever the size.
+    const bool worthProbing = listed < 0 || listed >= ResumableSize ||
+                              QFileInfo::exists(m_localFileName + QStringLiteral(".part"));
     QList<Command> commands;
-    if (m_binary && hasFeature("SIZE") && hasFeature("MDTM") && hasFeature("REST")) {
+    if (worthProbing && m_binary && hasFeature("SIZE") && hasFeature("MDTM") &&
+        hasFeature("REST")) {
         commands << command(Step::Probe, "SIZE " + m_hostFileName)
                  << command(Step::Probe, "MDTM " + m_hostFileName)
                  << command(Step::Rest, QByteArray());

@@ -202,6 +202,9 @@ bool TransferQueue::runDownload(const TransferItem &item)
     const bool existed = old.exists();
     const QFile::Permissions permissions = old.permissions();
     m_ftp->setLocalFileName(item.Destination);
+    bool listed = false;
+    const qint64 listedSize = item.SizeText.trimmed().toLongLong(&listed);
+    m_ftp->setListedSize(listed ? listedSize : -1);
     showStatus(tr("Downloading ") + item.Source + tr(" to ") + item.Destination);
     if (!m_ftp->RetrieveFile())
         return false;

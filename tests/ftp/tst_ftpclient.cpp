@@ -30,6 +30,7 @@ private Q_SLOTS:
     void fileQuestions();
     void cutDownloadResumes();
     void changedFileIsNotResumed();
+    void smallListedFileSkipsProbe();
     void utf8NameRoundTrip();
     void failingCommandReportsReply();
     void rawCommand();
@@ -367,6 +368,37 @@ void TestFtpClient::cutDownloadResumes()
     QVERIFY(readFile(local) == data);
     QVERIFY(!QFile::exists(local + QStringLiteral(".part")));
     QVERIFY(m_server.receivedCommands().contains("REST " + QByteArray::number(partSize)));
+}
+
+// A file the listing showed as small is fetched with PASV and RETR alone;
+// without that hint the size and time are asked first, so a cut can resume.
+void TestFtpClient::smallListedFileSkipsProbe()
+{
+    QVERIFY(login());
+    const QByteArray data = randomBytes(4096);
+    writeFile(m_server.filePath(QStringLiteral("small.bin")), data);
+    QVERIFY(m_client->SetTypeBinary());
+    const QString local = localPath(QStringLiteral("small.bin"));
+    m_client->setHostFileName("small.bin");
+    m_client->setLocalFileName(local);
+
+    auto probes = [this] {
+        int n = 0;
+        for (const QByteArray &c : m_server.receivedCommands())
+            n += c.startsWith("SIZE ") || c.startsWith("MDTM ");
+        return n;
+    };
+    m_server.clearReceivedCommands();
+    m_client->setListedSize(data.size());
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QVERIFY(readFile(local) == data);
+    QCOMPARE(probes(), 0);
+
+    // The hint holds for one download only.
+    m_server.clearReceivedCommands();
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QVERIFY(readFile(local) == data);
+    QCOMPARE(probes(), 2);
 }
 
 // A server file that changed since the cut is downloaded whole again.
