@@ -8,7 +8,6 @@
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QSslSocket>
-#include <QStorageInfo>
 #include <QTcpSocket>
 
 #include <cerrno>
@@ -360,99 +359,6 @@ bool TFtpClient::readQueryValue(const FtpReply &reply)
         return FtpReplyValues::factsLine(reply, m_query.facts);
     default:
         return true;
-    }
-}
-
-void TFtpClient::readProbe(const Command &c, const FtpReply &reply)
-{
-    if (c.line.startsWith("SIZE ") && !FtpReplyValues::size(reply, m_request.probedSize))
-        m_request.probedSize = -1;
-    if (c.line.startsWith("MDTM ") &&
-        !FtpReplyValues::modificationTime(reply, m_request.probedTime))
-        m_request.probedTime = QDateTime();
-}
-
-// The part file of an earlier, cut download of the same server file, which
-// has the same size and time now as when that download began.
-bool TFtpClient::resumeAllowed() const
-{
-    const auto it = m_resume.constFind(m_localFileName);
-    if (it == m_resume.constEnd() || m_request.probedSize < 0 || !m_request.probedTime.isValid())
-        return false;
-    const ResumeRecord &r = it.value();
-    if (r.host != m_hostName || r.port != m_port || r.user != m_userName ||
-        r.remoteName != m_hostFileName || r.size != m_request.probedSize ||
-        r.time != m_request.probedTime)
-        return false;
-    const QFileInfo part(m_request.partPath);
-    return part.isFile() && part.size() > 0 && part.size() < r.size;
-}
-
-void TFtpClient::prepareDownload()
-{
-    m_data->setDownloadFile(m_request.partPath, !m_binary, m_request.resumeFrom > 0);
-    const QFileInfo part(m_request.partPath);
-    const qint64 free = QStorageInfo(part.absolutePath()).bytesAvailable();
-    if (free > 0)
-        m_data->setDownloadLimit(
-            free, QStringLiteral("552 The local disk is full; the download stopped."));
-}
-
-// A complete download replaces the local file. In binary mode its size must
-// be the one the server gave (SIZE, else the 150 reply's "(N bytes)").
-bool TFtpClient::checkAndKeepDownload()
-{
-    const qint64 received = m_data->count();
-    const qint64 total = m_request.resumeFrom + received;
-    qint64 expected = -1;
-    if (m_binary) {
-        if (m_request.probedSize >= 0)
-            expected = m_request.probedSize;
-        else if (m_request.announcedSize >= 0)
-            // After REST a server may announce the whole file or what is left.
-            expected = m_request.resumeFrom > 0 && m_request.announcedSize == received
-                           ? total
-                           : m_request.announcedSize;
-    }
-    if (expected >= 0 && total != expected) {
-        m_request.transferError = 426;
-        m_request.transferMessage =
-            QStringLiteral("426 The download has %1 bytes, the server's file %2; the local "
-                           "file was not replaced.")
-                .arg(total)
-                .arg(expected);
-        m_request.partUnusable = total > expected;
-        return false;
-    }
-    const QByteArray from = QFile::encodeName(m_request.partPath);
-    const QByteArray to = QFile::encodeName(m_localFileName);
-    // rename() replaces the old file in one step: it is never missing.
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        m_request.transferError = 550;
-        m_request.transferMessage =
-            QStringLiteral("550 Cannot replace local file %1: %2")
-                .arg(m_localFileName, QString::fromLocal8Bit(std::strerror(errno)));
-        m_request.partUnusable = true;
-        return false;
-    }
-    m_resume.remove(m_localFileName);
-    return true;
-}
-
-// A failed download keeps its part file only where it can be resumed.
-void TFtpClient::endRetrieve(int error)
-{
-    if (error == 0 || m_request.partPath.isEmpty())
-        return;
-    if (m_data)
-        m_data->abort(); // the writer has stopped: the part file holds what was written
-    const auto it = m_resume.constFind(m_localFileName);
-    const bool keep = m_binary && !m_request.partUnusable && it != m_resume.constEnd() &&
-                      it.value().remoteName == m_hostFileName &&
-                      QFileInfo(m_request.partPath).size() > 0;
-    if (!keep) {
-        QFile::remove(m_request.partPath);
-        m_resume.remove(m_localFileName);
     }
 }
 
