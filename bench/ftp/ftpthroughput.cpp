@@ -3,6 +3,7 @@
 // Driven by run.sh, which sets up the server and the file.
 
 #include "ftp/ftpclient.h"
+#include "measuredchild.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,12 +29,6 @@ struct Sample
     double mbPerSecond() const { return bytes / 1e6 / seconds; }
     double cpuPerGiB() const { return cpuSeconds * (1024.0 * 1024 * 1024) / bytes; }
 };
-
-double cpuOf(const rusage &r)
-{
-    return r.ru_utime.tv_sec + r.ru_utime.tv_usec / 1e6 + r.ru_stime.tv_sec +
-           r.ru_stime.tv_usec / 1e6;
-}
 
 struct Options
 {
@@ -78,7 +73,7 @@ bool clientTransfer(const Options &o, bool upload, const QString &local, const Q
     const bool ok = upload ? ftp.StoreFile() : ftp.RetrieveFile();
     sample.seconds = clock.nsecsElapsed() / 1e9;
     getrusage(RUSAGE_SELF, &after);
-    sample.cpuSeconds = cpuOf(after) - cpuOf(before);
+    sample.cpuSeconds = CpuSeconds(after) - CpuSeconds(before);
     sample.bytes = QFileInfo(local).size();
     if (!ok)
         std::fprintf(stderr, "transfer failed: %s\n", qPrintable(ftp.ErrorMessage()));
@@ -99,21 +94,9 @@ bool curlTransfer(const Options &o, bool upload, const QString &local, const QSt
     }
     argv.push_back(nullptr);
 
-    QElapsedTimer clock;
-    clock.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp("curl", const_cast<char *const *>(argv.data()));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
-        return false;
-    sample.seconds = clock.nsecsElapsed() / 1e9;
-    sample.cpuSeconds = cpuOf(usage);
+    const bool ok = RunMeasured(argv, sample.seconds, sample.cpuSeconds);
     sample.bytes = QFileInfo(local).size();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ok;
 }
 
 // dd copying the server's file (in the page cache) into a new file beside the
@@ -125,22 +108,10 @@ bool ddCopy(const QString &source, const QString &target, Sample &sample)
     std::vector<const char *> argv{"dd",    in.constData(), out.constData(),
                                    "bs=1M", "status=none",  nullptr};
     QFile::remove(target);
-    QElapsedTimer clock;
-    clock.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp("dd", const_cast<char *const *>(argv.data()));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
-        return false;
-    sample.seconds = clock.nsecsElapsed() / 1e9;
-    sample.cpuSeconds = cpuOf(usage);
+    const bool ok = RunMeasured(argv, sample.seconds, sample.cpuSeconds);
     sample.bytes = QFileInfo(target).size();
     QFile::remove(target);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ok;
 }
 
 // The median run by wall time.

@@ -6,6 +6,7 @@
 //   ftp_tls_throughput [SIZE_MIB=1024] [RUNS=3] [SMALL_ROUNDS=50] [FOLDER=/dev/shm]
 
 #include "ftp/ftpclient.h"
+#include "measuredchild.h"
 #include "vsftpdfixture.h"
 
 #include <QCoreApplication>
@@ -36,17 +37,11 @@ struct Sample
     double cpuPerGiB() const { return cpuSeconds * (1024.0 * 1024 * 1024) / bytes; }
 };
 
-double cpuOf(const rusage &r)
-{
-    return r.ru_utime.tv_sec + r.ru_utime.tv_usec / 1e6 + r.ru_stime.tv_sec +
-           r.ru_stime.tv_usec / 1e6;
-}
-
 double selfCpu()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return cpuOf(usage);
+    return CpuSeconds(usage);
 }
 
 Sample median(std::vector<Sample> samples)
@@ -137,21 +132,9 @@ bool curlTransfer(const VsftpdFixture &server, const QString &config, bool uploa
     else
         argv.insert(argv.end(), {"-o", path.constData(), url.constData()});
     argv.push_back(nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp("curl", const_cast<char *const *>(argv.data()));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
-        return false;
-    sample.seconds = clock.nsecsElapsed() / 1e9;
-    sample.cpuSeconds = cpuOf(usage);
+    const bool ok = RunMeasured(argv, sample.seconds, sample.cpuSeconds);
     sample.bytes = QFileInfo(local).size();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ok;
 }
 
 // vsftpd 3.0.3 sometimes fails curl's TLS 1.3 uploads with "426 Failure
