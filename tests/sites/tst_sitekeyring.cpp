@@ -8,6 +8,7 @@
 #include "keyringfixture.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsfile.h"
+#include "sitemanagertestkit.h"
 #include "sites/sitekeyring.h"
 #include "sites/sitestore.h"
 #include "sites/tsitemanager.h"
@@ -42,29 +43,13 @@ private:
     KeyringFixture m_keyring;
 };
 
+using namespace SiteManagerTestKit;
+
 namespace {
 
 QString service()
 {
     return SiteKeyring::serviceName();
-}
-
-void fill(TSiteManager &dlg, const QString &name, const QString &host, const QString &user,
-          const QString &password)
-{
-    dlg.NewBtnClick();
-    dlg.Name->setText(name);
-    dlg.Host->setText(host);
-    dlg.User->setText(user);
-    dlg.Password->setText(password);
-    dlg.Encryption->setCurrentIndex(int(FtpEncryption::None));
-}
-
-QVariant storedValue(const QString &site, const QString &key)
-{
-    const auto settings = OpenSettingsFile();
-    return settings->value(QStringLiteral("Sites/") + SiteStore::EncodeSiteKey(site) +
-                           QLatin1Char('/') + key);
 }
 
 QByteArray settingsFileBytes()
@@ -73,15 +58,6 @@ QByteArray settingsFileBytes()
     settings->sync();
     QFile file(settings->fileName());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int rowOf(const TSiteManager &dlg, const QString &name)
-{
-    for (int row = 0; row < dlg.SiteListBox->count(); ++row) {
-        if (dlg.SiteListBox->item(row)->text() == name)
-            return row;
-    }
-    return -1;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "keyringfixture.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsfile.h"
+#include "sitemanagertestkit.h"
 #include "sites/sitestore.h"
 #include "sites/tsitemanager.h"
 #include "testenvironment.h"
@@ -46,37 +47,12 @@ private:
 #endif
 };
 
+using namespace SiteManagerTestKit;
+
 namespace {
 
 constexpr int TimeoutMs = 400;
 const QString Notice = QStringLiteral("No keyring answers");
-
-void fill(TSiteManager &dlg, const QString &name, const QString &host, const QString &user,
-          const QString &password)
-{
-    dlg.NewBtnClick();
-    dlg.Name->setText(name);
-    dlg.Host->setText(host);
-    dlg.User->setText(user);
-    dlg.Password->setText(password);
-    dlg.Encryption->setCurrentIndex(int(FtpEncryption::None));
-}
-
-QVariant storedValue(const QString &site, const QString &key)
-{
-    const auto settings = OpenSettingsFile();
-    return settings->value(QStringLiteral("Sites/") + SiteStore::EncodeSiteKey(site) +
-                           QLatin1Char('/') + key);
-}
-
-int rowOf(const TSiteManager &dlg, const QString &name)
-{
-    for (int row = 0; row < dlg.SiteListBox->count(); ++row) {
-        if (dlg.SiteListBox->item(row)->text() == name)
-            return row;
-    }
-    return -1;
-}
 
 } // namespace
 
