@@ -9,6 +9,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../vsftpd.sh"
 build=${1:-$here/../../build}
 size_mib=${2:-1024}
 runs=${3:-3}
@@ -33,44 +34,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_port() {
-    /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
-}
-
 password=bench-$RANDOM-$RANDOM
 mkdir -p "$work/home" "$work/local"
 echo "creating a ${size_mib} MiB file ..."
 head -c "$((size_mib * 1024 * 1024))" /dev/urandom > "$work/home/big.bin"
 
 if [ "$(id -u)" = 0 ] && command -v vsftpd >/dev/null; then
-    user=hbbench$$
-    useradd -M -d "$work/home" -s /bin/bash "$user"
-    echo "$user:$password" | chpasswd
-    chown -R "$user" "$work/home"
-    mkdir -p "$work/empty"
-    port=$(free_port)
-    cat > "$work/vsftpd.conf" <<CONF
-listen=YES
-listen_ipv6=NO
-listen_address=127.0.0.1
-listen_port=$port
-background=NO
-seccomp_sandbox=NO
-isolate=NO
-isolate_network=NO
-anonymous_enable=NO
-local_enable=YES
-write_enable=YES
-local_umask=022
-pasv_enable=YES
-pasv_address=127.0.0.1
-pam_service_name=vsftpd
-secure_chroot_dir=$work/empty
-xferlog_enable=NO
-dirmessage_enable=NO
-CONF
-    vsftpd "$work/vsftpd.conf" &
-    server_pid=$!
+    start_vsftpd "$work/home"
     server="vsftpd $(dpkg-query -W -f='${Version}' vsftpd 2>/dev/null || true)"
 else
     user_arg=bench:$password

@@ -10,6 +10,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../vsftpd.sh"
 build=${1:-$here/../../build}
 bench=$build/bench/transfer/folder_transfer_bench
 [ -x "$bench" ] || { echo "build the folder_transfer_bench target first ($bench)" >&2; exit 1; }
@@ -31,10 +32,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-free_port() {
-    /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
-}
 
 # 10 folders x 10 subfolders x 20 files = 2,000 files of 4 KiB.
 tree=$work/tree
@@ -120,36 +117,7 @@ kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null || true
 server_pid=""
 
 if [ "$(id -u)" = 0 ] && command -v vsftpd >/dev/null; then
-    user=hbbench$$
-    mkdir -p "$work/vhome" "$work/empty"
-    useradd -M -d "$work/vhome" -s /bin/bash "$user"
-    echo "$user:$password" | chpasswd
-    chown -R "$user" "$work/vhome"
-    port=$(free_port)
-    cat > "$work/vsftpd.conf" <<CONF
-listen=YES
-listen_ipv6=NO
-listen_address=127.0.0.1
-listen_port=$port
-background=NO
-seccomp_sandbox=NO
-isolate=NO
-isolate_network=NO
-anonymous_enable=NO
-local_enable=YES
-write_enable=YES
-local_umask=022
-pasv_enable=YES
-pasv_address=127.0.0.1
-pam_service_name=vsftpd
-secure_chroot_dir=$work/empty
-xferlog_enable=NO
-dirmessage_enable=NO
-max_per_ip=0
-max_clients=0
-CONF
-    vsftpd "$work/vsftpd.conf" &
-    server_pid=$!
+    start_vsftpd "$work/vhome"
     wait_port "$port"
     echo "== vsftpd $(dpkg-query -W -f='${Version}' vsftpd 2>/dev/null || true)"
     run_all "$work/vhome" "$port" "$user"
