@@ -5,11 +5,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/statvfs.h>
 
 // The download side of TFtpClient: the size and time asked before a RETR,
 // whether a part file may be resumed, the checks a finished download must
@@ -43,8 +43,13 @@ bool TFtpClient::resumeAllowed() const
 void TFtpClient::prepareDownload()
 {
     m_data->setDownloadFile(m_request.partPath, !m_binary, m_request.resumeFrom > 0);
-    const QFileInfo part(m_request.partPath);
-    const qint64 free = QStorageInfo(part.absolutePath()).bytesAvailable();
+    // One statvfs call: QStorageInfo would read the whole mount table for
+    // every file of a folder download.
+    struct statvfs disk = {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_request.partPath).absolutePath());
+    const qint64 free = ::statvfs(folder.constData(), &disk) == 0
+                            ? qint64(disk.f_bavail) * qint64(disk.f_frsize)
+                            : -1;
     if (free > 0)
         m_data->setDownloadLimit(
             free, QStringLiteral("552 The local disk is full; the download stopped."));
