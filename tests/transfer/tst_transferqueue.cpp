@@ -66,6 +66,7 @@ struct QueueBench
             h.status->setPanelText(2, t);
             statusTexts << t;
             busyStates << h.state.BusyState;
+            busyMarks << (h.state.IsBusy && h.session->mAbort->isEnabled());
             pendingRows << view->topLevelItemCount();
             if (onStatus)
                 onStatus(t);
@@ -105,6 +106,7 @@ struct QueueBench
     QString localDir;
     QStringList calls, statusTexts, queueTexts;
     QList<int> busyStates, pendingRows;
+    QList<bool> busyMarks;
     std::function<void(const QString &)> onStatus;
 };
 
@@ -172,6 +174,8 @@ void TestTransferQueue::batchDownloadIntoFolder()
                           QStringLiteral("Downloading b.zip to ") + m_local->filePath("b.zip")}));
     QCOMPARE(b.pendingRows, (QList<int>{2, 1}));
     QCOMPARE(b.busyStates, (QList<int>{QueueRunning, QueueRunning}));
+    // The busy mark (cursor, Abort) stays up between the files of a run.
+    QCOMPARE(b.busyMarks, (QList<bool>{true, true}));
     QCOMPARE(b.queueTexts, (QStringList{QStringLiteral("0/2 files transfered"),
                                         QStringLiteral("1/2 files transfered"), QString()}));
     QCOMPARE(b.h.status->panelText(6), QString());
