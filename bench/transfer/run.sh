@@ -13,7 +13,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../vsftpd.sh"
 build=${1:-$here/../../build}
 bench=$build/bench/transfer/folder_transfer_bench
-[ -x "$bench" ] || { echo "build the folder_transfer_bench target first ($bench)" >&2; exit 1; }
+bare=$build/bench/transfer/folder_bare_loop
+for tool in "$bench" "$bare"; do
+    [ -x "$tool" ] || { echo "build the folder_transfer_bench and folder_bare_loop targets first ($tool)" >&2; exit 1; }
+done
 for tool in curl lftp; do
     command -v $tool >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
@@ -81,6 +84,11 @@ run_all() { # home port user
     "$bench" "$port" "$ftp_user" "$password" "$tree" hb "$work/hb-down" || echo "harbelune run failed"
     check_same "$work/hb-down/hb"
 
+    # The floor: EPSV and STOR/RETR per file from a blocking loop, into the
+    # folders the upload above made; no walk, no window.
+    "$bare" "$port" "$ftp_user" "$password" "$tree" hb "$work/bare-down" || echo "bare loop failed"
+    check_same "$work/bare-down"
+
     # lftp, one connection each way.
     local lftp_set="set ftp:passive-mode on; set net:connection-limit 1; set cmd:fail-exit yes"
     timed "lftp mirror -R" lftp -u "$ftp_user,$password" -p "$port" \
@@ -99,7 +107,8 @@ run_all() { # home port user
     timed "curl upload" curl -s -S -K "$work/curl.conf" --ftp-create-dirs "${up[@]}"
     timed "curl download" curl -s -S -K "$work/curl.conf" --create-dirs "${down[@]}"
     check_same "$work/curl-down"
-    rm -rf "$work/hb-down" "$work/lftp-down" "$work/curl-down" "$home/hb" "$home/lftp" "$home/curl"
+    rm -rf "$work/hb-down" "$work/bare-down" "$work/lftp-down" "$work/curl-down" "$home/hb" \
+        "$home/lftp" "$home/curl"
 }
 
 echo "tree: $files files of 4 KiB in $(find "$tree" -type d | wc -l) folders; $(curl --version | head -1 | cut -d' ' -f1-2); $(lftp --version | head -1)"
