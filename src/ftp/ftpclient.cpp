@@ -225,6 +225,7 @@ void TFtpClient::sendLine(const QByteArray &line)
     if (generation != m_generation)
         return;
     m_control->write(line + "\r\n");
+    flushEncryptedControl();
 }
 
 // The one place where replies are judged.
