@@ -209,6 +209,21 @@ bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const
     const QString downClient = local.filePath(QStringLiteral("down-client.bin"));
     const QString downCurl = local.filePath(QStringLiteral("down-curl.bin"));
     std::vector<Sample> dc, dl, uc, ul;
+    if (qEnvironmentVariable("HB_TLS_BENCH_ONLY") == QLatin1String("download")) {
+        // For a profiler: the client's downloads alone, one after the other.
+        std::printf("downloading\n");
+        std::fflush(stdout);
+        for (int run = 0; run < runs; ++run) {
+            Sample a;
+            if (!clientTransfer(server, false, downClient, QStringLiteral("big.bin"), a))
+                return false;
+            std::printf("run %d: download client %.1f MB/s, %.3f CPU s/GiB\n", run + 1,
+                        a.mbPerSecond(), a.cpuPerGiB());
+            std::fflush(stdout);
+        }
+        QFile::remove(downClient);
+        return true;
+    }
     for (int run = 0; run < runs; ++run) {
         Sample a, b, c, d;
         if (!clientTransfer(server, false, downClient, QStringLiteral("big.bin"), a) ||
@@ -359,5 +374,7 @@ int main(int argc, char **argv)
     }
     if (sizeMib > 0 && !bigTransfers(server, local, config, sizeMib, runs))
         return 1;
+    if (qEnvironmentVariableIsSet("HB_TLS_BENCH_ONLY"))
+        return 0;
     return smallDocuments(server, local, rounds);
 }
