@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -34,15 +35,38 @@ struct Connection
             ::close(fd);
         fd = -1;
     }
+    // A signal (a child process of the benchmark ending) may interrupt a
+    // blocking call, and TLS may need another pass: both are tried again.
+    bool again(int result) const
+    {
+        if (!ssl)
+            return result < 0 && errno == EINTR;
+        const int error = SSL_get_error(ssl, result);
+        return error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ||
+               (error == SSL_ERROR_SYSCALL && errno == EINTR);
+    }
     int read(char *buffer, int size)
     {
-        return ssl ? SSL_read(ssl, buffer, size) : int(::read(fd, buffer, size_t(size)));
+        int n = 0;
+        do
+            n = ssl ? SSL_read(ssl, buffer, size) : int(::read(fd, buffer, size_t(size)));
+        while (n <= 0 && again(n));
+        return n;
     }
     bool write(const QByteArray &bytes)
     {
-        if (ssl)
-            return SSL_write(ssl, bytes.constData(), int(bytes.size())) == bytes.size();
-        return ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const int left = int(bytes.size() - done);
+            const int n = ssl ? SSL_write(ssl, bytes.constData() + done, left)
+                              : int(::write(fd, bytes.constData() + done, size_t(left)));
+            if (n <= 0 && again(n))
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
     }
 };
 
@@ -55,7 +79,11 @@ int connectLocal(quint16 port)
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+    int result = 0;
+    do
+        result = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
         ::close(fd);
         return -1;
     }
@@ -113,8 +141,11 @@ struct MinimalFtps::Private
             if (end < 0) {
                 char buffer[4096];
                 const int n = control.read(buffer, sizeof buffer);
-                if (n <= 0)
+                if (n <= 0) {
+                    error = QStringLiteral("control connection ended (%1) %2")
+                                .arg(QString::fromLocal8Bit(std::strerror(errno)), openSslErrors());
                     return 0;
+                }
                 control.pending.append(buffer, n);
                 continue;
             }
@@ -149,7 +180,11 @@ struct MinimalFtps::Private
             SSL_set_session(connection.ssl, copy);
             SSL_SESSION_free(copy);
         }
-        if (SSL_connect(connection.ssl) != 1)
+        int result = 0;
+        do
+            result = SSL_connect(connection.ssl);
+        while (result != 1 && connection.again(result));
+        if (result != 1)
             return fail(QStringLiteral("TLS handshake failed: ") + openSslErrors());
         if (!data) {
             certificate = SSL_get1_peer_certificate(connection.ssl);
@@ -169,7 +204,7 @@ struct MinimalFtps::Private
     {
         QByteArray text;
         if (command("EPSV", &text) != 229)
-            return fail(QStringLiteral("EPSV: ") + QString::fromLatin1(text));
+            return fail(QStringLiteral("EPSV: ") + QString::fromLatin1(text) + error);
         const qsizetype at = text.indexOf("|||");
         const quint16 port = at < 0 ? 0 : text.mid(at + 3).split('|').value(0).toUShort();
         data.fd = port == 0 ? -1 : connectLocal(port);
@@ -268,7 +303,10 @@ double MinimalFtps::openAndSave(const QByteArray &name)
         // Read until the server's end, so that nothing of ours is cut short.
         ::shutdown(data.fd, SHUT_WR);
         char buffer[4096];
-        while (::read(data.fd, buffer, sizeof buffer) > 0) {
+        for (;;) {
+            const ssize_t n = ::read(data.fd, buffer, sizeof buffer);
+            if (n == 0 || (n < 0 && errno != EINTR))
+                break;
         }
         data.close();
         if (d->reply() != 226)
