@@ -225,7 +225,6 @@ void TFtpClient::sendLine(const QByteArray &line)
     if (generation != m_generation)
         return;
     m_control->write(line + "\r\n");
-    flushEncryptedControl();
 }
 
 // The one place where replies are judged.

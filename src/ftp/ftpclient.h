@@ -299,7 +299,6 @@ private:
     void onControlSslErrors(const QList<QSslError> &errors);
     void prepareDataTls();
     void onControlSessionTicket();
-    void flushEncryptedControl();
     QString tlsErrorText() const;
 
     void onControlConnected();

@@ -213,12 +213,3 @@ void TFtpClient::onControlSessionTicket()
 {
     m_dataTlsStale = true;
 }
-
-// An encrypted command would only leave with the next turn of the event
-// loop, after the data connection's TLS set-up that the same turn may hold
-// (a millisecond or more): sent now, the server works on it meanwhile.
-void TFtpClient::flushEncryptedControl()
-{
-    if (m_control->isEncrypted())
-        m_control->flush();
-}
