@@ -196,6 +196,21 @@ bool writeRandomFile(const QString &path, qint64 bytes)
     return true;
 }
 
+// The download must be the served file, byte for byte.
+bool sameContent(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
+        first.size() != second.size())
+        return false;
+    while (!first.atEnd()) {
+        if (first.read(1 << 20) != second.read(1 << 20))
+            return false;
+    }
+    return true;
+}
+
 bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const QString &config,
                   qint64 sizeMib, int runs)
 {
@@ -215,13 +230,16 @@ bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const
         std::fflush(stdout);
         for (int run = 0; run < runs; ++run) {
             Sample a;
-            if (!clientTransfer(server, false, downClient, QStringLiteral("big.bin"), a))
+            if (!clientTransfer(server, false, downClient, QStringLiteral("big.bin"), a) ||
+                !sameContent(downClient, big)) {
+                std::fprintf(stderr, "run %d failed\n", run + 1);
                 return false;
+            }
             std::printf("run %d: download client %.1f MB/s, %.3f CPU s/GiB\n", run + 1,
                         a.mbPerSecond(), a.cpuPerGiB());
             std::fflush(stdout);
+            QFile::remove(downClient);
         }
-        QFile::remove(downClient);
         return true;
     }
     for (int run = 0; run < runs; ++run) {
@@ -233,19 +251,28 @@ bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const
             std::fprintf(stderr, "run %d failed\n", run + 1);
             return false;
         }
-        std::printf("run %d: download client %.1f / curl %.1f MB/s, upload client %.1f / curl "
-                    "%.1f MB/s\n",
-                    run + 1, a.mbPerSecond(), b.mbPerSecond(), c.mbPerSecond(), d.mbPerSecond());
+        if (!sameContent(downClient, big) ||
+            !sameContent(server.filePath(QStringLiteral("up-client.bin")), big)) {
+            std::fprintf(stderr, "run %d: a transfer of the client is not the served file\n",
+                         run + 1);
+            return false;
+        }
+        std::printf("run %d: download client %.1f / curl %.1f MB/s (CPU %.2f / %.2f s/GiB), "
+                    "upload client %.1f / curl %.1f MB/s (CPU %.2f / %.2f s/GiB)\n",
+                    run + 1, a.mbPerSecond(), b.mbPerSecond(), a.cpuPerGiB(), b.cpuPerGiB(),
+                    c.mbPerSecond(), d.mbPerSecond(), c.cpuPerGiB(), d.cpuPerGiB());
         std::fflush(stdout);
         dc.push_back(a);
         dl.push_back(b);
         uc.push_back(c);
         ul.push_back(d);
+        // Every download writes a new file: replacing last run's would add
+        // the freeing of its pages to one side's figures only.
+        QFile::remove(downClient);
         QFile::remove(downCurl);
         QFile::remove(server.filePath(QStringLiteral("up-client.bin")));
         QFile::remove(server.filePath(QStringLiteral("up-curl.bin")));
     }
-    QFile::remove(downClient);
     std::printf("median of %d runs, %lld bytes each way:\n", runs,
                 static_cast<long long>(dc.front().bytes));
     report("download", median(dc), median(dl));

@@ -16,12 +16,14 @@ namespace {
 
 // A server that never closes its side is not waited for longer.
 constexpr int MaxLingerMs = 10000;
-// What a download hands its writer at a time.
-constexpr qsizetype TlsBlockSize = 256 * 1024;
+// What a download hands its writer at a time: small blocks while it may be
+// a small document, large ones once it is a bulk download.
+constexpr qsizetype TlsSmallBlockSize = 64 * 1024;
+constexpr qsizetype TlsBlockSize = 1024 * 1024;
 // A download that has brought this much is a bulk one: the kernel wakes us
 // only once it holds BatchBytes, instead of for every few dozen KiB.
 constexpr qint64 BatchAfterBytes = 1024 * 1024;
-constexpr qint64 BatchBytes = 256 * 1024;
+constexpr qint64 BatchBytes = 512 * 1024;
 constexpr int TickMs = 5;
 
 // Holds a data connection's socket after the QSslSocket let go of it: shuts
@@ -184,10 +186,10 @@ void FtpDataChannel::queueTlsRead()
         Qt::QueuedConnection);
 }
 
-// Fills whole blocks for the writer from the decrypted stream: what one
-// socket read brings, decrypted, is a few dozen KiB, and each block handed
-// over costs the writer a wake-up and a write call. A block that is not full
-// yet waits for the next bytes, or goes when the stream ends.
+// Fills whole blocks for the writer from the decrypted stream: one socket
+// read brings a few dozen to a few hundred KiB, and each block handed over
+// costs the writer a wake-up and a write call. A block that is not full yet
+// waits for the next bytes, or goes when the stream ends.
 void FtpDataChannel::readTlsAvailable()
 {
     bool any = false;
@@ -201,9 +203,11 @@ void FtpDataChannel::readTlsAvailable()
         if (m_tlsFill == 0) {
             if (m_writer.isFull())
                 break; // the writer wakes us when it has room
-            m_tlsBlock = m_writer.takeBlock(TlsBlockSize);
+            m_tlsBlock =
+                m_writer.takeBlock(m_count < BatchAfterBytes ? TlsSmallBlockSize : TlsBlockSize);
         }
-        const qint64 n = m_socket->read(m_tlsBlock.data() + m_tlsFill, TlsBlockSize - m_tlsFill);
+        const qint64 n =
+            m_socket->read(m_tlsBlock.data() + m_tlsFill, m_tlsBlock.size() - m_tlsFill);
         if (n <= 0)
             break;
         any = true;
@@ -214,7 +218,7 @@ void FtpDataChannel::readTlsAvailable()
             fail(m_limitMessage);
             return;
         }
-        if (m_tlsFill == TlsBlockSize)
+        if (m_tlsFill == m_tlsBlock.size())
             pushTlsBlock();
     }
     if (any)
