@@ -69,8 +69,10 @@ void RemoteDirectory::ListViewDragOver(QDragMoveEvent *event, bool *accept)
         // Only rows of this very listing, and never a folder into itself.
         if (folderRow < 0 || payload.server != serverName() ||
             payload.directory != m_state->CurrentRemoteDir.toUtf8() ||
-            payload.rawNames.contains(m_model->entry(folderRow).RawName))
+            payload.rawNames.contains(m_model->entry(folderRow).RawName)) {
+            m_hooks.restoreStatusText(); // no hint where nothing can be dropped
             return;
+        }
         m_hooks.setStatusText(tr("Move selected file(s) to ") +
                               AddSlash(m_state->CurrentRemoteDir) + m_model->entry(folderRow).Name);
         *accept = true;

@@ -1,8 +1,11 @@
 #include "remote/remotelistview.h"
 
+#include "remote/remotedragdata.h"
+
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 RemoteListView::RemoteListView(QWidget *parent)
@@ -80,10 +83,28 @@ void RemoteListView::startDrag(Qt::DropActions supportedActions)
 void RemoteListView::dragEnterEvent(QDragEnterEvent *event)
 {
     Q_EMIT dragEntered();
-    dragMoveEvent(event);
+    QTreeView::dragEnterEvent(event);
+    decideDrop(event);
+    // Qt sends the moves that follow only to a view that took the enter, so
+    // a drag entering over a row it cannot drop on must still be taken: the
+    // move right after it tells whether a drop is possible there.
+    const QMimeData *mime = event->mimeData();
+    if (!event->isAccepted() && (RemoteDragData::carriedBy(mime) || mime->hasUrls()))
+        event->accept();
+    // The base view keeps scrolling on its timer only in this state.
+    if (event->isAccepted())
+        setState(DraggingState);
 }
 
 void RemoteListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    // The base view scrolls while the pointer is near an edge, so a folder
+    // row further down can be reached; what is accepted is decided below.
+    QTreeView::dragMoveEvent(event);
+    decideDrop(event);
+}
+
+void RemoteListView::decideDrop(QDragMoveEvent *event)
 {
     bool accept = false;
     Q_EMIT dragOver(event, &accept);
@@ -97,12 +118,17 @@ void RemoteListView::dragMoveEvent(QDragMoveEvent *event)
 
 void RemoteListView::dragLeaveEvent(QDragLeaveEvent *event)
 {
+    QTreeView::dragLeaveEvent(event);
     Q_EMIT dragLeft();
     event->accept();
 }
 
 void RemoteListView::dropEvent(QDropEvent *event)
 {
+    // Not the base's drop, which would hand the data to the model.
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
     event->setDropAction(Qt::CopyAction);
     event->accept();
     Q_EMIT dropped(event);

@@ -2,10 +2,12 @@
 
 #include "remote/remotedragdata.h"
 #include "remote/texthelpers.h"
+#include "transfer/localexplorerviews.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QFileInfo>
@@ -18,9 +20,68 @@
 // The Explorer's side of drag and drop: what a drag over the tree or the list
 // would do (the status hint) and what a drop there does.
 
-bool TLocalExplorer::isOwnDrag(const QObject *source) const
+LocalFileModel::LocalFileModel(QObject *parent)
+    : QFileSystemModel(parent)
 {
-    return source && (source == LocalExplorer || source == LocalExplorer->viewport());
+    // Unique to this model in this process: another window's or another
+    // process's drag never counts as this list's own.
+    m_tag = QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+            QByteArray::number(quintptr(this), 16);
+}
+
+QString LocalFileModel::tagType()
+{
+    return QStringLiteral("application/x-harbelune-local-files");
+}
+
+QMimeData *LocalFileModel::mimeData(const QModelIndexList &indexes) const
+{
+    QMimeData *mime = QFileSystemModel::mimeData(indexes);
+    mime->setData(tagType(), m_tag);
+    return mime;
+}
+
+bool LocalFileModel::isOwnDrag(const QMimeData *mime) const
+{
+    return mime && mime->hasUrls() && mime->data(tagType()) == m_tag;
+}
+
+LocalExplorerView::LocalExplorerView(QWidget *parent)
+    : QTreeView(parent)
+{
+    // The page draws no drop marks: the model's idea of a drop target is
+    // not the page's.
+    setDropIndicatorShown(false);
+}
+
+void LocalExplorerView::dragEnterEvent(QDragEnterEvent *event)
+{
+    QTreeView::dragEnterEvent(event);
+    m_dragHandler(this, event);
+    // The base view keeps scrolling on its timer only in this state.
+    if (event->isAccepted())
+        setState(DraggingState);
+}
+
+void LocalExplorerView::dragMoveEvent(QDragMoveEvent *event)
+{
+    QTreeView::dragMoveEvent(event); // auto-scroll near the edges
+    m_dragHandler(this, event);
+}
+
+void LocalExplorerView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    QTreeView::dragLeaveEvent(event);
+    m_dragHandler(this, event);
+}
+
+void LocalExplorerView::dropEvent(QDropEvent *event)
+{
+    // Not the base's drop: the model would copy or move files on its own.
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+    m_dragHandler(this, event);
 }
 
 QString TLocalExplorer::dropFolder(QTreeView *view, const QPoint &pos, const QMimeData *mime,
@@ -54,17 +115,17 @@ QString TLocalExplorer::dropFolder(QTreeView *view, const QPoint &pos, const QMi
     return folder;
 }
 
-bool TLocalExplorer::handleDrag(QTreeView *view, QEvent *event)
+void TLocalExplorer::handleDrag(QTreeView *view, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *e = static_cast<QDragMoveEvent *>(event);
         const bool remote = RemoteDragData::carriedBy(e->mimeData());
-        const bool local = !remote && e->mimeData()->hasUrls() && isOwnDrag(e->source());
+        const bool local = !remote && m_fileModel->isOwnDrag(e->mimeData());
         if (!remote && !local) {
             e->ignore(); // the window handles files from elsewhere
-            return true;
+            return;
         }
         if (event->type() == QEvent::DragEnter && !m_dragInside) {
             m_dragInside = true;
@@ -73,22 +134,28 @@ bool TLocalExplorer::handleDrag(QTreeView *view, QEvent *event)
         bool overItem = false;
         const QString folder = dropFolder(view, e->position().toPoint(), e->mimeData(), &overItem);
         if (folder.isEmpty()) {
-            e->ignore();
-            return true;
+            // No hint where nothing can be dropped. The enter is still taken:
+            // Qt sends the following moves only to a view that took it.
+            m_hooks.restoreStatusText();
+            if (event->type() == QEvent::DragEnter)
+                e->accept();
+            else
+                e->ignore();
+            return;
         }
         if (remote)
             m_hooks.setStatusText(tr("Download selected item(s) to ") +
                                   (view == DirTree ? folder : AddBackslash(folder)));
         e->setDropAction(remote ? Qt::CopyAction : Qt::MoveAction);
         e->accept();
-        return true;
+        return;
     }
     case QEvent::DragLeave:
         if (m_dragInside) {
             m_dragInside = false;
             m_hooks.restoreStatusText();
         }
-        return true;
+        return;
     case QEvent::Drop: {
         auto *e = static_cast<QDropEvent *>(event);
         if (m_dragInside) {
@@ -97,9 +164,9 @@ bool TLocalExplorer::handleDrag(QTreeView *view, QEvent *event)
         }
         RemoteDragData payload;
         const bool remote = RemoteDragData::read(e->mimeData(), &payload);
-        if (!remote && !(e->mimeData()->hasUrls() && isOwnDrag(e->source()))) {
+        if (!remote && !m_fileModel->isOwnDrag(e->mimeData())) {
             e->ignore();
-            return true;
+            return;
         }
         bool overItem = false;
         const QString folder = dropFolder(view, e->position().toPoint(), e->mimeData(), &overItem);
@@ -107,30 +174,25 @@ bool TLocalExplorer::handleDrag(QTreeView *view, QEvent *event)
         e->setDropAction(Qt::CopyAction);
         e->accept();
         if (folder.isEmpty())
-            return true;
+            return;
         if (remote) {
             Q_EMIT remoteEntriesDropped(payload, folder);
-            return true;
+            return;
         }
         QStringList paths;
         for (const QUrl &url : e->mimeData()->urls())
             paths << url.toLocalFile();
         copyInto(paths, folder, true);
-        return true;
+        return;
     }
     default:
-        return false;
+        return;
     }
 }
 
 bool TLocalExplorer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DirTree->viewport() || watched == LocalExplorer->viewport()) {
-        QTreeView *view = watched == DirTree->viewport() ? DirTree : LocalExplorer;
-        if (handleDrag(view, event))
-            return true;
-    } else if ((watched == LocalExplorer || watched == DirTree) &&
-               event->type() == QEvent::KeyPress) {
+    if ((watched == LocalExplorer || watched == DirTree) && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (key->key() == Qt::Key_F5 && mods == Qt::NoModifier) {
