@@ -10,9 +10,24 @@
 #include "remote/texthelpers.h"
 #include "ui/messagebox.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+
+namespace {
+
+// A whole disk has no name to give its folder on the server.
+bool containsRoot(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (QDir(path).isRoot())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void RemoteDirectory::setUpDragAndDrop()
 {
@@ -78,6 +93,8 @@ void RemoteDirectory::ListViewDragOver(QDragMoveEvent *event, bool *accept)
         *accept = true;
         return;
     }
+    if (containsRoot(paths))
+        return;
     QString text = tr("Upload selected items to ") + m_state->CurrentRemoteDir;
     if (folderRow >= 0)
         text = AddSlash(text) + m_model->entry(folderRow).Name;
@@ -110,6 +127,10 @@ void RemoteDirectory::ListViewDragDrop(QDropEvent *event)
     const QStringList paths = localPaths(mime);
     if (paths.isEmpty())
         return;
+    if (containsRoot(paths)) {
+        m_hooks.logError(tr("The root folder \"/\" cannot be uploaded; nothing was uploaded."));
+        return;
+    }
     m_hooks.uploadDropped(paths, folderRow >= 0 ? m_model->entry(folderRow).RawName : QByteArray());
 }
 

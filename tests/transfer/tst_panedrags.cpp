@@ -333,6 +333,7 @@ private Q_SLOTS:
     void listItemsMoveOntoFolders();
     void moveIntoItselfIsRefused();
     void foreignDragsAreLeftToTheWindow();
+    void rootFolderIsNotUploaded();
     void autoScrollWhileDragging_data();
     void autoScrollWhileDragging();
 
@@ -661,6 +662,25 @@ void TestPaneDrags::foreignDragsAreLeftToTheWindow()
     QVERIFY(!fromTree.enter(b.listItem(m_local->filePath("work/target"))));
 
     COMPARE_TREE(treeOf(m_local->path()), before);
+    QCOMPARE(b.statusText(), QStringLiteral("Before the drag"));
+}
+
+void TestPaneDrags::rootFolderIsNotUploaded()
+{
+    writeFile(m_server->filePath("keep.txt"), "kept\n");
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    PaneBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    b.h.status->setPanelText(2, QStringLiteral("Before the drag"));
+    QMimeData disk;
+    disk.setUrls({QUrl::fromLocalFile(QStringLiteral("/"))});
+    Drag drag(b.remote->ListView, &disk);
+    QVERIFY(!drag.enter(b.remoteBackground()));
+    drag.drop(b.remoteBackground());
+    QVERIFY(b.h.logText().contains(
+        QStringLiteral("The root folder \"/\" cannot be uploaded; nothing was uploaded.")));
+    COMPARE_TREE(treeOf(m_server->rootPath()), (QMap<QString, QByteArray>{{"keep.txt", "kept\n"}}));
+    QVERIFY(b.queue->items().isEmpty());
     QCOMPARE(b.statusText(), QStringLiteral("Before the drag"));
 }
 
