@@ -91,9 +91,10 @@ void RemoteListView::dragEnterEvent(QDragEnterEvent *event)
     const QMimeData *mime = event->mimeData();
     if (!event->isAccepted() && (RemoteDragData::carriedBy(mime) || mime->hasUrls()))
         event->accept();
-    // The base view keeps scrolling on its timer only in this state.
-    if (event->isAccepted())
-        setState(DraggingState);
+    // The base view keeps scrolling on its timer only while dragging. A drag
+    // refused here gets no leave event, so the base view's own state from
+    // the enter must not stay: it would start a drag at the next mouse move.
+    setState(event->isAccepted() ? DraggingState : NoState);
 }
 
 void RemoteListView::dragMoveEvent(QDragMoveEvent *event)

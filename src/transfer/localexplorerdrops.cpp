@@ -58,9 +58,10 @@ void LocalExplorerView::dragEnterEvent(QDragEnterEvent *event)
 {
     QTreeView::dragEnterEvent(event);
     m_dragHandler(this, event);
-    // The base view keeps scrolling on its timer only in this state.
-    if (event->isAccepted())
-        setState(DraggingState);
+    // The base view keeps scrolling on its timer only while dragging. A drag
+    // refused here gets no leave event, so the base view's own state from
+    // the enter must not stay: it would start a drag at the next mouse move.
+    setState(event->isAccepted() ? DraggingState : NoState);
 }
 
 void LocalExplorerView::dragMoveEvent(QDragMoveEvent *event)
