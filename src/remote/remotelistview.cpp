@@ -3,10 +3,12 @@
 #include "remote/remotedragdata.h"
 
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 RemoteListView::RemoteListView(QWidget *parent)
     : QTreeView(parent)
@@ -27,6 +29,7 @@ RemoteListView::RemoteListView(QWidget *parent)
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
     header()->setStretchLastSection(false);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &RemoteListView::dragScrolled);
 }
 
 void RemoteListView::keyPressEvent(QKeyEvent *event)
@@ -95,6 +98,8 @@ void RemoteListView::dragEnterEvent(QDragEnterEvent *event)
     // refused here gets no leave event, so the base view's own state from
     // the enter must not stay: it would start a drag at the next mouse move.
     setState(event->isAccepted() ? DraggingState : NoState);
+    m_dragMime = event->isAccepted() ? event->mimeData() : nullptr;
+    trackDrag(event);
 }
 
 void RemoteListView::dragMoveEvent(QDragMoveEvent *event)
@@ -103,6 +108,24 @@ void RemoteListView::dragMoveEvent(QDragMoveEvent *event)
     // row further down can be reached; what is accepted is decided below.
     QTreeView::dragMoveEvent(event);
     decideDrop(event);
+    trackDrag(event);
+}
+
+void RemoteListView::trackDrag(const QDropEvent *event)
+{
+    m_dragPos = event->position().toPoint();
+    m_dragActions = event->possibleActions();
+}
+
+void RemoteListView::dragScrolled()
+{
+    // The hint follows the row that scrolling brought under the pointer.
+    if (!m_dragMime || state() != DraggingState)
+        return;
+    QDragMoveEvent again(m_dragPos, m_dragActions, m_dragMime, QGuiApplication::mouseButtons(),
+                         QGuiApplication::keyboardModifiers());
+    bool accept = false;
+    Q_EMIT dragOver(&again, &accept);
 }
 
 void RemoteListView::decideDrop(QDragMoveEvent *event)
@@ -120,6 +143,7 @@ void RemoteListView::decideDrop(QDragMoveEvent *event)
 void RemoteListView::dragLeaveEvent(QDragLeaveEvent *event)
 {
     QTreeView::dragLeaveEvent(event);
+    m_dragMime = nullptr;
     Q_EMIT dragLeft();
     event->accept();
 }
@@ -129,6 +153,7 @@ void RemoteListView::dropEvent(QDropEvent *event)
     // Not the base's drop, which would hand the data to the model.
     stopAutoScroll();
     setState(NoState);
+    m_dragMime = nullptr;
     viewport()->update();
     event->setDropAction(Qt::CopyAction);
     event->accept();

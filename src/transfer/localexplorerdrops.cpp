@@ -12,8 +12,10 @@
 #include <QDragMoveEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QUrl>
 
@@ -52,6 +54,7 @@ LocalExplorerView::LocalExplorerView(QWidget *parent)
     // The page draws no drop marks: the model's idea of a drop target is
     // not the page's.
     setDropIndicatorShown(false);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LocalExplorerView::dragScrolled);
 }
 
 void LocalExplorerView::dragEnterEvent(QDragEnterEvent *event)
@@ -62,17 +65,62 @@ void LocalExplorerView::dragEnterEvent(QDragEnterEvent *event)
     // refused here gets no leave event, so the base view's own state from
     // the enter must not stay: it would start a drag at the next mouse move.
     setState(event->isAccepted() ? DraggingState : NoState);
+    m_dragMime = event->isAccepted() ? event->mimeData() : nullptr;
+    trackDrag(event);
 }
 
 void LocalExplorerView::dragMoveEvent(QDragMoveEvent *event)
 {
     QTreeView::dragMoveEvent(event); // auto-scroll near the edges
     m_dragHandler(this, event);
+    trackDrag(event);
+}
+
+void LocalExplorerView::trackDrag(const QDropEvent *event)
+{
+    m_dragPos = event->position().toPoint();
+    m_dragActions = event->possibleActions();
+}
+
+void LocalExplorerView::dragScrolled()
+{
+    // The hint follows the item that scrolling brought under the pointer.
+    if (!m_dragMime || state() != DraggingState)
+        return;
+    QDragMoveEvent again(m_dragPos, m_dragActions, m_dragMime, QGuiApplication::mouseButtons(),
+                         QGuiApplication::keyboardModifiers());
+    m_dragHandler(this, &again);
+}
+
+void LocalExplorerView::setModel(QAbstractItemModel *model)
+{
+    QTreeView::setModel(model);
+    if (!model)
+        return;
+    // Folders change while a drag is over them (files appear and go): the
+    // base view leaves its dragging state on a removed row and stops
+    // scrolling.
+    for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, change, this, &LocalExplorerView::resumeDrag, Qt::QueuedConnection);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &LocalExplorerView::resumeDrag,
+            Qt::QueuedConnection);
+}
+
+void LocalExplorerView::resumeDrag()
+{
+    if (!m_dragMime || state() == DraggingState)
+        return;
+    setState(DraggingState);
+    QDragMoveEvent again(m_dragPos, m_dragActions, m_dragMime, QGuiApplication::mouseButtons(),
+                         QGuiApplication::keyboardModifiers());
+    QTreeView::dragMoveEvent(&again); // where the pointer is now, and scrolling again
+    m_dragHandler(this, &again);
 }
 
 void LocalExplorerView::dragLeaveEvent(QDragLeaveEvent *event)
 {
     QTreeView::dragLeaveEvent(event);
+    m_dragMime = nullptr;
     m_dragHandler(this, event);
 }
 
@@ -81,6 +129,7 @@ void LocalExplorerView::dropEvent(QDropEvent *event)
     // Not the base's drop: the model would copy or move files on its own.
     stopAutoScroll();
     setState(NoState);
+    m_dragMime = nullptr;
     viewport()->update();
     m_dragHandler(this, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileSystemModel>
+#include <QPointer>
 #include <QTreeView>
 
 #include <functional>
@@ -34,6 +35,7 @@ public:
 
     explicit LocalExplorerView(QWidget *parent = nullptr);
     void setDragHandler(DragHandler handler) { m_dragHandler = std::move(handler); }
+    void setModel(QAbstractItemModel *model) override;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -42,5 +44,14 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void trackDrag(const QDropEvent *event);
+    void dragScrolled();
+    void resumeDrag();
+
     DragHandler m_dragHandler = [](QTreeView *, QEvent *) {};
+    // The drag over the view, while there is one: scrolling under a pointer
+    // that stands still brings other items under it.
+    QPointer<const QMimeData> m_dragMime;
+    QPoint m_dragPos;
+    Qt::DropActions m_dragActions;
 };

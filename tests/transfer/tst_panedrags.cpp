@@ -699,12 +699,9 @@ void TestPaneDrags::autoScrollWhileDragging()
     const QString many = m_local->filePath(QStringLiteral("many"));
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("entry%1").arg(i, 3, 10, QLatin1Char('0'));
-        if (pane == QLatin1String("remote"))
-            writeFile(m_server->filePath(name + ".txt"), "x\n");
-        else if (pane == QLatin1String("list"))
-            writeFile(many + "/" + name + ".txt", "x\n");
-        else
-            QVERIFY(QDir().mkpath(many + "/" + name));
+        // Folders: each row is a drop target of its own.
+        QVERIFY(QDir().mkpath(pane == QLatin1String("remote") ? m_server->filePath(name)
+                                                              : many + "/" + name));
     }
     writeFile(m_server->filePath("dragged.txt"), "d\n");
     writeFile(m_local->filePath("dragged.txt"), "d\n");
@@ -730,13 +727,40 @@ void TestPaneDrags::autoScrollWhileDragging()
         }
     }
     QScrollBar *bar = view->verticalScrollBar();
-    QTRY_VERIFY(bar->maximum() > 10);
+    // Laid out in full: the rows are there before the drag starts.
+    QTRY_VERIFY(bar->maximum() > count - 50);
     bar->setValue(0);
     const QRect area = view->viewport()->rect();
 
+    // The hint names the folder under the pointer, also when it came there
+    // by scrolling while the pointer stood still.
+    auto hintAt = [&](const QPoint &pos) -> QString {
+        const QModelIndex index = view->indexAt(pos);
+        if (pane == QLatin1String("remote"))
+            return QStringLiteral("Upload selected items to /") + index.data().toString();
+        if (pane == QLatin1String("list"))
+            return QStringLiteral("Download selected item(s) to ") +
+                   b.listModel()->filePath(index) + QLatin1Char('/');
+        return QStringLiteral("Download selected item(s) to ") + b.treeModel()->filePath(index);
+    };
+
     Drag drag(view, mime.get());
-    drag.enter(QPoint(area.center().x(), area.bottom() - 3));
-    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 3, 5000);
+    // Inside the edge margin, on the name column, and on a row also when the
+    // last one ends just above the edge.
+    const QPoint bottom(20, area.bottom() - 10);
+    drag.enter(bottom);
+    const QString first = b.statusText();
+    QCOMPARE(first, hintAt(bottom));
+    if (pane != QLatin1String("remote")) {
+        // A folder that changes under the drag does not stop the scrolling.
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 3, 5000);
+        QVERIFY(QDir(many + "/entry299").removeRecursively());
+    }
+    // The folder tree shows the temporary folders of other programs too,
+    // which come and go while it scrolls.
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 20, 15000);
+    QCOMPARE(b.statusText(), hintAt(bottom));
+    QVERIFY(b.statusText() != first);
     // Near the top edge it goes back up.
     const int lowest = bar->value();
     drag.move(QPoint(area.center().x(), area.top() + 3));
