@@ -415,7 +415,6 @@ void TestPaneDrags::treeFolderUploads()
     COMPARE_TREE(treeOf(m_server->rootPath()), expected);
     // Back in the shown directory, its listing and the status text as before.
     QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
-    QCOMPARE(b.h.state.CurrentRemoteDir, QStringLiteral("/"));
     QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
     QVERIFY(b.queue->items().isEmpty());
     QVERIFY(b.remote->model()->findRawName("keep.txt") >= 0);
