@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -123,6 +124,7 @@ private Q_SLOTS:
     void abortSkipsOneFile();
     void emptyQueueDoesNothing();
     void lostConnectionEndsTheRun();
+    void sourceColumnFitsItsLines();
 
 private:
     std::unique_ptr<FtpServerFixture> m_server;
@@ -378,4 +380,29 @@ void TestTransferQueue::lostConnectionEndsTheRun()
 }
 
 HB_TEST_MAIN(TestTransferQueue, QApplication)
+// The "Source" column takes the width of its widest line as lines come, and
+// starts afresh for the next run.
+void TestTransferQueue::sourceColumnFitsItsLines()
+{
+    QWidget window;
+    auto *view = new TTransferQueueView(&window);
+    window.resize(800, 300);
+    window.show();
+    const QString longName = QStringLiteral("/site/") + QString(60, QLatin1Char('x')) + ".html";
+    view->appendItem(MakeTransferItem("/a.txt", "/tmp/a.txt", true, "1"));
+    view->appendItem(MakeTransferItem(longName, "/tmp/x.html", true, "1"));
+    QCoreApplication::processEvents();
+    const int wide = view->header()->sectionSize(0);
+    QVERIFY(wide > view->fontMetrics().horizontalAdvance(longName));
+    for (int i = 0; i < 300; ++i) // more than the list shows, measured in one go
+        view->appendItem(MakeTransferItem("/b.txt", "/tmp/b.txt", true, "1"));
+    QCoreApplication::processEvents();
+    QCOMPARE(view->header()->sectionSize(0), wide);
+
+    view->clearItems();
+    view->appendItem(MakeTransferItem("/a.txt", "/tmp/a.txt", true, "1"));
+    QCoreApplication::processEvents();
+    QVERIFY(view->header()->sectionSize(0) < wide);
+}
+
 #include "tst_transferqueue.moc"
