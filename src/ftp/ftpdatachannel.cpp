@@ -3,6 +3,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#endif
+
 namespace {
 
 // Bytes moved per read or write call; large enough that the per-call cost
@@ -166,8 +170,10 @@ void FtpDataChannel::readAvailable()
         }
         if (m_writer.isFull())
             break;
-        QByteArray block = m_writer.takeBlock(ChunkSize);
-        const qint64 n = m_socket->read(block.data(), ChunkSize);
+        // A small file gets a block of its size, not a whole chunk.
+        const qsizetype size = qsizetype(qMin<qint64>(ChunkSize, m_socket->bytesAvailable()));
+        QByteArray block = m_writer.takeBlock(size);
+        const qint64 n = m_socket->read(block.data(), size);
         if (n <= 0)
             break;
         block.truncate(n);
@@ -179,9 +185,29 @@ void FtpDataChannel::readAvailable()
         }
         m_writer.push(std::move(block));
     }
-    if (any)
+    if (any) {
         Q_EMIT progress(m_count);
+        if (m_socket && !m_peerClosed && serverClosedAlready())
+            m_peerClosed = true;
+    }
     maybeEndDownload();
+}
+
+// Whether the server's close already waits behind the bytes just read: a
+// small file then ends in this turn of the event loop instead of the next.
+bool FtpDataChannel::serverClosedAlready() const
+{
+#ifdef Q_OS_UNIX
+    if (m_tls || m_socket->bytesAvailable() > 0 || m_writer.isFull())
+        return false;
+    const qintptr fd = m_socket->socketDescriptor();
+    if (fd < 0)
+        return false;
+    char next = 0;
+    return ::recv(int(fd), &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+#else
+    return false;
+#endif
 }
 
 // The server has closed and every byte it sent has been taken.

@@ -100,6 +100,7 @@ private:
     void onSocketError();
     void readAvailable();
     void maybeEndDownload();
+    bool serverClosedAlready() const;
     void onWriterWake();
     void fillWriteBuffer();
     bool writeLocal(const char *data, qsizetype size);
