@@ -44,9 +44,10 @@ void TFtpClient::prepareDownload()
 {
     m_data->setDownloadFile(m_request.partPath, !m_binary, m_request.resumeFrom > 0);
     // One statvfs call: QStorageInfo would read the whole mount table for
-    // every file of a folder download.
+    // every file of a folder download. The folder as given, relative or not:
+    // making it absolute would ask for the working folder each time.
     struct statvfs disk = {};
-    const QByteArray folder = QFile::encodeName(QFileInfo(m_request.partPath).absolutePath());
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_request.partPath).path());
     const qint64 free = ::statvfs(folder.constData(), &disk) == 0
                             ? qint64(disk.f_bavail) * qint64(disk.f_frsize)
                             : -1;

@@ -200,7 +200,8 @@ bool TransferQueue::runDownload(const TransferItem &item)
     // existing local file as it was and a cut one can resume on the next try.
     const QFileInfo old(item.Destination);
     const bool existed = old.exists();
-    const QFile::Permissions permissions = old.permissions();
+    // No second look at a file that is not there (most files of a folder).
+    const QFile::Permissions permissions = existed ? old.permissions() : QFile::Permissions();
     m_ftp->setLocalFileName(item.Destination);
     bool listed = false;
     const qint64 listedSize = item.SizeText.trimmed().toLongLong(&listed);
