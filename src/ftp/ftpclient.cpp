@@ -604,7 +604,10 @@ void TFtpClient::finish(int error, QString message)
     m_request = Request();
     m_timeoutTimer.stop();
     if (m_data) {
-        m_data->abort();
+        // A plain connection that ended well is closed when it is deleted,
+        // after the next request's first command has gone out.
+        if (error != 0 || m_data->isTls() || !m_data->isClosed())
+            m_data->abort();
         m_data->disconnect(this);
         m_data->deleteLater();
         m_data = nullptr;
