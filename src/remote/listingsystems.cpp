@@ -66,8 +66,8 @@ bool readClock(QByteArrayView f, ListingDate::Parts *p)
 }
 
 // Three numbers joined by one separator: "05-12-97", "04-23-103", "02/23/00",
-// "2003/05/21", "23.02.00". Month first unless the year leads, the first
-// number cannot be a month, or dots separate them (day first).
+// "2003/05/21", "23.02.00". Month first unless the year leads, dots
+// separate them, or the first of slash-separated numbers cannot be a month.
 bool readNumericDate(QByteArrayView f, ListingDate::Parts *p)
 {
     char sep = 0;
@@ -104,7 +104,7 @@ bool readNumericDate(QByteArrayView f, ListingDate::Parts *p)
             return false;
         month = x;
         day = y;
-        if (sep == '.' || month > 12)
+        if (sep == '.' || (sep == '/' && month > 12))
             std::swap(month, day);
         year = c.size() == 4 ? z : c.size() == 3 ? 1900 + z : (z < 70 ? 2000 + z : 1900 + z);
     }

@@ -8,8 +8,8 @@ namespace ListingParser::ListingSupport {
 
 namespace {
 
-// "01-15-03", "01-15-2003", "2003-01-15", "15.01.2003", "15-01-03" (also
-// with "/"); the year may have three digits ("01-15-103" is 2003).
+// "01-15-03", "01-15-2003", "2003-01-15", "01/15/2003", "15/01/2003",
+// "15.01.2003"; the year may have three digits ("01-15-103" is 2003).
 bool readWindowsDate(QByteArrayView f, QDate *date)
 {
     int n[3] = {0, 0, 0};
@@ -39,11 +39,12 @@ bool readWindowsDate(QByteArrayView f, QDate *date)
         month = n[1];
         day = n[2];
     } else if (len[0] <= 2 && len[1] <= 2 && len[2] >= 2) {
-        // Month first, as the US default prints it, unless the first number
-        // cannot be a month or the dots of a European locale separate them.
+        // Month first, as IIS prints it (a first number over 12 is garbage
+        // there), day first where the dots of a European locale or the
+        // slashes of a day-first one separate them.
         month = n[0];
         day = n[1];
-        if (sep == '.' || month > 12)
+        if (sep == '.' || (sep == '/' && month > 12))
             std::swap(month, day);
         // Two digits: 1970-2069; three: years since 1900 ("04-23-103").
         year = len[2] == 4   ? n[2]

@@ -562,6 +562,9 @@ void TestListingParser::unixShapes_data()
              "x", F, "10", "10", "03.07.2020 00:00", rw, "anna", "staff");
     entryRow("Bulgarian, Windows-1251", "-rw-r--r-- 1 anna staff 10 \xed\xee\xe5 3 2020 x", "x", F,
              "10", "10", "03.11.2020 00:00", rw, "anna", "staff");
+    entryRow("Chinese month in numerals",
+             "-rw-r--r-- 1 anna staff 10 \xe5\x8d\x81\xe4\xb8\x80\xe6\x9c\x88 14 2005 x", "x", F,
+             "10", "10", "14.11.2005 00:00", rw, "anna", "staff");
     entryRow("Greek", "-rw-r--r-- 1 anna staff 10 \xce\x99\xce\xb1\xce\xbd 19 14:25 x", "x", F,
              "10", "10", "19.01.2026 14:25", rw, "anna", "staff");
 
@@ -723,10 +726,9 @@ void TestListingParser::windowsLine_data()
     skipRow("no name, trailing blanks", "01-15-03  10:31AM  100    ");
 
     // Both date orders, 24-hour times, odd years.
-    entryRow("day first", "27-04-00  21:09       <DIR>          src", "src", D, "0", "0",
-             "27-04-00 21:09", "", "", "");
-    entryRow("day first, four-digit year", "27-04-2000  21:09                 12 a.txt", "a.txt", F,
-             "12", "12", "27-04-2000 21:09", "", "", "");
+    entryRow("slashes, day first", "27/04/2000  21:09       <DIR>          src", "src", D, "0", "0",
+             "27/04/2000 21:09", "", "", "");
+    skipRow("dashes, month 20 with a valid day", "20-12-03  10:31AM  100 a.txt");
     entryRow("dotted, day first", "05.04.2000  21:09                 12 a.txt", "a.txt", F, "12",
              "12", "05.04.2000 21:09", "", "", "");
     entryRow("slashes, month first, AM/PM apart", "04/05/2000  09:09 PM    <DIR>          docs",
@@ -782,7 +784,7 @@ void TestListingParser::windowsTimes()
         {"01-15-03  12:30PM  1 a", QDateTime(QDate(2003, 1, 15), QTime(12, 30), Qt::UTC)},
         {"12-31-99  11:59PM  1 a", QDateTime(QDate(1999, 12, 31), QTime(23, 59), Qt::UTC)},
         {"2020-02-29  08:05  1 a", QDateTime(QDate(2020, 2, 29), QTime(8, 5), Qt::UTC)},
-        {"27-04-00  21:09  1 a", QDateTime(QDate(2000, 4, 27), QTime(21, 9), Qt::UTC)},
+        {"27/04/00  21:09  1 a", QDateTime(QDate(2000, 4, 27), QTime(21, 9), Qt::UTC)},
         {"05.04.2000  21:09  1 a", QDateTime(QDate(2000, 4, 5), QTime(21, 9), Qt::UTC)},
         {"04/05/2000  09:09 PM  1 a", QDateTime(QDate(2000, 4, 5), QTime(21, 9), Qt::UTC)},
         {"04-27-103  09:09PM  1 a", QDateTime(QDate(2003, 4, 27), QTime(21, 9), Qt::UTC)},
