@@ -162,13 +162,14 @@ bool ReadSize(QByteArrayView f, qint64 *bytes, qsizetype *glued)
             return true;
         }
     }
-    // A number with a unit: k, M, G, T (powers of 1024), an optional "B".
+    // A number with a unit: k, M, G, T (powers of 1024) with an optional "B",
+    // or "B" alone.
     qsizetype unit = f.size();
     while (unit > 0 && IsAsciiLetter(f[unit - 1]))
         --unit;
     int power = 0;
     double value = 0;
-    if (unit == f.size() || !readUnit(f.sliced(unit), &power) || power == 0 ||
+    if (unit == f.size() || !readUnit(f.sliced(unit), &power) ||
         !readDecimal(f.first(unit), &value))
         return false;
     return scaled(value, power, bytes);

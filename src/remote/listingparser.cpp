@@ -29,6 +29,32 @@ bool readDeviceNumbers(QByteArrayView line, const Field *fields, int i, int *bef
     return major.size() >= 2 && major.back() == ',' && AllDigits(major.first(major.size() - 1));
 }
 
+// The type letter and nine permission letters, perhaps more after them.
+bool isPermissions(QByteArrayView f)
+{
+    if (f.size() < 10)
+        return false;
+    for (qsizetype i = 1; i < 10; ++i) {
+        switch (f[i]) {
+        case 'r':
+        case 'w':
+        case 'x':
+        case 's':
+        case 'S':
+        case 't':
+        case 'T':
+        case 'l':
+        case 'L':
+        case '-':
+        case '?':
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 // "Thu", "Thu,", "Thursday": a weekday some servers print before the date.
 bool isWeekday(QByteArrayView f)
 {
@@ -203,6 +229,14 @@ std::optional<RemoteEntry> parseUnix(QByteArrayView line, const Options &options
     const int count = SplitFields(line, start, fields, MaxFields);
     if (count < 4)
         return std::nullopt;
+    // The permissions ("drwxr-xr-x", "-rw-r--r--+", Plan 9's "--rw-rw-r--"),
+    // or NetWare's type letter before its rights in brackets: a word that
+    // merely starts with a type letter ("dave 1024 ...") is no UNIX line.
+    const QByteArrayView second = Slice(line, fields[1]);
+    const bool netWare = fields[0].end - fields[0].begin == 1 && second.size() >= 2 &&
+                         second.front() == '[' && second.back() == ']';
+    if (!netWare && !isPermissions(Slice(line, fields[0])))
+        return std::nullopt;
 
     // The date, found by its shape; the size stands before it, the name after.
     ListingDate::Match date;
@@ -228,9 +262,6 @@ std::optional<RemoteEntry> parseUnix(QByteArrayView line, const Options &options
 
     // NetWare: "d [RWCEAFMS] owner 512 Jan 16 18:53    login", the name in a
     // column of its own.
-    const QByteArrayView second = Slice(line, fields[1]);
-    const bool netWare = fields[0].end - fields[0].begin == 1 && second.size() >= 2 &&
-                         second.front() == '[' && second.back() == ']';
     const Field &lastDate = fields[at + date.count - 1];
     QByteArrayView name = line.sliced(qMin(lastDate.end + 1, line.size()));
     if (netWare) {

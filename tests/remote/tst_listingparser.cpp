@@ -532,6 +532,8 @@ void TestListingParser::unixShapes_data()
     // Sizes written apart from their unit, and beyond 64 bits.
     entryRow("size and unit apart", "-rw-r--r-- 1 anna staff 1.5 KB Jan 10 12:00 a.txt", "a.txt", F,
              "1536", "2 KB", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("size in bytes with a B", "-rw-r--r-- 1 anna staff 512B Jan 10 12:00 a.bin", "a.bin",
+             F, "512", "512", "10.01.2026 12:00", rw, "anna", "staff");
     entryRow("size in MiB", "-rw-r--r-- 1 anna staff 2MiB Jan 10 12:00 a.bin", "a.bin", F,
              "2097152", "2 MB", "10.01.2026 12:00", rw, "anna", "staff");
     entryRow("largest 64-bit size",
@@ -917,6 +919,9 @@ void TestListingParser::otherSystems_data()
     systemRow("OS/400 member",
               "                                        *MEM       QTCP.FILE/QTCP.MBR\r\n",
               "QTCP.FILE/QTCP.MBR", "QTCP.FILE/QTCP.MBR", F, "", "");
+    systemRow("OS/400 owner starting with a type letter",
+              "dave             1024 04/22/05 23:19:07 *STMF      notes.txt\r\n", "notes.txt",
+              "notes.txt", F, "1024", "2005-04-22 23:19:07", "dave");
     systemSkip("OS/400 type without a star", "ANNA 1024 04/22/05 23:19:07 STMF notes.txt\r\n");
 }
 
