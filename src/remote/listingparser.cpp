@@ -380,7 +380,7 @@ std::optional<RemoteEntry> parseOther(QByteArrayView line, const Options &option
     return e;
 }
 
-enum class Format { lsLong, windows, facts, mvsDatasets, mvsMembers };
+enum class Format { lsLong, windows, facts, mvsDatasets, mvsMembers, jes };
 
 } // namespace
 
@@ -401,6 +401,8 @@ Result Parse(QByteArrayView data, const Options &options)
             format = Format::mvsDatasets;
         else if (IsMvsMemberHeader(line))
             format = Format::mvsMembers;
+        else if (IsJesHeader(line))
+            format = Format::jes;
         break;
     }
     if (format == Format::lsLong && DetectWindowsListing(lines)) {
@@ -422,6 +424,9 @@ Result Parse(QByteArrayView data, const Options &options)
             break;
         case Format::mvsMembers:
             entry = ParseMvsMember(line, opts, caches);
+            break;
+        case Format::jes:
+            entry = ParseJes(line, opts, caches);
             break;
         case Format::windows:
         case Format::lsLong:

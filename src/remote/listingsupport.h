@@ -183,5 +183,9 @@ std::optional<RemoteEntry> ParseMvsDataset(QByteArrayView line, const Options &o
                                            LineCaches &caches);
 std::optional<RemoteEntry> ParseMvsMember(QByteArrayView line, const Options &options,
                                           LineCaches &caches);
+// The jobs of the MVS spool, under a "JOBNAME JOBID ..." header.
+bool IsJesHeader(QByteArrayView line);
+std::optional<RemoteEntry> ParseJes(QByteArrayView line, const Options &options,
+                                    LineCaches &caches);
 
 } // namespace ListingParser::ListingSupport

@@ -284,7 +284,12 @@ std::optional<RemoteEntry> ParseOs2(QByteArrayView line, const Options &options,
     if (!readNumericDate(Slice(line, fields[i]), &parts) ||
         !readClock(Slice(line, fields[i + 1]), &parts))
         return std::nullopt;
-    const QByteArrayView name = line.sliced(fields[i + 2].begin);
+    // Two blanks stand between the time and the name; more are the name's.
+    qsizetype nameAt = fields[i + 2].begin;
+    const qsizetype timeEnd = fields[i + 1].end;
+    if (nameAt > timeEnd + 2)
+        nameAt = timeEnd + 2;
+    const QByteArrayView name = line.sliced(nameAt);
     if (isBlankName(name) || name == QByteArrayView(".") || name == QByteArrayView(".."))
         return std::nullopt;
 
@@ -424,6 +429,36 @@ std::optional<RemoteEntry> ParseMvsMember(QByteArrayView line, const Options &op
             e.Owner = caches.owner.get(owner, [&] { return decode(owner); });
         }
     }
+    finish(e, options);
+    return e;
+}
+
+bool IsJesHeader(QByteArrayView line)
+{
+    Field fields[3];
+    return SplitFields(line, 0, fields, 3) >= 3 &&
+           Slice(line, fields[0]) == QByteArrayView("JOBNAME") &&
+           Slice(line, fields[1]) == QByteArrayView("JOBID");
+}
+
+// "ANNA1    JOB01906 ANNA     OUTPUT A        RC=0000 3 spool files": a job
+// of the MVS spool, retrieved by its id ("JOB01906", "TSU01830", "J0012345").
+std::optional<RemoteEntry> ParseJes(QByteArrayView line, const Options &options, LineCaches &caches)
+{
+    Field fields[4];
+    const int count = SplitFields(line, 0, fields, 4);
+    if (count < 4 || IsJesHeader(line))
+        return std::nullopt;
+    const QByteArrayView id = Slice(line, fields[1]);
+    qsizetype letters = 0;
+    while (letters < id.size() && id[letters] >= 'A' && id[letters] <= 'Z')
+        ++letters;
+    if (letters < 1 || letters > 3 || letters == id.size() || !AllDigits(id.sliced(letters)))
+        return std::nullopt;
+    RemoteEntry e;
+    setName(e, id, id);
+    const QByteArrayView owner = Slice(line, fields[2]);
+    e.Owner = caches.owner.get(owner, [&] { return decode(owner); });
     finish(e, options);
     return e;
 }

@@ -904,6 +904,9 @@ void TestListingParser::otherSystems_data()
     systemRow("OS/2 size first in the line",
               "123456      A          05-12-97   16:44  WIDE.TXT\r\n", "WIDE.TXT", "WIDE.TXT", F,
               "123456", "1997-05-12 16:44:00");
+    systemRow("OS/2 blanks at both ends of a name",
+              "  1123      A          07-14-99   12:37     spaced  \r\n", "   spaced  ",
+              "   spaced  ", F, "1123", "1999-07-14 12:37:00");
     systemSkip("OS/2 without a name", "     0           DIR   05-12-97   16:44\r\n");
     systemSkip("OS/2 neither month nor day", "     0           A     20-13-97   16:44  X\r\n");
 
@@ -961,8 +964,8 @@ void TestListingParser::otherSystems()
     QCOMPARE(e.Modified, shown.toString(QStringLiteral("dd.MM.yyyy hh:mm")));
 }
 
-// MVS lists data sets, or the members of a partitioned data set, under a
-// header line that tells which.
+// MVS lists data sets, the members of a partitioned data set, or the jobs
+// of its spool, under a header line that tells which.
 void TestListingParser::mvsListings()
 {
     const QByteArray datasets =
@@ -996,6 +999,18 @@ void TestListingParser::mvsListings()
     QCOMPARE(r.entries.at(0).Owner, QStringLiteral("TSOUSER"));
     QCOMPARE(r.entries.at(1).RawName, QByteArray("NOSTATS"));
     QVERIFY(!r.entries.at(1).Time.isValid());
+
+    const QByteArray jobs = "JOBNAME  JOBID    OWNER    STATUS CLASS\r\n"
+                            "ANNA1    JOB01906 ANNA     OUTPUT A        RC=0000 3 spool files\r\n"
+                            "ANNA     TSU01830 ANNA     OUTPUT TSU      ABEND=522 3 spool files\r\n"
+                            "ANNA     JOB01955 ANNA     INPUT  A        -DUP-\r\n"
+                            "3 spool files\r\n";
+    r = ListingParser::Parse(jobs, options());
+    QCOMPARE(r.entries.size(), 3);
+    QCOMPARE(r.entries.at(0).RawName, QByteArray("JOB01906"));
+    QCOMPARE(r.entries.at(0).Owner, QStringLiteral("ANNA"));
+    QCOMPARE(r.entries.at(1).RawName, QByteArray("TSU01830"));
+    QCOMPARE(r.entries.at(2).RawName, QByteArray("JOB01955"));
 
     // Without the header these lines are no entries of any kind.
     r = ListingParser::Parse("Migrated                                                OLD.DATA\r\n"
