@@ -140,19 +140,18 @@ std::optional<RemoteEntry> ParseWindows(QByteArrayView line, const Options &opti
         (!ReadSize(sizeField, &size, &glued) || glued ||
          !(sizeField.back() >= '0' && sizeField.back() <= '9')))
         return std::nullopt;
-    // The name begins one blank after the size; after <DIR> it stands in
-    // the column of the names, fifteen places after the mark's start, so
-    // that blanks in front of a name are the name's own.
+    // The name begins one blank after the size. IIS puts "<DIR>" seven
+    // places after the time and the names 22 places after it, where the
+    // right-aligned sizes end plus one blank: blanks in front of a name in
+    // that column are the name's own. Other layouts of "<DIR>" lines start
+    // the name at its first non-blank byte.
+    const qsizetype timeEnd = ampm.isEmpty() ? fields[1].end : fields[2].end;
     qsizetype nameAt = fields[sizeAt + 1].begin;
     if (!dirField && !folderLink && !fileLink) {
         nameAt = qMin(nameAt, fields[sizeAt].end + 1);
-    } else if (dirField) {
-        const qsizetype column = fields[sizeAt].begin + 15;
-        bool blanks = column <= nameAt;
-        for (qsizetype i = fields[sizeAt].end; blanks && i < column; ++i)
-            blanks = line[i] == ' ';
-        if (blanks)
-            nameAt = column;
+    } else if (dirField && ampm.isEmpty() && fields[sizeAt].begin == timeEnd + 7 &&
+               timeEnd + 22 <= nameAt) {
+        nameAt = timeEnd + 22;
     }
     QByteArrayView name = line.sliced(nameAt);
     QByteArrayView target;
@@ -175,7 +174,6 @@ std::optional<RemoteEntry> ParseWindows(QByteArrayView line, const Options &opti
         e.RawSize = QString::number(size);
         e.SizeText = SizeToText(size, false);
     }
-    const qsizetype timeEnd = ampm.isEmpty() ? fields[1].end : fields[2].end;
     const QByteArrayView dateSpan = line.sliced(fields[0].begin, timeEnd - fields[0].begin);
     e.Modified = caches.modified.get(dateSpan, [&]() -> QString {
         return latin(Slice(line, fields[0])) + QLatin1Char(' ') +

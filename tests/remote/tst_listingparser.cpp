@@ -751,6 +751,11 @@ void TestListingParser::windowsLine_data()
              "04-27-00 09:09PM", "", "", "");
     entryRow("folder name off the column", "04-27-00  09:09PM  <DIR>  short", "short", D, "0", "0",
              "04-27-00 09:09PM", "", "", "");
+    entryRow("folder mark in a wider column", "04-27-00  09:09PM  <DIR>                  wide",
+             "wide", D, "0", "0", "04-27-00 09:09PM", "", "", "");
+    entryRow("four-digit year, 24-hour time, name column",
+             "04-27-2000  21:09       <DIR>            two", "  two", D, "0", "0",
+             "04-27-2000 21:09", "", "", "");
 
     // Links of NTFS.
     entryRow("junction", "04-27-00  09:09PM    <JUNCTION>     Documents [C:\\Users\\anna\\Docs]",
