@@ -163,6 +163,18 @@ bool endsWithNoCase(QByteArrayView v, const char *upper)
     return true;
 }
 
+// A name of a system whose names hold no blanks nor control characters.
+bool isPlainWord(QByteArrayView name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const char c : name) {
+        if (uchar(c) <= ' ' || c == '\x7f')
+            return false;
+    }
+    return true;
+}
+
 void setName(RemoteEntry &e, QByteArrayView listed, QByteArrayView shown)
 {
     e.RawName = listed.toByteArray();
@@ -228,7 +240,7 @@ std::optional<RemoteEntry> ParseVms(QByteArrayView line, const Options &options,
         e.Kind = RemoteKind::folder;
         shown.chop(4);
     }
-    if (shown.isEmpty())
+    if (!isPlainWord(shown))
         return std::nullopt;
     setName(e, listed, shown);
     SetSize(e, blocks * 512);
@@ -382,6 +394,8 @@ std::optional<RemoteEntry> ParseMvsDataset(QByteArrayView line, const Options &o
     if (count < 2 || IsMvsDatasetHeader(line))
         return std::nullopt;
     const QByteArrayView name = Slice(line, fields[count - 1]);
+    if (!isPlainWord(name))
+        return std::nullopt;
     RemoteEntry e;
     const QByteArrayView first = Slice(line, fields[0]);
     if (first == QByteArrayView("Pseudo") &&
@@ -415,7 +429,7 @@ std::optional<RemoteEntry> ParseMvsMember(QByteArrayView line, const Options &op
     if (count < 1 || IsMvsMemberHeader(line))
         return std::nullopt;
     const QByteArrayView name = Slice(line, fields[0]);
-    if (name.size() > 8)
+    if (name.size() > 8 || !isPlainWord(name))
         return std::nullopt;
     RemoteEntry e;
     setName(e, name, name);

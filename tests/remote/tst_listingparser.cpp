@@ -1405,6 +1405,30 @@ void TestListingParser::linesAreReadOnlyToTheirEnd()
             QVERIFY(!isBlankName(e.RawName));
         }
     }
+    // Whole listings of random lines under the headers that choose a format,
+    // with lines that may join the next one (a long VMS name).
+    const QByteArray heads[] = {"", "Volume Unit    Referred Ext Used Recfm Dsorg Dsname\r\n",
+                                " Name     VV.MM   Created       Changed      Size  Init\r\n",
+                                "JOBNAME  JOBID    OWNER    STATUS CLASS\r\n"};
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray data = heads[rng.bounded(4)];
+        const int n = int(rng.bounded(6));
+        for (int l = 0; l < n; ++l) {
+            if (rng.bounded(3) == 0)
+                data += "LONG_NAME.TXT;" + QByteArray::number(rng.bounded(9)) + "\r\n";
+            const int len = int(rng.bounded(60));
+            for (int k = 0; k < len; ++k)
+                data += alphabet[rng.bounded(int(sizeof(alphabet) - 1))];
+            data += "\r\n";
+        }
+        const QByteArray buffer = data + tail;
+        for (const RemoteEntry &e :
+             ListingParser::Parse(QByteArrayView(buffer.constData(), data.size()), options())
+                 .entries) {
+            QVERIFY(!e.RawName.contains("ZZ"));
+            QVERIFY(!isBlankName(e.RawName));
+        }
+    }
 }
 
 HB_TEST_MAIN(TestListingParser, QCoreApplication)
