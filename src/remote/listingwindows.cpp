@@ -162,8 +162,8 @@ std::optional<RemoteEntry> ParseWindows(QByteArrayView line, const Options &opti
             name = name.first(open);
         }
     }
-    if (isBlankName(name))
-        return std::nullopt;
+    if (isBlankName(name) || name == QByteArrayView("."))
+        return std::nullopt; // "." is the listed folder itself
 
     RemoteEntry e;
     e.RawName = name.toByteArray();

@@ -740,6 +740,8 @@ void TestListingParser::windowsLine_data()
     entryRow("24:00", "04-27-00  24:00                  589 a.txt", "a.txt", F, "589", "589",
              "04-27-00 24:00", "", "", "");
     skipRow("25:00", "04-27-00  25:00                  589 a.txt");
+    skipRow("the folder itself", "04/27/2000  09:09 PM    <DIR>          .");
+    skipRow("footer of a dir listing", "               3 File(s)          1,234 bytes");
     skipRow("13-13", "13-13-00  10:00                  589 a.txt");
 
     // Names with blanks at both ends keep them; so do folder names in the
@@ -1048,6 +1050,15 @@ void TestListingParser::formatsAreNotMistaken_data()
                       "04-27-00  09:09PM       <DIR>          licensed\r\n"
                       "04-14-00  03:47PM                  589 readme.htm\r\n")
         << false << N{"licensed", "readme.htm"};
+    QTest::newRow("a dir listing with its header and footer")
+        << QByteArray(" Volume in drive C has no label.\r\n"
+                      " Directory of C:\\web\r\n\r\n"
+                      "04/27/2000  09:09 PM    <DIR>          .\r\n"
+                      "04/27/2000  09:09 PM    <DIR>          ..\r\n"
+                      "04/27/2000  09:09 PM             1,234 index.html\r\n"
+                      "               1 File(s)          1,234 bytes\r\n"
+                      "               2 Dir(s)  12,345,678 bytes free\r\n")
+        << false << N{"..", "index.html"};
     QTest::newRow("OS/2 among UNIX lines")
         << QByteArray("-rw-r--r-- 1 anna staff 3 Jan 10 12:00 unix.txt\r\n"
                       "     0           DIR   05-12-97   16:44  PSFONTS\r\n")
