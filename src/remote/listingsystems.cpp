@@ -330,6 +330,8 @@ std::optional<RemoteEntry> ParseOs400(QByteArrayView line, const Options &option
     qint64 size = -1;
     if (Slice(line, fields[0]) == QByteArrayView("*MEM")) {
         typeAt = 0;
+    } else if (count >= 3 && Slice(line, fields[1]) == QByteArrayView("*MEM")) {
+        typeAt = 1; // a member with its owner
     } else {
         if (count < 6 || !readBigNumber(Slice(line, fields[1]), &size) ||
             !readNumericDate(Slice(line, fields[2]), &parts) ||
@@ -361,6 +363,8 @@ std::optional<RemoteEntry> ParseOs400(QByteArrayView line, const Options &option
     if (typeAt > 0) {
         const QByteArrayView owner = Slice(line, fields[0]);
         e.Owner = caches.owner.get(owner, [&] { return decode(owner); });
+    }
+    if (typeAt == 4) {
         caches.setTime(e, line.sliced(fields[2].begin, fields[3].end - fields[2].begin),
                        [&] { return ListingDate::Resolve(parts, options.today); });
     }

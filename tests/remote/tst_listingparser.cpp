@@ -929,6 +929,12 @@ void TestListingParser::otherSystems_data()
     systemRow("OS/400 member",
               "                                        *MEM       QTCP.FILE/QTCP.MBR\r\n",
               "QTCP.FILE/QTCP.MBR", "QTCP.FILE/QTCP.MBR", F, "", "");
+    systemRow("OS/400 member with its owner",
+              "ANNA                                    *MEM       LIB.FILE/SRC.MBR\r\n",
+              "LIB.FILE/SRC.MBR", "LIB.FILE/SRC.MBR", F, "", "", "ANNA");
+    systemRow("OS/400 library, day-first dotted date",
+              "QSYS         18874368 14.11.03 12:39:12 *LIB       ZXX.LIB\r\n", "ZXX.LIB",
+              "ZXX.LIB", D, "18874368", "2003-11-14 12:39:12", "QSYS");
     systemRow("OS/400 owner starting with a type letter",
               "dave             1024 04/22/05 23:19:07 *STMF      notes.txt\r\n", "notes.txt",
               "notes.txt", F, "1024", "2005-04-22 23:19:07", "dave");
