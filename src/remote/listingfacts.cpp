@@ -165,7 +165,9 @@ std::optional<RemoteEntry> ParseFacts(QByteArrayView line, const Options &option
     bool typed = false;
     qsizetype at = 0;
     while (at < blank) {
-        const qsizetype end = line.indexOf(';', at);
+        qsizetype end = line.indexOf(';', at);
+        if (end < 0 || end > blank)
+            end = blank;
         const QByteArrayView fact = line.sliced(at, end - at);
         at = end + 1;
         const qsizetype eq = fact.indexOf('=');
@@ -324,13 +326,13 @@ std::optional<RemoteEntry> ParseEplf(QByteArrayView line, const Options &options
 bool IsMlsdLine(QByteArrayView line)
 {
     const qsizetype blank = line.indexOf(' ');
-    if (blank < 2 || line[blank - 1] != ';')
+    if (blank < 2)
         return false;
     qsizetype at = 0;
     while (at < blank) {
-        const qsizetype end = line.indexOf(';', at);
+        qsizetype end = line.indexOf(';', at);
         if (end < 0 || end > blank)
-            return false;
+            end = blank; // some servers leave out the last ";"
         const qsizetype eq = line.indexOf('=', at);
         if (eq <= at || eq > end)
             return false;

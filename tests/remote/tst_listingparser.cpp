@@ -1112,6 +1112,8 @@ void TestListingParser::mlsdLine_data()
     entryRow("fractional seconds, sticky folder",
              "Type=DIR;Modify=20240301120000.250;UNIX.mode=1777; tmp", "tmp", D, "", "",
              "20240301120000", "drwxrwxrwt", "", "");
+    entryRow("last semicolon left out", "type=file;size=7;modify=20240301120000 short.txt",
+             "short.txt", F, "7", "7", "20240301120000", "", "", "");
     skipRow("current folder", "type=cdir;modify=20240301120000;UNIX.mode=0755; /home/anna");
     skipRow("parent folder", "type=pdir;modify=20240301120000;UNIX.mode=0755; ..");
     skipRow("empty name", "type=file;size=1; ");
