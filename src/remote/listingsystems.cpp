@@ -1,6 +1,7 @@
-// Listing lines of systems other than UNIX and Windows: VMS, OS/2, OS/400
-// and the data sets and members of MVS. Each reader takes only lines of its
-// own unmistakable shape, so that it never claims a line of another format.
+// Listing lines of systems other than UNIX and Windows: VMS, OS/2, OS/400,
+// VxWorks, and the data sets, members and jobs of MVS. Each reader takes
+// only lines of its own unmistakable shape, so that it never claims a line
+// of another format.
 
 #include "remote/listingsupport.h"
 
@@ -447,6 +448,52 @@ std::optional<RemoteEntry> ParseMvsMember(QByteArrayView line, const Options &op
             e.Owner = caches.owner.get(owner, [&] { return decode(owner); });
         }
     }
+    finish(e, options);
+    return e;
+}
+
+// "   4096    JAN-01-1980  00:00:00   logs            <DIR>": VxWorks, the
+// size, a date of month name, day and year, the time, the name, and
+// "<DIR>" after the names of folders.
+std::optional<RemoteEntry> ParseVxWorks(QByteArrayView line, const Options &options,
+                                        LineCaches &caches)
+{
+    Field fields[4];
+    const int count = SplitFields(line, 0, fields, 4);
+    if (count < 4)
+        return std::nullopt;
+    qint64 size = 0;
+    if (!readBigNumber(Slice(line, fields[0]), &size))
+        return std::nullopt;
+    const QByteArrayView date = Slice(line, fields[1]);
+    const qsizetype a = date.indexOf('-');
+    const qsizetype b = a < 0 ? -1 : date.indexOf('-', a + 1);
+    ListingDate::Parts parts;
+    int day = 0;
+    int year = 0;
+    if (a < 3 || b < 0 || !readNumber(date.sliced(a + 1, b - a - 1), 2, &day) ||
+        date.size() - b - 1 != 4 || !readNumber(date.sliced(b + 1), 4, &year) || day < 1 ||
+        day > 31)
+        return std::nullopt;
+    parts.month = ListingDate::MonthFromName(date.first(a));
+    parts.day = day;
+    parts.year = year;
+    if (!parts.month || !readClock(Slice(line, fields[2]), &parts))
+        return std::nullopt;
+    QByteArrayView name = line.sliced(fields[3].begin);
+    RemoteEntry e;
+    if (name.endsWith(QByteArrayView("<DIR>"))) {
+        e.Kind = RemoteKind::folder;
+        name.chop(5);
+        while (!name.isEmpty() && name.back() == ' ')
+            name.chop(1);
+    }
+    if (isBlankName(name) || name == QByteArrayView(".") || name == QByteArrayView(".."))
+        return std::nullopt;
+    setName(e, name, name);
+    SetSize(e, size);
+    caches.setTime(e, line.sliced(fields[1].begin, fields[2].end - fields[1].begin),
+                   [&] { return ListingDate::Resolve(parts, options.today); });
     finish(e, options);
     return e;
 }

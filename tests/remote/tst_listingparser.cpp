@@ -939,6 +939,18 @@ void TestListingParser::otherSystems_data()
               "dave             1024 04/22/05 23:19:07 *STMF      notes.txt\r\n", "notes.txt",
               "notes.txt", F, "1024", "2005-04-22 23:19:07", "dave");
     systemSkip("OS/400 type without a star", "ANNA 1024 04/22/05 23:19:07 STMF notes.txt\r\n");
+
+    // VxWorks
+    systemRow("VxWorks folder", "   4096    JAN-01-1980  00:00:00   logs            <DIR>\r\n",
+              "logs", "logs", D, "4096", "1980-01-01 00:00:00");
+    systemRow("VxWorks file with blanks in its name",
+              "    123    FEB-02-2003  12:34:56   boot line.txt\r\n", "boot line.txt",
+              "boot line.txt", F, "123", "2003-02-02 12:34:56");
+    systemSkip("VxWorks header", "  size          date       time       name\r\n"
+                                 "--------       ------     ------    --------\r\n");
+    systemSkip("VxWorks folder itself",
+               "   512    JAN-01-1980  00:00:00   .               <DIR>\r\n");
+    systemSkip("VxWorks unknown month", "    123    FOO-02-2003  12:34:56   x\r\n");
 }
 
 void TestListingParser::otherSystems()
