@@ -324,6 +324,32 @@ bool readFullDate(QByteArrayView f, Parts *p)
     return true;
 }
 
+// "29-Jul-2014", "29-JUL-14", "Jul-29-2014": a month name between dashes.
+bool readNamedDate(QByteArrayView f, Parts *p)
+{
+    const qsizetype a = f.indexOf('-');
+    const qsizetype b = a < 0 ? -1 : f.indexOf('-', a + 1);
+    if (a < 1 || b < 0 || f.indexOf('-', b + 1) >= 0)
+        return false;
+    const QByteArrayView x = f.first(a);
+    const QByteArrayView y = f.sliced(a + 1, b - a - 1);
+    const QByteArrayView z = f.sliced(b + 1);
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (readDigits(x, 2, &day))
+        month = MonthFromName(y);
+    else if (readDigits(y, 2, &day))
+        month = MonthFromName(x);
+    if (!month || day < 1 || day > 31 || (z.size() != 2 && z.size() != 4) ||
+        !readDigits(z, 4, &year))
+        return false;
+    p->year = fullYear(year, int(z.size()));
+    p->month = month;
+    p->day = day;
+    return true;
+}
+
 // "09-26", "09/26" (month first unless the first number is over 12) or
 // "26.09" (day first): a date without its year.
 bool readMonthAndDay(QByteArrayView f, Parts *p)
@@ -515,6 +541,12 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
                 if (j + 1 < count && isZone(fieldAt(line, fields, count, j)))
                     out.count = 3;
             }
+            return true;
+        }
+        if (f.size() >= 7 && readNamedDate(f, &p)) { // 29-Jul-2014 [02:27]
+            out.count = 1;
+            if (i + 2 < count && readTime(fieldAt(line, fields, count, i + 1), &p))
+                out.count = 2;
             return true;
         }
         if (uchar(f.back()) >= 0x80 && readCjkDate(f, &p)) { // 2011年10月19日 [12:00]

@@ -512,6 +512,13 @@ void TestListingParser::unixShapes_data()
              "531", "531", "10.03.2026 13:45", rw, "anna", "staff");
     skipRow("month-day 13-13", "-rw-r--r-- 1 anna staff 531 13-13 13:45 README");
 
+    entryRow("day, month name and year between dashes",
+             "-rw-r--r-- 1 anna staff 531 29-Jul-2014 02:27 README", "README", F, "531", "531",
+             "29.07.2014 02:27", rw, "anna", "staff");
+    entryRow("month name first between dashes, two-digit year",
+             "-rw-r--r-- 1 anna staff 531 JUL-29-14 README", "README", F, "531", "531",
+             "29.07.2014 00:00", rw, "anna", "staff");
+
     // Odd years and weekdays.
     entryRow("year 1601", "-rw-r--r-- 1 anna staff 7 Jan  1  1601 zero.txt", "zero.txt", F, "7",
              "7", "01.01.1601 00:00", rw, "anna", "staff");
