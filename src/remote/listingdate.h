@@ -46,8 +46,9 @@ int MonthFromName(QByteArrayView field);
 
 // A date beginning at fields[i]. The strong shapes (a month name, an ISO or
 // dotted date) are tried when numericOnly is false; the weaker all-number
-// shapes ("3 29 03:26", "09-26 2000", "2014 Jul 29") when it is true, so that a caller can
-// look for those only after the strong ones found nothing in the line.
+// shapes ("3 29 03:26", "09-26 2000", "2014 Jul 29") when it is true, so
+// that a caller can look for those only after the strong ones found nothing
+// in the line.
 bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool numericOnly,
              Match &out);
 
