@@ -17,44 +17,48 @@ const char *const monthWords[12] = {
     // January
     "jan january januar janv janvier jän jänner ene enero gen genn gennaio janeiro jaan tammi "
     "tammikuu sty stycz styczeń led január янв январь января січ oca ocak ian ιαν ιανουάριος "
-    "ιανουαρίου яну януари січня 一月",
+    "ιανουαρίου яну януари січня 一月 saus sausis",
     // February
     "feb february februar febr fév févr février fev fevereiro febrero febbraio helmi helmikuu "
     "lut luty úno únor február фев февр февраль февраля лют şub şubat φεβ φεβρουάριος φεβρουαρίου "
-    "февруари лютого 二月",
+    "февруари лютого 二月 veebr vas vasaris",
     // March
     "mar march mär märz mrz mars marzo março mrt maart maalis maaliskuu marca bře březen "
-    "márc március мар март марта бер mart μάρ μαρ μάρτιος μαρτίου березня 三月",
+    "márc március мар март марта бер mart μάρ μαρ μάρτιος μαρτίου березня 三月 marts märts març "
+    "kov kovas",
     // April
     "apr april avr avril abr abril aprile huhti huhtikuu kwi kwiecień dub duben ápr április апр "
-    "апрель апреля кві nis nisan απρ απρίλιος απριλίου април квітня 四月",
+    "апрель апреля кві nis nisan απρ απρίλιος απριλίου април квітня 四月 aprill bal balandis",
     // May
     "may mai mei maj mayo mag maggio maio touko toukokuu kvě květen máj május май мая тра mayıs "
-    "μάι μαΐ μαι μάιος μαΐου травня 五月",
+    "μάι μαΐ μαι μάιος μαΐου травня 五月 maijs maig geg gegužė",
     // June
     "jun june juni juin junio giu giugno junho kesä kesäkuu cze czerwiec čer červen jún június "
-    "июн июнь июня чер haz haziran ιούν ιουν ιούνιος ιουνίου юни червня čen čvn iun 六月",
+    "июн июнь июня чер haz haziran ιούν ιουν ιούνιος ιουνίου юни червня čen čvn iun 六月 jūn juuni "
+    "juny birž birželis",
     // July
     "jul july juli juil juillet julio lug luglio julho heinä heinäkuu lip lipiec čec červenec "
-    "júl július июл июль июля лип tem temmuz ιούλ ιουλ ιούλιος ιουλίου юли липня čvc iul 七月",
+    "júl július июл июль июля лип tem temmuz ιούλ ιουλ ιούλιος ιουλίου юли липня čvc iul 七月 jūl "
+    "juuli juliol liep liepa",
     // August
     "aug august août aoû ago agosto elo elokuu sie sierpień srp srpen augusztus авг август "
-    "августа сер ağu ağustos αύγ αυγ αύγουστος αυγούστου серпня 八月",
+    "августа сер ağu ağustos αύγ αυγ αύγουστος αυγούστου серпня 八月 avg avgust agu rugp rugpjūtis",
     // September
     "sep sept september septembre septiembre set sett settembre setembro syys syyskuu wrz "
     "wrzesień zář září szept szeptember сен сент сентябрь сентября вер eyl eylül σεπ σεπτέμβριος "
-    "σεπτεμβρίου сеп септември вересня 九月",
+    "σεπτεμβρίου сеп септември вересня 九月 rugs rugsėjis",
     // October
     "oct october okt oktober octobre octubre ott ottobre out outubro loka lokakuu paź "
     "październik říj říjen október окт октябрь октября жов eki ekim οκτ οκτώβριος οκτωβρίου "
-    "октомври жовтня 十月",
+    "октомври жовтня 十月 spal spalis",
     // November
     "nov november novembre noviembre novembro marras marraskuu lis listopad ноя нояб ноябрь "
-    "ноября лис kas kasım νοέ νοε νοέμβριος νοεμβρίου ное ноември листопада noi 十一月",
+    "ноября лис kas kasım νοέ νοε νοέμβριος νοεμβρίου ное ноември листопада noi 十一月 lapkr "
+    "lapkritis",
     // December
     "dec december dez dezember déc décembre dic dicembre diciembre dezembro des desember joulu "
     "joulukuu gru grudzień pro prosinec 十二月 дек декабрь декабря гру ara aralık δεκ δεκέμβριος "
-    "δεκεμβρίου декември грудня",
+    "δεκεμβρίου декември грудня dets gruod gruodis",
 };
 
 const QHash<QByteArray, int> &monthTable()

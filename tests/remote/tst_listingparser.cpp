@@ -571,6 +571,12 @@ void TestListingParser::unixShapes_data()
              "x", F, "10", "10", "03.07.2020 00:00", rw, "anna", "staff");
     entryRow("Bulgarian, Windows-1251", "-rw-r--r-- 1 anna staff 10 \xed\xee\xe5 3 2020 x", "x", F,
              "10", "10", "03.11.2020 00:00", rw, "anna", "staff");
+    entryRow("Slovenian avg", "-rw-r--r-- 1 anna staff 10 avg 14 2005 x", "x", F, "10", "10",
+             "14.08.2005 00:00", rw, "anna", "staff");
+    entryRow("Estonian m\xc3\xa4rts", "-rw-r--r-- 1 anna staff 10 m\xc3\xa4rts 14 2005 x", "x", F,
+             "10", "10", "14.03.2005 00:00", rw, "anna", "staff");
+    entryRow("Lithuanian spal", "-rw-r--r-- 1 anna staff 10 spal 14 2005 x", "x", F, "10", "10",
+             "14.10.2005 00:00", rw, "anna", "staff");
     entryRow("Chinese month in numerals",
              "-rw-r--r-- 1 anna staff 10 \xe5\x8d\x81\xe4\xb8\x80\xe6\x9c\x88 14 2005 x", "x", F,
              "10", "10", "14.11.2005 00:00", rw, "anna", "staff");
