@@ -413,7 +413,11 @@ Result Parse(QByteArrayView data, const Options &options)
     }
     result.entries.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArrayView line = lines.at(i);
+        QByteArrayView line = lines.at(i);
+        // Servers that end lines with LF CR leave the CR at the start of the
+        // next line, where no format has anything of its own.
+        while (!line.isEmpty() && line.front() == '\r')
+            line = line.sliced(1);
         if (line.isEmpty())
             continue;
         std::optional<RemoteEntry> entry;

@@ -634,6 +634,11 @@ void TestListingParser::namesKeepTheirBytes()
     QCOMPARE(r.entries.at(1).RawName, QByteArray("Icon\r"));
     QCOMPARE(r.entries.at(1).Name, QStringLiteral("Icon\r"));
     QCOMPARE(r.entries.at(2).RawName, QByteArray("b.txt"));
+    // LF CR line ends: the CR at the start of the next line belongs to no name.
+    r = ListingParser::Parse(QByteArray(head + "a.txt\n\r" + head + "b.txt\n\r"), options());
+    QCOMPARE(r.entries.size(), 2);
+    QCOMPARE(r.entries.at(0).RawName, QByteArray("a.txt"));
+    QCOMPARE(r.entries.at(1).RawName, QByteArray("b.txt"));
     // With LF line ends the CR before the LF is the name's.
     r = ListingParser::Parse(QByteArray(head + "a.txt\n" + head + "Icon\r\n" + head + "b.txt\n"),
                              options());
