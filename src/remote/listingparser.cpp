@@ -199,7 +199,7 @@ std::optional<RemoteEntry> parseUnix(QByteArrayView line, const Options &options
                                      LineCaches &caches)
 {
     qsizetype start = 0;
-    while (start < line.size() && line[start] == ' ')
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
         ++start;
     if (start == line.size())
         return std::nullopt;

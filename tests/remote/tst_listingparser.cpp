@@ -476,6 +476,8 @@ void TestListingParser::unixShapes_data()
     entryRow("leading blanks before the permissions",
              "   -rw-r--r-- 1 anna staff 3 Jan 10 12:00 a.txt", "a.txt", F, "3", "3",
              "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("a tab before the permissions", "\t-rw-r--r-- 1 anna staff 3 Jan 10 12:00 a.txt",
+             "a.txt", F, "3", "3", "10.01.2026 12:00", rw, "anna", "staff");
     entryRow("character device", "crw-rw-rw- 1 root root 1, 3 Jan  1  2020 null", "null", F, "", "",
              "01.01.2020 00:00", "crw-rw-rw-", "root", "root");
     entryRow("block device, numbers in one field", "brw-rw---- 1 root disk 8,0 Jan  1  2020 sda",
