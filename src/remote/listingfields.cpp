@@ -98,8 +98,8 @@ bool scaled(double value, int power, qint64 *bytes)
 
 // A size field: "1234", "9,730", "1.234.567", "33.5k", "9.0M", "2G", "1.5KB".
 // *glued is the length of a group name glued in front of the digits
-// ("users1234"), 0 when there is none. Digits beyond a 64-bit number give
-// *bytes -1: the entry is real, its size unknown.
+// ("users1234"), 0 when there is none. Digits beyond a 64-bit number, "-"
+// and "-1" give *bytes -1: the entry is real, its size unknown.
 bool ReadSize(QByteArrayView f, qint64 *bytes, qsizetype *glued)
 {
     *glued = 0;
@@ -121,6 +121,10 @@ bool ReadSize(QByteArrayView f, qint64 *bytes, qsizetype *glued)
         return true;
     }
     const char first = f[0];
+    if (first == '-' && (f.size() == 1 || AllDigits(f.sliced(1)))) {
+        *bytes = -1; // "-", "-1": a size the server does not know
+        return true;
+    }
     if (first < '0' || first > '9') {
         // A group glued to the size: letters first, then digits only.
         qsizetype d = f.size();
@@ -128,6 +132,12 @@ bool ReadSize(QByteArrayView f, qint64 *bytes, qsizetype *glued)
             --d;
         if (d == f.size() || d == 0 || f.size() - d > 18)
             return false;
+        bool letter = false;
+        for (const char c : f.first(d))
+            letter = letter || IsAsciiLetter(c) || uchar(c) >= 0x80;
+        if (!letter)
+            return false; // "-1", "#12": no group in front
+
         qint64 n = 0;
         for (const char c : f.sliced(d))
             n = n * 10 + (c - '0');

@@ -141,8 +141,8 @@ inline bool AllDigits(QByteArrayView v)
 }
 // A size field: "1234", "9,730", "1.234.567", "33.5k", "9.0M", "2GB".
 // *glued is the length of a group name glued in front of the digits
-// ("users1234"), 0 when there is none. *bytes is -1 for digits beyond a
-// 64-bit number.
+// ("users1234"), 0 when there is none. *bytes is -1 (unknown) for digits
+// beyond a 64-bit number and for "-" or "-1".
 bool ReadSize(QByteArrayView f, qint64 *bytes, qsizetype *glued);
 // "1.5" and "KB" in fields of their own.
 bool ReadSizeWithUnit(QByteArrayView number, QByteArrayView unit, qint64 *bytes);

@@ -502,6 +502,10 @@ void TestListingParser::unixShapes_data()
     skipRow("name only a vertical tab", "-rw-r--r-- 1 anna staff 3 Jan 10 12:00 \v");
     skipRow("link without a name", "lrwxrwxrwx 1 anna staff 3 Jan 10 12:00  -> target");
     skipRow("link without a name, one blank", "lrwxrwxrwx 1 anna staff 3 Jan 10 12:00 -> target");
+    entryRow("size -1: unknown", "-rw-r--r-- 1 anna staff -1 Jan 10 12:00 a.txt", "a.txt", F, "",
+             "", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("size -: unknown", "drwxr-xr-x 1 anna staff - Jan 10 12:00 sub", "sub", D, "", "",
+             "10.01.2026 12:00", dx, "anna", "staff");
     skipRow("no size before the date", "-rw-r--r-- 1 anna staff Jan 10 12:00 a.txt");
     skipRow("month 13 in a numeric date", "-rw-r--r-- 1 anna staff 3 13 29 03:26 a.txt");
 
