@@ -41,6 +41,7 @@ private Q_SLOTS:
     void windowsTimes();
     void otherSystems_data();
     void otherSystems();
+    void mvsListings_data();
     void mvsListings();
     void formatsAreNotMistaken_data();
     void formatsAreNotMistaken();
@@ -1014,58 +1015,53 @@ void TestListingParser::otherSystems()
 }
 
 // MVS lists data sets, the members of a partitioned data set, or the jobs
-// of its spool, under a header line that tells which.
+// of its spool, under a header line that tells which. Each entry is
+// "name|kind|time|owner" (kind f or d, time "yyyy-MM-dd hh:mm" or empty).
+void TestListingParser::mvsListings_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("data sets")
+        << QByteArray("Volume Unit    Referred Ext Used Recfm Lrecl BlkSz Dsorg Dsname\r\n"
+                      "WYOSPT 3420   2003/05/21  1  200  FB      80  8053  PS  48-MVS.FILE\r\n"
+                      "WPTA01 3390   2004/03/04  1    3  FB      80  3200  PO  PDS.LIB\r\n"
+                      "Migrated                                                OLD.DATA\r\n"
+                      "Pseudo Directory                                        SUBDIR\r\n")
+        << QStringList{"48-MVS.FILE|f|2003-05-21 00:00|", "PDS.LIB|d|2004-03-04 00:00|",
+                       "OLD.DATA|f||", "SUBDIR|d||"};
+    QTest::newRow("members")
+        << QByteArray(" Name     VV.MM   Created       Changed      Size  Init   Mod   Id\r\n"
+                      "ADDMSG    01.03 2002/09/12 2002/10/11 09:37    80    56     0 TSOUSER\r\n"
+                      "NOSTATS\r\n")
+        << QStringList{"ADDMSG|f|2002-10-11 09:37|TSOUSER", "NOSTATS|f||"};
+    QTest::newRow("jobs")
+        << QByteArray("JOBNAME  JOBID    OWNER    STATUS CLASS\r\n"
+                      "ANNA1    JOB01906 ANNA     OUTPUT A        RC=0000 3 spool files\r\n"
+                      "ANNA     TSU01830 ANNA     OUTPUT TSU      ABEND=522 3 spool files\r\n"
+                      "ANNA     JOB01955 ANNA     INPUT  A        -DUP-\r\n"
+                      "3 spool files\r\n")
+        << QStringList{"JOB01906|f||ANNA", "TSU01830|f||ANNA", "JOB01955|f||ANNA"};
+    QTest::newRow("the same lines without a header")
+        << QByteArray("Migrated                                                OLD.DATA\r\n"
+                      "NOSTATS\r\n"
+                      "ANNA     JOB01955 ANNA     INPUT  A        -DUP-\r\n")
+        << QStringList{};
+}
+
 void TestListingParser::mvsListings()
 {
-    const QByteArray datasets =
-        "Volume Unit    Referred Ext Used Recfm Lrecl BlkSz Dsorg Dsname\r\n"
-        "WYOSPT 3420   2003/05/21  1  200  FB      80  8053  PS  48-MVS.FILE\r\n"
-        "WPTA01 3390   2004/03/04  1    3  FB      80  3200  PO  PDS.LIB\r\n"
-        "Migrated                                                OLD.DATA\r\n"
-        "Pseudo Directory                                        SUBDIR\r\n";
-    ListingParser::Result r = ListingParser::Parse(datasets, options());
+    QFETCH(QByteArray, data);
+    const ListingParser::Result r = ListingParser::Parse(data, options());
     QVERIFY(!r.serverIsWindows && !r.machineListing && !r.listedParent);
-    QCOMPARE(r.entries.size(), 4);
-    QCOMPARE(r.entries.at(0).RawName, QByteArray("48-MVS.FILE"));
-    QCOMPARE(r.entries.at(0).Kind, RemoteKind::file);
-    QCOMPARE(r.entries.at(0).Time, QDateTime(QDate(2003, 5, 21), QTime(0, 0), Qt::UTC));
-    QVERIFY(r.entries.at(0).RawSize.isEmpty());
-    QCOMPARE(r.entries.at(1).RawName, QByteArray("PDS.LIB"));
-    QCOMPARE(r.entries.at(1).Kind, RemoteKind::folder);
-    QCOMPARE(r.entries.at(2).RawName, QByteArray("OLD.DATA"));
-    QVERIFY(!r.entries.at(2).Time.isValid());
-    QCOMPARE(r.entries.at(3).RawName, QByteArray("SUBDIR"));
-    QCOMPARE(r.entries.at(3).Kind, RemoteKind::folder);
-
-    const QByteArray members =
-        " Name     VV.MM   Created       Changed      Size  Init   Mod   Id\r\n"
-        "ADDMSG    01.03 2002/09/12 2002/10/11 09:37    80    56     0 TSOUSER\r\n"
-        "NOSTATS\r\n";
-    r = ListingParser::Parse(members, options());
-    QCOMPARE(r.entries.size(), 2);
-    QCOMPARE(r.entries.at(0).RawName, QByteArray("ADDMSG"));
-    QCOMPARE(r.entries.at(0).Time, QDateTime(QDate(2002, 10, 11), QTime(9, 37), Qt::UTC));
-    QCOMPARE(r.entries.at(0).Owner, QStringLiteral("TSOUSER"));
-    QCOMPARE(r.entries.at(1).RawName, QByteArray("NOSTATS"));
-    QVERIFY(!r.entries.at(1).Time.isValid());
-
-    const QByteArray jobs = "JOBNAME  JOBID    OWNER    STATUS CLASS\r\n"
-                            "ANNA1    JOB01906 ANNA     OUTPUT A        RC=0000 3 spool files\r\n"
-                            "ANNA     TSU01830 ANNA     OUTPUT TSU      ABEND=522 3 spool files\r\n"
-                            "ANNA     JOB01955 ANNA     INPUT  A        -DUP-\r\n"
-                            "3 spool files\r\n";
-    r = ListingParser::Parse(jobs, options());
-    QCOMPARE(r.entries.size(), 3);
-    QCOMPARE(r.entries.at(0).RawName, QByteArray("JOB01906"));
-    QCOMPARE(r.entries.at(0).Owner, QStringLiteral("ANNA"));
-    QCOMPARE(r.entries.at(1).RawName, QByteArray("TSU01830"));
-    QCOMPARE(r.entries.at(2).RawName, QByteArray("JOB01955"));
-
-    // Without the header these lines are no entries of any kind.
-    r = ListingParser::Parse("Migrated                                                OLD.DATA\r\n"
-                             "NOSTATS\r\n",
-                             options());
-    QVERIFY(r.entries.isEmpty());
+    QStringList got;
+    for (const RemoteEntry &e : r.entries) {
+        QVERIFY(e.RawSize.isEmpty());
+        got.append(QString::fromLatin1(e.RawName) + QLatin1Char('|') +
+                   QLatin1Char(e.Kind == RemoteKind::folder ? 'd' : 'f') + QLatin1Char('|') +
+                   e.Time.toString(QStringLiteral("yyyy-MM-dd hh:mm")) + QLatin1Char('|') +
+                   e.Owner);
+    }
+    QTEST(got, "entries");
 }
 
 // UNIX and Windows lines, whole listings of one kind, still read as such now
