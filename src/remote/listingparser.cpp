@@ -377,6 +377,8 @@ std::optional<RemoteEntry> parseOther(QByteArrayView line, const Options &option
         e = ParseOs400(line, options, caches);
     if (!e)
         e = ParseVxWorks(line, options, caches);
+    if (!e)
+        e = ParseCms(line, options, caches);
     if (!e && !windowsTried)
         e = ParseWindows(line, options, caches);
     return e;

@@ -175,6 +175,8 @@ std::optional<RemoteEntry> ParseOs2(QByteArrayView line, const Options &options,
                                     LineCaches &caches);
 std::optional<RemoteEntry> ParseOs400(QByteArrayView line, const Options &options,
                                       LineCaches &caches);
+std::optional<RemoteEntry> ParseCms(QByteArrayView line, const Options &options,
+                                    LineCaches &caches);
 std::optional<RemoteEntry> ParseVxWorks(QByteArrayView line, const Options &options,
                                         LineCaches &caches);
 // MVS: the headers that start a listing of data sets or of the members of a

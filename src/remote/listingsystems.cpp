@@ -1,5 +1,5 @@
 // Listing lines of systems other than UNIX and Windows: VMS, OS/2, OS/400,
-// VxWorks, and the data sets, members and jobs of MVS. Each reader takes
+// VxWorks, z/VM, and the data sets, members and jobs of MVS. Each reader takes
 // only lines of its own unmistakable shape, so that it never claims a line
 // of another format.
 
@@ -493,6 +493,48 @@ std::optional<RemoteEntry> ParseVxWorks(QByteArrayView line, const Options &opti
     setName(e, name, name);
     SetSize(e, size);
     caches.setTime(e, line.sliced(fields[1].begin, fields[2].end - fields[1].begin),
+                   [&] { return ListingDate::Resolve(parts, options.today); });
+    finish(e, options);
+    return e;
+}
+
+// "PROFILE  EXEC     V         65         10          1 2004-07-26 10:50:20 TCM191":
+// a z/VM (CMS) file, its name and type in two columns, record format,
+// record length, records, blocks, date, time and the disk's label. A folder
+// of the shared file system has the type "DIR". Commands name a file
+// "NAME.TYPE", as CMS does over FTP.
+std::optional<RemoteEntry> ParseCms(QByteArrayView line, const Options &options, LineCaches &caches)
+{
+    Field fields[10];
+    const int count = SplitFields(line, 0, fields, 10);
+    if (count < 8 || count > 9 || fields[0].begin != 0)
+        return std::nullopt;
+    const QByteArrayView name = Slice(line, fields[0]);
+    const QByteArrayView type = Slice(line, fields[1]);
+    if (name.size() > 8 || type.size() > 8 || !isPlainWord(name) || !isPlainWord(type))
+        return std::nullopt;
+    const QByteArrayView format = Slice(line, fields[2]);
+    if (format != QByteArrayView("F") && format != QByteArrayView("V") &&
+        format != QByteArrayView("-"))
+        return std::nullopt;
+    for (int i = 3; i < 6; ++i) {
+        const QByteArrayView n = Slice(line, fields[i]);
+        if (n != QByteArrayView("-") && !AllDigits(n))
+            return std::nullopt;
+    }
+    ListingDate::Parts parts;
+    if (!readNumericDate(Slice(line, fields[6]), &parts) ||
+        !readClock(Slice(line, fields[7]), &parts))
+        return std::nullopt;
+    RemoteEntry e;
+    if (type == QByteArrayView("DIR")) {
+        e.Kind = RemoteKind::folder;
+        setName(e, name, name);
+    } else {
+        const QByteArray full = name.toByteArray() + '.' + type.toByteArray();
+        setName(e, full, full);
+    }
+    caches.setTime(e, line.sliced(fields[6].begin, fields[7].end - fields[6].begin),
                    [&] { return ListingDate::Resolve(parts, options.today); });
     finish(e, options);
     return e;

@@ -965,6 +965,18 @@ void TestListingParser::otherSystems_data()
               "notes.txt", F, "1024", "2005-04-22 23:19:07", "dave");
     systemSkip("OS/400 type without a star", "ANNA 1024 04/22/05 23:19:07 STMF notes.txt\r\n");
 
+    // z/VM
+    systemRow("z/VM file",
+              "PROFILE  EXEC     V         65         10          1 2004-07-26 10:50:20 "
+              "TCM191\r\n",
+              "PROFILE.EXEC", "PROFILE.EXEC", F, "", "2004-07-26 10:50:20");
+    systemRow("z/VM folder",
+              "SUBDIR1  DIR      -          -          -          - 2002-11-19 "
+              "10:55:56 -\r\n",
+              "SUBDIR1", "SUBDIR1", D, "", "2002-11-19 10:55:56");
+    systemSkip("z/VM unknown record format",
+               "PROFILE  EXEC     Q         65         10          1 2004-07-26 10:50:20 X\r\n");
+
     // VxWorks
     systemRow("VxWorks folder", "   4096    JAN-01-1980  00:00:00   logs            <DIR>\r\n",
               "logs", "logs", D, "4096", "1980-01-01 00:00:00");
