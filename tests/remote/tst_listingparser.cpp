@@ -1109,6 +1109,10 @@ void TestListingParser::formatsAreNotMistaken_data()
                       "               1 File(s)          1,234 bytes\r\n"
                       "               2 Dir(s)  12,345,678 bytes free\r\n")
         << false << N{"..", "index.html"};
+    QTest::newRow("a lone word shaped like a VMS name before a UNIX line")
+        << QByteArray("README;1\r\n"
+                      "-rw-r--r-- 1 anna staff 3 Jan 10 12:00 unix.txt\r\n")
+        << false << N{"unix.txt"};
     QTest::newRow("OS/2 among UNIX lines")
         << QByteArray("-rw-r--r-- 1 anna staff 3 Jan 10 12:00 unix.txt\r\n"
                       "     0           DIR   05-12-97   16:44  PSFONTS\r\n")
