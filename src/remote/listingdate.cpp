@@ -444,20 +444,46 @@ QByteArrayView fieldAt(QByteArrayView line, const Field *fields, int count, int 
 // After MONTH DAY or DAY MONTH: a time or a year, then perhaps the other one
 // ("Oct 08, 2002 09:47", "Jul 29 02:27:45 2014"), taken only when a field
 // (the name) still follows it.
+// "AM" or "PM" after a 12-hour time ("12:00 PM"): the hour on the 24-hour
+// clock. False when f is neither or the hour is not one of 1 to 12.
+bool applyMeridiem(QByteArrayView f, Parts *p)
+{
+    if (f.size() != 2 || (f[1] != 'M' && f[1] != 'm') || p->hour < 1 || p->hour > 12)
+        return false;
+    const bool pm = f[0] == 'P' || f[0] == 'p';
+    if (!pm && f[0] != 'A' && f[0] != 'a')
+        return false;
+    p->hour = p->hour % 12 + (pm ? 12 : 0);
+    return true;
+}
+
+// A time at field j, and "AM"/"PM" after it when a field still follows
+// that; the fields used counted into *used.
+bool readClockAt(QByteArrayView line, const Field *fields, int count, int j, Parts *p, int *used)
+{
+    if (!readTime(fieldAt(line, fields, count, j), p))
+        return false;
+    *used = 1;
+    if (j + 2 < count && applyMeridiem(fieldAt(line, fields, count, j + 1), p))
+        *used = 2;
+    return true;
+}
+
 bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, Match &out)
 {
     const QByteArrayView f = fieldAt(line, fields, count, j);
     if (f.isEmpty())
         return false;
     Parts &p = out.parts;
-    if (readTime(f, &p)) {
-        out.count = j + 1;
+    int used = 0;
+    if (readClockAt(line, fields, count, j, &p, &used)) {
+        out.count = j + used;
         int y = 0;
         // A year after the time ("02:27 2014"), not a name that is a number.
-        if (j + 2 < count && readYear(fieldAt(line, fields, count, j + 1), &y) && y >= 1900 &&
-            y <= 2999) {
+        if (j + used + 1 < count && readYear(fieldAt(line, fields, count, j + used), &y) &&
+            y >= 1900 && y <= 2999) {
             p.year = y;
-            out.count = j + 2;
+            out.count = j + used + 1;
         }
         return true;
     }
@@ -465,8 +491,8 @@ bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, 
     if (readYear(f, &y)) {
         p.year = y;
         out.count = j + 1;
-        if (j + 2 < count && readTime(fieldAt(line, fields, count, j + 1), &p))
-            out.count = j + 2;
+        if (j + 2 < count && readClockAt(line, fields, count, j + 1, &p, &used))
+            out.count = j + 1 + used;
         return true;
     }
     return false;
@@ -536,13 +562,28 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
     out = Match();
     Parts &p = out.parts;
     if (!numericOnly) {
+        if (isDigit(f[0]) && f.size() > 11 && (f[10] == 'T' || f[10] == 't') &&
+            readFullDate(f.first(10), &p)) { // 2010-01-10T12:00:00[Z]
+            QByteArrayView time = f.sliced(11);
+            if (time.endsWith('Z'))
+                time.chop(1);
+            if (!readTime(time, &p))
+                return false;
+            out.count = 1;
+            return true;
+        }
         if (isDigit(f[0]) && readFullDate(f, &p)) {
             out.count = 1;
             int j = i + 1;
-            if (j + 1 < count && readTime(fieldAt(line, fields, count, j), &p)) {
+            QByteArrayView time = fieldAt(line, fields, count, j);
+            if (time.endsWith('Z'))
+                time.chop(1); // UTC, as listed
+            if (j + 1 < count && readTime(time, &p)) {
                 out.count = 2;
                 ++j;
                 if (j + 1 < count && isZone(fieldAt(line, fields, count, j)))
+                    out.count = 3;
+                else if (j + 1 < count && applyMeridiem(fieldAt(line, fields, count, j), &p))
                     out.count = 3;
             }
             return true;

@@ -347,6 +347,18 @@ void TestListingParser::unixShapes_data()
     entryRow("full ISO time with zone",
              "-rw-r--r-- 1 anna staff 812 2021-07-09 08:01:59.123456789 +0200 plan.txt", "plan.txt",
              F, "812", "812", "09.07.2021 08:01", rw, "anna", "staff");
+    entryRow("ISO date and time in one field",
+             "-rw-r--r-- 1 anna staff 812 2010-01-10T12:00:00 plan.txt", "plan.txt", F, "812",
+             "812", "10.01.2010 12:00", rw, "anna", "staff");
+    entryRow("ISO time marked UTC", "-rw-r--r-- 1 anna staff 812 2010-01-10 12:00:00Z plan.txt",
+             "plan.txt", F, "812", "812", "10.01.2010 12:00", rw, "anna", "staff");
+    entryRow("12-hour time", "-rw-r--r-- 1 anna staff 812 Jan. 10, 2010 01:30 PM plan.txt",
+             "plan.txt", F, "812", "812", "10.01.2010 13:30", rw, "anna", "staff");
+    entryRow("12-hour time after an ISO date",
+             "-rw-r--r-- 1 anna staff 812 2010-01-10 12:05 AM plan.txt", "plan.txt", F, "812",
+             "812", "10.01.2010 00:05", rw, "anna", "staff");
+    entryRow("AM as the name after the time", "-rw-r--r-- 1 anna staff 812 Jan 10 12:05 AM", "AM",
+             F, "812", "812", "10.01.2026 12:05", rw, "anna", "staff");
     entryRow("ISO date only", "drwxr-xr-x 2 anna staff 4096 2019-01-31 src", "src", D, "4096",
              "4 KB", "31.01.2019 00:00", dx, "anna", "staff");
     entryRow("dotted day first", "-rw-r--r-- 1 anna staff 812 04.12.2003 14:05 plan.txt",
