@@ -366,10 +366,19 @@ namespace {
 // A line that is neither UNIX nor Windows as the listing's lines decided:
 // each other format takes only lines of its own shape.
 std::optional<RemoteEntry> parseOther(QByteArrayView line, const Options &options,
-                                      LineCaches &caches, bool windowsTried)
+                                      LineCaches &caches, bool windowsTried, bool *unixLine)
 {
     if (line.front() == '+')
         return ParseEplf(line, options, caches);
+    // "ls -i" and "ls -s" put the inode or the blocks before the permissions.
+    Field lead[2];
+    if (SplitFields(line, 0, lead, 2) == 2 && AllDigits(Slice(line, lead[0])) &&
+        isPermissions(Slice(line, lead[1]))) {
+        if (std::optional<RemoteEntry> e = parseUnix(line.sliced(lead[1].begin), options, caches)) {
+            *unixLine = true;
+            return e;
+        }
+    }
     std::optional<RemoteEntry> e = ParseVms(line, options, caches);
     if (!e)
         e = ParseOs2(line, options, caches);
@@ -440,8 +449,10 @@ Result Parse(QByteArrayView data, const Options &options)
         case Format::lsLong:
             entry = format == Format::windows ? ParseWindows(line, opts, caches)
                                               : parseUnix(line, opts, caches);
+            // Only a UNIX line named ".." stands for the parent entry.
+            bool unixLine = entry && format == Format::lsLong;
             if (!entry)
-                entry = parseOther(line, opts, caches, format == Format::windows);
+                entry = parseOther(line, opts, caches, format == Format::windows, &unixLine);
             if (!entry && i + 1 < lines.size() && IsVmsNameOnly(line)) {
                 // A long VMS name on a line of its own, the entry's columns
                 // on the next.
@@ -450,7 +461,7 @@ Result Parse(QByteArrayView data, const Options &options)
                 if (entry)
                     ++i;
             }
-            if (entry && format == Format::lsLong && entry->isParent())
+            if (entry && unixLine && entry->isParent())
                 result.listedParent = true;
             break;
         }

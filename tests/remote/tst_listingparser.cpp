@@ -1125,6 +1125,16 @@ void TestListingParser::formatsAreNotMistaken_data()
         << QByteArray("README;1\r\n"
                       "-rw-r--r-- 1 anna staff 3 Jan 10 12:00 unix.txt\r\n")
         << false << N{"unix.txt"};
+    QTest::newRow("inode numbers before the permissions")
+        << QByteArray("1048611 drwxr-xr-x 5 anna staff 4096 Jan 10 12:00 ..\r\n"
+                      "1048612 drwxr-xr-x 2 anna staff 4096 Jan 10 12:00 docs\r\n"
+                      "1048613 -rw-r--r-- 1 anna staff 3 Jan 10 12:00 a b.txt\r\n")
+        << true << N{"..", "docs", "a b.txt"};
+    QTest::newRow("blocks before the permissions")
+        << QByteArray("total 8\r\n"
+                      "   4 drwxr-xr-x 2 anna staff 4096 Jan 10 12:00 docs\r\n"
+                      "   4 -rw-r--r-- 1 anna staff 3 Jan 10 12:00 a.txt\r\n")
+        << false << N{"docs", "a.txt"};
     QTest::newRow("OS/2 among UNIX lines")
         << QByteArray("-rw-r--r-- 1 anna staff 3 Jan 10 12:00 unix.txt\r\n"
                       "     0           DIR   05-12-97   16:44  PSFONTS\r\n")
@@ -1137,6 +1147,11 @@ void TestListingParser::formatsAreNotMistaken()
     QFETCH(QList<QByteArray>, names);
     const ListingParser::Result r = ListingParser::Parse(data, options());
     QTEST(r.serverIsWindows, "windows");
+    // A UNIX ".." line, however it came, stands for the parent entry.
+    bool unixParent = false;
+    for (const RemoteEntry &e : r.entries)
+        unixParent = unixParent || (e.isParent() && !data.contains("<DIR>"));
+    QCOMPARE(r.listedParent, unixParent);
     QList<QByteArray> got;
     for (const RemoteEntry &e : r.entries)
         got.append(e.RawName);
