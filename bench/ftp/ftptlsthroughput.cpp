@@ -7,6 +7,9 @@
 
 #include "ftp/ftpclient.h"
 #include "measuredchild.h"
+#ifdef HB_MINIMAL_FTPS
+#include "minimalftps.h"
+#endif
 #include "vsftpdfixture.h"
 
 #include <QCoreApplication>
@@ -193,6 +196,21 @@ bool writeRandomFile(const QString &path, qint64 bytes)
     return true;
 }
 
+// The download must be the served file, byte for byte.
+bool sameContent(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
+        first.size() != second.size())
+        return false;
+    while (!first.atEnd()) {
+        if (first.read(1 << 20) != second.read(1 << 20))
+            return false;
+    }
+    return true;
+}
+
 bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const QString &config,
                   qint64 sizeMib, int runs)
 {
@@ -206,6 +224,24 @@ bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const
     const QString downClient = local.filePath(QStringLiteral("down-client.bin"));
     const QString downCurl = local.filePath(QStringLiteral("down-curl.bin"));
     std::vector<Sample> dc, dl, uc, ul;
+    if (qEnvironmentVariable("HB_TLS_BENCH_ONLY") == QLatin1String("download")) {
+        // For a profiler: the client's downloads alone, one after the other.
+        std::printf("downloading\n");
+        std::fflush(stdout);
+        for (int run = 0; run < runs; ++run) {
+            Sample a;
+            if (!clientTransfer(server, false, downClient, QStringLiteral("big.bin"), a) ||
+                !sameContent(downClient, big)) {
+                std::fprintf(stderr, "run %d failed\n", run + 1);
+                return false;
+            }
+            std::printf("run %d: download client %.1f MB/s, %.3f CPU s/GiB\n", run + 1,
+                        a.mbPerSecond(), a.cpuPerGiB());
+            std::fflush(stdout);
+            QFile::remove(downClient);
+        }
+        return true;
+    }
     for (int run = 0; run < runs; ++run) {
         Sample a, b, c, d;
         if (!clientTransfer(server, false, downClient, QStringLiteral("big.bin"), a) ||
@@ -215,19 +251,28 @@ bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const
             std::fprintf(stderr, "run %d failed\n", run + 1);
             return false;
         }
-        std::printf("run %d: download client %.1f / curl %.1f MB/s, upload client %.1f / curl "
-                    "%.1f MB/s\n",
-                    run + 1, a.mbPerSecond(), b.mbPerSecond(), c.mbPerSecond(), d.mbPerSecond());
+        if (!sameContent(downClient, big) ||
+            !sameContent(server.filePath(QStringLiteral("up-client.bin")), big)) {
+            std::fprintf(stderr, "run %d: a transfer of the client is not the served file\n",
+                         run + 1);
+            return false;
+        }
+        std::printf("run %d: download client %.1f / curl %.1f MB/s (CPU %.2f / %.2f s/GiB), "
+                    "upload client %.1f / curl %.1f MB/s (CPU %.2f / %.2f s/GiB)\n",
+                    run + 1, a.mbPerSecond(), b.mbPerSecond(), a.cpuPerGiB(), b.cpuPerGiB(),
+                    c.mbPerSecond(), d.mbPerSecond(), c.cpuPerGiB(), d.cpuPerGiB());
         std::fflush(stdout);
         dc.push_back(a);
         dl.push_back(b);
         uc.push_back(c);
         ul.push_back(d);
+        // Every download writes a new file: replacing last run's would add
+        // the freeing of its pages to one side's figures only.
+        QFile::remove(downClient);
         QFile::remove(downCurl);
         QFile::remove(server.filePath(QStringLiteral("up-client.bin")));
         QFile::remove(server.filePath(QStringLiteral("up-curl.bin")));
     }
-    QFile::remove(downClient);
     std::printf("median of %d runs, %lld bytes each way:\n", runs,
                 static_cast<long long>(dc.front().bytes));
     report("download", median(dc), median(dl));
@@ -235,6 +280,49 @@ bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const
     std::printf("curl transfers that failed and were run again: %d\n", g_curlRetries);
     return true;
 }
+
+#ifdef HB_MINIMAL_FTPS
+// The same round trips with the minimal OpenSSL client, beside ours.
+struct MinimalRuns
+{
+    MinimalFtps plain, tls13, tls12;
+    std::vector<double> plainMs, tls13Ms, tls12Ms;
+
+    bool open(const VsftpdFixture &server)
+    {
+        for (auto [client, security] : {std::pair{&plain, MinimalFtps::Security::Plain},
+                                        std::pair{&tls13, MinimalFtps::Security::Tls13},
+                                        std::pair{&tls12, MinimalFtps::Security::Tls12}}) {
+            if (!client->open(server.port(), server.user(), server.password(), security)) {
+                std::fprintf(stderr, "minimal client: %s\n", qPrintable(client->errorString()));
+                return false;
+            }
+        }
+        return true;
+    }
+    bool round()
+    {
+        for (auto [client, times] : {std::pair{&plain, &plainMs}, std::pair{&tls13, &tls13Ms},
+                                     std::pair{&tls12, &tls12Ms}}) {
+            const double ms = client->openAndSave("doc.html");
+            if (ms < 0) {
+                std::fprintf(stderr, "minimal client: %s\n", qPrintable(client->errorString()));
+                return false;
+            }
+            times->push_back(ms);
+        }
+        return true;
+    }
+    void report() const
+    {
+        const double p = medianOf(plainMs);
+        std::printf("  minimal OpenSSL client, same server and rounds: TLS 1.3 %.2f ms (ratio "
+                    "%.2f), TLS 1.2 %.2f ms (ratio %.2f), plain FTP %.2f ms\n",
+                    medianOf(tls13Ms), medianOf(tls13Ms) / p, medianOf(tls12Ms),
+                    medianOf(tls12Ms) / p, p);
+    }
+};
+#endif
 
 int smallDocuments(VsftpdFixture &server, const QTemporaryDir &local, int rounds)
 {
@@ -248,13 +336,11 @@ int smallDocuments(VsftpdFixture &server, const QTemporaryDir &local, int rounds
     auto plain = login(server, FtpEncryption::None);
     if (!tls || !plain)
         return 1;
-    if (qEnvironmentVariableIsSet("HB_TRACE")) {
-        static QElapsedTimer trace;
-        trace.start();
-        QObject::connect(tls.get(), &TFtpClient::OnDisplay, [](const QString &m) {
-            std::printf("%8.3f ms %s\n", trace.nsecsElapsed() / 1e6, qPrintable(m.left(50)));
-        });
-    }
+#ifdef HB_MINIMAL_FTPS
+    MinimalRuns minimal;
+    if (!minimal.open(server))
+        return 1;
+#endif
     std::vector<double> tlsMs, plainMs;
     const QString doc = local.filePath(QStringLiteral("doc.html"));
     for (int round = 0; round < rounds; ++round) {
@@ -264,12 +350,19 @@ int smallDocuments(VsftpdFixture &server, const QTemporaryDir &local, int rounds
             return 1;
         plainMs.push_back(p);
         tlsMs.push_back(t);
+#ifdef HB_MINIMAL_FTPS
+        if (!minimal.round())
+            return 1;
+#endif
     }
     const double tlsMedian = medianOf(tlsMs);
     const double plainMedian = medianOf(plainMs);
     std::printf("4 KiB document open + save, median of %d: explicit TLS %.2f ms, plain FTP %.2f "
                 "ms, ratio %.2f\n",
                 rounds, tlsMedian, plainMedian, tlsMedian / plainMedian);
+#ifdef HB_MINIMAL_FTPS
+    minimal.report();
+#endif
     return 0;
 }
 
@@ -308,5 +401,7 @@ int main(int argc, char **argv)
     }
     if (sizeMib > 0 && !bigTransfers(server, local, config, sizeMib, runs))
         return 1;
+    if (qEnvironmentVariableIsSet("HB_TLS_BENCH_ONLY"))
+        return 0;
     return smallDocuments(server, local, rounds);
 }

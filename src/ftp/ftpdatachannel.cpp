@@ -136,7 +136,10 @@ void FtpDataChannel::startUpload()
 
 void FtpDataChannel::onReadyRead()
 {
-    readAvailable();
+    if (m_tls)
+        queueTlsRead();
+    else
+        readAvailable();
 }
 
 // Receives into blocks and hands them to the writer thread; stops while the
@@ -145,6 +148,10 @@ void FtpDataChannel::readAvailable()
 {
     if (!m_socket || m_upload || !m_connected || m_closed)
         return;
+    if (m_tls) {
+        readTlsAvailable();
+        return;
+    }
     bool any = false;
     while (m_socket->bytesAvailable() > 0) {
         if (!openDownloadFile())
@@ -220,6 +227,7 @@ bool FtpDataChannel::finishDownload()
 {
     if (!m_error.isEmpty() || !openDownloadFile())
         return false;
+    pushTlsBlock();
     QString error;
     if (!m_writer.finish(&error)) {
         m_error = QStringLiteral("550 Cannot write local file: ") + error;
@@ -349,6 +357,7 @@ void FtpDataChannel::abort()
     // What was received is written out, so that a cut download's part file
     // holds every byte that came and can be resumed from its end.
     if (m_writer.isOpen()) {
+        pushTlsBlock();
         QString ignored;
         m_writer.finish(&ignored);
     }

@@ -15,6 +15,7 @@
 #include <limits>
 
 class QTcpServer;
+class QTimer;
 class QTcpSocket;
 
 // The data connection of one transfer: connects to the server (passive) or
@@ -86,6 +87,11 @@ private:
     void onEncrypted();
     void onTlsClosedByServer();
     void finishTlsUpload();
+    void queueTlsRead();
+    void readTlsAvailable();
+    void pushTlsBlock();
+    void batchTlsReads(bool on);
+    void onTlsTick();
     qint64 pendingWrite() const;
     void onIncomingConnection();
     void onReadyRead();
@@ -123,6 +129,16 @@ private:
     // TLS
     bool m_tls = false;
     bool m_closingTls = false;
+    bool m_tlsReadQueued = false;
+    // A download's block being filled from the decrypted stream, and how
+    // much of it is filled.
+    QByteArray m_tlsBlock;
+    qsizetype m_tlsFill = 0;
+    // A bulk download lets the kernel gather a batch before it wakes us
+    // (batchTlsReads); a tick undoes that when the bytes stop coming.
+    QTimer *m_tlsTick = nullptr;
+    bool m_tlsBatching = false;
+    qint64 m_tlsTickCount = 0;
     QSslConfiguration m_tlsConfiguration;
     QSslCertificate m_tlsCertificate;
     QString m_tlsPeerName;

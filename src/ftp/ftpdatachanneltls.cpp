@@ -16,6 +16,15 @@ namespace {
 
 // A server that never closes its side is not waited for longer.
 constexpr int MaxLingerMs = 10000;
+// What a download hands its writer at a time: small blocks while it may be
+// a small document, large ones once it is a bulk download.
+constexpr qsizetype TlsSmallBlockSize = 64 * 1024;
+constexpr qsizetype TlsBlockSize = 1024 * 1024;
+// A download that has brought this much is a bulk one: the kernel wakes us
+// only once it holds BatchBytes, instead of for every few dozen KiB.
+constexpr qint64 BatchAfterBytes = 1024 * 1024;
+constexpr qint64 BatchBytes = 512 * 1024;
+constexpr int TickMs = 5;
 
 // Holds a data connection's socket after the QSslSocket let go of it: shuts
 // the sending side, reads and discards until the server closes, then closes.
@@ -123,7 +132,18 @@ void FtpDataChannel::startTls(QTcpSocket *socket)
     // The handshake and the close are a few small records each way: sent at
     // once instead of waiting for the peer's delayed acknowledgements.
     ssl->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    ssl->startClientEncryption();
+    // Building the TLS context takes a millisecond or more: it waits for the
+    // event loop, so that the transfer command written in this same turn
+    // (queued by the control connection before us) leaves first and the
+    // server works on it meanwhile.
+    QMetaObject::invokeMethod(
+        this,
+        [this, ssl = QPointer<QSslSocket>(ssl)] {
+            if (ssl && ssl == m_socket && !m_closed &&
+                ssl->state() == QAbstractSocket::ConnectedState)
+                ssl->startClientEncryption();
+        },
+        Qt::QueuedConnection);
 }
 
 void FtpDataChannel::onSslErrors(const QList<QSslError> &errors)
@@ -146,6 +166,108 @@ void FtpDataChannel::onEncrypted()
         return;
     }
     markConnected();
+}
+
+// QSslSocket reports readyRead for every few KiB it decrypts, in the middle
+// of decrypting all that the socket has just received. Taking each piece as
+// it comes would hand the writer one small block (and one write call) per
+// piece; the whole batch is taken at once after the socket is done with it.
+void FtpDataChannel::queueTlsRead()
+{
+    if (m_tlsReadQueued)
+        return;
+    m_tlsReadQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_tlsReadQueued = false;
+            readAvailable();
+        },
+        Qt::QueuedConnection);
+}
+
+// Fills whole blocks for the writer from the decrypted stream: one socket
+// read brings a few dozen to a few hundred KiB, and each block handed over
+// costs the writer a wake-up and a write call. A block that is not full yet
+// waits for the next bytes, or goes when the stream ends.
+void FtpDataChannel::readTlsAvailable()
+{
+    bool any = false;
+    while (m_socket && m_socket->bytesAvailable() > 0) {
+        if (!openDownloadFile())
+            return;
+        if (m_writer.failed()) {
+            fail(QStringLiteral("550 Cannot write local file: ") + m_writer.errorString());
+            return;
+        }
+        if (m_tlsFill == 0) {
+            if (m_writer.isFull())
+                break; // the writer wakes us when it has room
+            m_tlsBlock =
+                m_writer.takeBlock(m_count < BatchAfterBytes ? TlsSmallBlockSize : TlsBlockSize);
+        }
+        const qint64 n =
+            m_socket->read(m_tlsBlock.data() + m_tlsFill, m_tlsBlock.size() - m_tlsFill);
+        if (n <= 0)
+            break;
+        any = true;
+        m_tlsFill += n;
+        m_count += n;
+        if (m_limit >= 0 && m_count > m_limit) {
+            m_tlsFill = 0; // the block that went past the limit is not written
+            fail(m_limitMessage);
+            return;
+        }
+        if (m_tlsFill == m_tlsBlock.size())
+            pushTlsBlock();
+    }
+    if (any)
+        Q_EMIT progress(m_count);
+    if (m_peerClosed && m_socket && m_socket->bytesAvailable() == 0)
+        pushTlsBlock();
+    if (!m_tlsTick && m_count >= BatchAfterBytes && !m_closed && !m_peerClosed) {
+        m_tlsTick = new QTimer(this);
+        connect(m_tlsTick, &QTimer::timeout, this, &FtpDataChannel::onTlsTick);
+        m_tlsTick->start(TickMs);
+        m_tlsTickCount = m_count;
+        batchTlsReads(true);
+    }
+    maybeEndDownload();
+}
+
+void FtpDataChannel::batchTlsReads(bool on)
+{
+    if (!m_socket || on == m_tlsBatching)
+        return;
+    const int descriptor = int(m_socket->socketDescriptor());
+    const int lowMark = on ? int(BatchBytes) : 1;
+    if (descriptor >= 0 &&
+        ::setsockopt(descriptor, SOL_SOCKET, SO_RCVLOWAT, &lowMark, sizeof lowMark) == 0)
+        m_tlsBatching = on;
+}
+
+// Nothing came during a whole tick: the rest may be less than a batch (the
+// end of the file, the server's close_notify, or a slow server), so every
+// byte wakes us again; and batches again once the bytes flow.
+void FtpDataChannel::onTlsTick()
+{
+    if (m_closed || m_peerClosed) {
+        batchTlsReads(false);
+        m_tlsTick->stop();
+        return;
+    }
+    batchTlsReads(m_count != m_tlsTickCount);
+    m_tlsTickCount = m_count;
+}
+
+void FtpDataChannel::pushTlsBlock()
+{
+    if (m_tlsFill == 0)
+        return;
+    m_tlsBlock.truncate(m_tlsFill);
+    m_writer.push(std::move(m_tlsBlock));
+    m_tlsBlock = QByteArray();
+    m_tlsFill = 0;
 }
 
 // The server's close_notify: it has sent everything. The TCP connection

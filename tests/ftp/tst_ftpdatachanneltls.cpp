@@ -3,6 +3,8 @@
 #include "testenvironment.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QRandomGenerator>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
@@ -18,6 +20,7 @@ private Q_SLOTS:
     void initTestCase();
     void sameCertificateDownloads();
     void otherCertificateRefused();
+    void bulkDownloadAcrossPause();
 
 private:
     // A TLS server on 127.0.0.1 that sends `payload` to each client and closes.
@@ -97,6 +100,67 @@ void TestFtpDataChannelTls::otherCertificateRefused()
     QVERIFY2(failed.first().first().toString().startsWith(QStringLiteral("425 ")),
              qPrintable(failed.first().first().toString()));
     QVERIFY(!QFile::exists(path));
+}
+
+// A large download whose server stops for a while short of its end: what
+// came before the stop is taken (and counted) during the stop, not only when
+// more follows, and the file ends byte-exact.
+void TestFtpDataChannelTls::bulkDownloadAcrossPause()
+{
+    QByteArray head(5 * 1024 * 1024 + 4321, Qt::Uninitialized);
+    QRandomGenerator generator(11);
+    for (char &byte : head)
+        byte = char(generator.bounded(256));
+    const QByteArray tail("the last line\r\n");
+
+    QSslServer server;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(load(m_first));
+    QFile key(m_first.keyPath());
+    QVERIFY(key.open(QIODevice::ReadOnly));
+    configuration.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server.setSslConfiguration(configuration);
+    // The head goes out in pieces, each once the last has left, so that the
+    // client reads while it streams, as from a real server.
+    QPointer<QSslSocket> peer;
+    qsizetype sent = 0;
+    const auto sendMore = [&] {
+        if (sent < head.size() && peer->bytesToWrite() == 0 && peer->encryptedBytesToWrite() == 0) {
+            const qsizetype piece = qMin<qsizetype>(64 * 1024, head.size() - sent);
+            peer->write(head.constData() + sent, piece);
+            sent += piece;
+        }
+    };
+    connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&] {
+        peer = qobject_cast<QSslSocket *>(server.nextPendingConnection());
+        connect(peer, &QSslSocket::encryptedBytesWritten, peer, sendMore);
+        sendMore();
+    });
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+
+    FtpDataChannel channel;
+    channel.setTls(QSslConfiguration::defaultConfiguration(), load(m_first),
+                   QStringLiteral("127.0.0.1"));
+    const QString path = m_dir.filePath(QStringLiteral("paused"));
+    channel.setDownloadFile(path, false);
+    QSignalSpy closed(&channel, &FtpDataChannel::closed);
+    QSignalSpy failed(&channel, &FtpDataChannel::failed);
+    channel.connectToServer(QHostAddress::LocalHost, server.serverPort());
+    // The server holds here; every byte it has sent must arrive meanwhile.
+    QTRY_COMPARE_WITH_TIMEOUT(channel.count(), qint64(head.size()), 10000);
+    QVERIFY(closed.isEmpty());
+    QVERIFY(failed.isEmpty());
+    QVERIFY(peer);
+    peer->write(tail);
+    peer->disconnectFromHost();
+    QTRY_VERIFY_WITH_TIMEOUT(!closed.isEmpty() || !failed.isEmpty(), 10000);
+    QVERIFY2(failed.isEmpty(),
+             failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
+    QVERIFY(channel.finishDownload());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == head + tail);
 }
 
 HB_TEST_MAIN(TestFtpDataChannelTls, QCoreApplication)
