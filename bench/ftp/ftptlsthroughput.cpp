@@ -221,6 +221,23 @@ bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const
     const QString downClient = local.filePath(QStringLiteral("down-client.bin"));
     const QString downCurl = local.filePath(QStringLiteral("down-curl.bin"));
     std::vector<Sample> dc, dl, uc, ul;
+    if (qEnvironmentVariable("HB_TLS_BENCH_ONLY") == QLatin1String("upload")) {
+        // For a profiler: the client's uploads alone.
+        std::printf("uploading\n");
+        std::fflush(stdout);
+        for (int run = 0; run < runs; ++run) {
+            Sample a;
+            if (!clientTransfer(server, true, big, QStringLiteral("up-client.bin"), a)) {
+                std::fprintf(stderr, "run %d failed\n", run + 1);
+                return false;
+            }
+            std::printf("run %d: upload client %.1f MB/s, %.3f CPU s/GiB\n", run + 1,
+                        a.mbPerSecond(), a.cpuPerGiB());
+            std::fflush(stdout);
+            QFile::remove(server.filePath(QStringLiteral("up-client.bin")));
+        }
+        return true;
+    }
     if (qEnvironmentVariable("HB_TLS_BENCH_ONLY") == QLatin1String("download")) {
         // For a profiler: the client's downloads alone, one after the other.
         std::printf("downloading\n");
