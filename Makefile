@@ -9,7 +9,7 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-pl
 	qtkeychain-qt6-dev python3-openssl openssl vsftpd gnome-keyring dbus libsecret-tools \
 	desktop-file-utils appstream dpkg-dev
 # Only the benchmarks and the screenshot need these.
-BENCH_PACKAGES := vsftpd curl lftp xvfb xauth dbus-x11 at-spi2-core python3-pyatspi
+BENCH_PACKAGES := vsftpd curl lftp xvfb xauth dbus-x11 at-spi2-core python3-pyatspi libssl-dev
 SCREENSHOT_PACKAGES := xvfb xauth imagemagick openbox
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -7,6 +7,9 @@
 
 #include "ftp/ftpclient.h"
 #include "measuredchild.h"
+#ifdef HB_MINIMAL_FTPS
+#include "minimalftps.h"
+#endif
 #include "vsftpdfixture.h"
 
 #include <QCoreApplication>
@@ -295,6 +298,49 @@ bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const
     return true;
 }
 
+#ifdef HB_MINIMAL_FTPS
+// The same round trips with the minimal OpenSSL client, beside ours.
+struct MinimalRuns
+{
+    MinimalFtps plain, tls13, tls12;
+    std::vector<double> plainMs, tls13Ms, tls12Ms;
+
+    bool open(const VsftpdFixture &server)
+    {
+        for (auto [client, security] : {std::pair{&plain, MinimalFtps::Security::Plain},
+                                        std::pair{&tls13, MinimalFtps::Security::Tls13},
+                                        std::pair{&tls12, MinimalFtps::Security::Tls12}}) {
+            if (!client->open(server.port(), server.user(), server.password(), security)) {
+                std::fprintf(stderr, "minimal client: %s\n", qPrintable(client->errorString()));
+                return false;
+            }
+        }
+        return true;
+    }
+    bool round()
+    {
+        for (auto [client, times] : {std::pair{&plain, &plainMs}, std::pair{&tls13, &tls13Ms},
+                                     std::pair{&tls12, &tls12Ms}}) {
+            const double ms = client->openAndSave("doc.html");
+            if (ms < 0) {
+                std::fprintf(stderr, "minimal client: %s\n", qPrintable(client->errorString()));
+                return false;
+            }
+            times->push_back(ms);
+        }
+        return true;
+    }
+    void report() const
+    {
+        const double p = medianOf(plainMs);
+        std::printf("  minimal OpenSSL client, same server and rounds: TLS 1.3 %.2f ms (ratio "
+                    "%.2f), TLS 1.2 %.2f ms (ratio %.2f), plain FTP %.2f ms\n",
+                    medianOf(tls13Ms), medianOf(tls13Ms) / p, medianOf(tls12Ms),
+                    medianOf(tls12Ms) / p, p);
+    }
+};
+#endif
+
 int smallDocuments(VsftpdFixture &server, const QTemporaryDir &local, int rounds)
 {
     // The small document: one session each, taking turns.
@@ -307,13 +353,11 @@ int smallDocuments(VsftpdFixture &server, const QTemporaryDir &local, int rounds
     auto plain = login(server, FtpEncryption::None);
     if (!tls || !plain)
         return 1;
-    if (qEnvironmentVariableIsSet("HB_TRACE")) {
-        static QElapsedTimer trace;
-        trace.start();
-        QObject::connect(tls.get(), &TFtpClient::OnDisplay, [](const QString &m) {
-            std::printf("%8.3f ms %s\n", trace.nsecsElapsed() / 1e6, qPrintable(m.left(50)));
-        });
-    }
+#ifdef HB_MINIMAL_FTPS
+    MinimalRuns minimal;
+    if (!minimal.open(server))
+        return 1;
+#endif
     std::vector<double> tlsMs, plainMs;
     const QString doc = local.filePath(QStringLiteral("doc.html"));
     for (int round = 0; round < rounds; ++round) {
@@ -323,12 +367,19 @@ int smallDocuments(VsftpdFixture &server, const QTemporaryDir &local, int rounds
             return 1;
         plainMs.push_back(p);
         tlsMs.push_back(t);
+#ifdef HB_MINIMAL_FTPS
+        if (!minimal.round())
+            return 1;
+#endif
     }
     const double tlsMedian = medianOf(tlsMs);
     const double plainMedian = medianOf(plainMs);
     std::printf("4 KiB document open + save, median of %d: explicit TLS %.2f ms, plain FTP %.2f "
                 "ms, ratio %.2f\n",
                 rounds, tlsMedian, plainMedian, tlsMedian / plainMedian);
+#ifdef HB_MINIMAL_FTPS
+    minimal.report();
+#endif
     return 0;
 }
 

@@ -51,7 +51,9 @@ DialogueLine ParseDialogueLine(const QString &msg, const QString &timeText, cons
     DialogueLine result;
     QString line = msg.mid(1).trimmed();
 
-    if (line.startsWith(QLatin1String("257 "))) {
+    // Only the server's reply names the directory: the client's own note of a
+    // transfer ("! 257 bytes received ...") must not empty it.
+    if (msg.startsWith(QLatin1Char('<')) && line.startsWith(QLatin1String("257 "))) {
         result.setsRemoteDir = true;
         result.remoteDir = remoteDirOf257(line);
     }

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslError>
 #include <QString>
 #include <QTimer>
@@ -297,6 +298,7 @@ private:
     void onControlEncrypted();
     void onControlSslErrors(const QList<QSslError> &errors);
     void prepareDataTls();
+    void onControlSessionTicket();
     QString tlsErrorText() const;
 
     void onControlConnected();
@@ -337,6 +339,11 @@ private:
     bool m_askingCertificate = false; // OnCertificateCheck runs: no time-out
     bool m_certificateRefused = false;
     QString m_certificateErrors;
+    // What every data connection of the session takes from the control
+    // connection; built again after its handshake and each new ticket.
+    QSslConfiguration m_dataTls;
+    QSslCertificate m_dataTlsCertificate;
+    bool m_dataTlsStale = true;
     FtpReplyParser m_parser;
     Request m_request;
     QPointer<FtpDataChannel> m_data;

@@ -4,6 +4,8 @@
 
 #include <QSslCipher>
 #include <QSslConfiguration>
+#include <QSslEllipticCurve>
+#include <QSslKey>
 #include <QSslSocket>
 
 // FTPS of TFtpClient: AUTH TLS, PBSZ and PROT before USER (explicit), TLS
@@ -22,6 +24,40 @@ QString errorsText(const QList<QSslError> &errors)
         texts << error.errorString();
     texts.removeDuplicates();
     return texts.join(QStringLiteral("; "));
+}
+
+// A TLS 1.3 client sends a key share for the first group it lists. When
+// the server wants another one it asks again (HelloRetryRequest), costing
+// every data connection a round trip and a second key: so the group the
+// server chose for the control connection comes first, the usual ones after
+// it. Empty (the library's own list) when that group is not a known curve.
+QList<QSslEllipticCurve> dataKeyShareGroups(const QSslKey &serverKey)
+{
+    if (serverKey.isNull() || serverKey.algorithm() != QSsl::Ec)
+        return {};
+    QString chosen;
+    switch (serverKey.length()) {
+    case 256:
+        chosen = QStringLiteral("prime256v1");
+        break;
+    case 384:
+        chosen = QStringLiteral("secp384r1");
+        break;
+    case 521:
+        chosen = QStringLiteral("secp521r1");
+        break;
+    default:
+        return {};
+    }
+    QList<QSslEllipticCurve> groups;
+    for (const QString &name :
+         {chosen, QStringLiteral("X25519"), QStringLiteral("prime256v1"), QStringLiteral("X448"),
+          QStringLiteral("secp521r1"), QStringLiteral("secp384r1")}) {
+        const QSslEllipticCurve group = QSslEllipticCurve::fromShortName(name);
+        if (group.isValid() && !groups.contains(group))
+            groups.append(group);
+    }
+    return groups;
 }
 
 } // namespace
@@ -72,6 +108,9 @@ void TFtpClient::connectControl(quint16 port)
     // connection's session instead of a full handshake each.
     configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
     m_control->setSslConfiguration(configuration);
+    connect(m_control, &QSslSocket::newSessionTicketReceived, this,
+            &TFtpClient::onControlSessionTicket, Qt::UniqueConnection);
+    m_dataTlsStale = true;
     m_certificateRefused = false;
     m_certificateErrors.clear();
     if (m_encryption == FtpEncryption::Implicit)
@@ -110,6 +149,7 @@ bool TFtpClient::handleAuthReply(const FtpReply &reply)
 void TFtpClient::onControlEncrypted()
 {
     touch();
+    m_dataTlsStale = true;
     const QSslCipher cipher = m_control->sessionCipher();
     const quint64 generation = m_generation;
     Q_EMIT OnDisplay(
@@ -157,6 +197,19 @@ void TFtpClient::prepareDataTls()
 {
     if (!m_data || !isEncrypted())
         return;
-    // The control connection's configuration carries its session ticket.
-    m_data->setTls(m_control->sslConfiguration(), m_control->peerCertificate(), m_hostName);
+    if (m_dataTlsStale) {
+        // The control connection's configuration carries its session ticket.
+        m_dataTls = m_control->sslConfiguration();
+        m_dataTls.setEllipticCurves(dataKeyShareGroups(m_dataTls.ephemeralServerKey()));
+        m_dataTlsCertificate = m_control->peerCertificate();
+        m_dataTlsStale = false;
+    }
+    m_data->setTls(m_dataTls, m_dataTlsCertificate, m_hostName);
+}
+
+// TLS 1.3 servers send tickets after the handshake, often later than the
+// first command's reply: data connections resume the newest session.
+void TFtpClient::onControlSessionTicket()
+{
+    m_dataTlsStale = true;
 }

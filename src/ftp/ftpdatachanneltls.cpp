@@ -132,7 +132,18 @@ void FtpDataChannel::startTls(QTcpSocket *socket)
     // The handshake and the close are a few small records each way: sent at
     // once instead of waiting for the peer's delayed acknowledgements.
     ssl->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    ssl->startClientEncryption();
+    // Building the TLS context takes a millisecond or more: it waits for the
+    // event loop, so that the transfer command written in this same turn
+    // (queued by the control connection before us) leaves first and the
+    // server works on it meanwhile.
+    QMetaObject::invokeMethod(
+        this,
+        [this, ssl = QPointer<QSslSocket>(ssl)] {
+            if (ssl && ssl == m_socket && !m_closed &&
+                ssl->state() == QAbstractSocket::ConnectedState)
+                ssl->startClientEncryption();
+        },
+        Qt::QueuedConnection);
 }
 
 void FtpDataChannel::onSslErrors(const QList<QSslError> &errors)

@@ -10,9 +10,24 @@
 #include "remote/texthelpers.h"
 #include "ui/messagebox.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+
+namespace {
+
+// A whole disk has no name to give its folder on the server.
+bool containsRoot(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (QDir(path).isRoot())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void RemoteDirectory::setUpDragAndDrop()
 {
@@ -69,13 +84,17 @@ void RemoteDirectory::ListViewDragOver(QDragMoveEvent *event, bool *accept)
         // Only rows of this very listing, and never a folder into itself.
         if (folderRow < 0 || payload.server != serverName() ||
             payload.directory != m_state->CurrentRemoteDir.toUtf8() ||
-            payload.rawNames.contains(m_model->entry(folderRow).RawName))
+            payload.rawNames.contains(m_model->entry(folderRow).RawName)) {
+            m_hooks.restoreStatusText(); // no hint where nothing can be dropped
             return;
+        }
         m_hooks.setStatusText(tr("Move selected file(s) to ") +
                               AddSlash(m_state->CurrentRemoteDir) + m_model->entry(folderRow).Name);
         *accept = true;
         return;
     }
+    if (containsRoot(paths))
+        return;
     QString text = tr("Upload selected items to ") + m_state->CurrentRemoteDir;
     if (folderRow >= 0)
         text = AddSlash(text) + m_model->entry(folderRow).Name;
@@ -108,6 +127,10 @@ void RemoteDirectory::ListViewDragDrop(QDropEvent *event)
     const QStringList paths = localPaths(mime);
     if (paths.isEmpty())
         return;
+    if (containsRoot(paths)) {
+        m_hooks.logError(tr("The root folder \"/\" cannot be uploaded; nothing was uploaded."));
+        return;
+    }
     m_hooks.uploadDropped(paths, folderRow >= 0 ? m_model->entry(folderRow).RawName : QByteArray());
 }
 

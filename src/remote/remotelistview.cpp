@@ -1,9 +1,14 @@
 #include "remote/remotelistview.h"
 
+#include "remote/remotedragdata.h"
+
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 RemoteListView::RemoteListView(QWidget *parent)
     : QTreeView(parent)
@@ -24,6 +29,7 @@ RemoteListView::RemoteListView(QWidget *parent)
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
     header()->setStretchLastSection(false);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &RemoteListView::dragScrolled);
 }
 
 void RemoteListView::keyPressEvent(QKeyEvent *event)
@@ -80,10 +86,49 @@ void RemoteListView::startDrag(Qt::DropActions supportedActions)
 void RemoteListView::dragEnterEvent(QDragEnterEvent *event)
 {
     Q_EMIT dragEntered();
-    dragMoveEvent(event);
+    QTreeView::dragEnterEvent(event);
+    decideDrop(event);
+    // Qt sends the moves that follow only to a view that took the enter, so
+    // a drag entering over a row it cannot drop on must still be taken: the
+    // move right after it tells whether a drop is possible there.
+    const QMimeData *mime = event->mimeData();
+    if (!event->isAccepted() && (RemoteDragData::carriedBy(mime) || mime->hasUrls()))
+        event->accept();
+    // The base view keeps scrolling on its timer only while dragging. A drag
+    // refused here gets no leave event, so the base view's own state from
+    // the enter must not stay: it would start a drag at the next mouse move.
+    setState(event->isAccepted() ? DraggingState : NoState);
+    m_dragMime = event->isAccepted() ? event->mimeData() : nullptr;
+    trackDrag(event);
 }
 
 void RemoteListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    // The base view scrolls while the pointer is near an edge, so a folder
+    // row further down can be reached; what is accepted is decided below.
+    QTreeView::dragMoveEvent(event);
+    decideDrop(event);
+    trackDrag(event);
+}
+
+void RemoteListView::trackDrag(const QDropEvent *event)
+{
+    m_dragPos = event->position().toPoint();
+    m_dragActions = event->possibleActions();
+}
+
+void RemoteListView::dragScrolled()
+{
+    // The hint follows the row that scrolling brought under the pointer.
+    if (!m_dragMime || state() != DraggingState)
+        return;
+    QDragMoveEvent again(m_dragPos, m_dragActions, m_dragMime, QGuiApplication::mouseButtons(),
+                         QGuiApplication::keyboardModifiers());
+    bool accept = false;
+    Q_EMIT dragOver(&again, &accept);
+}
+
+void RemoteListView::decideDrop(QDragMoveEvent *event)
 {
     bool accept = false;
     Q_EMIT dragOver(event, &accept);
@@ -97,12 +142,19 @@ void RemoteListView::dragMoveEvent(QDragMoveEvent *event)
 
 void RemoteListView::dragLeaveEvent(QDragLeaveEvent *event)
 {
+    QTreeView::dragLeaveEvent(event);
+    m_dragMime = nullptr;
     Q_EMIT dragLeft();
     event->accept();
 }
 
 void RemoteListView::dropEvent(QDropEvent *event)
 {
+    // Not the base's drop, which would hand the data to the model.
+    stopAutoScroll();
+    setState(NoState);
+    m_dragMime = nullptr;
+    viewport()->update();
     event->setDropAction(Qt::CopyAction);
     event->accept();
     Q_EMIT dropped(event);

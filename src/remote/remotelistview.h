@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QTreeView>
+
+class QMimeData;
 
 // The report view of the remote list: hands the keys and the right mouse
 // button of the list to its controller instead of acting on them itself.
@@ -37,4 +40,15 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+
+private:
+    void decideDrop(QDragMoveEvent *event);
+    void trackDrag(const QDropEvent *event);
+    void dragScrolled();
+
+    // The drag over the list, while there is one: scrolling under a pointer
+    // that stands still brings other rows under it.
+    QPointer<const QMimeData> m_dragMime;
+    QPoint m_dragPos;
+    Qt::DropActions m_dragActions;
 };

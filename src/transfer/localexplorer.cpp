@@ -1,6 +1,7 @@
 #include "transfer/localexplorer.h"
 
 #include "remote/texthelpers.h"
+#include "transfer/localexplorerviews.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ TLocalExplorer::TLocalExplorer(QWidget *parent)
     m_dirModel = new QFileSystemModel(this);
     m_dirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_dirModel->setRootPath(QDir::rootPath());
-    m_fileModel = new QFileSystemModel(this);
+    m_fileModel = new LocalFileModel(this);
     m_fileModel->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Drives);
     m_fileModel->setReadOnly(false); // captions are renamed in place
 
@@ -39,7 +40,9 @@ TLocalExplorer::TLocalExplorer(QWidget *parent)
     PTSplitter->setObjectName(QStringLiteral("PTSplitter"));
     PTSplitter->setChildrenCollapsible(false);
 
-    DirTree = new QTreeView(PTSplitter);
+    auto *dirTree = new LocalExplorerView(PTSplitter);
+    dirTree->setDragHandler([this](QTreeView *view, QEvent *event) { handleDrag(view, event); });
+    DirTree = dirTree;
     DirTree->setObjectName(QStringLiteral("DirTree"));
     DirTree->setAccessibleName(tr("Local folders"));
     DirTree->setModel(m_dirModel);
@@ -52,7 +55,9 @@ TLocalExplorer::TLocalExplorer(QWidget *parent)
     DirTree->setContextMenuPolicy(Qt::CustomContextMenu);
     DirTree->viewport()->setAcceptDrops(true);
 
-    LocalExplorer = new QTreeView(PTSplitter);
+    auto *fileList = new LocalExplorerView(PTSplitter);
+    fileList->setDragHandler([this](QTreeView *view, QEvent *event) { handleDrag(view, event); });
+    LocalExplorer = fileList;
     LocalExplorer->setObjectName(QStringLiteral("LocalExplorer"));
     LocalExplorer->setAccessibleName(tr("Local files"));
     LocalExplorer->setModel(m_fileModel);
@@ -91,10 +96,8 @@ TLocalExplorer::TLocalExplorer(QWidget *parent)
             [this](const QPoint &pos) { showMenu(LocalExplorer, pos); });
     connect(DirTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { showMenu(DirTree, pos); });
-    for (QObject *watched : {static_cast<QObject *>(DirTree), static_cast<QObject *>(LocalExplorer),
-                             static_cast<QObject *>(DirTree->viewport()),
-                             static_cast<QObject *>(LocalExplorer->viewport())})
-        watched->installEventFilter(this);
+    DirTree->installEventFilter(this);
+    LocalExplorer->installEventFilter(this);
     createMenus();
 
     setShowHidden(false);

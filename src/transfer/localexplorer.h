@@ -12,6 +12,7 @@ class QMimeData;
 class QModelIndex;
 class QSplitter;
 class QTreeView;
+class LocalFileModel;
 struct RemoteDragData;
 
 // What the Explorer page asks of the rest of the window while something is
@@ -96,17 +97,16 @@ private:
     void pasteFiles();
     void startRenaming(const QString &path);
     void LocalExplorerInsert(const QModelIndex &parent, int first, int last);
-    bool handleDrag(QTreeView *view, QEvent *event);
+    void handleDrag(QTreeView *view, QEvent *event);
     // Folder a drop at pos of view goes into; empty when refused there.
     QString dropFolder(QTreeView *view, const QPoint &pos, const QMimeData *mime,
                        bool *overItem) const;
-    bool isOwnDrag(const QObject *source) const;
     void showMenu(QTreeView *view, const QPoint &pos);
     bool copyOne(const QString &source, const QString &destination, QStringList &errors);
     bool removeTree(const QString &path, QStringList &errors);
 
     QFileSystemModel *m_dirModel;
-    QFileSystemModel *m_fileModel;
+    LocalFileModel *m_fileModel;
     LocalExplorerHooks m_hooks;
     bool NewTextFilePending = false;
     bool m_dragInside = false;

@@ -2,25 +2,136 @@
 
 #include "remote/remotedragdata.h"
 #include "remote/texthelpers.h"
+#include "transfer/localexplorerviews.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QUrl>
 
 // The Explorer's side of drag and drop: what a drag over the tree or the list
 // would do (the status hint) and what a drop there does.
 
-bool TLocalExplorer::isOwnDrag(const QObject *source) const
+LocalFileModel::LocalFileModel(QObject *parent)
+    : QFileSystemModel(parent)
 {
-    return source && (source == LocalExplorer || source == LocalExplorer->viewport());
+    // Unique to this model in this process: another window's or another
+    // process's drag never counts as this list's own.
+    m_tag = QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+            QByteArray::number(quintptr(this), 16);
+}
+
+QString LocalFileModel::tagType()
+{
+    return QStringLiteral("application/x-harbelune-local-files");
+}
+
+QMimeData *LocalFileModel::mimeData(const QModelIndexList &indexes) const
+{
+    QMimeData *mime = QFileSystemModel::mimeData(indexes);
+    mime->setData(tagType(), m_tag);
+    return mime;
+}
+
+bool LocalFileModel::isOwnDrag(const QMimeData *mime) const
+{
+    return mime && mime->hasUrls() && mime->data(tagType()) == m_tag;
+}
+
+LocalExplorerView::LocalExplorerView(QWidget *parent)
+    : QTreeView(parent)
+{
+    // The page draws no drop marks: the model's idea of a drop target is
+    // not the page's.
+    setDropIndicatorShown(false);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LocalExplorerView::dragScrolled);
+}
+
+void LocalExplorerView::dragEnterEvent(QDragEnterEvent *event)
+{
+    QTreeView::dragEnterEvent(event);
+    m_dragHandler(this, event);
+    // The base view keeps scrolling on its timer only while dragging. A drag
+    // refused here gets no leave event, so the base view's own state from
+    // the enter must not stay: it would start a drag at the next mouse move.
+    setState(event->isAccepted() ? DraggingState : NoState);
+    m_dragMime = event->isAccepted() ? event->mimeData() : nullptr;
+    trackDrag(event);
+}
+
+void LocalExplorerView::dragMoveEvent(QDragMoveEvent *event)
+{
+    QTreeView::dragMoveEvent(event); // auto-scroll near the edges
+    m_dragHandler(this, event);
+    trackDrag(event);
+}
+
+void LocalExplorerView::trackDrag(const QDropEvent *event)
+{
+    m_dragPos = event->position().toPoint();
+    m_dragActions = event->possibleActions();
+}
+
+void LocalExplorerView::dragScrolled()
+{
+    // The hint follows the item that scrolling brought under the pointer.
+    if (!m_dragMime || state() != DraggingState)
+        return;
+    QDragMoveEvent again(m_dragPos, m_dragActions, m_dragMime, QGuiApplication::mouseButtons(),
+                         QGuiApplication::keyboardModifiers());
+    m_dragHandler(this, &again);
+}
+
+void LocalExplorerView::setModel(QAbstractItemModel *model)
+{
+    QTreeView::setModel(model);
+    if (!model)
+        return;
+    // Folders change while a drag is over them (files appear and go): the
+    // base view leaves its dragging state on a removed row and stops
+    // scrolling.
+    for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, change, this, &LocalExplorerView::resumeDrag, Qt::QueuedConnection);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &LocalExplorerView::resumeDrag,
+            Qt::QueuedConnection);
+}
+
+void LocalExplorerView::resumeDrag()
+{
+    if (!m_dragMime || state() == DraggingState)
+        return;
+    setState(DraggingState);
+    QDragMoveEvent again(m_dragPos, m_dragActions, m_dragMime, QGuiApplication::mouseButtons(),
+                         QGuiApplication::keyboardModifiers());
+    QTreeView::dragMoveEvent(&again); // where the pointer is now, and scrolling again
+    m_dragHandler(this, &again);
+}
+
+void LocalExplorerView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    QTreeView::dragLeaveEvent(event);
+    m_dragMime = nullptr;
+    m_dragHandler(this, event);
+}
+
+void LocalExplorerView::dropEvent(QDropEvent *event)
+{
+    // Not the base's drop: the model would copy or move files on its own.
+    stopAutoScroll();
+    setState(NoState);
+    m_dragMime = nullptr;
+    viewport()->update();
+    m_dragHandler(this, event);
 }
 
 QString TLocalExplorer::dropFolder(QTreeView *view, const QPoint &pos, const QMimeData *mime,
@@ -54,17 +165,17 @@ QString TLocalExplorer::dropFolder(QTreeView *view, const QPoint &pos, const QMi
     return folder;
 }
 
-bool TLocalExplorer::handleDrag(QTreeView *view, QEvent *event)
+void TLocalExplorer::handleDrag(QTreeView *view, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *e = static_cast<QDragMoveEvent *>(event);
         const bool remote = RemoteDragData::carriedBy(e->mimeData());
-        const bool local = !remote && e->mimeData()->hasUrls() && isOwnDrag(e->source());
+        const bool local = !remote && m_fileModel->isOwnDrag(e->mimeData());
         if (!remote && !local) {
             e->ignore(); // the window handles files from elsewhere
-            return true;
+            return;
         }
         if (event->type() == QEvent::DragEnter && !m_dragInside) {
             m_dragInside = true;
@@ -73,22 +184,28 @@ bool TLocalExplorer::handleDrag(QTreeView *view, QEvent *event)
         bool overItem = false;
         const QString folder = dropFolder(view, e->position().toPoint(), e->mimeData(), &overItem);
         if (folder.isEmpty()) {
-            e->ignore();
-            return true;
+            // No hint where nothing can be dropped. The enter is still taken:
+            // Qt sends the following moves only to a view that took it.
+            m_hooks.restoreStatusText();
+            if (event->type() == QEvent::DragEnter)
+                e->accept();
+            else
+                e->ignore();
+            return;
         }
         if (remote)
             m_hooks.setStatusText(tr("Download selected item(s) to ") +
                                   (view == DirTree ? folder : AddBackslash(folder)));
         e->setDropAction(remote ? Qt::CopyAction : Qt::MoveAction);
         e->accept();
-        return true;
+        return;
     }
     case QEvent::DragLeave:
         if (m_dragInside) {
             m_dragInside = false;
             m_hooks.restoreStatusText();
         }
-        return true;
+        return;
     case QEvent::Drop: {
         auto *e = static_cast<QDropEvent *>(event);
         if (m_dragInside) {
@@ -97,9 +214,9 @@ bool TLocalExplorer::handleDrag(QTreeView *view, QEvent *event)
         }
         RemoteDragData payload;
         const bool remote = RemoteDragData::read(e->mimeData(), &payload);
-        if (!remote && !(e->mimeData()->hasUrls() && isOwnDrag(e->source()))) {
+        if (!remote && !m_fileModel->isOwnDrag(e->mimeData())) {
             e->ignore();
-            return true;
+            return;
         }
         bool overItem = false;
         const QString folder = dropFolder(view, e->position().toPoint(), e->mimeData(), &overItem);
@@ -107,30 +224,25 @@ bool TLocalExplorer::handleDrag(QTreeView *view, QEvent *event)
         e->setDropAction(Qt::CopyAction);
         e->accept();
         if (folder.isEmpty())
-            return true;
+            return;
         if (remote) {
             Q_EMIT remoteEntriesDropped(payload, folder);
-            return true;
+            return;
         }
         QStringList paths;
         for (const QUrl &url : e->mimeData()->urls())
             paths << url.toLocalFile();
         copyInto(paths, folder, true);
-        return true;
+        return;
     }
     default:
-        return false;
+        return;
     }
 }
 
 bool TLocalExplorer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DirTree->viewport() || watched == LocalExplorer->viewport()) {
-        QTreeView *view = watched == DirTree->viewport() ? DirTree : LocalExplorer;
-        if (handleDrag(view, event))
-            return true;
-    } else if ((watched == LocalExplorer || watched == DirTree) &&
-               event->type() == QEvent::KeyPress) {
+    if ((watched == LocalExplorer || watched == DirTree) && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (key->key() == Qt::Key_F5 && mods == Qt::NoModifier) {

@@ -112,6 +112,7 @@ void TestDialogueLine::remoteDir_data()
     QTest::newRow("with blanks") << "< 257 \"/my docs\" created." << true << "/my docs";
     QTest::newRow("257 continuation") << "< 257-\"/x\"" << false << "";
     QTest::newRow("other reply") << "< 250 \"/x\" ok" << false << "";
+    QTest::newRow("transfer note") << "! 257 bytes received in 0 seconds" << false << "";
 }
 
 void TestDialogueLine::remoteDir()

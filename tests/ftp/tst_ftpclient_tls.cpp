@@ -28,6 +28,8 @@ private Q_SLOTS:
     void implicitDefaultPort();
     void dataConnectionsResumeSession();
     void pyftpdlibExplicit();
+    void serverWithOneGroup_data();
+    void serverWithOneGroup();
     void refusedCertificateSendsNoLogin();
     void plainServerFallsBack();
     void plainServerRequiredFails();
@@ -297,6 +299,32 @@ void TestFtpClientTls::pyftpdlibExplicit()
     const QList<QByteArray> commands = server.receivedCommands();
     QVERIFY(commands.indexOf("AUTH TLS") >= 0);
     QVERIFY(commands.indexOf("AUTH TLS") < commands.indexOf("USER bob"));
+}
+
+void TestFtpClientTls::serverWithOneGroup_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::newRow("P-256") << QStringLiteral("prime256v1");
+    QTest::newRow("P-384") << QStringLiteral("secp384r1");
+    QTest::newRow("P-521") << QStringLiteral("secp521r1");
+}
+
+// Data connections put the control connection's key exchange group first:
+// against a server that takes that group only, they keep working.
+void TestFtpClientTls::serverWithOneGroup()
+{
+    QFETCH(QString, group);
+    FtpServerFixture server;
+    server.setTls(true, true);
+    server.setTlsGroup(group);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    auto client =
+        newClient(server.host(), server.port(), QStringLiteral("bob"), QStringLiteral("secret"),
+                  FtpEncryption::ExplicitRequired, server.certificateSha256());
+    ClientRecorder rec(client.get());
+    QVERIFY2(connectClient(*client, rec), qPrintable(client->ErrorMessage()));
+    roundTrip(*client, server.rootPath());
+    roundTrip(*client, server.rootPath());
 }
 
 void TestFtpClientTls::refusedCertificateSendsNoLogin()

@@ -47,6 +47,8 @@ def add_tls_arguments(parser):
     parser.add_argument("--tls-key", default=None)
     parser.add_argument("--tls-required", action="store_true",
                         help="refuse logins and data connections without TLS")
+    parser.add_argument("--tls-group", default=None,
+                        help="the only key exchange group taken (secp384r1, ...)")
 
 
 def tls_handler(args, base):
@@ -61,6 +63,10 @@ def tls_handler(args, base):
     TlsLoggingHandler.keyfile = args.tls_key
     TlsLoggingHandler.tls_control_required = args.tls_required
     TlsLoggingHandler.tls_data_required = args.tls_required
+    if args.tls_group:
+        from OpenSSL import crypto
+        TlsLoggingHandler.get_ssl_context().set_tmp_ecdh(
+            crypto.get_elliptic_curve(args.tls_group))
     return TlsLoggingHandler
 
 

@@ -85,6 +85,8 @@ bool FtpServerFixture::start()
              << QStringLiteral("--tls-key") << m_certificate.keyPath();
         if (m_tlsRequired)
             args << QStringLiteral("--tls-required");
+        if (!m_tlsGroup.isEmpty())
+            args << QStringLiteral("--tls-group") << m_tlsGroup;
     }
     if (m_idleTimeout > 0)
         args << QStringLiteral("--idle-timeout") << QString::number(m_idleTimeout);

@@ -66,6 +66,8 @@ public:
     // Before start(): offer AUTH TLS with a throwaway self-signed certificate
     // made at start(); required refuses plain logins and data connections.
     void setTls(bool enabled, bool required = false);
+    // Before start(): the only key exchange group the server takes.
+    void setTlsGroup(const QString &group) { m_tlsGroup = group; }
     QByteArray certificateSha256() const { return m_certificate.sha256(); } // raw bytes
     QString certificatePath() const { return m_certificate.certificatePath(); }
     // ---- end of TLS ----------------------------------------------------
@@ -98,6 +100,7 @@ private:
     // TLS
     bool m_tls = false;
     bool m_tlsRequired = false;
+    QString m_tlsGroup;
     TestCertificate m_certificate;
     // IPv6
     bool m_ipv6 = false;
