@@ -3,6 +3,7 @@
 #include "testenvironment.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSslKey>
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void sameCertificateDownloads();
     void otherCertificateRefused();
     void bulkDownloadAcrossPause();
+    void downloadPastLimitFails();
 
 private:
     // A TLS server on 127.0.0.1 that sends `payload` to each client and closes.
@@ -161,6 +163,27 @@ void TestFtpDataChannelTls::bulkDownloadAcrossPause()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == head + tail);
+}
+
+// A download that brings more than its limit stops with the limit's message
+// and writes nothing past the limit.
+void TestFtpDataChannelTls::downloadPastLimitFails()
+{
+    QSslServer server;
+    serve(server, m_first, QByteArray(300 * 1024, 'x'));
+    FtpDataChannel channel;
+    channel.setTls(QSslConfiguration::defaultConfiguration(), load(m_first),
+                   QStringLiteral("127.0.0.1"));
+    const QString path = m_dir.filePath(QStringLiteral("limited"));
+    channel.setDownloadFile(path, false);
+    channel.setDownloadLimit(100 * 1024, QStringLiteral("552 Too much."));
+    QSignalSpy closed(&channel, &FtpDataChannel::closed);
+    QSignalSpy failed(&channel, &FtpDataChannel::failed);
+    channel.connectToServer(QHostAddress::LocalHost, server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty() || !closed.isEmpty(), 10000);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), QStringLiteral("552 Too much."));
+    QVERIFY(QFileInfo(path).size() <= 100 * 1024);
 }
 
 HB_TEST_MAIN(TestFtpDataChannelTls, QCoreApplication)
