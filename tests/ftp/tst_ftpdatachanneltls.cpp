@@ -21,6 +21,7 @@ private Q_SLOTS:
     void initTestCase();
     void sameCertificateDownloads();
     void otherCertificateRefused();
+    void bulkDownloadAcrossPause_data();
     void bulkDownloadAcrossPause();
     void downloadPastLimitFails();
 
@@ -104,16 +105,32 @@ void TestFtpDataChannelTls::otherCertificateRefused()
     QVERIFY(!QFile::exists(path));
 }
 
+// Head and tail: 5 MiB and a bit, then a line. The size the server gave may
+// be missing, right, or wrong either way (a file that changed meanwhile).
+constexpr qint64 PausedHead = 5 * 1024 * 1024 + 4321;
+constexpr qint64 PausedTail = 15;
+
+void TestFtpDataChannelTls::bulkDownloadAcrossPause_data()
+{
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("size unknown") << qint64(-1);
+    QTest::newRow("size given") << PausedHead + PausedTail;
+    QTest::newRow("size too small") << PausedHead / 2;
+    QTest::newRow("size too large") << 2 * PausedHead;
+}
+
 // A large download whose server stops for a while short of its end: what
 // came before the stop is taken (and counted) during the stop, not only when
 // more follows, and the file ends byte-exact.
 void TestFtpDataChannelTls::bulkDownloadAcrossPause()
 {
-    QByteArray head(5 * 1024 * 1024 + 4321, Qt::Uninitialized);
+    QFETCH(qint64, expected);
+    QByteArray head(PausedHead, Qt::Uninitialized);
     QRandomGenerator generator(11);
     for (char &byte : head)
         byte = char(generator.bounded(256));
     const QByteArray tail("the last line\r\n");
+    QCOMPARE(tail.size(), PausedTail);
 
     QSslServer server;
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -146,6 +163,7 @@ void TestFtpDataChannelTls::bulkDownloadAcrossPause()
                    QStringLiteral("127.0.0.1"));
     const QString path = m_dir.filePath(QStringLiteral("paused"));
     channel.setDownloadFile(path, false);
+    channel.setExpectedBytes(expected);
     QSignalSpy closed(&channel, &FtpDataChannel::closed);
     QSignalSpy failed(&channel, &FtpDataChannel::failed);
     channel.connectToServer(QHostAddress::LocalHost, server.serverPort());
