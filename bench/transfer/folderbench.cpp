@@ -1,11 +1,13 @@
 // Folder upload and download through the transfer queue, with the real
 // session, log and status bar, against a running local server.
 //
-//   folder_transfer_bench PORT USER PASSWORD LOCAL_TREE REMOTE_NAME OUT_DIR
+//   folder_transfer_bench PORT USER PASSWORD LOCAL_TREE REMOTE_NAME OUT_DIR [up|down]
 //
 // Uploads LOCAL_TREE as REMOTE_NAME into the login folder, then downloads
-// REMOTE_NAME into OUT_DIR. Prints one line per direction: files, seconds,
-// files/s, and the longest pause of the window's event loop (a 10 ms timer).
+// REMOTE_NAME into OUT_DIR; "up" or "down" does one direction only (the
+// download then takes the REMOTE_NAME an earlier upload left). Prints one
+// line per direction: files, seconds, files/s, and the longest pause of the
+// window's event loop (a 10 ms timer).
 #include "sessionharness.h"
 
 #include "remote/remotedirectory.h"
@@ -71,7 +73,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc < 7) {
-        std::fprintf(stderr, "usage: %s PORT USER PASSWORD LOCAL_TREE REMOTE_NAME OUT_DIR\n",
+        std::fprintf(stderr,
+                     "usage: %s PORT USER PASSWORD LOCAL_TREE REMOTE_NAME OUT_DIR [up|down]\n",
                      argv[0]);
         return 2;
     }
@@ -81,6 +84,9 @@ int main(int argc, char **argv)
     const QString tree = QString::fromLocal8Bit(argv[4]);
     const QString remoteName = QString::fromLocal8Bit(argv[5]);
     const QString out = QString::fromLocal8Bit(argv[6]);
+    const QString only = argc > 7 ? QString::fromLocal8Bit(argv[7]) : QString();
+    const bool upload = only != QLatin1String("down");
+    const bool download = only != QLatin1String("up");
 
     SessionHarness h(port);
     h.settings.TimeoutSeconds = 30;
@@ -124,22 +130,26 @@ int main(int argc, char **argv)
     StallMeter stall;
     const int files = countFiles(tree);
 
-    // Upload: the folder under its new name, as a drop does it.
-    const QString staged = QFileInfo(tree).absolutePath() + QLatin1Char('/') + remoteName;
-    if (staged != tree && !QFile::rename(tree, staged)) {
-        std::fprintf(stderr, "cannot name the tree %s\n", qPrintable(staged));
-        return 1;
-    }
     QElapsedTimer clock;
-    stall.start();
-    clock.start();
-    queue.UploadDropped({staged});
-    const double up = clock.elapsed() / 1000.0;
-    const qint64 upStall = stall.stop();
-    if (staged != tree)
-        QFile::rename(staged, tree);
-    std::printf("harbelune upload   %5d files %7.2f s %8.0f files/s  longest pause %lld ms\n",
-                files, up, files / up, static_cast<long long>(upStall));
+    if (upload) {
+        // The folder under its new name, as a drop does it.
+        const QString staged = QFileInfo(tree).absolutePath() + QLatin1Char('/') + remoteName;
+        if (staged != tree && !QFile::rename(tree, staged)) {
+            std::fprintf(stderr, "cannot name the tree %s\n", qPrintable(staged));
+            return 1;
+        }
+        stall.start();
+        clock.start();
+        queue.UploadDropped({staged});
+        const double up = clock.elapsed() / 1000.0;
+        const qint64 upStall = stall.stop();
+        if (staged != tree)
+            QFile::rename(staged, tree);
+        std::printf("harbelune upload   %5d files %7.2f s %8.0f files/s  longest pause %lld ms\n",
+                    files, up, files / up, static_cast<long long>(upStall));
+    }
+    if (!download)
+        return 0;
 
     // Download: the remote folder, dragged onto a local folder.
     remote.ReadRemoteDirectory();
@@ -154,7 +164,7 @@ int main(int argc, char **argv)
     RemoteDragData::read(mime.get(), &payload);
     QDir().mkpath(out);
     stall.start();
-    clock.restart();
+    clock.start();
     queue.DownloadDropped(payload, out);
     const double down = clock.elapsed() / 1000.0;
     const qint64 downStall = stall.stop();

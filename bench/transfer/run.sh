@@ -13,7 +13,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../vsftpd.sh"
 build=${1:-$here/../../build}
 bench=$build/bench/transfer/folder_transfer_bench
-[ -x "$bench" ] || { echo "build the folder_transfer_bench target first ($bench)" >&2; exit 1; }
+bare=$build/bench/transfer/folder_bare_loop
+for tool in "$bench" "$bare"; do
+    [ -x "$tool" ] || { echo "build the folder_transfer_bench and folder_bare_loop targets first ($tool)" >&2; exit 1; }
+done
 for tool in curl lftp; do
     command -v $tool >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
@@ -71,48 +74,76 @@ check_same() { # copy
     if diff -r "$tree" "$1" > /dev/null; then echo "  (same bytes and structure)"; else echo "  DIFFERENT: $1"; fi
 }
 
-run_all() { # home port user
-    local home=$1 port=$2 ftp_user=$3
-    local url=ftp://127.0.0.1:$port
+run_all() { # home user fresh: "fresh" gives each tool a server of its own
+    local home=$1 ftp_user=$2 fresh=$3
     printf 'user = "%s:%s"\n' "$ftp_user" "$password" > "$work/curl.conf"
     chmod 600 "$work/curl.conf"
 
     # Harbelune: upload as "hb", then download it again.
-    "$bench" "$port" "$ftp_user" "$password" "$tree" hb "$work/hb-down" || echo "harbelune run failed"
+    $fresh
+    "$bench" "$port" "$ftp_user" "$password" "$tree" hb "$work/hb-down" up || echo "harbelune upload failed"
+    $fresh
+    "$bench" "$port" "$ftp_user" "$password" "$tree" hb "$work/hb-down" down || echo "harbelune download failed"
     check_same "$work/hb-down/hb"
+
+    # The floor: EPSV and STOR/RETR per file from a blocking loop, into the
+    # folders the upload above made; no walk, no window.
+    $fresh
+    "$bare" "$port" "$ftp_user" "$password" "$tree" hb "$work/bare-down" || echo "bare loop failed"
+    check_same "$work/bare-down"
 
     # lftp, one connection each way.
     local lftp_set="set ftp:passive-mode on; set net:connection-limit 1; set cmd:fail-exit yes"
+    $fresh
     timed "lftp mirror -R" lftp -u "$ftp_user,$password" -p "$port" \
         -e "$lftp_set; mirror -R --parallel=1 $tree lftp; quit" 127.0.0.1
+    $fresh
     timed "lftp mirror" lftp -u "$ftp_user,$password" -p "$port" \
         -e "$lftp_set; mirror --parallel=1 lftp $work/lftp-down; quit" 127.0.0.1
     check_same "$work/lftp-down"
 
     # curl: one process, one connection, every file on its command line.
+    $fresh
+    local url=ftp://127.0.0.1:$port
     local up=() down=()
     while IFS= read -r f; do
         rel=${f#$tree/}
         up+=(-T "$f" "$url/curl/$rel")
-        down+=("$url/curl/$rel" -o "$work/curl-down/$rel")
     done < <(find "$tree" -type f | sort)
     timed "curl upload" curl -s -S -K "$work/curl.conf" --ftp-create-dirs "${up[@]}"
+    $fresh
+    url=ftp://127.0.0.1:$port
+    down=()
+    while IFS= read -r f; do
+        rel=${f#$tree/}
+        down+=("$url/curl/$rel" -o "$work/curl-down/$rel")
+    done < <(find "$tree" -type f | sort)
     timed "curl download" curl -s -S -K "$work/curl.conf" --create-dirs "${down[@]}"
     check_same "$work/curl-down"
-    rm -rf "$work/hb-down" "$work/lftp-down" "$work/curl-down" "$home/hb" "$home/lftp" "$home/curl"
+    rm -rf "$work/hb-down" "$work/bare-down" "$work/lftp-down" "$work/curl-down" "$home/hb" \
+        "$home/lftp" "$home/curl"
 }
 
 echo "tree: $files files of 4 KiB in $(find "$tree" -type d | wc -l) folders; $(curl --version | head -1 | cut -d' ' -f1-2); $(lftp --version | head -1)"
 
-# pyftpdlib, the test server.
+# pyftpdlib, the test server. One Python process serves every session: each
+# tool (each direction of lftp and curl) gets a server started afresh on the
+# same folder, so that none meets a server the tools before it have worn.
+# vsftpd starts a process of its own for every session anyway.
+start_pyftpd() {
+    if [ -n "$server_pid" ]; then
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
+    coproc PYFTPD { exec /usr/bin/python3 "$here/../../tests/support/ftpserver.py" \
+        --root "$work/pyhome" --user "bench:$password" --no-anonymous; }
+    server_pid=$PYFTPD_PID
+    read -r _ port <&"${PYFTPD[0]}"
+    wait_port "$port"
+}
 mkdir -p "$work/pyhome"
-coproc PYFTPD { exec /usr/bin/python3 "$here/../../tests/support/ftpserver.py" \
-    --root "$work/pyhome" --user "bench:$password" --no-anonymous; }
-server_pid=$PYFTPD_PID
-read -r _ port <&"${PYFTPD[0]}"
-wait_port "$port"
 echo "== pyftpdlib $(/usr/bin/python3 -c 'import pyftpdlib; print(pyftpdlib.__ver__)')"
-run_all "$work/pyhome" "$port" bench
+run_all "$work/pyhome" bench start_pyftpd
 kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null || true
 server_pid=""
 
@@ -120,7 +151,7 @@ if [ "$(id -u)" = 0 ] && command -v vsftpd >/dev/null; then
     start_vsftpd "$work/vhome"
     wait_port "$port"
     echo "== vsftpd $(dpkg-query -W -f='${Version}' vsftpd 2>/dev/null || true)"
-    run_all "$work/vhome" "$port" "$user"
+    run_all "$work/vhome" "$user" true
 else
     echo "(vsftpd needs root: skipped)"
 fi

@@ -214,17 +214,50 @@ void TFtpClient::advance()
     sendLine(c.line);
 }
 
+// The command goes out first and is shown afterwards: the server works on
+// it while the log and the status bar take their turn.
 void TFtpClient::sendLine(const QByteArray &line)
 {
-    const quint64 generation = m_generation;
+    m_control->write(line + "\r\n");
+    // Now, not at the next turn of the event loop.
+    m_control->flush();
     const QString text = lineText(line);
+    if (m_heldDepth > 0) {
+        m_held.append({true, text});
+        m_held.append({false, QStringLiteral("> ") + text});
+        return;
+    }
+    const quint64 generation = m_generation;
     Q_EMIT OnCommand(text);
     if (generation != m_generation)
         return;
     Q_EMIT OnDisplay(QStringLiteral("> ") + text);
-    if (generation != m_generation)
-        return;
-    m_control->write(line + "\r\n");
+}
+
+// A log line, or, while a reply is being acted on, kept until the command
+// that answers it has gone out. False when a handler cut the session.
+bool TFtpClient::display(const QString &text)
+{
+    if (m_heldDepth > 0) {
+        m_held.append({false, text});
+        return true;
+    }
+    const quint64 generation = m_generation;
+    Q_EMIT OnDisplay(text);
+    return generation == m_generation;
+}
+
+// Shows what was kept, in the order it happened on the connection.
+void TFtpClient::releaseHeld()
+{
+    QPointer<TFtpClient> self(this);
+    while (self && m_heldDepth == 0 && !m_held.isEmpty()) {
+        const Held held = m_held.takeFirst();
+        if (held.command)
+            Q_EMIT OnCommand(held.text);
+        else
+            Q_EMIT OnDisplay(held.text);
+    }
 }
 
 // The one place where replies are judged.
@@ -235,10 +268,8 @@ void TFtpClient::handleReply(const FtpReply &reply)
         dropSession(reply);
         return;
     }
-    const quint64 generation = m_generation;
     for (const QByteArray &line : reply.lines) {
-        Q_EMIT OnDisplay(QStringLiteral("< ") + lineText(line));
-        if (generation != m_generation)
+        if (!display(QStringLiteral("< ") + lineText(line)))
             return;
     }
     if (!m_request.active || (m_state != State::AwaitingReply && m_state != State::Transferring))
@@ -281,8 +312,19 @@ void TFtpClient::handleReply(const FtpReply &reply)
         fail(550, QStringLiteral("550 Unreadable reply: ") + lineText(reply.text()));
         return;
     }
-    if (step == Step::Passive && !openPassive(reply))
+    if (step == Step::Passive) {
+        // The transfer command goes before the data connection is opened:
+        // the server waits for the connection once it has the command, and
+        // the command need not wait for the connection.
+        QHostAddress address;
+        quint16 port = 0;
+        if (!readPassive(reply, address, port))
+            return;
+        advance();
+        if (m_request.active && m_data && m_state == State::Transferring)
+            m_data->connectToServer(address, port);
         return;
+    }
     if (step == Step::Quit) {
         m_state = State::Ready;
         finish(0);
@@ -434,10 +476,10 @@ bool TFtpClient::fallBackFromExtended(const FtpReply &reply)
     return true;
 }
 
-bool TFtpClient::openPassive(const FtpReply &reply)
+// Where the data connection of a 229 or 227 reply goes.
+bool TFtpClient::readPassive(const FtpReply &reply, QHostAddress &address, quint16 &port)
 {
     quint32 ipv4 = 0;
-    quint16 port = 0;
     if (reply.code == 229) {
         if (!FtpReplyValues::extendedPassivePort(reply.text(), port)) {
             m_state = State::Ready;
@@ -445,7 +487,7 @@ bool TFtpClient::openPassive(const FtpReply &reply)
                    QStringLiteral("425 Cannot read the passive port: ") + lineText(reply.text()));
             return false;
         }
-        m_data->connectToServer(m_control->peerAddress(), port);
+        address = m_control->peerAddress();
         return true;
     }
     // A field over 255 is no address at all: fail now rather than connect
@@ -458,16 +500,14 @@ bool TFtpClient::openPassive(const FtpReply &reply)
     }
     // The data connection goes where the control connection goes: a reply
     // naming another host must not send our data (or us) elsewhere.
-    const QHostAddress peer = m_control->peerAddress();
+    address = m_control->peerAddress();
     const QHostAddress named(ipv4);
-    if (!named.isEqual(peer, QHostAddress::TolerantConversion)) {
-        const quint64 generation = m_generation;
-        Q_EMIT OnDisplay(QStringLiteral("! Passive reply names %1; connecting to %2 instead")
-                             .arg(named.toString(), peer.toString()));
-        if (generation != m_generation || !m_data)
+    if (!named.isEqual(address, QHostAddress::TolerantConversion)) {
+        if (!display(QStringLiteral("! Passive reply names %1; connecting to %2 instead")
+                         .arg(named.toString(), address.toString())) ||
+            !m_data)
             return false;
     }
-    m_data->connectToServer(peer, port);
     return true;
 }
 
@@ -549,7 +589,7 @@ void TFtpClient::showTransferSummary()
             .arg(ms / 1000);
     if (ms >= 1000)
         note += QStringLiteral(" (%1 Bytes/sec)").arg(bytes * 1000 / ms);
-    Q_EMIT OnDisplay(note);
+    display(note);
 }
 
 // Ends the running request; the blocking call (or the event queue) reports it.
@@ -596,7 +636,7 @@ void TFtpClient::dropSession(const FtpReply &reply)
     closeControlQuietly();
     finish(421, lineText(reply.text()));
     for (const QByteArray &line : reply.lines)
-        Q_EMIT OnDisplay(QStringLiteral("< ") + lineText(line));
+        display(QStringLiteral("< ") + lineText(line));
 }
 
 void TFtpClient::closeControlQuietly()
@@ -626,6 +666,8 @@ void TFtpClient::onControlConnected()
     if (m_state != State::Connecting)
         return;
     m_state = State::AwaitingReply; // the greeting
+    // Commands are small single segments, each waiting for its reply.
+    m_control->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     touch();
 }
 
@@ -643,7 +685,16 @@ void TFtpClient::onControlReadyRead()
             for (const QByteArray &line : reply.lines)
                 Q_EMIT OnDisplay(QStringLiteral("< ") + lineText(line));
         } else {
+            // The next command goes out before this reply is shown. AUTH's
+            // reply is shown at once: the TLS steps write lines of their own.
+            const bool hold = !(m_request.active && m_request.next > 0 &&
+                                m_request.commands.at(m_request.next - 1).step == Step::Auth);
+            if (hold)
+                ++m_heldDepth;
             handleReply(reply);
+            if (hold)
+                --m_heldDepth;
+            releaseHeld();
         }
         if (generation != m_generation || m_state == State::Disconnected)
             break;
@@ -687,8 +738,7 @@ void TFtpClient::onDataProgress(qint64 count)
     Q_EMIT OnProgress(count, abort);
     if (generation != m_generation || !m_data || !abort)
         return;
-    Q_EMIT OnDisplay(QStringLiteral("! Abort requested"));
-    if (generation != m_generation || !m_data)
+    if (!display(QStringLiteral("! Abort requested")) || generation != m_generation || !m_data)
         return;
     m_data->abort();
     m_request.transferError = 426;

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 class FtpDataChannel;
+class QHostAddress;
 class QEventLoop;
 class QSslSocket;
 
@@ -273,9 +274,11 @@ private:
     bool prepareDataChannel();
     void advance();
     void sendLine(const QByteArray &line);
+    bool display(const QString &text);
+    void releaseHeld();
     void handleReply(const FtpReply &reply);
     void handleTransferReply(const FtpReply &reply);
-    bool openPassive(const FtpReply &reply);
+    bool readPassive(const FtpReply &reply, QHostAddress &address, quint16 &port);
     bool fallBackFromExtended(const FtpReply &reply);
     bool controlIsIPv6() const;
     bool useEpsv() const;
@@ -350,4 +353,12 @@ private:
     QTimer m_timeoutTimer;
     QElapsedTimer m_lastActivity;
     quint64 m_generation = 0; // moves on whenever the session is cut
+    // Log lines (and commands for OnCommand) kept while a reply is acted on.
+    struct Held
+    {
+        bool command = false;
+        QString text;
+    };
+    QList<Held> m_held;
+    int m_heldDepth = 0;
 };

@@ -104,6 +104,10 @@ void FtpDataChannel::onIncomingConnection()
 void FtpDataChannel::markConnected()
 {
     m_connected = true;
+    // A small file's last segment leaves at once rather than waiting for the
+    // server's delayed acknowledgement of the one before.
+    if (!m_tls && m_socket)
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     Q_EMIT connected();
     if (!m_socket)
         return;
@@ -264,10 +268,15 @@ void FtpDataChannel::fillWriteBuffer()
             m_endOfFile = true;
             m_file.close();
             // Shutting the connection is how the server learns the file ended.
-            if (m_tls)
+            if (m_tls) {
                 finishTlsUpload();
-            else
-                m_socket->disconnectFromHost();
+            } else {
+                // Written now, not at the next turn of the loop, so that the
+                // connection closes at once instead of waiting for the buffer.
+                m_socket->flush();
+                if (m_socket)
+                    m_socket->disconnectFromHost();
+            }
             break;
         }
         any = true;

@@ -19,7 +19,9 @@ bool FtpDownloadWriter::open(const QString &path, bool append, bool ascii,
     m_ascii = ascii;
     m_wake = std::move(wake);
     m_stop = false;
-    m_thread = std::thread([this] { run(); });
+    m_error.clear();
+    m_inlineWritten = 0;
+    m_open = true;
     return true;
 }
 
@@ -41,8 +43,21 @@ QByteArray FtpDownloadWriter::takeBlock(qsizetype size)
 
 void FtpDownloadWriter::push(QByteArray block)
 {
-    if (block.isEmpty())
+    if (block.isEmpty() || !m_open)
         return;
+    if (!m_thread.joinable()) {
+        if (m_inlineWritten + block.size() <= InlineBytes) {
+            m_inlineWritten += block.size();
+            const bool ok = failed() || write(block.constData(), block.size());
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!ok)
+                m_error = m_file.errorString();
+            if (m_spare.size() < 8)
+                m_spare.push_back(std::move(block));
+            return;
+        }
+        m_thread = std::thread([this] { run(); });
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_queued += block.size();
     if (m_queued >= HighMark)
@@ -116,16 +131,29 @@ bool FtpDownloadWriter::write(const char *data, qsizetype size)
     return size == 0 || m_file.write(data, size) == size;
 }
 
-bool FtpDownloadWriter::finish(QString *error)
+// Ends the thread, if one was started; with dropQueued, unwritten blocks go.
+void FtpDownloadWriter::stopThread(bool dropQueued)
 {
-    if (!isOpen())
-        return false;
+    if (!m_thread.joinable())
+        return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (dropQueued) {
+            m_queue.clear();
+            m_queued = 0;
+        }
         m_stop = true;
         m_work.notify_one();
     }
     m_thread.join(); // writes everything still queued first
+}
+
+bool FtpDownloadWriter::finish(QString *error)
+{
+    if (!isOpen())
+        return false;
+    stopThread(false);
+    m_open = false;
     bool ok = m_error.isEmpty();
     if (ok && m_ascii) {
         m_decoder.finish(m_converted);
@@ -141,16 +169,8 @@ bool FtpDownloadWriter::finish(QString *error)
 
 void FtpDownloadWriter::abort()
 {
-    if (m_thread.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_queue.clear();
-            m_queued = 0;
-            m_stop = true;
-            m_work.notify_one();
-        }
-        m_thread.join();
-    }
+    stopThread(true);
+    m_open = false;
     if (m_file.isOpen())
         m_file.close();
 }

@@ -13,7 +13,10 @@
 #include <thread>
 
 // Writes a download's blocks into its local file on a thread of its own, so
-// that receiving the next block and writing the last one overlap. The
+// that receiving the next block and writing the last one overlap. The first
+// InlineBytes are written at once by the receiving side: a small file is
+// whole before a thread would have started, and a folder of thousands of
+// them would spend more on starting threads than on writing. The
 // receiving side hands over filled blocks in order; ASCII line ends are
 // converted here, in the same order, so a CR LF split across blocks still
 // becomes one LF. Nothing here knows the socket: any connection that
@@ -27,12 +30,13 @@ public:
     FtpDownloadWriter(const FtpDownloadWriter &) = delete;
     FtpDownloadWriter &operator=(const FtpDownloadWriter &) = delete;
 
-    // Opens the file (appended to when `append`, else truncated) and starts
-    // the thread. `wake` runs on the writer thread whenever the queue has
-    // fallen below the low mark after being full, or when writing failed.
+    // Opens the file (appended to when `append`, else truncated); the
+    // thread starts with the first block past InlineBytes. `wake` runs on
+    // the writer thread whenever the queue has fallen below the low mark
+    // after being full, or when writing failed.
     bool open(const QString &path, bool append, bool ascii, std::function<void()> wake,
               QString *error);
-    bool isOpen() const { return m_thread.joinable(); }
+    bool isOpen() const { return m_open; }
 
     // Receiving side. A block taken with takeBlock() is filled, cut to its
     // length and handed back with push().
@@ -50,9 +54,11 @@ public:
 private:
     void run();
     bool write(const char *data, qsizetype size);
+    void stopThread(bool dropQueued);
 
     static constexpr qsizetype HighMark = 32 * 1024 * 1024;
     static constexpr qsizetype LowMark = 8 * 1024 * 1024;
+    static constexpr qsizetype InlineBytes = 256 * 1024;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_work;
@@ -64,6 +70,8 @@ private:
     bool m_stop = false;
     bool m_busy = false; // a block is being written
     QString m_error;
+    bool m_open = false;
+    qsizetype m_inlineWritten = 0; // by the receiving side, before any thread
 
     std::function<void()> m_wake;
     std::thread m_thread;

@@ -286,7 +286,10 @@ void FtpSession::StopProgress()
     m_progress.stop();
     m_state->LastActivityTick = SessionTickCount();
     resetProgressPanels(QStringLiteral("0"));
-    SetBusy(false);
+    // A queue run keeps the busy mark to its end: dropping and raising it for
+    // every file would flip the cursor and the Abort command each time.
+    if (m_state->BusyState != QueueRunning)
+        SetBusy(false);
 }
 
 void FtpSession::ClearProgressPanels()

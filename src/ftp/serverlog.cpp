@@ -52,6 +52,7 @@ DialogueLine TServerLog::FTPDisplay(const QString &msg)
 
 void TServerLog::Clear()
 {
+    m_kept.clear();
     closeBatch();
     clear();
 }
@@ -83,6 +84,7 @@ QColor TServerLog::colourFor(LogColour colour)
 
 void TServerLog::popLogCopyClick()
 {
+    writeKept();
     closeBatch();
     selectAll();
     copy();
@@ -90,11 +92,22 @@ void TServerLog::popLogCopyClick()
 
 void TServerLog::popSelectAllClick()
 {
+    m_kept.clear();
     closeBatch();
     clear();
 }
 
 void TServerLog::appendColoured(const QString &text, const QColor &colour)
+{
+    if (m_followHeld) {
+        m_kept.append({text, colour});
+        return;
+    }
+    insertLines(text, colour);
+}
+
+// Lines of one colour, separated by line breaks, at the end of the log.
+void TServerLog::insertLines(const QString &text, const QColor &colour)
 {
     QTextCharFormat format;
     format.setForeground(colour);
@@ -146,9 +159,24 @@ void TServerLog::closeBatch()
     m_batch.endEditBlock();
 }
 
+// The kept lines, each run of one colour in one insertion.
+void TServerLog::writeKept()
+{
+    qsizetype i = 0;
+    while (i < m_kept.size()) {
+        const QColor colour = m_kept.at(i).colour;
+        QString run = m_kept.at(i).text;
+        for (++i; i < m_kept.size() && m_kept.at(i).colour == colour; ++i)
+            run += QLatin1Char('\n') + m_kept.at(i).text;
+        insertLines(run, colour);
+    }
+    m_kept.clear();
+}
+
 void TServerLog::followEnd()
 {
     m_followPending = false;
+    writeKept();
     closeBatch();
     moveCursor(QTextCursor::End);
     QScrollBar *bar = verticalScrollBar();

@@ -29,8 +29,9 @@ public:
 
     // Empties the log and writes its first line.
     void Clear();
-    // While held (a run of many small transfers), lines still go in at once
-    // but are laid out and followed ten times a second, not once per reply.
+    // While held (a run of many small transfers), lines are kept and go in
+    // ten times a second, laid out and followed together, not once per
+    // reply; releasing the hold writes what is kept at once.
     void holdFollow(bool hold);
     void addHeaderLine();
 
@@ -44,6 +45,8 @@ public Q_SLOTS:
 
 private:
     void appendColoured(const QString &text, const QColor &colour);
+    void insertLines(const QString &text, const QColor &colour);
+    void writeKept();
     static QString currentTimeText();
     void scheduleFollow();
     void closeBatch();
@@ -56,4 +59,10 @@ private:
     QTimer *m_followTimer = nullptr;
     QTextCursor m_batch;
     bool m_batchOpen = false;
+    struct KeptLine
+    {
+        QString text;
+        QColor colour;
+    };
+    QList<KeptLine> m_kept; // written while the follow is held
 };

@@ -168,14 +168,29 @@ bool TransferQueue::returnTo(const QString &holding)
     return false;
 }
 
+bool TransferQueue::goBackTo(const QString &holding)
+{
+    if (!m_state->Connected)
+        return false;
+    m_ftp->setHostDirName(holding.toUtf8());
+    m_ftp->ChangeDir();
+    m_ftp->PrintDir();
+    if (SameRemotePath(m_state->CurrentRemoteDir, holding))
+        return true;
+    m_hooks.logError(tr("Could not return to \"%1\"; the folder transfer stopped.").arg(holding));
+    return false;
+}
+
 bool TransferQueue::UploadFolder(const QString &localParent, const QString &folderName)
 {
     QSet<QString> visited;
-    return uploadFolder(QDir(localParent).filePath(folderName), folderName, visited);
+    const QString holding = m_state->CurrentRemoteDir;
+    return uploadFolder(QDir(localParent).filePath(folderName), folderName, holding, visited) &&
+           goBackTo(holding);
 }
 
 bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remoteName,
-                                 QSet<QString> &visited)
+                                 const QString &parentDir, QSet<QString> &visited)
 {
     if (!m_state->Connected)
         return false;
@@ -191,11 +206,10 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
     }
     visited.insert(canonical);
 
-    const QString holding = m_state->CurrentRemoteDir;
-    const QString expected = AddSlash(holding) + remoteName;
-    m_ftp->setHostFileName(remoteName.toUtf8());
+    const QString expected = AddSlash(parentDir) + remoteName;
+    m_ftp->setHostFileName(expected.toUtf8());
     m_ftp->MakeDir(); // an existing folder of that name is simply used
-    m_ftp->setHostDirName(remoteName.toUtf8());
+    m_ftp->setHostDirName(expected.toUtf8());
     const bool entered = m_ftp->ChangeDir();
     if (entered)
         m_ftp->PrintDir(); // sets CurrentRemoteDir
@@ -203,7 +217,7 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing of \"%2\" was "
                             "queued.")
                              .arg(expected, localFolder));
-        return returnTo(holding);
+        return m_state->Connected;
     }
     const QString here = m_state->CurrentRemoteDir;
 
@@ -217,7 +231,7 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
         if (info.isDir()) {
             if (isVersionControlFolder(name))
                 continue;
-            if (!uploadFolder(info.filePath(), name, visited))
+            if (!uploadFolder(info.filePath(), name, here, visited))
                 return false;
             continue;
         }
@@ -231,20 +245,20 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
         }
         AddToQueue(info.filePath(), AddSlash(here) + name, false, QString());
     }
-
-    m_ftp->ChangeDirUp();
-    return returnTo(holding);
+    return true;
 }
 
 bool TransferQueue::DownloadFolder(const RemoteEntry &entry, const QString &localParent)
 {
     QSet<QString> visited;
-    return downloadFolder(entry, localParent, m_state->CurrentRemoteDir.toUtf8(), true, visited);
+    const QString holding = m_state->CurrentRemoteDir;
+    return downloadFolder(entry, localParent, holding.toUtf8(), holding, true, visited) &&
+           goBackTo(holding);
 }
 
 bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &localParent,
-                                   const QByteArray &rawParent, bool topLevel,
-                                   QSet<QString> &visited)
+                                   const QByteArray &rawParent, const QString &parentDir,
+                                   bool topLevel, QSet<QString> &visited)
 {
     if (!m_state->Connected)
         return false;
@@ -252,12 +266,12 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
         m_hooks.logError(tr("Not downloaded, not a local file name: ") + entry.Name);
         return true;
     }
-    const QString holding = m_state->CurrentRemoteDir;
-    const QString expected = AddSlash(holding) + QString::fromUtf8(entry.RawName);
+    const QString expected = AddSlash(parentDir) + QString::fromUtf8(entry.RawName);
     const QString localFolder = AddBackslash(localParent) + entry.Name;
+    // The listed bytes, joined to the path they were listed under.
     const QByteArray rawDir = addSlash(rawParent) + entry.RawName;
 
-    m_ftp->setHostDirName(entry.RawName);
+    m_ftp->setHostDirName(rawDir);
     const bool entered = m_ftp->ChangeDir();
     if (entered)
         m_ftp->PrintDir();
@@ -269,37 +283,33 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
             // A link to a file: it is fetched like one.
             m_hooks.logStatus(
                 tr("\"%1\" is not a folder; it is downloaded as a file.").arg(entry.Name));
-            AddToQueue(AddSlash(holding) + entry.Name, localFolder, true, entry.RawSize, rawDir);
-            return returnTo(holding);
+            AddToQueue(AddSlash(parentDir) + entry.Name, localFolder, true, entry.RawSize, rawDir);
+            return m_state->Connected;
         }
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing in it was queued.")
                              .arg(expected));
-        return returnTo(holding);
+        return m_state->Connected;
     }
     const QString here = m_state->CurrentRemoteDir;
     if (visited.contains(here)) {
         m_hooks.logStatus(tr("Skipped, already downloaded through a link: ") + here);
-        m_ftp->ChangeDirUp();
-        return returnTo(holding);
+        return true;
     }
     visited.insert(here);
 
     if (!QDir().mkpath(localFolder)) {
         m_hooks.logError(tr("Cannot create the folder ") + localFolder);
-        m_ftp->ChangeDirUp();
-        return returnTo(holding);
+        return true;
     }
 
     QList<RemoteEntry> content;
-    if (!listHere(content)) {
-        m_ftp->ChangeDirUp();
-        return returnTo(holding);
-    }
+    if (!listHere(content))
+        return m_state->Connected;
     for (const RemoteEntry &e : content) {
         if (e.isParent() || e.Name == QLatin1String("."))
             continue;
         if (e.Kind == RemoteKind::folder) {
-            if (!downloadFolder(e, localFolder, rawDir, false, visited))
+            if (!downloadFolder(e, localFolder, rawDir, here, false, visited))
                 return false;
             continue;
         }
@@ -310,9 +320,7 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
         AddToQueue(AddSlash(here) + e.Name, AddBackslash(localFolder) + e.Name, true, e.RawSize,
                    addSlash(rawDir) + e.RawName);
     }
-
-    m_ftp->ChangeDirUp();
-    return returnTo(holding);
+    return true;
 }
 
 void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &targetFolder)
@@ -338,22 +346,28 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
         entered = true;
     }
 
+    // Files go into the folder dropped onto, by its full path: a walk
+    // leaves the server in another folder.
+    const QString into = m_state->CurrentRemoteDir;
     bool positionKnown = true;
+    bool walked = false;
     for (const QString &path : paths) {
         const QFileInfo info(path);
         if (info.isDir()) {
             // Archives are files here, so whatever is a folder is walked.
-            if (!UploadFolder(info.absolutePath(), info.fileName())) {
+            QSet<QString> visited;
+            walked = true;
+            if (!uploadFolder(info.absoluteFilePath(), info.fileName(), into, visited)) {
                 positionKnown = false;
                 break;
             }
         } else {
-            QueueUpload(info.absoluteFilePath());
+            AddToQueue(info.absoluteFilePath(), AddSlash(into) + info.fileName(), false, QString());
         }
     }
 
-    if (entered && positionKnown)
-        positionKnown = returnTo(start);
+    if ((entered || walked) && positionKnown)
+        positionKnown = goBackTo(start);
     if (!positionKnown) {
         m_hooks.logError(tr("The server's folder is not known any more; nothing was uploaded."));
         dropAll();
@@ -389,15 +403,15 @@ void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString
     PaintHold hold(this);
 
     const QString start = m_state->CurrentRemoteDir;
+    bool positionKnown = true;
+    bool walked = false;
     for (const RemoteEntry &e : chosen) {
         if (e.Kind != RemoteKind::file) {
             QSet<QString> visited;
-            if (!downloadFolder(e, localFolder, start.toUtf8(), true, visited)) {
-                m_hooks.logError(
-                    tr("The server's folder is not known any more; nothing was downloaded."));
-                dropAll();
-                m_hooks.readListing();
-                return;
+            walked = true;
+            if (!downloadFolder(e, localFolder, start.toUtf8(), start, true, visited)) {
+                positionKnown = false;
+                break;
             }
             continue;
         }
@@ -407,6 +421,16 @@ void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString
         }
         AddToQueue(AddSlash(start) + e.Name, AddBackslash(localFolder) + e.Name, true, e.RawSize,
                    e.RawName);
+    }
+    // The files of the drop itself are fetched by their listed names, from
+    // the folder they were listed in.
+    if (walked && positionKnown)
+        positionKnown = goBackTo(start);
+    if (!positionKnown) {
+        m_hooks.logError(tr("The server's folder is not known any more; nothing was downloaded."));
+        dropAll();
+        m_hooks.readListing();
+        return;
     }
     RunTransferQueue();
 }

@@ -104,13 +104,20 @@ private:
     bool runDownload(const TransferItem &item);
     bool isBinaryTransfer(const QString &name) const;
     void dropAll();
+    // The walks name every folder by its full path: no CDUP and no return to
+    // the parent after each folder, only one return when the walk is done.
+    // `parentDir` is the server's path of the folder that holds the one
+    // walked. False when the session is gone.
     bool uploadFolder(const QString &localFolder, const QString &remoteName,
-                      QSet<QString> &visited);
+                      const QString &parentDir, QSet<QString> &visited);
     bool downloadFolder(const RemoteEntry &entry, const QString &localParent,
-                        const QByteArray &rawParent, bool topLevel, QSet<QString> &visited);
+                        const QByteArray &rawParent, const QString &parentDir, bool topLevel,
+                        QSet<QString> &visited);
     // Back to the remote folder a walk step started from; false when the
     // server cannot be brought there.
     bool returnTo(const QString &holding);
+    // The same after a walk, which always ends elsewhere: no PWD first.
+    bool goBackTo(const QString &holding);
     // A folder walk may start: connected, no queue pass under way, idle.
     bool mayWalk();
     void waitForClient();

@@ -34,15 +34,34 @@ void TTransferQueueView::appendItem(const TransferItem &item)
     flushRemovals();
     auto *line = new QTreeWidgetItem(this, {item.Source, item.Destination});
     line->setIcon(0, icon);
-    // Measuring every line again for each new one would grow with the square
-    // of the lines: once, when the walk that adds them lets the loop run.
+    // Only the new lines are measured, once the walk that adds them lets the
+    // loop run: measuring every line again for each new one would grow with
+    // the square of the lines.
+    ++m_unmeasured;
     if (!m_resizeQueued) {
         m_resizeQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_resizeQueued = false;
-            resizeColumnToContents(0);
-        });
+        QTimer::singleShot(0, this, &TTransferQueueView::measureNewItems);
     }
+}
+
+void TTransferQueueView::measureNewItems()
+{
+    m_resizeQueued = false;
+    const int count = topLevelItemCount();
+    const int from = qMax(0, count - m_unmeasured);
+    m_unmeasured = 0;
+    if (from >= count)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QAbstractItemDelegate *delegate = itemDelegateForColumn(0);
+    if (!delegate)
+        delegate = itemDelegate();
+    int widest = qMax(m_widest, header()->sectionSizeHint(0));
+    for (int row = from; row < count; ++row)
+        widest = qMax(widest, delegate->sizeHint(option, model()->index(row, 0)).width());
+    m_widest = widest;
+    header()->resizeSection(0, widest);
 }
 
 void TTransferQueueView::removeFirstItem()
@@ -51,6 +70,7 @@ void TTransferQueueView::removeFirstItem()
     if (topLevelItemCount() - m_pendingRemovals <= LargeQueue) {
         flushRemovals();
         delete takeTopLevelItem(0);
+        forgetWidthWhenEmpty();
         return;
     }
     ++m_pendingRemovals;
@@ -80,6 +100,16 @@ void TTransferQueueView::flushRemovals()
     }();
     for (QTreeWidgetItem *item : gone)
         delete item; // each leaves the list as it goes
+    forgetWidthWhenEmpty();
+}
+
+// The next run's lines set the width afresh.
+void TTransferQueueView::forgetWidthWhenEmpty()
+{
+    if (topLevelItemCount() > 0)
+        return;
+    m_widest = 0;
+    m_unmeasured = 0;
 }
 
 void TTransferQueueView::clearItems()
@@ -88,4 +118,5 @@ void TTransferQueueView::clearItems()
     if (m_removalTimer)
         m_removalTimer->stop();
     clear();
+    forgetWidthWhenEmpty();
 }

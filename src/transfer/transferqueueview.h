@@ -24,8 +24,12 @@ private:
     QIcon m_downIcon;
     QIcon m_upIcon;
     bool m_resizeQueued = false;
+    int m_unmeasured = 0; // lines at the end added since the last measure
+    int m_widest = 0;     // the widest "Source" of the lines measured
     int m_pendingRemovals = 0;
     QTimer *m_removalTimer = nullptr;
 
     void flushRemovals();
+    void measureNewItems();
+    void forgetWidthWhenEmpty();
 };

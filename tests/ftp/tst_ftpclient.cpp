@@ -31,6 +31,7 @@ private Q_SLOTS:
     void cutDownloadResumes();
     void changedFileIsNotResumed();
     void smallListedFileSkipsProbe();
+    void dialogueShownInOrder();
     void utf8NameRoundTrip();
     void failingCommandReportsReply();
     void rawCommand();
@@ -399,6 +400,38 @@ void TestFtpClient::smallListedFileSkipsProbe()
     QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
     QVERIFY(readFile(local) == data);
     QCOMPARE(probes(), 2);
+}
+
+// Each command goes out before the reply it answers is shown, yet the log
+// reads as the dialogue went: command, reply, command, and OnCommand comes
+// just before its "> " line.
+void TestFtpClient::dialogueShownInOrder()
+{
+    QVERIFY(login());
+    const QByteArray data = randomBytes(4096);
+    writeFile(m_server.filePath(QStringLiteral("small.bin")), data);
+    QVERIFY(m_client->SetTypeBinary());
+    QStringList seen;
+    connect(m_client.get(), &TFtpClient::OnCommand, this,
+            [&](const QString &c) { seen << QStringLiteral("cmd ") + c; });
+    connect(m_client.get(), &TFtpClient::OnDisplay, this, [&](const QString &l) { seen << l; });
+
+    m_client->setHostFileName("small.bin");
+    m_client->setLocalFileName(localPath(QStringLiteral("small.bin")));
+    m_client->setListedSize(data.size());
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    QVERIFY(readFile(localPath(QStringLiteral("small.bin"))) == data);
+    m_client->setHostFileName("back.bin");
+    QVERIFY2(m_client->StoreFile(), qPrintable(m_client->ErrorMessage()));
+    QVERIFY(readFile(m_server.filePath(QStringLiteral("back.bin"))) == data);
+
+    QStringList shape;
+    for (const QString &line : std::as_const(seen))
+        shape << line.section(QLatin1Char(' '), 0, 1).left(8);
+    const QStringList expected{"cmd EPSV", "> EPSV", "< 229",    "cmd RETR", "> RETR", "< 150",
+                               "< 226",    "! 4096", "cmd EPSV", "> EPSV",   "< 229",  "cmd STOR",
+                               "> STOR",   "< 150",  "< 226",    "! 4096"};
+    QCOMPARE(shape, expected);
 }
 
 // A server file that changed since the cut is downloaded whole again.

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void logColours();
     void logPopup();
     void logStaysFastWithManyLines();
+    void heldLogKeepsEveryLine();
     void connectPanel();
     void fieldsAndActions();
     void binaryTransfer_data();
@@ -122,6 +123,34 @@ void TestSessionWidgets::logStaysFastWithManyLines()
     QVERIFY2(singleMs < 6000, QByteArray::number(singleMs).constData());
     QCOMPARE(log.document()->blockCount(), TServerLog::MaximumLines);
     QCOMPARE(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
+}
+
+// While held, lines go in together at the next tick; none is lost and each
+// keeps its colour and place.
+void TestSessionWidgets::heldLogKeepsEveryLine()
+{
+    SessionHarness h(1);
+    h.log->Clear();
+    h.log->holdFollow(true);
+    h.session->FTPDisplay(QStringLiteral("> EPSV"));
+    h.session->FTPDisplay(QStringLiteral("< 229 Entering Extended Passive Mode (|||5000|)"));
+    h.session->FTPDisplay(QStringLiteral("> RETR a.txt"));
+    h.session->FTPDisplay(QStringLiteral("< 150 Opening"));
+    h.session->FTPDisplay(QStringLiteral("< 226 Done"));
+    h.session->FTPDisplay(QStringLiteral("< 257 \"/web\" is current."));
+    // What the lines mean takes effect at once.
+    QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/web"));
+    const QString all = QStringLiteral("EPSV\n229 Entering Extended Passive Mode (|||5000|)\nRETR "
+                                       "a.txt\n150 Opening\n226 Done\n257 \"/web\" is current.");
+    QTRY_COMPARE(h.log->toPlainText(), all); // the hold's tick writes them
+    h.session->LogError(QStringLiteral("gone"));
+    h.log->holdFollow(false); // the rest at once
+    QCOMPARE(h.log->toPlainText(), all + QStringLiteral("\n599 gone"));
+    QCOMPARE(h.lineColour(QStringLiteral("EPSV")), QColor(0, 0, 0));
+    QCOMPARE(h.lineColour(QStringLiteral("150 Opening")), QColor(0, 0, 128));
+    QCOMPARE(h.lineColour(QStringLiteral("226 Done")), QColor(0, 128, 0));
+    QCOMPARE(h.lineColour(QStringLiteral("599 gone")), QColor(255, 0, 0));
+    QCOMPARE(h.log->textCursor().position(), h.log->document()->characterCount() - 1);
 }
 
 void TestSessionWidgets::connectPanel()

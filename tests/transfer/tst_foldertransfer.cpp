@@ -228,14 +228,22 @@ void TestFolderTransfer::uploadsNestedFolder()
     QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
     QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
 
-    // One data connection and one STOR per file; no directory command per file.
-    int stores = 0, cwds = 0;
+    // One data connection and one STOR per file; no directory command per
+    // file, and none per folder but the way into it.
+    int stores = 0, cwds = 0, cdups = 0;
+    QByteArray lastCwd;
     for (const QByteArray &c : m_server->receivedCommands()) {
         stores += c.startsWith("STOR ");
-        cwds += c.startsWith("CWD ");
+        cdups += c.startsWith("CDUP");
+        if (c.startsWith("CWD ")) {
+            ++cwds;
+            lastCwd = c;
+        }
     }
     QCOMPARE(stores, 5);
-    QCOMPARE(cwds, 4); // one into each of the four folders
+    QCOMPARE(cwds, 5); // one into each of the four folders, one back at the end
+    QCOMPARE(cdups, 0);
+    QCOMPARE(lastCwd, QByteArray("CWD /"));
 }
 
 void TestFolderTransfer::downloadsNestedFolder()

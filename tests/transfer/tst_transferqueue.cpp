@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +67,7 @@ struct QueueBench
             h.status->setPanelText(2, t);
             statusTexts << t;
             busyStates << h.state.BusyState;
+            busyMarks << (h.state.IsBusy && h.session->mAbort->isEnabled());
             pendingRows << view->topLevelItemCount();
             if (onStatus)
                 onStatus(t);
@@ -105,6 +107,7 @@ struct QueueBench
     QString localDir;
     QStringList calls, statusTexts, queueTexts;
     QList<int> busyStates, pendingRows;
+    QList<bool> busyMarks;
     std::function<void(const QString &)> onStatus;
 };
 
@@ -121,6 +124,7 @@ private Q_SLOTS:
     void abortSkipsOneFile();
     void emptyQueueDoesNothing();
     void lostConnectionEndsTheRun();
+    void sourceColumnFitsItsLines();
 
 private:
     std::unique_ptr<FtpServerFixture> m_server;
@@ -172,6 +176,8 @@ void TestTransferQueue::batchDownloadIntoFolder()
                           QStringLiteral("Downloading b.zip to ") + m_local->filePath("b.zip")}));
     QCOMPARE(b.pendingRows, (QList<int>{2, 1}));
     QCOMPARE(b.busyStates, (QList<int>{QueueRunning, QueueRunning}));
+    // The busy mark (cursor, Abort) stays up between the files of a run.
+    QCOMPARE(b.busyMarks, (QList<bool>{true, true}));
     QCOMPARE(b.queueTexts, (QStringList{QStringLiteral("0/2 files transfered"),
                                         QStringLiteral("1/2 files transfered"), QString()}));
     QCOMPARE(b.h.status->panelText(6), QString());
@@ -374,4 +380,29 @@ void TestTransferQueue::lostConnectionEndsTheRun()
 }
 
 HB_TEST_MAIN(TestTransferQueue, QApplication)
+// The "Source" column takes the width of its widest line as lines come, and
+// starts afresh for the next run.
+void TestTransferQueue::sourceColumnFitsItsLines()
+{
+    QWidget window;
+    auto *view = new TTransferQueueView(&window);
+    window.resize(800, 300);
+    window.show();
+    const QString longName = QStringLiteral("/site/") + QString(60, QLatin1Char('x')) + ".html";
+    view->appendItem(MakeTransferItem("/a.txt", "/tmp/a.txt", true, "1"));
+    view->appendItem(MakeTransferItem(longName, "/tmp/x.html", true, "1"));
+    QCoreApplication::processEvents();
+    const int wide = view->header()->sectionSize(0);
+    QVERIFY(wide > view->fontMetrics().horizontalAdvance(longName));
+    for (int i = 0; i < 300; ++i) // more than the list shows, measured in one go
+        view->appendItem(MakeTransferItem("/b.txt", "/tmp/b.txt", true, "1"));
+    QCoreApplication::processEvents();
+    QCOMPARE(view->header()->sectionSize(0), wide);
+
+    view->clearItems();
+    view->appendItem(MakeTransferItem("/a.txt", "/tmp/a.txt", true, "1"));
+    QCoreApplication::processEvents();
+    QVERIFY(view->header()->sectionSize(0) < wide);
+}
+
 #include "tst_transferqueue.moc"
