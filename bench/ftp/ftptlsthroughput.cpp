@@ -4,6 +4,9 @@
 // session each. Needs root (the vsftpd fixture's local user).
 //
 //   ftp_tls_throughput [SIZE_MIB=1024] [RUNS=3] [SMALL_ROUNDS=50] [FOLDER=/dev/shm]
+//
+// HB_TLS_BENCH_ONLY=download (or upload) runs only the client's transfers of
+// the large file, for a profiler that attaches once "downloading" shows.
 
 #include "ftp/ftpclient.h"
 #include "measuredchild.h"
