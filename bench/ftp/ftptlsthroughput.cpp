@@ -4,6 +4,9 @@
 // session each. Needs root (the vsftpd fixture's local user).
 //
 //   ftp_tls_throughput [SIZE_MIB=1024] [RUNS=3] [SMALL_ROUNDS=50] [FOLDER=/dev/shm]
+//
+// HB_TLS_BENCH_ONLY=download (or upload) runs only the client's transfers of
+// the large file, for a profiler that attaches once "downloading" shows.
 
 #include "ftp/ftpclient.h"
 #include "measuredchild.h"
@@ -156,13 +159,23 @@ bool curlRetrying(const VsftpdFixture &server, const QString &config, bool uploa
     return false;
 }
 
-void report(const char *what, const Sample &client, const Sample &curl)
+// Throughput of the median run by wall time; CPU the median of the runs'
+// CPU figures, and the ratio the median of the runs' own ratios (each run
+// puts both clients under the same load).
+void report(const char *what, const std::vector<Sample> &client, const std::vector<Sample> &curl)
 {
+    std::vector<double> clientCpu, curlCpu, ratios;
+    for (std::size_t i = 0; i < client.size(); ++i) {
+        clientCpu.push_back(client[i].cpuPerGiB());
+        curlCpu.push_back(curl[i].cpuPerGiB());
+        ratios.push_back(client[i].cpuPerGiB() / curl[i].cpuPerGiB());
+    }
+    const Sample a = median(client);
+    const Sample b = median(curl);
     std::printf("%-9s TFtpClient %7.1f MB/s %6.3f CPU s/GiB | curl --ssl-reqd %7.1f MB/s %6.3f "
                 "CPU s/GiB | throughput ratio %.2f, CPU ratio %.2f\n",
-                what, client.mbPerSecond(), client.cpuPerGiB(), curl.mbPerSecond(),
-                curl.cpuPerGiB(), client.mbPerSecond() / curl.mbPerSecond(),
-                client.cpuPerGiB() / curl.cpuPerGiB());
+                what, a.mbPerSecond(), medianOf(clientCpu), b.mbPerSecond(), medianOf(curlCpu),
+                a.mbPerSecond() / b.mbPerSecond(), medianOf(ratios));
 }
 
 // Milliseconds of one open (RETR) plus save (STOR) of the document, in
@@ -224,6 +237,23 @@ bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const
     const QString downClient = local.filePath(QStringLiteral("down-client.bin"));
     const QString downCurl = local.filePath(QStringLiteral("down-curl.bin"));
     std::vector<Sample> dc, dl, uc, ul;
+    if (qEnvironmentVariable("HB_TLS_BENCH_ONLY") == QLatin1String("upload")) {
+        // For a profiler: the client's uploads alone.
+        std::printf("uploading\n");
+        std::fflush(stdout);
+        for (int run = 0; run < runs; ++run) {
+            Sample a;
+            if (!clientTransfer(server, true, big, QStringLiteral("up-client.bin"), a)) {
+                std::fprintf(stderr, "run %d failed\n", run + 1);
+                return false;
+            }
+            std::printf("run %d: upload client %.1f MB/s, %.3f CPU s/GiB\n", run + 1,
+                        a.mbPerSecond(), a.cpuPerGiB());
+            std::fflush(stdout);
+            QFile::remove(server.filePath(QStringLiteral("up-client.bin")));
+        }
+        return true;
+    }
     if (qEnvironmentVariable("HB_TLS_BENCH_ONLY") == QLatin1String("download")) {
         // For a profiler: the client's downloads alone, one after the other.
         std::printf("downloading\n");
@@ -275,8 +305,8 @@ bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const
     }
     std::printf("median of %d runs, %lld bytes each way:\n", runs,
                 static_cast<long long>(dc.front().bytes));
-    report("download", median(dc), median(dl));
-    report("upload", median(uc), median(ul));
+    report("download", dc, dl);
+    report("upload", uc, ul);
     std::printf("curl transfers that failed and were run again: %d\n", g_curlRetries);
     return true;
 }

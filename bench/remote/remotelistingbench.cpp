@@ -97,6 +97,54 @@ QByteArray mlsdListing()
     return out;
 }
 
+// UNIX lines whose dates and sizes are not in the usual columns (ISO and
+// numeric dates, day first, German and Japanese months, sizes with units and
+// separators): the shapes that are looked for after "Mon DD time" fails.
+QByteArray oddUnixListing()
+{
+    QRandomGenerator rng(4);
+    static const char *const shapes[] = {"2003-12-04 14:05",
+                                         "3 29 03:26",
+                                         "29 Jul 02:27 2014",
+                                         "Oct 08, 2002 09:47",
+                                         "19. Sep 10:00",
+                                         "M\xc3\xa4r  3  2011",
+                                         " 7\xe6\x9c\x88 29  2014",
+                                         "04.12.2003 14:05",
+                                         "Thu Sep 19 10:00:01 2013",
+                                         "09-26 2000"};
+    static const char *const sizes[] = {"33.5k", "9,730", "9.0M", "12345", "2147483648"};
+    QByteArray out = "total 123456\r\n";
+    out.reserve(Lines * 75);
+    for (int i = 0; i < Lines; ++i) {
+        out += QByteArray(i % 10 == 0 ? "drwxr-xr-x" : "-rw-r--r--") + "   1 webuser  users  " +
+               QByteArray(sizes[rng.bounded(5)]).rightJustified(10, ' ') + ' ' +
+               shapes[rng.bounded(10)] + " odd_" + QByteArray::number(i) + ".txt\r\n";
+    }
+    return out;
+}
+
+// VMS lines, which every UNIX reading declines before the VMS reader takes
+// them.
+QByteArray vmsListing()
+{
+    QRandomGenerator rng(5);
+    static const char *const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    QByteArray out = "Directory DISK$USER:[WEB]\r\n\r\n";
+    out.reserve(Lines * 80);
+    for (int i = 0; i < Lines; ++i) {
+        const QByteArray blocks = QByteArray::number(1 + rng.bounded(5000));
+        out += "PAGE_" + QByteArray::number(i) + (i % 10 == 0 ? ".DIR;1" : ".HTML;3") + "  " +
+               blocks + '/' + blocks + "  " + QByteArray::number(1 + rng.bounded(28)) + '-' +
+               months[rng.bounded(12)] + '-' + QByteArray::number(1995 + rng.bounded(30)) + ' ' +
+               QByteArray::number(10 + rng.bounded(14)) + ':' +
+               QByteArray::number(10 + rng.bounded(50)) + ":00  [WEB,ANNA]  (RWED,RWED,RE,)\r\n";
+    }
+    out += "\r\nTotal of 100000 files, 250000000/250000000 blocks.\r\n";
+    return out;
+}
+
 // The best of the runs: the machine's other load only ever adds time.
 double best(std::vector<double> v)
 {
@@ -223,6 +271,10 @@ int main(int argc, char **argv)
     Figures w = measure(windows, *remote.model(), *remote.ListView);
     w.transfer = transferMs(ftp, "windows.lst", local);
     const Figures m = measure(mlsd, *remote.model(), *remote.ListView);
+    const QByteArray odd = oddUnixListing();
+    const Figures o = measure(odd, *remote.model(), *remote.ListView);
+    const QByteArray vms = vmsListing();
+    const Figures v = measure(vms, *remote.model(), *remote.ListView);
 
     // The whole refresh of a real 100,000-file folder: LIST, parse, fill.
     ftp.setHostDirName("big");
@@ -248,6 +300,10 @@ int main(int argc, char **argv)
                 w.parse, w.fill, w.view, w.parse + w.fill + w.view, w.transfer);
     std::printf("MLSD     %8lld  %8.1f  %12.1f  %16.1f  %8.1f\n", (long long)mlsd.size(), m.parse,
                 m.fill, m.view, m.parse + m.fill + m.view);
+    std::printf("UNIX odd %8lld  %8.1f  %12.1f  %16.1f  %8.1f\n", (long long)odd.size(), o.parse,
+                o.fill, o.view, o.parse + o.fill + o.view);
+    std::printf("VMS      %8lld  %8.1f  %12.1f  %16.1f  %8.1f\n", (long long)vms.size(), v.parse,
+                v.fill, v.view, v.parse + v.fill + v.view);
     std::printf("real folder of %d files: LIST alone %.1f ms, ReadRemoteDirectory "
                 "(LIST + parse + fill) %.1f ms, rows %d\n",
                 Lines, list, refresh, remote.model()->rowCount());

@@ -43,6 +43,8 @@ bool TFtpClient::resumeAllowed() const
 void TFtpClient::prepareDownload()
 {
     m_data->setDownloadFile(m_request.partPath, !m_binary, m_request.resumeFrom > 0);
+    if (m_binary && m_request.probedSize >= m_request.resumeFrom)
+        m_data->setExpectedBytes(m_request.probedSize - m_request.resumeFrom);
     // One statvfs call: QStorageInfo would read the whole mount table for
     // every file of a folder download. The folder as given, relative or not:
     // making it absolute would ask for the working folder each time.

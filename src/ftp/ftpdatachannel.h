@@ -52,6 +52,10 @@ public:
     void setTls(const QSslConfiguration &configuration, const QSslCertificate &certificate,
                 const QString &peerName);
     bool isTls() const { return m_tls; }
+    // Before a download: how many bytes it should bring (the server's SIZE,
+    // less a resumed part), so that an encrypted one does not wait for a
+    // last batch that cannot fill.
+    void setExpectedBytes(qint64 bytes) { m_tlsExpected = bytes; }
 
     void connectToServer(const QHostAddress &address, quint16 port);         // passive
     bool listen(const QHostAddress &local, const QHostAddress &allowedPeer); // active
@@ -92,6 +96,7 @@ private:
     void pushTlsBlock();
     void batchTlsReads(bool on);
     void onTlsTick();
+    bool tlsTailNear() const;
     qint64 pendingWrite() const;
     void onIncomingConnection();
     void onReadyRead();
@@ -140,6 +145,7 @@ private:
     QTimer *m_tlsTick = nullptr;
     bool m_tlsBatching = false;
     qint64 m_tlsTickCount = 0;
+    qint64 m_tlsExpected = -1;
     QSslConfiguration m_tlsConfiguration;
     QSslCertificate m_tlsCertificate;
     QString m_tlsPeerName;

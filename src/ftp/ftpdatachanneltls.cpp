@@ -25,6 +25,9 @@ constexpr qsizetype TlsBlockSize = 1024 * 1024;
 constexpr qint64 BatchAfterBytes = 1024 * 1024;
 constexpr qint64 BatchBytes = 512 * 1024;
 constexpr int TickMs = 5;
+// More than one TLS record: what the socket may hold of the stream that is
+// not decrypted yet.
+constexpr qint64 TlsRecordSlack = 64 * 1024;
 
 // Holds a data connection's socket after the QSslSocket let go of it: shuts
 // the sending side, reads and discards until the server closes, then closes.
@@ -225,7 +228,9 @@ void FtpDataChannel::readTlsAvailable()
         Q_EMIT progress(m_count);
     if (m_peerClosed && m_socket && m_socket->bytesAvailable() == 0)
         pushTlsBlock();
-    if (!m_tlsTick && m_count >= BatchAfterBytes && !m_closed && !m_peerClosed) {
+    if (m_tlsBatching && tlsTailNear())
+        batchTlsReads(false);
+    if (!m_tlsTick && m_count >= BatchAfterBytes && !m_closed && !m_peerClosed && !tlsTailNear()) {
         m_tlsTick = new QTimer(this);
         connect(m_tlsTick, &QTimer::timeout, this, &FtpDataChannel::onTlsTick);
         m_tlsTick->start(TickMs);
@@ -256,8 +261,19 @@ void FtpDataChannel::onTlsTick()
         m_tlsTick->stop();
         return;
     }
-    batchTlsReads(m_count != m_tlsTickCount);
+    batchTlsReads(m_count != m_tlsTickCount && !tlsTailNear());
     m_tlsTickCount = m_count;
+}
+
+// The expected rest of the download, less what the socket holds decrypted
+// and a record or so it may hold undecrypted, is all that must still come
+// through the kernel: once that is less than a batch, every byte wakes us.
+bool FtpDataChannel::tlsTailNear() const
+{
+    if (m_tlsExpected < 0 || !m_socket)
+        return false;
+    const qint64 left = m_tlsExpected - m_count - m_socket->bytesAvailable();
+    return left < BatchBytes + TlsRecordSlack;
 }
 
 void FtpDataChannel::pushTlsBlock()

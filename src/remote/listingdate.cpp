@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QTime>
 
+#include <utility>
+
 namespace ListingDate {
 
 namespace {
@@ -14,39 +16,49 @@ namespace {
 const char *const monthWords[12] = {
     // January
     "jan january januar janv janvier jän jänner ene enero gen genn gennaio janeiro jaan tammi "
-    "tammikuu sty stycz styczeń led január янв январь января січ oca ocak ian",
+    "tammikuu sty stycz styczeń led január янв январь января січ oca ocak ian ιαν ιανουάριος "
+    "ιανουαρίου яну януари січня 一月 saus sausis",
     // February
     "feb february februar febr fév févr février fev fevereiro febrero febbraio helmi helmikuu "
-    "lut luty úno únor február фев февр февраль февраля лют şub şubat",
+    "lut luty úno únor február фев февр февраль февраля лют şub şubat φεβ φεβρουάριος φεβρουαρίου "
+    "февруари лютого 二月 veebr vas vasaris",
     // March
     "mar march mär märz mrz mars marzo março mrt maart maalis maaliskuu marca bře březen "
-    "márc március мар март марта бер mart",
+    "márc március мар март марта бер mart μάρ μαρ μάρτιος μαρτίου березня 三月 marts märts març "
+    "kov kovas",
     // April
     "apr april avr avril abr abril aprile huhti huhtikuu kwi kwiecień dub duben ápr április апр "
-    "апрель апреля кві nis nisan",
+    "апрель апреля кві nis nisan απρ απρίλιος απριλίου април квітня 四月 aprill bal balandis",
     // May
-    "may mai mei maj mayo mag maggio maio touko toukokuu kvě květen máj május май мая тра mayıs",
+    "may mai mei maj mayo mag maggio maio touko toukokuu kvě květen máj május май мая тра mayıs "
+    "μάι μαΐ μαι μάιος μαΐου травня 五月 maijs maig geg gegužė",
     // June
     "jun june juni juin junio giu giugno junho kesä kesäkuu cze czerwiec čer červen jún június "
-    "июн июнь июня чер haz haziran",
+    "июн июнь июня чер haz haziran ιούν ιουν ιούνιος ιουνίου юни червня čen čvn iun 六月 jūn juuni "
+    "juny birž birželis",
     // July
     "jul july juli juil juillet julio lug luglio julho heinä heinäkuu lip lipiec čec červenec "
-    "júl július июл июль июля лип tem temmuz",
+    "júl július июл июль июля лип tem temmuz ιούλ ιουλ ιούλιος ιουλίου юли липня čvc iul 七月 jūl "
+    "juuli juliol liep liepa",
     // August
     "aug august août aoû ago agosto elo elokuu sie sierpień srp srpen augusztus авг август "
-    "августа сер ağu ağustos",
+    "августа сер ağu ağustos αύγ αυγ αύγουστος αυγούστου серпня 八月 avg avgust agu rugp rugpjūtis",
     // September
     "sep sept september septembre septiembre set sett settembre setembro syys syyskuu wrz "
-    "wrzesień zář září szept szeptember сен сент сентябрь сентября вер eyl eylül",
+    "wrzesień zář září szept szeptember сен сент сентябрь сентября вер eyl eylül σεπ σεπτέμβριος "
+    "σεπτεμβρίου сеп септември вересня 九月 rugs rugsėjis",
     // October
     "oct october okt oktober octobre octubre ott ottobre out outubro loka lokakuu paź "
-    "październik říj říjen október окт октябрь октября жов eki ekim",
+    "październik říj říjen október окт октябрь октября жов eki ekim οκτ οκτώβριος οκτωβρίου "
+    "октомври жовтня 十月 spal spalis",
     // November
     "nov november novembre noviembre novembro marras marraskuu lis listopad ноя нояб ноябрь "
-    "ноября лис kas kasım",
+    "ноября лис kas kasım νοέ νοε νοέμβριος νοεμβρίου ное ноември листопада noi 十一月 lapkr "
+    "lapkritis",
     // December
     "dec december dez dezember déc décembre dic dicembre diciembre dezembro des desember joulu "
-    "joulukuu gru grudzień pro prosinec дек декабрь декабря гру ara aralık",
+    "joulukuu gru grudzień pro prosinec 十二月 дек декабрь декабря гру ara aralık δεκ δεκέμβριος "
+    "δεκεμβρίου декември грудня dets gruod gruodis",
 };
 
 const QHash<QByteArray, int> &monthTable()
@@ -58,6 +70,104 @@ const QHash<QByteArray, int> &monthTable()
             for (const QByteArray &w : words) {
                 if (!w.isEmpty())
                     t.insert(w, m + 1);
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+// A Cyrillic letter in Windows-1251; 0 for any other character.
+char cp1251(char16_t c)
+{
+    if (c >= 0x0410 && c <= 0x044f)
+        return char(0xc0 + (c - 0x0410));
+    switch (c) {
+    case 0x0401:
+        return char(0xa8); // Ё
+    case 0x0451:
+        return char(0xb8);
+    case 0x0404:
+        return char(0xaa); // Є
+    case 0x0454:
+        return char(0xba);
+    case 0x0406:
+        return char(0xb2); // І
+    case 0x0456:
+        return char(0xb3);
+    case 0x0407:
+        return char(0xaf); // Ї
+    case 0x0457:
+        return char(0xbf);
+    case 0x0490:
+        return char(0xa5); // Ґ
+    case 0x0491:
+        return char(0xb4);
+    default:
+        return 0;
+    }
+}
+
+// A Cyrillic letter in KOI8-R, with the Ukrainian letters of KOI8-U; 0 for
+// any other character.
+char koi8(char16_t c)
+{
+    static const char16_t order[] = u"юабцдефгхийклмнопярстужвьызшэщчъ";
+    for (int i = 0; i < 32; ++i) {
+        if (order[i] == c)
+            return char(0xc0 + i);
+        if (QChar(order[i]).toUpper().unicode() == c)
+            return char(0xe0 + i);
+    }
+    switch (c) {
+    case 0x0451:
+        return char(0xa3); // ё
+    case 0x0401:
+        return char(0xb3);
+    case 0x0454:
+        return char(0xa4); // є
+    case 0x0404:
+        return char(0xb4);
+    case 0x0456:
+        return char(0xa6); // і
+    case 0x0406:
+        return char(0xb6);
+    case 0x0457:
+        return char(0xa7); // ї
+    case 0x0407:
+        return char(0xb7);
+    case 0x0491:
+        return char(0xad); // ґ
+    case 0x0490:
+        return char(0xbd);
+    default:
+        return 0;
+    }
+}
+
+// Russian, Ukrainian and Bulgarian month names as servers with an 8-bit
+// locale print them: Windows-1251 and KOI8 bytes, in lower case, upper case
+// and with a capital first letter.
+const QHash<QByteArray, int> &cyrillicTable()
+{
+    static const QHash<QByteArray, int> table = [] {
+        QHash<QByteArray, int> t;
+        for (auto it = monthTable().constBegin(); it != monthTable().constEnd(); ++it) {
+            const QString word = QString::fromUtf8(it.key());
+            bool cyrillic = true;
+            for (const QChar c : word)
+                cyrillic = cyrillic && c.unicode() >= 0x0400 && c.unicode() <= 0x04ff;
+            if (!cyrillic)
+                continue;
+            const QString forms[] = {word, word.toUpper(), word.left(1).toUpper() + word.mid(1)};
+            for (const QString &form : forms) {
+                for (char (*encode)(char16_t) : {cp1251, koi8}) {
+                    QByteArray bytes;
+                    for (const QChar c : form)
+                        bytes += encode(c.unicode());
+                    if (!bytes.contains('\0'))
+                        t.insert(bytes, it.value());
+                }
             }
         }
         return t;
@@ -112,7 +222,7 @@ bool readYear(QByteArrayView f, int *year)
     else if (!f.isEmpty() && (f.back() == '.' || f.back() == ','))
         f.chop(1);
     int y = 0;
-    if (f.size() != 4 || !readDigits(f, 4, &y) || y < 1900 || y > 2999)
+    if (f.size() != 4 || !readDigits(f, 4, &y) || y < 1000)
         return false;
     *year = y;
     return true;
@@ -210,9 +320,63 @@ bool readFullDate(QByteArrayView f, Parts *p)
     } else {
         return false;
     }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1900 || year > 2999)
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1000)
         return false;
     p->year = year;
+    p->month = month;
+    p->day = day;
+    return true;
+}
+
+// "29-Jul-2014", "29-JUL-14", "Jul-29-2014": a month name between dashes.
+bool readNamedDate(QByteArrayView f, Parts *p)
+{
+    const qsizetype a = f.indexOf('-');
+    const qsizetype b = a < 0 ? -1 : f.indexOf('-', a + 1);
+    if (a < 1 || b < 0 || f.indexOf('-', b + 1) >= 0)
+        return false;
+    const QByteArrayView x = f.first(a);
+    const QByteArrayView y = f.sliced(a + 1, b - a - 1);
+    const QByteArrayView z = f.sliced(b + 1);
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (readDigits(x, 2, &day))
+        month = MonthFromName(y);
+    else if (readDigits(y, 2, &day))
+        month = MonthFromName(x);
+    if (!month || day < 1 || day > 31 || (z.size() != 2 && z.size() != 4) ||
+        !readDigits(z, 4, &year))
+        return false;
+    p->year = fullYear(year, int(z.size()));
+    p->month = month;
+    p->day = day;
+    return true;
+}
+
+// "09-26", "09/26" (month first unless the first number is over 12) or
+// "26.09" (day first): a date without its year.
+bool readMonthAndDay(QByteArrayView f, Parts *p)
+{
+    if (f.size() < 3 || f.size() > 5)
+        return false;
+    qsizetype cut = -1;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        if (f[i] == '-' || f[i] == '/' || f[i] == '.') {
+            cut = i;
+            break;
+        }
+    }
+    int a = 0;
+    int b = 0;
+    if (cut < 1 || !readDigits(f.first(cut), 2, &a) || !readDigits(f.sliced(cut + 1), 2, &b))
+        return false;
+    int month = a;
+    int day = b;
+    if (f[cut] == '.' || a > 12)
+        std::swap(month, day);
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
     p->month = month;
     p->day = day;
     return true;
@@ -280,18 +444,46 @@ QByteArrayView fieldAt(QByteArrayView line, const Field *fields, int count, int 
 // After MONTH DAY or DAY MONTH: a time or a year, then perhaps the other one
 // ("Oct 08, 2002 09:47", "Jul 29 02:27:45 2014"), taken only when a field
 // (the name) still follows it.
+// "AM" or "PM" after a 12-hour time ("12:00 PM"): the hour on the 24-hour
+// clock. False when f is neither or the hour is not one of 1 to 12.
+bool applyMeridiem(QByteArrayView f, Parts *p)
+{
+    if (f.size() != 2 || (f[1] != 'M' && f[1] != 'm') || p->hour < 1 || p->hour > 12)
+        return false;
+    const bool pm = f[0] == 'P' || f[0] == 'p';
+    if (!pm && f[0] != 'A' && f[0] != 'a')
+        return false;
+    p->hour = p->hour % 12 + (pm ? 12 : 0);
+    return true;
+}
+
+// A time at field j, and "AM"/"PM" after it when a field still follows
+// that; the fields used counted into *used.
+bool readClockAt(QByteArrayView line, const Field *fields, int count, int j, Parts *p, int *used)
+{
+    if (!readTime(fieldAt(line, fields, count, j), p))
+        return false;
+    *used = 1;
+    if (j + 2 < count && applyMeridiem(fieldAt(line, fields, count, j + 1), p))
+        *used = 2;
+    return true;
+}
+
 bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, Match &out)
 {
     const QByteArrayView f = fieldAt(line, fields, count, j);
     if (f.isEmpty())
         return false;
     Parts &p = out.parts;
-    if (readTime(f, &p)) {
-        out.count = j + 1;
+    int used = 0;
+    if (readClockAt(line, fields, count, j, &p, &used)) {
+        out.count = j + used;
         int y = 0;
-        if (j + 2 < count && readYear(fieldAt(line, fields, count, j + 1), &y)) {
+        // A year after the time ("02:27 2014"), not a name that is a number.
+        if (j + used + 1 < count && readYear(fieldAt(line, fields, count, j + used), &y) &&
+            y >= 1900 && y <= 2999) {
             p.year = y;
-            out.count = j + 2;
+            out.count = j + used + 1;
         }
         return true;
     }
@@ -299,8 +491,8 @@ bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, 
     if (readYear(f, &y)) {
         p.year = y;
         out.count = j + 1;
-        if (j + 2 < count && readTime(fieldAt(line, fields, count, j + 1), &p))
-            out.count = j + 2;
+        if (j + 2 < count && readClockAt(line, fields, count, j + 1, &p, &used))
+            out.count = j + 1 + used;
         return true;
     }
     return false;
@@ -351,7 +543,14 @@ int MonthFromName(QByteArrayView f)
     const QHash<QByteArray, int> &table = monthTable();
     if (ascii)
         return table.value(QByteArray::fromRawData(buffer, f.size()), 0);
-    return table.value(DecodeRemoteName(f.data(), f.size()).toLower().toUtf8(), 0);
+    bool utf8 = false;
+    const QString text = DecodeRemoteName(f.data(), f.size(), &utf8);
+    if (!utf8) {
+        const int m = cyrillicTable().value(QByteArray::fromRawData(f.data(), f.size()), 0);
+        if (m)
+            return m;
+    }
+    return table.value(text.toLower().toUtf8(), 0);
 }
 
 bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool numericOnly,
@@ -363,15 +562,36 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
     out = Match();
     Parts &p = out.parts;
     if (!numericOnly) {
+        if (isDigit(f[0]) && f.size() > 11 && (f[10] == 'T' || f[10] == 't') &&
+            readFullDate(f.first(10), &p)) { // 2010-01-10T12:00:00[Z]
+            QByteArrayView time = f.sliced(11);
+            if (time.endsWith('Z'))
+                time.chop(1);
+            if (!readTime(time, &p))
+                return false;
+            out.count = 1;
+            return true;
+        }
         if (isDigit(f[0]) && readFullDate(f, &p)) {
             out.count = 1;
             int j = i + 1;
-            if (j + 1 < count && readTime(fieldAt(line, fields, count, j), &p)) {
+            QByteArrayView time = fieldAt(line, fields, count, j);
+            if (time.endsWith('Z'))
+                time.chop(1); // UTC, as listed
+            if (j + 1 < count && readTime(time, &p)) {
                 out.count = 2;
                 ++j;
                 if (j + 1 < count && isZone(fieldAt(line, fields, count, j)))
                     out.count = 3;
+                else if (j + 1 < count && applyMeridiem(fieldAt(line, fields, count, j), &p))
+                    out.count = 3;
             }
+            return true;
+        }
+        if (f.size() >= 7 && readNamedDate(f, &p)) { // 29-Jul-2014 [02:27]
+            out.count = 1;
+            if (i + 2 < count && readTime(fieldAt(line, fields, count, i + 1), &p))
+                out.count = 2;
             return true;
         }
         if (uchar(f.back()) >= 0x80 && readCjkDate(f, &p)) { // 2011年10月19日 [12:00]
@@ -418,6 +638,18 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
         out.count = 3;
         if (i + 4 < count && readTime(fieldAt(line, fields, count, i + 3), &p))
             out.count = 4;
+        return true;
+    }
+    if (readMonthAndDay(f, &p)) { // 09-26 2000, 09/26 13:45
+        const QByteArrayView next = fieldAt(line, fields, count, i + 1);
+        int year = 0;
+        if (readTime(next, &p)) {
+        } else if (readYear(next, &year)) {
+            p.year = year;
+        } else {
+            return false;
+        }
+        out.count = 2;
         return true;
     }
     if (readDigits(f, 2, &first) && first >= 1 && first <= 12) { // 3 29 03:26

@@ -8,7 +8,8 @@
 // Dates of directory listings, found by their shape among the blank-separated
 // fields of a line: "Jan 10 12:00", "DEC 3 2002", "Oct 08, 2002 09:47",
 // "29 Jul 02:27 2014", "19. Sep 10:00", "7月 29 2014", "3 29 03:26",
-// "2003-12-04 14:05", "04.12.2003", with month names of many languages.
+// "09-26 2000", "2003-12-04 14:05", "04.12.2003", "29-Jul-2014", with month
+// names of many languages.
 namespace ListingDate {
 
 // One run of non-blank bytes of a line: [begin, end).
@@ -36,16 +37,18 @@ struct Match
 };
 
 // 1..12 for a month name (English, German, French, Spanish, Italian,
-// Portuguese, Dutch, Nordic, Finnish, Polish, Czech, Hungarian, Turkish,
-// Russian, Ukrainian; any case; a trailing "." or "," allowed) or a CJK month
-// such as "7月" or "7월"; 0 otherwise. Bytes that are not UTF-8 are read as
-// Windows-1252.
+// Portuguese, Dutch, Nordic, Finnish, Polish, Czech, Hungarian, Romanian,
+// Turkish, Greek, Russian, Ukrainian, Bulgarian; any case; a trailing "." or
+// "," allowed) or a CJK month such as "7月", "7월" or "十一月"; 0 otherwise.
+// Bytes that are not UTF-8 are read as Windows-1251 or KOI8 Cyrillic when
+// they spell a month so, else as Windows-1252.
 int MonthFromName(QByteArrayView field);
 
 // A date beginning at fields[i]. The strong shapes (a month name, an ISO or
 // dotted date) are tried when numericOnly is false; the weaker all-number
-// shapes ("3 29 03:26", "2014 Jul 29") when it is true, so that a caller can
-// look for those only after the strong ones found nothing in the line.
+// shapes ("3 29 03:26", "09-26 2000", "2014 Jul 29") when it is true, so
+// that a caller can look for those only after the strong ones found nothing
+// in the line.
 bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool numericOnly,
              Match &out);
 

@@ -165,7 +165,9 @@ std::optional<RemoteEntry> ParseFacts(QByteArrayView line, const Options &option
     bool typed = false;
     qsizetype at = 0;
     while (at < blank) {
-        const qsizetype end = line.indexOf(';', at);
+        qsizetype end = line.indexOf(';', at);
+        if (end < 0 || end > blank)
+            end = blank;
         const QByteArrayView fact = line.sliced(at, end - at);
         at = end + 1;
         const qsizetype eq = fact.indexOf('=');
@@ -243,18 +245,94 @@ std::optional<RemoteEntry> ParseFacts(QByteArrayView line, const Options &option
     return e;
 }
 
+// EPLF: "+" and facts separated by commas up to a tab, then the name. "/"
+// marks a folder, "r" a file that can be retrieved, "s" gives the size, "m"
+// the modification time in seconds since 1970 (UTC), "up" the permission
+// bits in octal.
+std::optional<RemoteEntry> ParseEplf(QByteArrayView line, const Options &options,
+                                     LineCaches &caches)
+{
+    if (line.size() < 3 || line[0] != '+')
+        return std::nullopt;
+    const qsizetype tab = line.indexOf('\t');
+    if (tab < 1)
+        return std::nullopt;
+    const QByteArrayView name = line.sliced(tab + 1);
+    if (isBlankName(name) || name == QByteArrayView(".") || name == QByteArrayView(".."))
+        return std::nullopt;
+    RemoteEntry e;
+    qint64 size = -1;
+    qint64 seconds = -1;
+    qint64 bits = -1;
+    bool typed = false;
+    for (qsizetype at = 1; at < tab;) {
+        qsizetype end = line.indexOf(',', at);
+        if (end < 0 || end > tab)
+            end = tab;
+        const QByteArrayView fact = line.sliced(at, end - at);
+        at = end + 1;
+        if (fact.isEmpty())
+            continue;
+        const QByteArrayView value = fact.sliced(1);
+        switch (fact[0]) {
+        case '/':
+            e.Kind = RemoteKind::folder;
+            typed = true;
+            break;
+        case 'r':
+            typed = true;
+            break;
+        case 's':
+            if (!readNumber(value, 10, &size))
+                return std::nullopt;
+            break;
+        case 'm':
+            if (!readNumber(value, 10, &seconds))
+                return std::nullopt;
+            break;
+        case 'u':
+            if (value.startsWith('p') && !readNumber(value.sliced(1), 8, &bits))
+                return std::nullopt;
+            break;
+        case 'i':
+            break;
+        default:
+            break; // facts of later versions are read over
+        }
+    }
+    if (!typed)
+        return std::nullopt; // neither a folder nor a file that can be retrieved
+    e.RawName = name.toByteArray();
+    e.Name = decode(name, &e.NameIsUtf8);
+    if (size >= 0) {
+        e.RawSize = QString::number(size);
+        e.SizeText = SizeToText(size, false);
+    }
+    if (seconds >= 0) {
+        caches.setTime(e, line.first(tab), [&]() -> QDateTime {
+            const QDateTime utc = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+            return utc.addSecs(caches.zone.offsetAt(utc));
+        });
+    }
+    if (bits >= 0)
+        e.Attributes = modeText(e.Kind == RemoteKind::folder ? 'd' : '-', bits & 07777);
+    e.Icon = e.Kind == RemoteKind::folder ? RemoteIcon::Folder : RemoteIcon::File;
+    setFileIcon(e, options, false);
+    return e;
+}
+
 } // namespace ListingSupport
 
 bool IsMlsdLine(QByteArrayView line)
 {
     const qsizetype blank = line.indexOf(' ');
-    if (blank < 2 || line[blank - 1] != ';')
+    if (blank < 2)
         return false;
     qsizetype at = 0;
     while (at < blank) {
-        const qsizetype end = line.indexOf(';', at);
+        qsizetype end = line.indexOf(';', at);
         if (end < 0 || end > blank)
-            return false;
+            end = blank; // some servers leave out the last ";"
         const qsizetype eq = line.indexOf('=', at);
         if (eq <= at || eq > end)
             return false;

@@ -2,6 +2,8 @@
 
 #include "remote/listingsupport.h"
 
+#include <limits>
+
 namespace ListingParser::ListingSupport {
 
 // The blank-separated fields of line from position from on, at most max.
@@ -23,24 +25,106 @@ int SplitFields(QByteArrayView line, qsizetype from, Field *fields, int max)
     return count;
 }
 
-// A size field: "1234", "9,730", "1.234.567", "33.5k", "9.0M", "2G", "1.5 KB"
-// written together. *glued is the length of a group name glued in front of
-// the digits ("users1234"), 0 when there is none.
+namespace {
+
+// "k", "KB", "MiB", "g": the power of 1024 a unit stands for; "B" and
+// "bytes" are 0.
+bool readUnit(QByteArrayView u, int *power)
+{
+    if (u.isEmpty() || u.size() > 5)
+        return false;
+    char lower[5];
+    for (qsizetype i = 0; i < u.size(); ++i) {
+        const char c = u[i];
+        lower[i] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    }
+    const QByteArrayView w(lower, u.size());
+    if (w == QByteArrayView("b") || w == QByteArrayView("bytes")) {
+        *power = 0;
+        return true;
+    }
+    const char *const letters = "kmgt";
+    for (int p = 0; p < 4; ++p) {
+        if (w[0] != letters[p])
+            continue;
+        const QByteArrayView rest = w.sliced(1);
+        if (rest.isEmpty() || rest == QByteArrayView("b") || rest == QByteArrayView("ib")) {
+            *power = p + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// "33.5", "9,0", "12": a number with at most one decimal mark.
+bool readDecimal(QByteArrayView number, double *out)
+{
+    if (number.isEmpty() || number.size() > 18)
+        return false;
+    double value = 0;
+    double scale = 0;
+    bool digits = false;
+    for (const char c : number) {
+        if (c == '.' || c == ',') {
+            if (scale != 0)
+                return false;
+            scale = 1;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            value = value * 10 + (c - '0');
+            if (scale != 0)
+                scale *= 10;
+        } else {
+            return false;
+        }
+    }
+    if (!digits)
+        return false;
+    *out = scale != 0 ? value / scale : value;
+    return true;
+}
+
+bool scaled(double value, int power, qint64 *bytes)
+{
+    for (int p = 0; p < power; ++p)
+        value *= 1024;
+    if (value > 9.2e18)
+        return false;
+    *bytes = qint64(value + 0.5);
+    return true;
+}
+
+} // namespace
+
+// A size field: "1234", "9,730", "1.234.567", "33.5k", "9.0M", "2G", "1.5KB".
+// *glued is the length of a group name glued in front of the digits
+// ("users1234"), 0 when there is none. Digits beyond a 64-bit number, "-"
+// and "-1" give *bytes -1: the entry is real, its size unknown.
 bool ReadSize(QByteArrayView f, qint64 *bytes, qsizetype *glued)
 {
     *glued = 0;
     if (f.isEmpty())
         return false;
     if (AllDigits(f)) {
-        if (f.size() > 18)
+        if (f.size() > 30)
             return false;
         qint64 n = 0;
-        for (const char c : f)
-            n = n * 10 + (c - '0');
+        for (const char c : f) {
+            const int d = c - '0';
+            if (n > (std::numeric_limits<qint64>::max() - d) / 10) {
+                n = -1;
+                break;
+            }
+            n = n * 10 + d;
+        }
         *bytes = n;
         return true;
     }
     const char first = f[0];
+    if (first == '-' && (f.size() == 1 || AllDigits(f.sliced(1)))) {
+        *bytes = -1; // "-", "-1": a size the server does not know
+        return true;
+    }
     if (first < '0' || first > '9') {
         // A group glued to the size: letters first, then digits only.
         qsizetype d = f.size();
@@ -48,6 +132,12 @@ bool ReadSize(QByteArrayView f, qint64 *bytes, qsizetype *glued)
             --d;
         if (d == f.size() || d == 0 || f.size() - d > 18)
             return false;
+        bool letter = false;
+        for (const char c : f.first(d))
+            letter = letter || IsAsciiLetter(c) || uchar(c) >= 0x80;
+        if (!letter)
+            return false; // "-1", "#12": no group in front
+
         qint64 n = 0;
         for (const char c : f.sliced(d))
             n = n * 10 + (c - '0');
@@ -82,57 +172,25 @@ bool ReadSize(QByteArrayView f, qint64 *bytes, qsizetype *glued)
             return true;
         }
     }
-    // A number with a unit: k, M, G, T (powers of 1024), an optional "B".
-    qsizetype end = f.size();
-    if (f[end - 1] == 'B' || f[end - 1] == 'b')
-        --end;
-    if (end < 2)
-        return false;
+    // A number with a unit: k, M, G, T (powers of 1024) with an optional "B",
+    // or "B" alone.
+    qsizetype unit = f.size();
+    while (unit > 0 && IsAsciiLetter(f[unit - 1]))
+        --unit;
     int power = 0;
-    switch (f[end - 1]) {
-    case 'k':
-    case 'K':
-        power = 1;
-        break;
-    case 'm':
-    case 'M':
-        power = 2;
-        break;
-    case 'g':
-    case 'G':
-        power = 3;
-        break;
-    case 't':
-    case 'T':
-        power = 4;
-        break;
-    default:
-        return false;
-    }
-    const QByteArrayView number = f.first(end - 1);
     double value = 0;
-    double scale = 0;
-    for (const char c : number) {
-        if (c == '.' || c == ',') {
-            if (scale != 0)
-                return false;
-            scale = 1;
-        } else if (c >= '0' && c <= '9') {
-            value = value * 10 + (c - '0');
-            if (scale != 0)
-                scale *= 10;
-        } else {
-            return false;
-        }
-    }
-    if (scale != 0)
-        value /= scale;
-    for (int p = 0; p < power; ++p)
-        value *= 1024;
-    if (value > 9.2e18)
+    if (unit == f.size() || !readUnit(f.sliced(unit), &power) ||
+        !readDecimal(f.first(unit), &value))
         return false;
-    *bytes = qint64(value + 0.5);
-    return true;
+    return scaled(value, power, bytes);
+}
+
+// "1.5 KB", "12 MB": a number and its unit in fields of their own.
+bool ReadSizeWithUnit(QByteArrayView number, QByteArrayView unit, qint64 *bytes)
+{
+    int power = 0;
+    double value = 0;
+    return readUnit(unit, &power) && readDecimal(number, &value) && scaled(value, power, bytes);
 }
 
 } // namespace ListingParser::ListingSupport

@@ -141,8 +141,14 @@ inline bool AllDigits(QByteArrayView v)
 }
 // A size field: "1234", "9,730", "1.234.567", "33.5k", "9.0M", "2GB".
 // *glued is the length of a group name glued in front of the digits
-// ("users1234"), 0 when there is none.
+// ("users1234"), 0 when there is none. *bytes is -1 (unknown) for digits
+// beyond a 64-bit number and for "-" or "-1".
 bool ReadSize(QByteArrayView f, qint64 *bytes, qsizetype *glued);
+// "1.5" and "KB" in fields of their own.
+bool ReadSizeWithUnit(QByteArrayView number, QByteArrayView unit, qint64 *bytes);
+
+// RawSize and SizeText of e; a size of -1 leaves both empty.
+void SetSize(RemoteEntry &e, qint64 size);
 
 // One Windows line (options already normalised); garbage gives no entry.
 std::optional<RemoteEntry> ParseWindows(QByteArrayView line, const Options &options,
@@ -154,5 +160,36 @@ void setFileIcon(RemoteEntry &e, const Options &options, bool pictures);
 // One MLSD line (options already normalised).
 std::optional<RemoteEntry> ParseFacts(QByteArrayView line, const Options &options,
                                       LineCaches &caches);
+
+// "+i8388621.29609,m824255902,/,\tdev": facts after a "+", a tab, the name.
+std::optional<RemoteEntry> ParseEplf(QByteArrayView line, const Options &options,
+                                     LineCaches &caches);
+
+// Lines of other systems (listingsystems.cpp).
+std::optional<RemoteEntry> ParseVms(QByteArrayView line, const Options &options,
+                                    LineCaches &caches);
+// A VMS name that is too long for its column: the rest of the entry follows
+// on the next line.
+bool IsVmsNameOnly(QByteArrayView line);
+std::optional<RemoteEntry> ParseOs2(QByteArrayView line, const Options &options,
+                                    LineCaches &caches);
+std::optional<RemoteEntry> ParseOs400(QByteArrayView line, const Options &options,
+                                      LineCaches &caches);
+std::optional<RemoteEntry> ParseCms(QByteArrayView line, const Options &options,
+                                    LineCaches &caches);
+std::optional<RemoteEntry> ParseVxWorks(QByteArrayView line, const Options &options,
+                                        LineCaches &caches);
+// MVS: the headers that start a listing of data sets or of the members of a
+// partitioned data set, and the lines after them.
+bool IsMvsDatasetHeader(QByteArrayView line);
+bool IsMvsMemberHeader(QByteArrayView line);
+std::optional<RemoteEntry> ParseMvsDataset(QByteArrayView line, const Options &options,
+                                           LineCaches &caches);
+std::optional<RemoteEntry> ParseMvsMember(QByteArrayView line, const Options &options,
+                                          LineCaches &caches);
+// The jobs of the MVS spool, under a "JOBNAME JOBID ..." header.
+bool IsJesHeader(QByteArrayView line);
+std::optional<RemoteEntry> ParseJes(QByteArrayView line, const Options &options,
+                                    LineCaches &caches);
 
 } // namespace ListingParser::ListingSupport

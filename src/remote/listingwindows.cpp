@@ -2,11 +2,14 @@
 
 #include "remote/listingsupport.h"
 
+#include <utility>
+
 namespace ListingParser::ListingSupport {
 
 namespace {
 
-// "01-15-03", "01-15-2003", "2003-01-15" (also with "/" or ".").
+// "01-15-03", "01-15-2003", "2003-01-15", "01/15/2003", "15/01/2003",
+// "15.01.2003"; the year may have three digits ("01-15-103" is 2003).
 bool readWindowsDate(QByteArrayView f, QDate *date)
 {
     int n[3] = {0, 0, 0};
@@ -35,10 +38,18 @@ bool readWindowsDate(QByteArrayView f, QDate *date)
         year = n[0];
         month = n[1];
         day = n[2];
-    } else if (len[0] <= 2 && len[1] <= 2 && (len[2] == 2 || len[2] == 4)) {
+    } else if (len[0] <= 2 && len[1] <= 2 && len[2] >= 2) {
+        // Month first, as IIS prints it (a first number over 12 is garbage
+        // there), day first where the dots of a European locale or the
+        // slashes of a day-first one separate them.
         month = n[0];
         day = n[1];
-        year = len[2] == 4 ? n[2] : (n[2] < 70 ? 2000 + n[2] : 1900 + n[2]);
+        if (sep == '.' || (sep == '/' && month > 12))
+            std::swap(month, day);
+        // Two digits: 1970-2069; three: years since 1900 ("04-23-103").
+        year = len[2] == 4   ? n[2]
+               : len[2] == 3 ? 1900 + n[2]
+                             : (n[2] < 70 ? 2000 + n[2] : 1900 + n[2]);
     } else {
         return false;
     }
@@ -47,7 +58,8 @@ bool readWindowsDate(QByteArrayView f, QDate *date)
 }
 
 // "10:30AM", "10:30PM", "22:30", "10:30:15"; ampm is a separate "AM"/"PM".
-bool readWindowsTime(QByteArrayView f, QByteArrayView ampm, QTime *time)
+// "24:00" is 00:00 with *nextDay set.
+bool readWindowsTime(QByteArrayView f, QByteArrayView ampm, QTime *time, bool *nextDay)
 {
     int suffix = 0; // 1 AM, 2 PM
     auto readSuffix = [&suffix](QByteArrayView s) {
@@ -88,7 +100,8 @@ bool readWindowsTime(QByteArrayView f, QByteArrayView ampm, QTime *time)
             return false;
         hour = hour % 12 + (suffix == 2 ? 12 : 0);
     }
-    *time = QTime(hour, n[1], part == 2 ? n[2] : 0);
+    *nextDay = hour == 24 && n[1] == 0 && (part < 2 || n[2] == 0);
+    *time = QTime(*nextDay ? 0 : hour, n[1], part == 2 ? n[2] : 0);
     return time->isValid();
 }
 
@@ -110,33 +123,72 @@ std::optional<RemoteEntry> ParseWindows(QByteArrayView line, const Options &opti
     }
     QDate date;
     QTime time;
+    bool nextDay = false;
     if (!readWindowsDate(Slice(line, fields[0]), &date) ||
-        !readWindowsTime(Slice(line, fields[1]), ampm, &time))
+        !readWindowsTime(Slice(line, fields[1]), ampm, &time, &nextDay))
         return std::nullopt;
     const QByteArrayView sizeField = Slice(line, fields[sizeAt]);
+    // <DIR>; the junctions and links of NTFS are listed as "<JUNCTION>",
+    // "<SYMLINKD>" (to a folder) and "<SYMLINK>" (to a file).
     const bool dirField = sizeField == QByteArrayView("<DIR>");
+    const bool folderLink =
+        sizeField == QByteArrayView("<JUNCTION>") || sizeField == QByteArrayView("<SYMLINKD>");
+    const bool fileLink = sizeField == QByteArrayView("<SYMLINK>");
     qint64 size = 0;
     qsizetype glued = 0;
-    if (!dirField && (!ReadSize(sizeField, &size, &glued) || glued ||
-                      !(sizeField.back() >= '0' && sizeField.back() <= '9')))
+    if (!dirField && !folderLink && !fileLink &&
+        (!ReadSize(sizeField, &size, &glued) || glued ||
+         !(sizeField.back() >= '0' && sizeField.back() <= '9')))
         return std::nullopt;
-    const QByteArrayView name = line.sliced(fields[sizeAt + 1].begin);
-    if (isBlankName(name))
-        return std::nullopt;
+    // The name begins one blank after the size. IIS puts "<DIR>" seven
+    // places after the time and the names 22 places after it, where the
+    // right-aligned sizes end plus one blank: blanks in front of a name in
+    // that column are the name's own. Other layouts of "<DIR>" lines start
+    // the name at its first non-blank byte.
+    const qsizetype timeEnd = ampm.isEmpty() ? fields[1].end : fields[2].end;
+    qsizetype nameAt = fields[sizeAt + 1].begin;
+    if (!dirField && !folderLink && !fileLink) {
+        nameAt = qMin(nameAt, fields[sizeAt].end + 1);
+    } else if (dirField && ampm.isEmpty() && fields[sizeAt].begin == timeEnd + 7 &&
+               timeEnd + 22 <= nameAt) {
+        nameAt = timeEnd + 22;
+    }
+    QByteArrayView name = line.sliced(nameAt);
+    QByteArrayView target;
+    if (folderLink || fileLink) {
+        const qsizetype open = name.lastIndexOf(QByteArrayView(" ["));
+        if (open > 0 && name.endsWith(']')) {
+            target = name.sliced(open + 2, name.size() - open - 3);
+            name = name.first(open);
+        }
+    }
+    if (isBlankName(name) || name == QByteArrayView("."))
+        return std::nullopt; // "." is the listed folder itself
 
     RemoteEntry e;
     e.RawName = name.toByteArray();
     e.Name = decode(name, &e.NameIsUtf8);
-    e.RawSize = QString::number(size);
-    e.SizeText = SizeToText(size, false);
-    const qsizetype timeEnd = ampm.isEmpty() ? fields[1].end : fields[2].end;
+    if (size < 0) {
+        e.RawSize.clear();
+    } else {
+        e.RawSize = QString::number(size);
+        e.SizeText = SizeToText(size, false);
+    }
     const QByteArrayView dateSpan = line.sliced(fields[0].begin, timeEnd - fields[0].begin);
     e.Modified = caches.modified.get(dateSpan, [&]() -> QString {
         return latin(Slice(line, fields[0])) + QLatin1Char(' ') +
                latin(line.sliced(fields[1].begin, timeEnd - fields[1].begin));
     });
-    e.Time = QDateTime(date, time, Qt::UTC);
-    e.Kind = line.indexOf(QByteArrayView("<DIR>")) >= 0 ? RemoteKind::folder : RemoteKind::file;
+    e.Time = QDateTime(nextDay ? date.addDays(1) : date, time, Qt::UTC);
+    if (fileLink) {
+        e.Kind = RemoteKind::link;
+        e.LinkTarget = decode(target);
+    } else if (folderLink || line.indexOf(QByteArrayView("<DIR>")) >= 0) {
+        e.Kind = RemoteKind::folder;
+        e.LinkTarget = decode(target);
+    } else {
+        e.Kind = RemoteKind::file;
+    }
     if (e.Kind == RemoteKind::folder)
         e.Icon = e.isParent() ? RemoteIcon::Parent : RemoteIcon::Folder;
     else

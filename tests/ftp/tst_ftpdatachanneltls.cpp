@@ -3,6 +3,7 @@
 #include "testenvironment.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSslKey>
@@ -20,7 +21,9 @@ private Q_SLOTS:
     void initTestCase();
     void sameCertificateDownloads();
     void otherCertificateRefused();
+    void bulkDownloadAcrossPause_data();
     void bulkDownloadAcrossPause();
+    void downloadPastLimitFails();
 
 private:
     // A TLS server on 127.0.0.1 that sends `payload` to each client and closes.
@@ -102,16 +105,32 @@ void TestFtpDataChannelTls::otherCertificateRefused()
     QVERIFY(!QFile::exists(path));
 }
 
+// Head and tail: 5 MiB and a bit, then a line. The size the server gave may
+// be missing, right, or wrong either way (a file that changed meanwhile).
+constexpr qint64 PausedHead = 5 * 1024 * 1024 + 4321;
+constexpr qint64 PausedTail = 15;
+
+void TestFtpDataChannelTls::bulkDownloadAcrossPause_data()
+{
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("size unknown") << qint64(-1);
+    QTest::newRow("size given") << PausedHead + PausedTail;
+    QTest::newRow("size too small") << PausedHead / 2;
+    QTest::newRow("size too large") << 2 * PausedHead;
+}
+
 // A large download whose server stops for a while short of its end: what
 // came before the stop is taken (and counted) during the stop, not only when
 // more follows, and the file ends byte-exact.
 void TestFtpDataChannelTls::bulkDownloadAcrossPause()
 {
-    QByteArray head(5 * 1024 * 1024 + 4321, Qt::Uninitialized);
+    QFETCH(qint64, expected);
+    QByteArray head(PausedHead, Qt::Uninitialized);
     QRandomGenerator generator(11);
     for (char &byte : head)
         byte = char(generator.bounded(256));
     const QByteArray tail("the last line\r\n");
+    QCOMPARE(tail.size(), PausedTail);
 
     QSslServer server;
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -144,6 +163,7 @@ void TestFtpDataChannelTls::bulkDownloadAcrossPause()
                    QStringLiteral("127.0.0.1"));
     const QString path = m_dir.filePath(QStringLiteral("paused"));
     channel.setDownloadFile(path, false);
+    channel.setExpectedBytes(expected);
     QSignalSpy closed(&channel, &FtpDataChannel::closed);
     QSignalSpy failed(&channel, &FtpDataChannel::failed);
     channel.connectToServer(QHostAddress::LocalHost, server.serverPort());
@@ -161,6 +181,27 @@ void TestFtpDataChannelTls::bulkDownloadAcrossPause()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == head + tail);
+}
+
+// A download that brings more than its limit stops with the limit's message
+// and writes nothing past the limit.
+void TestFtpDataChannelTls::downloadPastLimitFails()
+{
+    QSslServer server;
+    serve(server, m_first, QByteArray(300 * 1024, 'x'));
+    FtpDataChannel channel;
+    channel.setTls(QSslConfiguration::defaultConfiguration(), load(m_first),
+                   QStringLiteral("127.0.0.1"));
+    const QString path = m_dir.filePath(QStringLiteral("limited"));
+    channel.setDownloadFile(path, false);
+    channel.setDownloadLimit(100 * 1024, QStringLiteral("552 Too much."));
+    QSignalSpy closed(&channel, &FtpDataChannel::closed);
+    QSignalSpy failed(&channel, &FtpDataChannel::failed);
+    channel.connectToServer(QHostAddress::LocalHost, server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty() || !closed.isEmpty(), 10000);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), QStringLiteral("552 Too much."));
+    QVERIFY(QFileInfo(path).size() <= 100 * 1024);
 }
 
 HB_TEST_MAIN(TestFtpDataChannelTls, QCoreApplication)

@@ -39,6 +39,12 @@ private Q_SLOTS:
     void windowsLine_data();
     void windowsLine();
     void windowsTimes();
+    void otherSystems_data();
+    void otherSystems();
+    void mvsListings_data();
+    void mvsListings();
+    void formatsAreNotMistaken_data();
+    void formatsAreNotMistaken();
     void mlsdLine_data();
     void mlsdLine();
     void mlsdListing();
@@ -341,6 +347,18 @@ void TestListingParser::unixShapes_data()
     entryRow("full ISO time with zone",
              "-rw-r--r-- 1 anna staff 812 2021-07-09 08:01:59.123456789 +0200 plan.txt", "plan.txt",
              F, "812", "812", "09.07.2021 08:01", rw, "anna", "staff");
+    entryRow("ISO date and time in one field",
+             "-rw-r--r-- 1 anna staff 812 2010-01-10T12:00:00 plan.txt", "plan.txt", F, "812",
+             "812", "10.01.2010 12:00", rw, "anna", "staff");
+    entryRow("ISO time marked UTC", "-rw-r--r-- 1 anna staff 812 2010-01-10 12:00:00Z plan.txt",
+             "plan.txt", F, "812", "812", "10.01.2010 12:00", rw, "anna", "staff");
+    entryRow("12-hour time", "-rw-r--r-- 1 anna staff 812 Jan. 10, 2010 01:30 PM plan.txt",
+             "plan.txt", F, "812", "812", "10.01.2010 13:30", rw, "anna", "staff");
+    entryRow("12-hour time after an ISO date",
+             "-rw-r--r-- 1 anna staff 812 2010-01-10 12:05 AM plan.txt", "plan.txt", F, "812",
+             "812", "10.01.2010 00:05", rw, "anna", "staff");
+    entryRow("AM as the name after the time", "-rw-r--r-- 1 anna staff 812 Jan 10 12:05 AM", "AM",
+             F, "812", "812", "10.01.2026 12:05", rw, "anna", "staff");
     entryRow("ISO date only", "drwxr-xr-x 2 anna staff 4096 2019-01-31 src", "src", D, "4096",
              "4 KB", "31.01.2019 00:00", dx, "anna", "staff");
     entryRow("dotted day first", "-rw-r--r-- 1 anna staff 812 04.12.2003 14:05 plan.txt",
@@ -471,6 +489,8 @@ void TestListingParser::unixShapes_data()
     entryRow("leading blanks before the permissions",
              "   -rw-r--r-- 1 anna staff 3 Jan 10 12:00 a.txt", "a.txt", F, "3", "3",
              "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("a tab before the permissions", "\t-rw-r--r-- 1 anna staff 3 Jan 10 12:00 a.txt",
+             "a.txt", F, "3", "3", "10.01.2026 12:00", rw, "anna", "staff");
     entryRow("character device", "crw-rw-rw- 1 root root 1, 3 Jan  1  2020 null", "null", F, "", "",
              "01.01.2020 00:00", "crw-rw-rw-", "root", "root");
     entryRow("block device, numbers in one field", "brw-rw---- 1 root disk 8,0 Jan  1  2020 sda",
@@ -495,8 +515,108 @@ void TestListingParser::unixShapes_data()
     skipRow("name only a vertical tab", "-rw-r--r-- 1 anna staff 3 Jan 10 12:00 \v");
     skipRow("link without a name", "lrwxrwxrwx 1 anna staff 3 Jan 10 12:00  -> target");
     skipRow("link without a name, one blank", "lrwxrwxrwx 1 anna staff 3 Jan 10 12:00 -> target");
+    entryRow("size -1: unknown", "-rw-r--r-- 1 anna staff -1 Jan 10 12:00 a.txt", "a.txt", F, "",
+             "", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("size -: unknown", "drwxr-xr-x 1 anna staff - Jan 10 12:00 sub", "sub", D, "", "",
+             "10.01.2026 12:00", dx, "anna", "staff");
     skipRow("no size before the date", "-rw-r--r-- 1 anna staff Jan 10 12:00 a.txt");
     skipRow("month 13 in a numeric date", "-rw-r--r-- 1 anna staff 3 13 29 03:26 a.txt");
+
+    // Month and day joined, then the time or the year.
+    entryRow("month-day then year", "-rw-r--r-- 1 anna staff 531 09-26 2000 README", "README", F,
+             "531", "531", "26.09.2000 00:00", rw, "anna", "staff");
+    entryRow("month-day then time", "-rw-r--r-- 1 anna staff 531 09-26 13:45 README", "README", F,
+             "531", "531", "26.09.2025 13:45", rw, "anna", "staff");
+    entryRow("day.month then time", "-rw-r--r-- 1 anna staff 531 10.03 13:45 README", "README", F,
+             "531", "531", "10.03.2026 13:45", rw, "anna", "staff");
+    skipRow("month-day 13-13", "-rw-r--r-- 1 anna staff 531 13-13 13:45 README");
+
+    entryRow("day, month name and year between dashes",
+             "-rw-r--r-- 1 anna staff 531 29-Jul-2014 02:27 README", "README", F, "531", "531",
+             "29.07.2014 02:27", rw, "anna", "staff");
+    entryRow("month name first between dashes, two-digit year",
+             "-rw-r--r-- 1 anna staff 531 JUL-29-14 README", "README", F, "531", "531",
+             "29.07.2014 00:00", rw, "anna", "staff");
+
+    // Odd years and weekdays.
+    entryRow("year 1601", "-rw-r--r-- 1 anna staff 7 Jan  1  1601 zero.txt", "zero.txt", F, "7",
+             "7", "01.01.1601 00:00", rw, "anna", "staff");
+    entryRow("year 1970", "-rw-r--r-- 1 anna staff 7 Jan  1  1970 epoch", "epoch", F, "7", "7",
+             "01.01.1970 00:00", rw, "anna", "staff");
+    entryRow("year 2100", "-rw-r--r-- 1 anna staff 7 Dec 31  2100 later", "later", F, "7", "7",
+             "31.12.2100 00:00", rw, "anna", "staff");
+    entryRow("a number after the time is the name",
+             "-rw-r--r-- 1 anna staff 7 Jan 10 12:00 1234 songs", "1234 songs", F, "7", "7",
+             "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("weekday before the date",
+             "-rw-r--r-- 1 anna staff 4096 Thu Sep 19 10:00:01 2013 full.txt", "full.txt", F,
+             "4096", "4 KB", "19.09.2013 10:00", rw, "anna", "staff");
+    entryRow("weekday with a comma, day first",
+             "-rw-r--r-- 1 anna staff 4096 Thu, 19 Sep 2013 10:00 rfc.txt", "rfc.txt", F, "4096",
+             "4 KB", "19.09.2013 10:00", rw, "anna", "staff");
+
+    // Sizes written apart from their unit, and beyond 64 bits.
+    entryRow("size and unit apart", "-rw-r--r-- 1 anna staff 1.5 KB Jan 10 12:00 a.txt", "a.txt", F,
+             "1536", "2 KB", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("size in bytes with a B", "-rw-r--r-- 1 anna staff 512B Jan 10 12:00 a.bin", "a.bin",
+             F, "512", "512", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("size in MiB", "-rw-r--r-- 1 anna staff 2MiB Jan 10 12:00 a.bin", "a.bin", F,
+             "2097152", "2 MB", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("largest 64-bit size",
+             "-rw-r--r-- 1 anna staff 9223372036854775807 Jan 10 12:00 sparse", "sparse", F,
+             "9223372036854775807", "8796093022208 MB", "10.01.2026 12:00", rw, "anna", "staff");
+    entryRow("beyond 64 bits: the entry without a size",
+             "-rw-r--r-- 1 anna staff 18446744073709551616 Jan 10 12:00 sparse", "sparse", F, "",
+             "", "10.01.2026 12:00", rw, "anna", "staff");
+
+    // Cyrillic months from 8-bit locales, Greek.
+    entryRow("Russian, Windows-1251", "-rw-r--r-- 1 anna staff 10 \xff\xed\xe2 12  2015 x", "x", F,
+             "10", "10", "12.01.2015 00:00", rw, "anna", "staff");
+    entryRow("Russian, KOI8-R", "-rw-r--r-- 1 anna staff 10 \xd1\xce\xd7 12  2015 x", "x", F, "10",
+             "10", "12.01.2015 00:00", rw, "anna", "staff");
+    entryRow("Russian capitalised with a dot, Windows-1251",
+             "-rw-r--r-- 1 anna staff 10 \xc4\xe5\xea.  3 09:15 x", "x", F, "10", "10",
+             "03.12.2025 09:15", rw, "anna", "staff");
+    entryRow("Russian in capitals, KOI8-R", "-rw-r--r-- 1 anna staff 10 \xed\xe1\xf2 3 2020 x", "x",
+             F, "10", "10", "03.03.2020 00:00", rw, "anna", "staff");
+    entryRow("Russian day first, KOI8-R name kept",
+             "-rw-r--r-- 1 anna staff 10 3 \xc4\xc5\xcb 09:15 \xf0\xf2\xe9\xf7\xe5\xf4",
+             u("ðòé÷åô"), F, "10", "10", "03.12.2025 09:15", rw, "anna", "staff");
+    entryRow("Ukrainian, Windows-1251", "-rw-r--r-- 1 anna staff 10 \xeb\xe8\xf1 3 2020 x", "x", F,
+             "10", "10", "03.11.2020 00:00", rw, "anna", "staff");
+    entryRow("Ukrainian \xd1\x96, KOI8-U", "-rw-r--r-- 1 anna staff 10 \xd3\xa6\xde 3 2020 x", "x",
+             F, "10", "10", "03.01.2020 00:00", rw, "anna", "staff");
+    entryRow("Bulgarian, UTF-8", "-rw-r--r-- 1 anna staff 10 \xd1\x8e\xd0\xbb\xd0\xb8 3 2020 x",
+             "x", F, "10", "10", "03.07.2020 00:00", rw, "anna", "staff");
+    entryRow("Bulgarian, Windows-1251", "-rw-r--r-- 1 anna staff 10 \xed\xee\xe5 3 2020 x", "x", F,
+             "10", "10", "03.11.2020 00:00", rw, "anna", "staff");
+    entryRow("Slovenian avg", "-rw-r--r-- 1 anna staff 10 avg 14 2005 x", "x", F, "10", "10",
+             "14.08.2005 00:00", rw, "anna", "staff");
+    entryRow("Estonian m\xc3\xa4rts", "-rw-r--r-- 1 anna staff 10 m\xc3\xa4rts 14 2005 x", "x", F,
+             "10", "10", "14.03.2005 00:00", rw, "anna", "staff");
+    entryRow("Lithuanian spal", "-rw-r--r-- 1 anna staff 10 spal 14 2005 x", "x", F, "10", "10",
+             "14.10.2005 00:00", rw, "anna", "staff");
+    entryRow("Chinese month in numerals",
+             "-rw-r--r-- 1 anna staff 10 \xe5\x8d\x81\xe4\xb8\x80\xe6\x9c\x88 14 2005 x", "x", F,
+             "10", "10", "14.11.2005 00:00", rw, "anna", "staff");
+    entryRow("Greek", "-rw-r--r-- 1 anna staff 10 \xce\x99\xce\xb1\xce\xbd 19 14:25 x", "x", F,
+             "10", "10", "19.01.2026 14:25", rw, "anna", "staff");
+
+    // More column shapes.
+    entryRow("busybox", "-rw-r--r--    1 0        0            1234 Jan  1 00:00 busybox.conf",
+             "busybox.conf", F, "1234", "1 KB", "01.01.2026 00:00", rw, "0", "0");
+    entryRow("device numbers apart", "crw-rw-rw-   1 root     sys       13,  12 Jan 29 03:26 mem",
+             "mem", F, "", "", "29.01.2026 03:26", "crw-rw-rw-", "root", "sys");
+    entryRow("macOS extended attributes mark",
+             "-rw-r--r--@ 1 anna staff 6148 Jan 10 12:00 .DS_Store", ".DS_Store", F, "6148", "6 KB",
+             "10.01.2026 12:00", "-rw-r--r--@", "anna", "staff");
+    entryRow("no permissions for anyone", "----------   1 anna staff 1803128 Jul 10 10:18 ls-lR.Z",
+             "ls-lR.Z", F, "1803128", "1.72 MB", "10.07.2025 10:18", "----------", "anna", "staff");
+    entryRow("NetWare, numeric owner", "d [RWCEAFMS] 0 512 Jan 16 18:53 shared", "shared", D, "512",
+             "512", "16.01.2026 18:53", "d [RWCEAFMS]", "0", "");
+    entryRow("blanks on both ends of a name",
+             "-rw-r--r-- 1 anna staff 1 Jan 10 12:00   both ends  ", "  both ends  ", F, "1", "1",
+             "10.01.2026 12:00", rw, "anna", "staff");
 }
 
 void TestListingParser::unixShapes()
@@ -533,6 +653,11 @@ void TestListingParser::namesKeepTheirBytes()
     QCOMPARE(r.entries.at(1).RawName, QByteArray("Icon\r"));
     QCOMPARE(r.entries.at(1).Name, QStringLiteral("Icon\r"));
     QCOMPARE(r.entries.at(2).RawName, QByteArray("b.txt"));
+    // LF CR line ends: the CR at the start of the next line belongs to no name.
+    r = ListingParser::Parse(QByteArray(head + "a.txt\n\r" + head + "b.txt\n\r"), options());
+    QCOMPARE(r.entries.size(), 2);
+    QCOMPARE(r.entries.at(0).RawName, QByteArray("a.txt"));
+    QCOMPARE(r.entries.at(1).RawName, QByteArray("b.txt"));
     // With LF line ends the CR before the LF is the name's.
     r = ListingParser::Parse(QByteArray(head + "a.txt\n" + head + "Icon\r\n" + head + "b.txt\n"),
                              options());
@@ -546,6 +671,7 @@ void TestListingParser::windowsLine_data()
     addColumns();
     const auto F = RemoteKind::file;
     const auto D = RemoteKind::folder;
+    const auto L = RemoteKind::link;
     QTest::newRow("folder") << QByteArray("01-15-03  10:30AM       <DIR>          images") << true
                             << "images" << D << "0"
                             << "0"
@@ -637,6 +763,46 @@ void TestListingParser::windowsLine_data()
     skipRow("date only", "01-15-03");
     skipRow("no name", "01-15-03  10:31AM  100");
     skipRow("no name, trailing blanks", "01-15-03  10:31AM  100    ");
+
+    // Both date orders, 24-hour times, odd years.
+    entryRow("slashes, day first", "27/04/2000  21:09       <DIR>          src", "src", D, "0", "0",
+             "27/04/2000 21:09", "", "", "");
+    skipRow("dashes, month 20 with a valid day", "20-12-03  10:31AM  100 a.txt");
+    entryRow("dotted, day first", "05.04.2000  21:09                 12 a.txt", "a.txt", F, "12",
+             "12", "05.04.2000 21:09", "", "", "");
+    entryRow("slashes, month first, AM/PM apart", "04/05/2000  09:09 PM    <DIR>          docs",
+             "docs", D, "0", "0", "04/05/2000 09:09 PM", "", "", "");
+    entryRow("three-digit year", "04-27-103  09:09PM                  589 a.txt", "a.txt", F, "589",
+             "589", "04-27-103 09:09PM", "", "", "");
+    entryRow("24:00", "04-27-00  24:00                  589 a.txt", "a.txt", F, "589", "589",
+             "04-27-00 24:00", "", "", "");
+    skipRow("25:00", "04-27-00  25:00                  589 a.txt");
+    skipRow("the folder itself", "04/27/2000  09:09 PM    <DIR>          .");
+    skipRow("footer of a dir listing", "               3 File(s)          1,234 bytes");
+    skipRow("13-13", "13-13-00  10:00                  589 a.txt");
+
+    // Names with blanks at both ends keep them; so do folder names in the
+    // column of the names.
+    entryRow("leading blanks after the size", "04-27-00  09:09PM                  589   spaced ",
+             "  spaced ", F, "589", "589", "04-27-00 09:09PM", "", "", "");
+    entryRow("leading blanks in the name column",
+             "04-27-00  09:09PM       <DIR>            spaced dir", "  spaced dir", D, "0", "0",
+             "04-27-00 09:09PM", "", "", "");
+    entryRow("folder name off the column", "04-27-00  09:09PM  <DIR>  short", "short", D, "0", "0",
+             "04-27-00 09:09PM", "", "", "");
+    entryRow("folder mark in a wider column", "04-27-00  09:09PM  <DIR>                  wide",
+             "wide", D, "0", "0", "04-27-00 09:09PM", "", "", "");
+    entryRow("four-digit year, 24-hour time, name column",
+             "04-27-2000  21:09       <DIR>            two", "  two", D, "0", "0",
+             "04-27-2000 21:09", "", "", "");
+
+    // Links of NTFS.
+    entryRow("junction", "04-27-00  09:09PM    <JUNCTION>     Documents [C:\\Users\\anna\\Docs]",
+             "Documents", D, "0", "0", "04-27-00 09:09PM", "", "", "", "C:\\Users\\anna\\Docs", 0);
+    entryRow("folder link", "04-27-00  09:09PM    <SYMLINKD>     web [..\\www]", "web", D, "0", "0",
+             "04-27-00 09:09PM", "", "", "", "..\\www", 0);
+    entryRow("file link", "04-27-00  09:09PM    <SYMLINK>      latest.log [logs\\a.log]",
+             "latest.log", L, "0", "0", "04-27-00 09:09PM", "", "", "", "logs\\a.log", 6);
 }
 
 void TestListingParser::windowsLine()
@@ -650,7 +816,11 @@ void TestListingParser::windowsLine()
     compareWithRow(*e);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(e->RawName, line.mid(line.indexOf(e->Name.toLatin1())));
+    const QByteArray fromName = line.mid(line.indexOf(e->Name.toLatin1()));
+    if (e->LinkTarget.isEmpty())
+        QCOMPARE(e->RawName, fromName);
+    else
+        QCOMPARE(e->RawName + " [" + e->LinkTarget.toLatin1() + "]", fromName);
 }
 
 void TestListingParser::windowsTimes()
@@ -660,6 +830,11 @@ void TestListingParser::windowsTimes()
         {"01-15-03  12:30PM  1 a", QDateTime(QDate(2003, 1, 15), QTime(12, 30), Qt::UTC)},
         {"12-31-99  11:59PM  1 a", QDateTime(QDate(1999, 12, 31), QTime(23, 59), Qt::UTC)},
         {"2020-02-29  08:05  1 a", QDateTime(QDate(2020, 2, 29), QTime(8, 5), Qt::UTC)},
+        {"27/04/00  21:09  1 a", QDateTime(QDate(2000, 4, 27), QTime(21, 9), Qt::UTC)},
+        {"05.04.2000  21:09  1 a", QDateTime(QDate(2000, 4, 5), QTime(21, 9), Qt::UTC)},
+        {"04/05/2000  09:09 PM  1 a", QDateTime(QDate(2000, 4, 5), QTime(21, 9), Qt::UTC)},
+        {"04-27-103  09:09PM  1 a", QDateTime(QDate(2003, 4, 27), QTime(21, 9), Qt::UTC)},
+        {"12-31-03  24:00  1 a", QDateTime(QDate(2004, 1, 1), QTime(0, 0), Qt::UTC)},
     };
     for (const auto &[line, time] : cases) {
         const std::optional<RemoteEntry> e = ListingParser::ParseWindowsLine(line, options());
@@ -677,6 +852,310 @@ void TestListingParser::windowsTimes()
     QCOMPARE(r.entries.size(), 2);
     QCOMPARE(r.entries.at(0).Name, QStringLiteral("a.txt"));
     QCOMPARE(r.entries.at(1).Name, QStringLiteral("b"));
+}
+
+static void systemColumns()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("produces");
+    QTest::addColumn<QByteArray>("rawName");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<RemoteKind>("kind");
+    QTest::addColumn<QString>("rawSize");
+    // "yyyy-MM-dd hh:mm:ss" as shown; with a "Z" it is UTC, shown in the
+    // local zone. Empty: no time.
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("attributes");
+}
+
+static void systemRow(const char *tag, const QByteArray &data, const QByteArray &rawName,
+                      const QString &name, RemoteKind kind, const QString &rawSize,
+                      const QString &time, const QString &owner = QString(),
+                      const QString &group = QString(), const QString &attributes = QString())
+{
+    QTest::newRow(tag) << data << true << rawName << name << kind << rawSize << time << owner
+                       << group << attributes;
+}
+
+static void systemSkip(const char *tag, const QByteArray &data)
+{
+    QTest::newRow(tag) << data << false << QByteArray() << QString() << RemoteKind::file
+                       << QString() << QString() << QString() << QString() << QString();
+}
+
+// Listings of other systems, one entry (or none) per listing.
+void TestListingParser::otherSystems_data()
+{
+    systemColumns();
+    const auto F = RemoteKind::file;
+    const auto D = RemoteKind::folder;
+
+    // EPLF
+    systemRow("EPLF folder", "+i8388621.29609,m824255902,/,\tdev\r\n", "dev", "dev", D, "",
+              "1996-02-13 23:58:22Z");
+    systemRow("EPLF file", "+i8388621.44468,m839956783,r,s10376,\tRFCEPLF\r\n", "RFCEPLF",
+              "RFCEPLF", F, "10376", "1996-08-13 17:19:43Z");
+    systemRow("EPLF permissions", "+m1609459200,s2048,r,up640,\tplan.txt\r\n", "plan.txt",
+              "plan.txt", F, "2048", "2021-01-01 00:00:00Z", "", "", "-rw-r-----");
+    systemRow("EPLF name with blanks at both ends", "+s12,r,\t  two words \r\n", "  two words ",
+              "  two words ", F, "12", "");
+    systemRow("EPLF fact of its own kind read over", "+s5,r,xyz,\tnew.txt\r\n", "new.txt",
+              "new.txt", F, "5", "");
+    systemSkip("EPLF neither file nor folder", "+i1.2,m1609459200,\tdevice\r\n");
+    systemSkip("EPLF without a tab", "+i1.2,m1609459200,r, name\r\n");
+    systemSkip("EPLF empty name", "+s5,r,\t\r\n");
+    systemSkip("EPLF unreadable size", "+s5x,r,\tname\r\n");
+
+    // VMS
+    systemRow("VMS folder", "CORE.DIR;1      1  8-SEP-1996 16:09 [SYSTEM] (RWE,RWE,RE,RE)\r\n",
+              "CORE.DIR;1", "CORE", D, "512", "1996-09-08 16:09:00", "SYSTEM", "");
+    systemRow("VMS file, digit first",
+              "00README.TXT;1      2 30-DEC-1996 17:44 [SYSTEM] (RWED,RWED,RE,RE)\r\n",
+              "00README.TXT;1", "00README.TXT", F, "1024", "1996-12-30 17:44:00", "SYSTEM", "");
+    systemRow("VMS used and allocated blocks, seconds",
+              "CII-MANUAL.TEX;1  213/216  29-JAN-1996 03:33:12  [ANONYMOU,ANONYMOUS]   "
+              "(RWED,RWED,,)\r\n",
+              "CII-MANUAL.TEX;1", "CII-MANUAL.TEX", F, "109056", "1996-01-29 03:33:12", "ANONYMOUS",
+              "ANONYMOU");
+    systemRow("VMS hundredths, later version",
+              "NAME.EXT;12  12/16  29-JAN-1996 03:33:12.45  [GROUP,OWNER]  (RWED,RWED,RE,)\r\n",
+              "NAME.EXT;12", "NAME.EXT", F, "6144", "1996-01-29 03:33:12", "OWNER", "GROUP");
+    systemRow("VMS lower case, two-digit year", "notes.txt;3  4  2-Feb-04 09:00\r\n", "notes.txt;3",
+              "notes.txt", F, "2048", "2004-02-02 09:00:00");
+    systemRow("VMS name on a line of its own",
+              "Directory DISK$USER:[ANONYMOUS]\r\n\r\n"
+              "A_VERY_LONG_FILE_NAME_THAT_WRAPS.TXT;3\r\n"
+              "                    12/16  29-JAN-1996 03:33:12  [GROUP,OWNER]  (RWED,RWED,RE,)\r\n"
+              "\r\nTotal of 1 file, 12/16 blocks.\r\n",
+              "A_VERY_LONG_FILE_NAME_THAT_WRAPS.TXT;3", "A_VERY_LONG_FILE_NAME_THAT_WRAPS.TXT", F,
+              "6144", "1996-01-29 03:33:12", "OWNER", "GROUP");
+    systemSkip("VMS error in place of the columns",
+               "FILE.TXT;1  %RMS-E-PRV, insufficient privilege or file protection violation\r\n");
+    systemSkip("VMS header and total", "Directory DISK$USER:[ANONYMOUS]\r\n\r\n"
+                                       "Total of 4 files, 236/245 blocks.\r\n");
+    systemSkip("VMS month 13", "A.TXT;1  1  29-XYZ-1996 03:33:12  [G,O]  (RWED,RWED,RE,)\r\n");
+
+    // OS/2
+    systemRow("OS/2 folder", "     0           DIR   05-12-97   16:44  PSFONTS\r\n", "PSFONTS",
+              "PSFONTS", D, "0", "1997-05-12 16:44:00");
+    systemRow("OS/2 three-digit year, blanks in the name",
+              " 36611      A          04-23-103   10:57  OS2 test1.file\r\n", "OS2 test1.file",
+              "OS2 test1.file", F, "36611", "2003-04-23 10:57:00");
+    systemRow("OS/2 hidden system folder", "     0 HS        DIR   12-09-97   13:58  HIDDEN\r\n",
+              "HIDDEN", "HIDDEN", D, "0", "1997-12-09 13:58:00");
+    systemRow("OS/2 size first in the line",
+              "123456      A          05-12-97   16:44  WIDE.TXT\r\n", "WIDE.TXT", "WIDE.TXT", F,
+              "123456", "1997-05-12 16:44:00");
+    systemRow("OS/2 blanks at both ends of a name",
+              "  1123      A          07-14-99   12:37     spaced  \r\n", "   spaced  ",
+              "   spaced  ", F, "1123", "1999-07-14 12:37:00");
+    systemSkip("OS/2 without a name", "     0           DIR   05-12-97   16:44\r\n");
+    systemSkip("OS/2 neither month nor day", "     0           A     20-13-97   16:44  X\r\n");
+
+    // OS/400
+    systemRow("OS/400 folder", "QSYS            77824 02/23/00 15:09:55 *DIR       QSYS/\r\n",
+              "QSYS/", "QSYS", D, "77824", "2000-02-23 15:09:55", "QSYS");
+    systemRow("OS/400 document folder",
+              "QDOC             5120 06/08/01 12:49:11 *FLR       QDOC/\r\n", "QDOC/", "QDOC", D,
+              "5120", "2001-06-08 12:49:11", "QDOC");
+    systemRow("OS/400 stream file",
+              "ANNA             1024 04/22/05 23:19:07 *STMF      notes.txt\r\n", "notes.txt",
+              "notes.txt", F, "1024", "2005-04-22 23:19:07", "ANNA");
+    systemRow("OS/400 member",
+              "                                        *MEM       QTCP.FILE/QTCP.MBR\r\n",
+              "QTCP.FILE/QTCP.MBR", "QTCP.FILE/QTCP.MBR", F, "", "");
+    systemRow("OS/400 member with its owner",
+              "ANNA                                    *MEM       LIB.FILE/SRC.MBR\r\n",
+              "LIB.FILE/SRC.MBR", "LIB.FILE/SRC.MBR", F, "", "", "ANNA");
+    systemRow("OS/400 library, day-first dotted date",
+              "QSYS         18874368 14.11.03 12:39:12 *LIB       ZXX.LIB\r\n", "ZXX.LIB",
+              "ZXX.LIB", D, "18874368", "2003-11-14 12:39:12", "QSYS");
+    systemRow("OS/400 owner starting with a type letter",
+              "dave             1024 04/22/05 23:19:07 *STMF      notes.txt\r\n", "notes.txt",
+              "notes.txt", F, "1024", "2005-04-22 23:19:07", "dave");
+    systemSkip("OS/400 type without a star", "ANNA 1024 04/22/05 23:19:07 STMF notes.txt\r\n");
+
+    // z/VM
+    systemRow("z/VM file",
+              "PROFILE  EXEC     V         65         10          1 2004-07-26 10:50:20 "
+              "TCM191\r\n",
+              "PROFILE.EXEC", "PROFILE.EXEC", F, "", "2004-07-26 10:50:20");
+    systemRow("z/VM folder",
+              "SUBDIR1  DIR      -          -          -          - 2002-11-19 "
+              "10:55:56 -\r\n",
+              "SUBDIR1", "SUBDIR1", D, "", "2002-11-19 10:55:56");
+    systemSkip("z/VM unknown record format",
+               "PROFILE  EXEC     Q         65         10          1 2004-07-26 10:50:20 X\r\n");
+
+    // VxWorks
+    systemRow("VxWorks folder", "   4096    JAN-01-1980  00:00:00   logs            <DIR>\r\n",
+              "logs", "logs", D, "4096", "1980-01-01 00:00:00");
+    systemRow("VxWorks file with blanks in its name",
+              "    123    FEB-02-2003  12:34:56   boot line.txt\r\n", "boot line.txt",
+              "boot line.txt", F, "123", "2003-02-02 12:34:56");
+    systemSkip("VxWorks header", "  size          date       time       name\r\n"
+                                 "--------       ------     ------    --------\r\n");
+    systemSkip("VxWorks folder itself",
+               "   512    JAN-01-1980  00:00:00   .               <DIR>\r\n");
+    systemSkip("VxWorks unknown month", "    123    FOO-02-2003  12:34:56   x\r\n");
+}
+
+void TestListingParser::otherSystems()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, produces);
+    QFETCH(QString, time);
+    const ListingParser::Result r = ListingParser::Parse(data, options());
+    QCOMPARE(r.entries.size(), produces ? 1 : 0);
+    if (!produces)
+        return;
+    const RemoteEntry &e = r.entries.first();
+    QTEST(e.RawName, "rawName");
+    QTEST(e.Name, "name");
+    QTEST(e.Kind, "kind");
+    QTEST(e.RawSize, "rawSize");
+    QTEST(e.Owner, "owner");
+    QTEST(e.Group, "group");
+    QTEST(e.Attributes, "attributes");
+    if (time.isEmpty()) {
+        QVERIFY(!e.Time.isValid());
+        QVERIFY(e.Modified.isEmpty());
+        return;
+    }
+    QDateTime shown;
+    if (time.endsWith(QLatin1Char('Z'))) {
+        const QDateTime utc =
+            QDateTime::fromString(time.chopped(1), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QDateTime local = QDateTime(utc.date(), utc.time(), Qt::UTC).toLocalTime();
+        shown = QDateTime(local.date(), local.time(), Qt::UTC);
+    } else {
+        const QDateTime t = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        shown = QDateTime(t.date(), t.time(), Qt::UTC);
+    }
+    QCOMPARE(e.Time, shown);
+    QCOMPARE(e.Modified, shown.toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+}
+
+// MVS lists data sets, the members of a partitioned data set, or the jobs
+// of its spool, under a header line that tells which. Each entry is
+// "name|kind|time|owner" (kind f or d, time "yyyy-MM-dd hh:mm" or empty).
+void TestListingParser::mvsListings_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("data sets")
+        << QByteArray("Volume Unit    Referred Ext Used Recfm Lrecl BlkSz Dsorg Dsname\r\n"
+                      "WYOSPT 3420   2003/05/21  1  200  FB      80  8053  PS  48-MVS.FILE\r\n"
+                      "WPTA01 3390   2004/03/04  1    3  FB      80  3200  PO  PDS.LIB\r\n"
+                      "Migrated                                                OLD.DATA\r\n"
+                      "Pseudo Directory                                        SUBDIR\r\n")
+        << QStringList{"48-MVS.FILE|f|2003-05-21 00:00|", "PDS.LIB|d|2004-03-04 00:00|",
+                       "OLD.DATA|f||", "SUBDIR|d||"};
+    QTest::newRow("members")
+        << QByteArray(" Name     VV.MM   Created       Changed      Size  Init   Mod   Id\r\n"
+                      "ADDMSG    01.03 2002/09/12 2002/10/11 09:37    80    56     0 TSOUSER\r\n"
+                      "NOSTATS\r\n")
+        << QStringList{"ADDMSG|f|2002-10-11 09:37|TSOUSER", "NOSTATS|f||"};
+    QTest::newRow("jobs")
+        << QByteArray("JOBNAME  JOBID    OWNER    STATUS CLASS\r\n"
+                      "ANNA1    JOB01906 ANNA     OUTPUT A        RC=0000 3 spool files\r\n"
+                      "ANNA     TSU01830 ANNA     OUTPUT TSU      ABEND=522 3 spool files\r\n"
+                      "ANNA     JOB01955 ANNA     INPUT  A        -DUP-\r\n"
+                      "3 spool files\r\n")
+        << QStringList{"JOB01906|f||ANNA", "TSU01830|f||ANNA", "JOB01955|f||ANNA"};
+    QTest::newRow("the same lines without a header")
+        << QByteArray("Migrated                                                OLD.DATA\r\n"
+                      "NOSTATS\r\n"
+                      "ANNA     JOB01955 ANNA     INPUT  A        -DUP-\r\n")
+        << QStringList{};
+}
+
+void TestListingParser::mvsListings()
+{
+    QFETCH(QByteArray, data);
+    const ListingParser::Result r = ListingParser::Parse(data, options());
+    QVERIFY(!r.serverIsWindows && !r.machineListing && !r.listedParent);
+    QStringList got;
+    for (const RemoteEntry &e : r.entries) {
+        QVERIFY(e.RawSize.isEmpty());
+        got.append(QString::fromLatin1(e.RawName) + QLatin1Char('|') +
+                   QLatin1Char(e.Kind == RemoteKind::folder ? 'd' : 'f') + QLatin1Char('|') +
+                   e.Time.toString(QStringLiteral("yyyy-MM-dd hh:mm")) + QLatin1Char('|') +
+                   e.Owner);
+    }
+    QTEST(got, "entries");
+}
+
+// UNIX and Windows lines, whole listings of one kind, still read as such now
+// that other formats are known; each listing keeps every entry.
+void TestListingParser::formatsAreNotMistaken_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QList<QByteArray>>("names");
+    using N = QList<QByteArray>;
+    QTest::newRow("UNIX names shaped like other systems")
+        << QByteArray("total 3\r\n"
+                      "-rw-r--r-- 1 anna staff 3 Jan 10 12:00 A.TXT;1\r\n"
+                      "-rw-r--r-- 1 anna staff 3 Jan 10 12:00 +i1,r,\tx\r\n"
+                      "-rw-r--r-- 1 anna staff 3 Jan 10 12:00 0 DIR 05-12-97 16:44 X\r\n")
+        << false << N{"A.TXT;1", "+i1,r,\tx", "0 DIR 05-12-97 16:44 X"};
+    QTest::newRow("Windows names shaped like other systems")
+        << QByteArray("04-27-00  09:09PM                  589 CORE.DIR;1\r\n"
+                      "04-27-00  09:09PM       <DIR>          QSYS/\r\n"
+                      "04-27-00  09:09PM                  589 0 A 05-12-97 16:44 X\r\n")
+        << true << N{"CORE.DIR;1", "QSYS/", "0 A 05-12-97 16:44 X"};
+    QTest::newRow("Windows lines after a header line")
+        << QByteArray(" Volume in drive C has no label.\r\n"
+                      "04-27-00  09:09PM       <DIR>          licensed\r\n"
+                      "04-14-00  03:47PM                  589 readme.htm\r\n")
+        << false << N{"licensed", "readme.htm"};
+    QTest::newRow("a dir listing with its header and footer")
+        << QByteArray(" Volume in drive C has no label.\r\n"
+                      " Directory of C:\\web\r\n\r\n"
+                      "04/27/2000  09:09 PM    <DIR>          .\r\n"
+                      "04/27/2000  09:09 PM    <DIR>          ..\r\n"
+                      "04/27/2000  09:09 PM             1,234 index.html\r\n"
+                      "               1 File(s)          1,234 bytes\r\n"
+                      "               2 Dir(s)  12,345,678 bytes free\r\n")
+        << false << N{"..", "index.html"};
+    QTest::newRow("a lone word shaped like a VMS name before a UNIX line")
+        << QByteArray("README;1\r\n"
+                      "-rw-r--r-- 1 anna staff 3 Jan 10 12:00 unix.txt\r\n")
+        << false << N{"unix.txt"};
+    QTest::newRow("inode numbers before the permissions")
+        << QByteArray("1048611 drwxr-xr-x 5 anna staff 4096 Jan 10 12:00 ..\r\n"
+                      "1048612 drwxr-xr-x 2 anna staff 4096 Jan 10 12:00 docs\r\n"
+                      "1048613 -rw-r--r-- 1 anna staff 3 Jan 10 12:00 a b.txt\r\n")
+        << true << N{"..", "docs", "a b.txt"};
+    QTest::newRow("blocks before the permissions")
+        << QByteArray("total 8\r\n"
+                      "   4 drwxr-xr-x 2 anna staff 4096 Jan 10 12:00 docs\r\n"
+                      "   4 -rw-r--r-- 1 anna staff 3 Jan 10 12:00 a.txt\r\n")
+        << false << N{"docs", "a.txt"};
+    QTest::newRow("OS/2 among UNIX lines")
+        << QByteArray("-rw-r--r-- 1 anna staff 3 Jan 10 12:00 unix.txt\r\n"
+                      "     0           DIR   05-12-97   16:44  PSFONTS\r\n")
+        << false << N{"unix.txt", "PSFONTS"};
+}
+
+void TestListingParser::formatsAreNotMistaken()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QList<QByteArray>, names);
+    const ListingParser::Result r = ListingParser::Parse(data, options());
+    QTEST(r.serverIsWindows, "windows");
+    // A UNIX ".." line, however it came, stands for the parent entry.
+    bool unixParent = false;
+    for (const RemoteEntry &e : r.entries)
+        unixParent = unixParent || (e.isParent() && !data.contains("<DIR>"));
+    QCOMPARE(r.listedParent, unixParent);
+    QList<QByteArray> got;
+    for (const RemoteEntry &e : r.entries)
+        got.append(e.RawName);
+    QCOMPARE(got, names);
 }
 
 void TestListingParser::mlsdLine_data()
@@ -708,6 +1187,8 @@ void TestListingParser::mlsdLine_data()
     entryRow("fractional seconds, sticky folder",
              "Type=DIR;Modify=20240301120000.250;UNIX.mode=1777; tmp", "tmp", D, "", "",
              "20240301120000", "drwxrwxrwt", "", "");
+    entryRow("last semicolon left out", "type=file;size=7;modify=20240301120000 short.txt",
+             "short.txt", F, "7", "7", "20240301120000", "", "", "");
     skipRow("current folder", "type=cdir;modify=20240301120000;UNIX.mode=0755; /home/anna");
     skipRow("parent folder", "type=pdir;modify=20240301120000;UNIX.mode=0755; ..");
     skipRow("empty name", "type=file;size=1; ");
@@ -956,6 +1437,11 @@ void TestListingParser::parseListing()
 
 // Each line is a view into a larger buffer; nothing after its end may show up
 // in an entry, and random bytes must never crash the parser.
+static bool isBlankName(const QByteArray &name)
+{
+    return name.trimmed().isEmpty();
+}
+
 void TestListingParser::linesAreReadOnlyToTheirEnd()
 {
     const QByteArray tail = " ZZTAIL -> ZZTARGET 99 Jan 1 12:00 ZZNAME";
@@ -967,7 +1453,14 @@ void TestListingParser::linesAreReadOnlyToTheirEnd()
                                      "lrwxrwxrwx 1 a b 1 Jan 10 12:00 x ->",
                                      "drwxr-xr-x   folder",
                                      "01-15-03  10:31AM",
-                                     "01-15-03"};
+                                     "01-15-03",
+                                     "+i1,m824255902,/,\t",
+                                     "+i1,m824255902,/,",
+                                     "CORE.DIR;1      1  8-SEP-1996 16:09 [SYSTEM]",
+                                     "CORE.DIR;1      1  8-SEP-1996",
+                                     "     0           DIR   05-12-97   16:44",
+                                     "QSYS            77824 02/23/00 15:09:55 *DIR",
+                                     "                 *MEM"};
     for (const QByteArray &line : lines) {
         const QByteArray buffer = line + tail;
         const QByteArrayView view(buffer.constData(), line.size());
@@ -980,9 +1473,14 @@ void TestListingParser::linesAreReadOnlyToTheirEnd()
                 QString() + e->Name + e->LinkTarget + e->RawSize + e->Group + e->Owner;
             QVERIFY2(!all.contains(QLatin1String("ZZ")), line.constData());
         }
+        for (const RemoteEntry &e : ListingParser::Parse(view, options()).entries) {
+            QVERIFY2(!e.RawName.contains("ZZ") && !e.Owner.contains(QLatin1String("ZZ")),
+                     line.constData());
+        }
     }
     QRandomGenerator rng(20261220);
-    const char alphabet[] = "drwx-l 0123456789:JanMaiDez<DIR>->.,\t\xe9\xc3\xe6\x9c\x88type=;size";
+    const char alphabet[] =
+        "drwx-l 0123456789:JanMaiDez<DIR>->.,\t\xe9\xc3\xe6\x9c\x88type=;size+/[]()*\xd1\xff";
     for (int i = 0; i < 60000; ++i) {
         QByteArray line;
         const int n = int(rng.bounded(60));
@@ -995,6 +1493,34 @@ void TestListingParser::linesAreReadOnlyToTheirEnd()
                               ListingParser::ParseMlsdLine(view, options())}) {
             if (e)
                 QVERIFY(!QString(e->Name + e->LinkTarget).contains(QLatin1String("ZZ")));
+        }
+        for (const RemoteEntry &e : ListingParser::Parse(view, options()).entries) {
+            QVERIFY(!e.RawName.contains("ZZ"));
+            QVERIFY(!isBlankName(e.RawName));
+        }
+    }
+    // Whole listings of random lines under the headers that choose a format,
+    // with lines that may join the next one (a long VMS name).
+    const QByteArray heads[] = {"", "Volume Unit    Referred Ext Used Recfm Dsorg Dsname\r\n",
+                                " Name     VV.MM   Created       Changed      Size  Init\r\n",
+                                "JOBNAME  JOBID    OWNER    STATUS CLASS\r\n"};
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray data = heads[rng.bounded(4)];
+        const int n = int(rng.bounded(6));
+        for (int l = 0; l < n; ++l) {
+            if (rng.bounded(3) == 0)
+                data += "LONG_NAME.TXT;" + QByteArray::number(rng.bounded(9)) + "\r\n";
+            const int len = int(rng.bounded(60));
+            for (int k = 0; k < len; ++k)
+                data += alphabet[rng.bounded(int(sizeof(alphabet) - 1))];
+            data += "\r\n";
+        }
+        const QByteArray buffer = data + tail;
+        for (const RemoteEntry &e :
+             ListingParser::Parse(QByteArrayView(buffer.constData(), data.size()), options())
+                 .entries) {
+            QVERIFY(!e.RawName.contains("ZZ"));
+            QVERIFY(!isBlankName(e.RawName));
         }
     }
 }
