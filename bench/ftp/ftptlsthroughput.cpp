@@ -1,7 +1,8 @@
 // FTPS speed: a large file down and up over explicit TLS with TFtpClient and
 // with `curl --ssl-reqd` against the same vsftpd in the same run, and a small
 // document opened and saved over explicit TLS and over plain FTP in one
-// session each. Needs root (the vsftpd fixture's local user).
+// session each, against vsftpd and then the tests' pyftpdlib server. Needs
+// root (the vsftpd fixture's local user).
 //
 //   ftp_tls_throughput [SIZE_MIB=1024] [RUNS=3] [SMALL_ROUNDS=50] [FOLDER=/dev/shm]
 //
@@ -13,6 +14,7 @@
 #ifdef HB_MINIMAL_FTPS
 #include "minimalftps.h"
 #endif
+#include "ftpserverfixture.h"
 #include "vsftpdfixture.h"
 
 #include <QCoreApplication>
@@ -64,7 +66,8 @@ double medianOf(std::vector<double> values)
 }
 
 // A logged-in session; the fixture's certificate is the one accepted.
-std::unique_ptr<TFtpClient> login(const VsftpdFixture &server, FtpEncryption encryption)
+template<typename Server>
+std::unique_ptr<TFtpClient> login(const Server &server, FtpEncryption encryption)
 {
     auto ftp = std::make_unique<TFtpClient>();
     ftp->setHostName(server.host());
@@ -318,7 +321,7 @@ struct MinimalRuns
     MinimalFtps plain, tls13, tls12;
     std::vector<double> plainMs, tls13Ms, tls12Ms;
 
-    bool open(const VsftpdFixture &server)
+    template<typename Server> bool open(const Server &server)
     {
         for (auto [client, security] : {std::pair{&plain, MinimalFtps::Security::Plain},
                                         std::pair{&tls13, MinimalFtps::Security::Tls13},
@@ -354,7 +357,27 @@ struct MinimalRuns
 };
 #endif
 
-int smallDocuments(VsftpdFixture &server, const QTemporaryDir &local, int rounds)
+// The tests' pyftpdlib server over explicit TLS, seen as the benchmark sees
+// vsftpd: a second server for the small documents.
+struct PyftpdlibServer
+{
+    FtpServerFixture fixture;
+
+    QString host() const { return fixture.host(); }
+    quint16 port() const { return fixture.port(); }
+    QString user() const { return QStringLiteral("bob"); } // the fixture's own user
+    QString password() const { return QStringLiteral("secret"); }
+    QByteArray certificateSha256() const { return fixture.certificateSha256(); }
+    bool writeFile(const QString &relative, const QByteArray &bytes)
+    {
+        QFile file(fixture.filePath(relative));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+};
+
+// The minimal client runs beside ours where asked (it is made for vsftpd).
+template<typename Server>
+int smallDocuments(Server &server, const QTemporaryDir &local, int rounds, bool withMinimal)
 {
     // The small document: one session each, taking turns.
     QByteArray document;
@@ -368,7 +391,7 @@ int smallDocuments(VsftpdFixture &server, const QTemporaryDir &local, int rounds
         return 1;
 #ifdef HB_MINIMAL_FTPS
     MinimalRuns minimal;
-    if (!minimal.open(server))
+    if (withMinimal && !minimal.open(server))
         return 1;
 #endif
     std::vector<double> tlsMs, plainMs;
@@ -381,7 +404,7 @@ int smallDocuments(VsftpdFixture &server, const QTemporaryDir &local, int rounds
         plainMs.push_back(p);
         tlsMs.push_back(t);
 #ifdef HB_MINIMAL_FTPS
-        if (!minimal.round())
+        if (withMinimal && !minimal.round())
             return 1;
 #endif
     }
@@ -391,7 +414,8 @@ int smallDocuments(VsftpdFixture &server, const QTemporaryDir &local, int rounds
                 "ms, ratio %.2f\n",
                 rounds, tlsMedian, plainMedian, tlsMedian / plainMedian);
 #ifdef HB_MINIMAL_FTPS
-    minimal.report();
+    if (withMinimal)
+        minimal.report();
 #endif
     return 0;
 }
@@ -433,5 +457,17 @@ int main(int argc, char **argv)
         return 1;
     if (qEnvironmentVariableIsSet("HB_TLS_BENCH_ONLY"))
         return 0;
-    return smallDocuments(server, local, rounds);
+    if (const int failed = smallDocuments(server, local, rounds, true))
+        return failed;
+
+    if (!qEnvironmentVariableIsSet("HARBELUNE_TEST_SUPPORT"))
+        qputenv("HARBELUNE_TEST_SUPPORT", HB_TEST_SUPPORT_DIR);
+    PyftpdlibServer pyftpdlib;
+    pyftpdlib.fixture.setTls(true);
+    if (!pyftpdlib.fixture.start()) {
+        std::fprintf(stderr, "pyftpdlib: %s\n", qPrintable(pyftpdlib.fixture.errorString()));
+        return 1;
+    }
+    std::printf("server: pyftpdlib, explicit TLS, on 127.0.0.1:%u\n", pyftpdlib.port());
+    return smallDocuments(pyftpdlib, local, rounds, false);
 }
