@@ -180,21 +180,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Exactly the digits of v (1 to maxDigits of them).
-bool readDigits(QByteArrayView v, int maxDigits, int *value)
-{
-    if (v.isEmpty() || v.size() > maxDigits)
-        return false;
-    int n = 0;
-    for (const char c : v) {
-        if (!isDigit(c))
-            return false;
-        n = n * 10 + (c - '0');
-    }
-    *value = n;
-    return true;
-}
-
 bool endsWith(QByteArrayView v, const char *suffix)
 {
     return v.endsWith(QByteArrayView(suffix));
@@ -208,7 +193,7 @@ bool readDay(QByteArrayView f, int *day)
     else if (!f.isEmpty() && (f.back() == '.' || f.back() == ','))
         f.chop(1);
     int d = 0;
-    if (!readDigits(f, 2, &d) || d < 1 || d > 31)
+    if (!ReadDigits(f, 2, &d) || d < 1 || d > 31)
         return false;
     *day = d;
     return true;
@@ -222,7 +207,7 @@ bool readYear(QByteArrayView f, int *year)
     else if (!f.isEmpty() && (f.back() == '.' || f.back() == ','))
         f.chop(1);
     int y = 0;
-    if (f.size() != 4 || !readDigits(f, 4, &y) || y < 1000)
+    if (f.size() != 4 || !ReadDigits(f, 4, &y) || y < 1000)
         return false;
     *year = y;
     return true;
@@ -237,14 +222,14 @@ bool readTime(QByteArrayView f, Parts *p)
     int h = 0;
     int m = 0;
     int s = 0;
-    if (!readDigits(f.first(colon), 2, &h))
+    if (!ReadDigits(f.first(colon), 2, &h))
         return false;
     QByteArrayView rest = f.sliced(colon + 1);
-    if (rest.size() < 2 || !readDigits(rest.first(2), 2, &m))
+    if (rest.size() < 2 || !ReadDigits(rest.first(2), 2, &m))
         return false;
     rest = rest.sliced(2);
     if (!rest.isEmpty()) {
-        if (rest.size() < 3 || rest[0] != ':' || !readDigits(rest.sliced(1, 2), 2, &s))
+        if (rest.size() < 3 || rest[0] != ':' || !ReadDigits(rest.sliced(1, 2), 2, &s))
             return false;
         rest = rest.sliced(3);
         if (!rest.isEmpty()) {
@@ -278,26 +263,16 @@ bool readFullDate(QByteArrayView f, Parts *p)
     if (f.size() < 6 || f.size() > 10 || !isDigit(f[0]))
         return false;
     char sep = 0;
-    qsizetype cut[2] = {-1, -1};
-    int found = 0;
-    for (qsizetype i = 0; i < f.size(); ++i) {
-        const char c = f[i];
-        if (isDigit(c))
-            continue;
-        if ((c != '-' && c != '/' && c != '.') || found == 2 || (sep && c != sep))
-            return false;
-        sep = c;
-        cut[found++] = i;
-    }
-    if (found != 2)
+    QByteArrayView parts[3];
+    if (!SplitNumbers(f, &sep, parts))
         return false;
-    const QByteArrayView a = f.first(cut[0]);
-    const QByteArrayView b = f.sliced(cut[0] + 1, cut[1] - cut[0] - 1);
-    const QByteArrayView c = f.sliced(cut[1] + 1);
+    const QByteArrayView a = parts[0];
+    const QByteArrayView b = parts[1];
+    const QByteArrayView c = parts[2];
     int x = 0;
     int y = 0;
     int z = 0;
-    if (!readDigits(a, 4, &x) || !readDigits(b, 2, &y) || !readDigits(c, 4, &z))
+    if (!ReadDigits(a, 4, &x) || !ReadDigits(b, 2, &y) || !ReadDigits(c, 4, &z))
         return false;
     int year = 0;
     int month = 0;
@@ -341,12 +316,12 @@ bool readNamedDate(QByteArrayView f, Parts *p)
     int day = 0;
     int month = 0;
     int year = 0;
-    if (readDigits(x, 2, &day))
+    if (ReadDigits(x, 2, &day))
         month = MonthFromName(y);
-    else if (readDigits(y, 2, &day))
+    else if (ReadDigits(y, 2, &day))
         month = MonthFromName(x);
     if (!month || day < 1 || day > 31 || (z.size() != 2 && z.size() != 4) ||
-        !readDigits(z, 4, &year))
+        !ReadDigits(z, 4, &year))
         return false;
     p->year = fullYear(year, int(z.size()));
     p->month = month;
@@ -369,7 +344,7 @@ bool readMonthAndDay(QByteArrayView f, Parts *p)
     }
     int a = 0;
     int b = 0;
-    if (cut < 1 || !readDigits(f.first(cut), 2, &a) || !readDigits(f.sliced(cut + 1), 2, &b))
+    if (cut < 1 || !ReadDigits(f.first(cut), 2, &a) || !ReadDigits(f.sliced(cut + 1), 2, &b))
         return false;
     int month = a;
     int day = b;
@@ -392,7 +367,7 @@ bool readCjkDate(QByteArrayView f, Parts *p)
         qsizetype digits = 0;
         while (digits < f.size() && isDigit(f[digits]))
             ++digits;
-        if (digits == 0 || digits > maxDigits || !readDigits(f.first(digits), maxDigits, n))
+        if (digits == 0 || digits > maxDigits || !ReadDigits(f.first(digits), maxDigits, n))
             return false;
         QByteArrayView rest = f.sliced(digits);
         for (int k = 0; k < 2; ++k) {
@@ -431,7 +406,7 @@ bool readCjkDate(QByteArrayView f, Parts *p)
 bool isZone(QByteArrayView f)
 {
     int n = 0;
-    return f.size() == 5 && (f[0] == '+' || f[0] == '-') && readDigits(f.sliced(1), 4, &n);
+    return f.size() == 5 && (f[0] == '+' || f[0] == '-') && ReadDigits(f.sliced(1), 4, &n);
 }
 
 QByteArrayView fieldAt(QByteArrayView line, const Field *fields, int count, int i)
@@ -517,7 +492,7 @@ int MonthFromName(QByteArrayView f)
     if (f.size() >= 4 && f.size() <= 5 &&
         (endsWith(f, "\xe6\x9c\x88") || endsWith(f, "\xec\x9b\x94"))) { // 月 월
         int m = 0;
-        if (readDigits(f.first(f.size() - 3), 2, &m) && m >= 1 && m <= 12)
+        if (ReadDigits(f.first(f.size() - 3), 2, &m) && m >= 1 && m <= 12)
             return m;
         return 0;
     }
@@ -652,9 +627,9 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
         out.count = 2;
         return true;
     }
-    if (readDigits(f, 2, &first) && first >= 1 && first <= 12) { // 3 29 03:26
+    if (ReadDigits(f, 2, &first) && first >= 1 && first <= 12) { // 3 29 03:26
         int day = 0;
-        if (!readDigits(fieldAt(line, fields, count, i + 1), 2, &day) || day < 1 || day > 31)
+        if (!ReadDigits(fieldAt(line, fields, count, i + 1), 2, &day) || day < 1 || day > 31)
             return false;
         const QByteArrayView third = fieldAt(line, fields, count, i + 2);
         int year = 0;
@@ -670,6 +645,42 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
         return true;
     }
     return false;
+}
+
+bool ReadDigits(QByteArrayView v, int maxDigits, int *value)
+{
+    if (v.isEmpty() || v.size() > maxDigits)
+        return false;
+    int n = 0;
+    for (const char c : v) {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (c - '0');
+    }
+    *value = n;
+    return true;
+}
+
+bool SplitNumbers(QByteArrayView f, char *sep, QByteArrayView parts[3])
+{
+    qsizetype cut[2] = {-1, -1};
+    int found = 0;
+    *sep = 0;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const char c = f[i];
+        if (c >= '0' && c <= '9')
+            continue;
+        if ((c != '-' && c != '/' && c != '.') || found == 2 || (*sep && c != *sep))
+            return false;
+        *sep = c;
+        cut[found++] = i;
+    }
+    if (found != 2)
+        return false;
+    parts[0] = f.first(cut[0]);
+    parts[1] = f.sliced(cut[0] + 1, cut[1] - cut[0] - 1);
+    parts[2] = f.sliced(cut[1] + 1);
+    return true;
 }
 
 QDateTime Resolve(const Parts &parts, const QDate &today)

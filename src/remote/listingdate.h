@@ -58,6 +58,13 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
 // day. The value carries Qt::UTC only so that no zone rules apply to it.
 QDateTime Resolve(const Parts &parts, const QDate &today);
 
+// Exactly the digits of v (1 to maxDigits of them).
+bool ReadDigits(QByteArrayView v, int maxDigits, int *value);
+
+// Three runs of digits joined by one '-', '/' or '.' ("12-04-2003",
+// "2003/05/21"): the runs, and the separator in *sep.
+bool SplitNumbers(QByteArrayView f, char *sep, QByteArrayView parts[3]);
+
 // "dd.mm.yyyy hh:nn"; empty for an invalid time.
 QString Text(const QDateTime &time);
 

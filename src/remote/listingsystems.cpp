@@ -11,22 +11,6 @@ namespace ListingParser::ListingSupport {
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool readNumber(QByteArrayView v, int maxDigits, int *out)
-{
-    if (v.isEmpty() || v.size() > maxDigits || !AllDigits(v))
-        return false;
-    int n = 0;
-    for (const char c : v)
-        n = n * 10 + (c - '0');
-    *out = n;
-    return true;
-}
-
 bool readBigNumber(QByteArrayView v, qint64 *out)
 {
     if (v.isEmpty() || v.size() > 18 || !AllDigits(v))
@@ -47,12 +31,12 @@ bool readClock(QByteArrayView f, ListingDate::Parts *p)
     int h = 0;
     int m = 0;
     int s = 0;
-    if (!readNumber(f.first(a), 2, &h) || f.size() < a + 3 ||
-        !readNumber(f.sliced(a + 1, 2), 2, &m))
+    if (!ListingDate::ReadDigits(f.first(a), 2, &h) || f.size() < a + 3 ||
+        !ListingDate::ReadDigits(f.sliced(a + 1, 2), 2, &m))
         return false;
     QByteArrayView rest = f.sliced(a + 3);
     if (!rest.isEmpty()) {
-        if (rest.size() < 3 || rest[0] != ':' || !readNumber(rest.sliced(1, 2), 2, &s))
+        if (rest.size() < 3 || rest[0] != ':' || !ListingDate::ReadDigits(rest.sliced(1, 2), 2, &s))
             return false;
         rest = rest.sliced(3);
         if (!rest.isEmpty() && (rest[0] != '.' || !AllDigits(rest.sliced(1))))
@@ -72,26 +56,17 @@ bool readClock(QByteArrayView f, ListingDate::Parts *p)
 bool readNumericDate(QByteArrayView f, ListingDate::Parts *p)
 {
     char sep = 0;
-    qsizetype cut[2] = {-1, -1};
-    int found = 0;
-    for (qsizetype i = 0; i < f.size(); ++i) {
-        const char c = f[i];
-        if (isDigit(c))
-            continue;
-        if ((c != '-' && c != '/' && c != '.') || found == 2 || (sep && c != sep))
-            return false;
-        sep = c;
-        cut[found++] = i;
-    }
-    if (found != 2)
+    QByteArrayView parts[3];
+    if (!ListingDate::SplitNumbers(f, &sep, parts))
         return false;
-    const QByteArrayView a = f.first(cut[0]);
-    const QByteArrayView b = f.sliced(cut[0] + 1, cut[1] - cut[0] - 1);
-    const QByteArrayView c = f.sliced(cut[1] + 1);
+    const QByteArrayView a = parts[0];
+    const QByteArrayView b = parts[1];
+    const QByteArrayView c = parts[2];
     int x = 0;
     int y = 0;
     int z = 0;
-    if (!readNumber(a, 4, &x) || !readNumber(b, 2, &y) || !readNumber(c, 4, &z))
+    if (!ListingDate::ReadDigits(a, 4, &x) || !ListingDate::ReadDigits(b, 2, &y) ||
+        !ListingDate::ReadDigits(c, 4, &z))
         return false;
     int year = 0;
     int month = 0;
@@ -127,7 +102,7 @@ bool readVmsDate(QByteArrayView f, ListingDate::Parts *p)
     int day = 0;
     int year = 0;
     const QByteArrayView y = f.sliced(b + 1);
-    if (!readNumber(f.first(a), 2, &day) || !readNumber(y, 4, &year) ||
+    if (!ListingDate::ReadDigits(f.first(a), 2, &day) || !ListingDate::ReadDigits(y, 4, &year) ||
         (y.size() != 2 && y.size() != 4))
         return false;
     const int month = ListingDate::MonthFromName(f.sliced(a + 1, b - a - 1));
@@ -471,9 +446,9 @@ std::optional<RemoteEntry> ParseVxWorks(QByteArrayView line, const Options &opti
     ListingDate::Parts parts;
     int day = 0;
     int year = 0;
-    if (a < 3 || b < 0 || !readNumber(date.sliced(a + 1, b - a - 1), 2, &day) ||
-        date.size() - b - 1 != 4 || !readNumber(date.sliced(b + 1), 4, &year) || day < 1 ||
-        day > 31)
+    if (a < 3 || b < 0 || !ListingDate::ReadDigits(date.sliced(a + 1, b - a - 1), 2, &day) ||
+        date.size() - b - 1 != 4 || !ListingDate::ReadDigits(date.sliced(b + 1), 4, &year) ||
+        day < 1 || day > 31)
         return std::nullopt;
     parts.month = ListingDate::MonthFromName(date.first(a));
     parts.day = day;

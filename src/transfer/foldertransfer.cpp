@@ -159,13 +159,7 @@ bool TransferQueue::returnTo(const QString &holding)
     m_ftp->PrintDir();
     if (SameRemotePath(m_state->CurrentRemoteDir, holding))
         return true;
-    m_ftp->setHostDirName(holding.toUtf8());
-    m_ftp->ChangeDir();
-    m_ftp->PrintDir();
-    if (SameRemotePath(m_state->CurrentRemoteDir, holding))
-        return true;
-    m_hooks.logError(tr("Could not return to \"%1\"; the folder transfer stopped.").arg(holding));
-    return false;
+    return goBackTo(holding);
 }
 
 bool TransferQueue::goBackTo(const QString &holding)
