@@ -1,4 +1,5 @@
 #include "../ftp/sessionharness.h"
+#include "localtrees.h"
 
 #include "documents/tsyntaxmemo.h"
 #include "ftpserverfixture.h"
@@ -24,56 +25,7 @@
 #include <QTreeView>
 #include <QtTest>
 
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray randomBytes(int size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (char &c : data)
-        c = char(QRandomGenerator::global()->bounded(256));
-    return data;
-}
-
-// Every file and folder below root, as "relative path" -> content ("<dir>"
-// for folders).
-QMap<QString, QByteArray> treeOf(const QString &root)
-{
-    QMap<QString, QByteArray> tree;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(root).relativeFilePath(path);
-        tree.insert(relative, it.fileInfo().isDir() ? QByteArray("<dir>") : readAll(path));
-    }
-    return tree;
-}
-
-} // namespace
-
-// Names first, so that a difference shows which file it is.
-#define COMPARE_TREE(actual, expected)                                                             \
-    do {                                                                                           \
-        const QMap<QString, QByteArray> a_ = (actual);                                             \
-        const QMap<QString, QByteArray> e_ = (expected);                                           \
-        QCOMPARE(a_.keys(), e_.keys());                                                            \
-        for (auto it = e_.cbegin(); it != e_.cend(); ++it)                                         \
-            QVERIFY2(a_.value(it.key()) == it.value(), qPrintable(it.key()));                      \
-    } while (false)
+using namespace LocalTrees;
 
 // A logged-in session with the real remote pane, the queue and the log.
 struct FolderBench

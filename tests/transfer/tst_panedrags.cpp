@@ -1,4 +1,5 @@
 #include "../ftp/sessionharness.h"
+#include "localtrees.h"
 
 #include "ftpserverfixture.h"
 #include "remote/remotedirectory.h"
@@ -27,44 +28,9 @@
 // list, delivered to the panes' viewports the way Qt delivers them during a
 // real drag, with the data the panes themselves put into the drag.
 
+using namespace LocalTrees;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray randomBytes(int size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (char &c : data)
-        c = char(QRandomGenerator::global()->bounded(256));
-    return data;
-}
-
-// Every file and folder below root: "relative path" -> content ("<dir>" for
-// folders).
-QMap<QString, QByteArray> treeOf(const QString &root)
-{
-    QMap<QString, QByteArray> tree;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        tree.insert(QDir(root).relativeFilePath(path),
-                    it.fileInfo().isDir() ? QByteArray("<dir>") : readAll(path));
-    }
-    return tree;
-}
 
 // What a view puts into the drag it starts: its model's data for the
 // selected, draggable items.
@@ -138,15 +104,6 @@ private:
 };
 
 } // namespace
-
-#define COMPARE_TREE(actual, expected)                                                             \
-    do {                                                                                           \
-        const QMap<QString, QByteArray> a_ = (actual);                                             \
-        const QMap<QString, QByteArray> e_ = (expected);                                           \
-        QCOMPARE(a_.keys(), e_.keys());                                                            \
-        for (auto it = e_.cbegin(); it != e_.cend(); ++it)                                         \
-            QVERIFY2(a_.value(it.key()) == it.value(), qPrintable(it.key()));                      \
-    } while (false)
 
 // The three panes of the window, wired the way the main window wires them,
 // over a real session.
