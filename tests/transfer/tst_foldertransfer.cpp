@@ -1,5 +1,6 @@
 #include "../ftp/sessionharness.h"
 #include "localtrees.h"
+#include "transferbench.h"
 
 #include "documents/tsyntaxmemo.h"
 #include "ftpserverfixture.h"
@@ -27,52 +28,13 @@
 
 using namespace LocalTrees;
 
-// A logged-in session with the real remote pane, the queue and the log.
-struct FolderBench
+// The remote pane and the queue over a real session; ".png" travels binary.
+struct FolderBench : TransferBench
 {
     explicit FolderBench(quint16 port)
-        : h(port)
+        : TransferBench(port)
     {
         h.settings.BinaryExtensions << QStringLiteral(".png");
-        RemoteDirectoryHooks remoteHooks;
-        remoteHooks.logStatus = [this](const QString &t) { h.session->LogStatus(t); };
-        remoteHooks.logError = [this](const QString &t) { h.session->LogError(t); };
-        remoteHooks.setBusy = [this](bool busy) { h.session->SetBusy(busy); };
-        remoteHooks.setStatusText = [this](const QString &t) { h.status->setPanelText(2, t); };
-        remoteHooks.uploadDropped = [this](const QStringList &paths, const QByteArray &folder) {
-            queue->UploadDropped(paths, folder);
-        };
-        remote = std::make_unique<RemoteDirectory>(&h.ftp, &h.state, &h.settings, &h.window,
-                                                   remoteHooks);
-        h.window.layout()->addWidget(remote->ListView);
-        view = new TTransferQueueView(&h.window);
-
-        TransferQueueHooks hooks;
-        hooks.logStatus = [this](const QString &t) { h.session->LogStatus(t); };
-        hooks.logError = [this](const QString &t) { h.session->LogError(t); };
-        hooks.setBusy = [this](bool busy) { h.session->SetBusy(busy); };
-        hooks.saveStatusText = [this] { h.session->SaveStatusText(); };
-        hooks.restoreStatusText = [this] { h.session->RestoreStatusText(); };
-        hooks.setStatusText = [this](const QString &t) { h.status->setPanelText(2, t); };
-        hooks.isBinaryTransfer = [this](const QString &n) {
-            return h.session->IsBinaryTransfer(n);
-        };
-        hooks.readListing = [this] { remote->ReadRemoteDirectory(); };
-        hooks.remoteEntries = [this] { return remote->model()->entries(); };
-        queue = std::make_unique<TransferQueue>(&h.ftp, &h.state, view, &h.window, hooks);
-    }
-
-    bool connect(const QString &host)
-    {
-        h.setFields(host, QString());
-        h.session->mConnectClick();
-        QDeadlineTimer deadline(8000);
-        while (!deadline.hasExpired() && !(h.state.Connected && h.state.BusyState == NotBusy))
-            QTest::qWait(20);
-        if (!(h.state.Connected && h.state.BusyState == NotBusy))
-            return false;
-        remote->ReadRemoteDirectory();
-        return true;
     }
 
     // A drag of these listed names, as the remote list makes it.
@@ -93,18 +55,6 @@ struct FolderBench
         const int row = remote->model()->findRawName(name.toUtf8());
         return remote->ListView->visualRect(remote->model()->index(row, 0)).center();
     }
-
-    // The server's own answer to PWD.
-    QString serverDirectory()
-    {
-        h.ftp.PrintDir();
-        return h.state.CurrentRemoteDir;
-    }
-
-    SessionHarness h;
-    std::unique_ptr<RemoteDirectory> remote;
-    TTransferQueueView *view = nullptr;
-    std::unique_ptr<TransferQueue> queue;
 };
 
 class TestFolderTransfer : public QObject

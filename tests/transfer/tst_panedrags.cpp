@@ -1,5 +1,6 @@
 #include "../ftp/sessionharness.h"
 #include "localtrees.h"
+#include "transferbench.h"
 
 #include "ftpserverfixture.h"
 #include "remote/remotedirectory.h"
@@ -107,42 +108,14 @@ private:
 
 // The three panes of the window, wired the way the main window wires them,
 // over a real session.
-struct PaneBench
+struct PaneBench : TransferBench
 {
     explicit PaneBench(quint16 port)
-        : h(port)
+        : TransferBench(port)
     {
-        RemoteDirectoryHooks remoteHooks;
-        remoteHooks.logStatus = [this](const QString &t) { h.session->LogStatus(t); };
-        remoteHooks.logError = [this](const QString &t) { h.session->LogError(t); };
-        remoteHooks.setBusy = [this](bool busy) { h.session->SetBusy(busy); };
-        remoteHooks.saveStatusText = [this] { h.session->SaveStatusText(); };
-        remoteHooks.restoreStatusText = [this] { h.session->RestoreStatusText(); };
-        remoteHooks.setStatusText = [this](const QString &t) { h.status->setPanelText(2, t); };
-        remoteHooks.uploadDropped = [this](const QStringList &paths, const QByteArray &folder) {
-            queue->UploadDropped(paths, folder);
-        };
-        remote = std::make_unique<RemoteDirectory>(&h.ftp, &h.state, &h.settings, &h.window,
-                                                   remoteHooks);
-        h.window.layout()->addWidget(remote->ListView);
         explorer = new TLocalExplorer(&h.window);
         h.window.layout()->addWidget(explorer);
-        view = new TTransferQueueView(&h.window);
-
-        TransferQueueHooks hooks;
-        hooks.logStatus = [this](const QString &t) { h.session->LogStatus(t); };
-        hooks.logError = [this](const QString &t) { h.session->LogError(t); };
-        hooks.setBusy = [this](bool busy) { h.session->SetBusy(busy); };
-        hooks.saveStatusText = [this] { h.session->SaveStatusText(); };
-        hooks.restoreStatusText = [this] { h.session->RestoreStatusText(); };
-        hooks.setStatusText = [this](const QString &t) { h.status->setPanelText(2, t); };
-        hooks.isBinaryTransfer = [this](const QString &n) {
-            return h.session->IsBinaryTransfer(n);
-        };
-        hooks.readListing = [this] { remote->ReadRemoteDirectory(); };
-        hooks.remoteEntries = [this] { return remote->model()->entries(); };
-        hooks.refreshLocalFiles = [this] { explorer->refresh(); };
-        queue = std::make_unique<TransferQueue>(&h.ftp, &h.state, view, &h.window, hooks);
+        localFilesChanged = [this] { explorer->refresh(); };
 
         LocalExplorerHooks explorerHooks;
         explorerHooks.saveStatusText = [this] { h.session->SaveStatusText(); };
@@ -153,19 +126,6 @@ struct PaneBench
                          &TransferQueue::DownloadDropped);
         h.window.resize(900, 900);
         QTest::qWait(50); // the new panes are laid out and shown
-    }
-
-    bool connect(const QString &host)
-    {
-        h.setFields(host, QString());
-        h.session->mConnectClick();
-        QDeadlineTimer deadline(8000);
-        while (!deadline.hasExpired() && !(h.state.Connected && h.state.BusyState == NotBusy))
-            QTest::qWait(20);
-        if (!(h.state.Connected && h.state.BusyState == NotBusy))
-            return false;
-        remote->ReadRemoteDirectory();
-        return true;
     }
 
     // Selects these listed names in the remote list and returns what a drag
@@ -262,18 +222,7 @@ struct PaneBench
 
     QString statusText() const { return h.status->panelText(2); }
 
-    // The server's own answer to PWD.
-    QString serverDirectory()
-    {
-        h.ftp.PrintDir();
-        return h.state.CurrentRemoteDir;
-    }
-
-    SessionHarness h;
-    std::unique_ptr<RemoteDirectory> remote;
     TLocalExplorer *explorer = nullptr;
-    TTransferQueueView *view = nullptr;
-    std::unique_ptr<TransferQueue> queue;
 };
 
 class TestPaneDrags : public QObject
