@@ -99,6 +99,8 @@ bool TFtpClient::submit(FtpRequest kind, const QList<Command> &commands, Outcome
     m_request.commands = commands;
     m_request.active = true;
     m_request.outcome = outcome;
+    if (kind == FtpRequest::Store || kind == FtpRequest::Retrieve)
+        m_request.followed = std::exchange(m_transferFollows, false);
     m_lastActivity.restart();
     // Every request has the deadline, non-blocking ones too: an upload whose
     // server stops answering would otherwise never end.
@@ -166,6 +168,8 @@ void TFtpClient::advance()
         finish(m_request.deferredError, m_request.deferredMessage);
         return;
     }
+    if (m_ahead != Ahead::None && !useAhead())
+        return;
     Command &c = m_request.commands[m_request.next++];
     switch (c.step) {
     case Step::Greeting: {
@@ -272,6 +276,16 @@ void TFtpClient::handleReply(const FtpReply &reply)
         if (!display(QStringLiteral("< ") + lineText(line)))
             return;
     }
+    if (m_ahead == Ahead::Sent && !reply.isPreliminary()) {
+        takeAheadReply(reply);
+        return;
+    }
+    judgeReply(reply);
+}
+
+// What a shown reply means for the running request.
+void TFtpClient::judgeReply(const FtpReply &reply)
+{
     if (!m_request.active || (m_state != State::AwaitingReply && m_state != State::Transferring))
         return; // nothing asked for it
     if (m_state == State::Transferring) {
@@ -566,14 +580,71 @@ void TFtpClient::maybeFinishTransfer()
 {
     if (!m_request.finalReplySeen || !m_data || !m_data->isClosed())
         return;
+    showTransferSummary();
+    if (m_request.followed && m_request.transferError == 0)
+        sendAhead();
     if (m_request.transferError == 0 && !m_data->isUpload() && !m_data->finishDownload()) {
         m_request.transferError = messageCode(m_data->errorString());
         m_request.transferMessage = m_data->errorString();
     }
     if (m_request.transferError == 0 && m_request.kind == FtpRequest::Retrieve)
         checkAndKeepDownload();
-    showTransferSummary();
     finish(m_request.transferError, m_request.transferMessage);
+}
+
+// The server has answered this transfer in full: the next one's passive
+// command goes out now, and the server opens its port while we close and
+// rename the local file and the queue turns to the next item.
+void TFtpClient::sendAhead()
+{
+    if (!m_passive || m_ahead != Ahead::None || !isControlOpen())
+        return;
+    m_aheadLine = useEpsv() ? QByteArrayLiteral("EPSV") : QByteArrayLiteral("PASV");
+    m_ahead = Ahead::Sent;
+    sendLine(m_aheadLine);
+}
+
+// The reply to the passive command sent ahead: kept for the transfer that
+// follows, or dropped when a request of another kind waited for it.
+void TFtpClient::takeAheadReply(const FtpReply &reply)
+{
+    m_ahead = Ahead::None;
+    if (m_aheadLine == "EPSV" && reply.code >= 500 && reply.code <= 504)
+        m_epsvRefused = true; // as for EPSV within a request: PASV from now on
+    if (m_request.active && m_request.waitingForAhead) {
+        m_request.waitingForAhead = false;
+        advance();
+        return;
+    }
+    if (reply.code == (m_aheadLine == "EPSV" ? 229 : 227)) {
+        m_ahead = Ahead::Answered;
+        m_aheadReply = reply;
+    }
+}
+
+// Before the request's next command, with a passive command sent ahead:
+// the same passive command takes it over (and its reply, if in), any other
+// waits for its reply. False when the command must not be sent now.
+bool TFtpClient::useAhead()
+{
+    const Command &c = m_request.commands.at(m_request.next);
+    if (c.step == Step::Passive && c.line == m_aheadLine && m_data) {
+        ++m_request.next;
+        m_state = State::AwaitingReply;
+        if (std::exchange(m_ahead, Ahead::None) == Ahead::Answered)
+            judgeReply(std::exchange(m_aheadReply, FtpReply()));
+        return false;
+    }
+    if (m_ahead == Ahead::Sent) {
+        m_state = State::AwaitingReply;
+        m_request.waitingForAhead = true;
+        return false;
+    }
+    // Answered but not wanted: the port it opened is dropped by the server
+    // at the next passive command.
+    m_ahead = Ahead::None;
+    m_aheadReply = FtpReply();
+    return true;
 }
 
 void TFtpClient::showTransferSummary()
@@ -645,6 +716,8 @@ void TFtpClient::dropSession(const FtpReply &reply)
 void TFtpClient::closeControlQuietly()
 {
     m_state = State::Disconnected;
+    m_ahead = Ahead::None;
+    m_aheadReply = FtpReply();
     m_awaitingHandshake = false;
     m_parser.clear();
     m_features.clear();

@@ -102,6 +102,13 @@ public:
     // known to be small is fetched without the SIZE/MDTM probe, since fetching
     // it again costs less than the two round trips that make it resumable.
     void setListedSize(qint64 bytes);
+    // The next StoreFile or RetrieveFile is followed at once by another
+    // transfer in the same type (a queue run). When it ends well, the
+    // following data connection's EPSV or PASV goes out before the local
+    // file is put in place, and the following transfer takes its reply: the
+    // server works on it meanwhile. A request of any other kind waits for
+    // that reply first, so two commands are never out at once.
+    void setTransferFollows(bool follows);
     bool passive() const;
     void setListOnly(bool listOnly); // LIST even where MLSD is offered
     bool listOnly() const;
@@ -242,7 +249,15 @@ private:
         QDateTime probedTime;
         qint64 announcedSize = -1;
         qint64 resumeFrom = 0;
-        bool partUnusable = false; // longer than the file, or not to be resumed
+        bool partUnusable = false;    // longer than the file, or not to be resumed
+        bool followed = false;        // setTransferFollows: send the next passive command ahead
+        bool waitingForAhead = false; // its next command waits for that command's reply
+    };
+    // The passive command sent ahead for the transfer that follows.
+    enum class Ahead {
+        None,
+        Sent,     // its reply is still to come
+        Answered, // its reply is kept in m_aheadReply
     };
     // A binary download that may be resumed: the server's file as it was
     // when the part file was begun. Kept in memory for the client's life.
@@ -277,6 +292,10 @@ private:
     bool display(const QString &text);
     void releaseHeld();
     void handleReply(const FtpReply &reply);
+    void judgeReply(const FtpReply &reply);
+    void sendAhead();
+    void takeAheadReply(const FtpReply &reply);
+    bool useAhead();
     void handleTransferReply(const FtpReply &reply);
     bool readPassive(const FtpReply &reply, QHostAddress &address, quint16 &port);
     bool fallBackFromExtended(const FtpReply &reply);
@@ -324,7 +343,8 @@ private:
     bool m_binary = true;
     int m_timeout = 15;
     bool m_passive = true;
-    qint64 m_listedSize = -1; // for the next RetrieveFile only
+    qint64 m_listedSize = -1;       // for the next RetrieveFile only
+    bool m_transferFollows = false; // for the next StoreFile or RetrieveFile only
     bool m_listOnly = false;
     QString m_errorMessage;
     QList<QByteArray> m_features;
@@ -349,6 +369,9 @@ private:
     bool m_dataTlsStale = true;
     FtpReplyParser m_parser;
     Request m_request;
+    Ahead m_ahead = Ahead::None;
+    QByteArray m_aheadLine;
+    FtpReply m_aheadReply;
     QPointer<FtpDataChannel> m_data;
     QTimer m_timeoutTimer;
     QElapsedTimer m_lastActivity;

@@ -91,6 +91,11 @@ void TFtpClient::setListedSize(qint64 bytes)
     m_listedSize = bytes;
 }
 
+void TFtpClient::setTransferFollows(bool follows)
+{
+    m_transferFollows = follows;
+}
+
 bool TFtpClient::StoreFileAsync()
 {
     return submit(FtpRequest::Store, transferCommands("STOR " + m_hostFileName), nullptr);

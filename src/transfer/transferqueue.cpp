@@ -145,6 +145,10 @@ void TransferQueue::RunTransferQueue()
         previousBinary = binary;
         first = false;
 
+        // The next file in the same type lets the client ask for its data
+        // connection while this one is put in place.
+        m_ftp->setTransferFollows(m_items.count() > 1 &&
+                                  isBinaryTransfer(m_items.items().at(1).Source) == binary);
         lastWasDownload = item.isDownload();
         if (lastWasDownload)
             runDownload(item);
@@ -166,6 +170,7 @@ void TransferQueue::RunTransferQueue()
         m_state->AbortRequested = false;
     }
 
+    m_ftp->setTransferFollows(false);
     m_hooks.closeQueuePane();
     m_state->BusyState = NotBusy;
     // A failed transfer's end does not clear the busy mark its start set.

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void endlessDownloadStops();
     void listingPast512MiBStops();
     void transferEndsInEitherOrder();
+    void passiveCommandSentAhead();
     void abortSessionDuringTransfer();
     void serverClosesConnection();
     // Last: once the application is told to exit, no event loop runs again.
@@ -687,6 +688,69 @@ void TestFtpClientScripted::transferEndsInEitherOrder()
     m_client->setLocalFileName(localPath(QStringLiteral("f.txt")));
     QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
     QCOMPARE(readFile(localPath(QStringLiteral("f.txt"))), QByteArray("first second"));
+}
+
+// A transfer followed by another asks for the next data connection as soon
+// as the server has confirmed it. A request of another kind waits for that
+// reply before its own command goes out; a transfer takes the reply over,
+// whether it came before the request or after.
+void TestFtpClientScripted::passiveCommandSentAhead()
+{
+    QJsonArray steps = loginSteps();
+    const auto file = [&steps](const char *text) {
+        steps.append(expect("RETR"));
+        steps.append(send("150 Opening data connection\r\n"));
+        steps.append(QJsonObject{{"accept", true}});
+        steps.append(QJsonObject{{"data", text}});
+        steps.append(QJsonObject{{"dataclose", true}});
+        steps.append(send("226 done\r\n"));
+    };
+    steps.append(expect("PASV"));
+    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
+    file("one");
+    steps.append(expect("PASV")); // ahead; CWD is asked meanwhile and must wait
+    steps.append(QJsonObject{{"quiet", 0.4}});
+    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
+    steps.append(expect("CWD sub"));
+    steps.append(send("250 ok\r\n"));
+    steps.append(expect("PASV"));
+    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
+    file("two");
+    steps.append(expect("PASV")); // ahead, answered before the next request
+    steps.append(QJsonObject{{"pasv", "127,0,0,1"}});
+    file("three");
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+
+    m_client->setHostFileName("1.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("1.txt")));
+    m_client->setTransferFollows(true);
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    m_client->setHostDirName("sub");
+    QVERIFY2(m_client->ChangeDir(), qPrintable(m_client->ErrorMessage()));
+
+    m_client->setHostFileName("2.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("2.txt")));
+    m_client->setTransferFollows(true);
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+    // The reply to the ahead PASV is in before the next request starts.
+    QTRY_VERIFY(m_rec->display.constLast().startsWith(QLatin1String("< 227")));
+    m_client->setHostFileName("3.txt");
+    m_client->setLocalFileName(localPath(QStringLiteral("3.txt")));
+    QVERIFY2(m_client->RetrieveFile(), qPrintable(m_client->ErrorMessage()));
+
+    QCOMPARE(readFile(localPath(QStringLiteral("1.txt"))), QByteArray("one"));
+    QCOMPARE(readFile(localPath(QStringLiteral("2.txt"))), QByteArray("two"));
+    QCOMPARE(readFile(localPath(QStringLiteral("3.txt"))), QByteArray("three"));
+    QList<QByteArray> commands = m_server->receivedCommands();
+    commands.removeIf([](const QByteArray &c) { return c.startsWith("DATA-"); });
+    QCOMPARE(commands.mid(3), (QList<QByteArray>{"PASV", "RETR 1.txt", "PASV", "CWD sub", "PASV",
+                                                 "RETR 2.txt", "PASV", "RETR 3.txt"}));
+    QVERIFY2(m_server->serverOutput().isEmpty(), m_server->serverOutput().constData());
+    // The log shows each command once, the ahead one after the reply it follows.
+    const int confirmed = m_rec->display.indexOf(QStringLiteral("< 226 done"));
+    QCOMPARE(m_rec->display.at(confirmed + 2), QStringLiteral("> PASV"));
+    QCOMPARE(m_rec->display.filter(QStringLiteral("> PASV")).size(), 4);
 }
 
 void TestFtpClientScripted::abortSessionDuringTransfer()

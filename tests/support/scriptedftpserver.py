@@ -12,6 +12,8 @@ so every byte value can be written. Steps (JSON objects):
   {"send": ["22", "0 h", "i\\n"], "gap": 0.05} pieces, with a pause between
   {"expect": "USER"}    read one command line; logged (a mismatch goes to stderr)
   {"sleep": 1.5}
+  {"quiet": 0.3}        wait that long; a command arriving meanwhile is a
+                        mismatch (stderr), and is kept for the next "expect"
   {"pasv": "10,1,2,3"}  open a data listener on 127.0.0.1 and answer
                         "227 Entering Passive Mode (10,1,2,3,p1,p2)"
   {"accept": true}      accept the data connection; logs "DATA-FROM <ip>"
@@ -97,6 +99,16 @@ def main():
                     sys.stderr.write("expected %s, got %r\n" % (step["expect"], line))
             elif "sleep" in step:
                 time.sleep(step["sleep"])
+            elif "quiet" in step:
+                control.settimeout(step["quiet"])
+                try:
+                    chunk = control.recv(65536)
+                except socket.timeout:
+                    chunk = None
+                control.settimeout(15)
+                if chunk or buffer:
+                    sys.stderr.write("expected silence, got %r\n" % (buffer + (chunk or b"")))
+                    buffer += chunk or b""
             elif "pasv" in step:
                 data_listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
                 data_listener.bind(("127.0.0.1", 0))

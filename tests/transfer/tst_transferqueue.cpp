@@ -122,6 +122,7 @@ private Q_SLOTS:
     void failedItemIsLoggedAndNextRuns();
     void uploadReplacesSpaces();
     void abortSkipsOneFile();
+    void nextDataConnectionAskedAhead();
     void emptyQueueDoesNothing();
     void lostConnectionEndsTheRun();
     void sourceColumnFitsItsLines();
@@ -349,6 +350,59 @@ void TestTransferQueue::abortSkipsOneFile()
     QVERIFY(!b.h.state.AbortRequested);
     QVERIFY(b.h.state.Connected);
     QCOMPARE(QDir(m_local->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// Between two files of the same type the next EPSV goes out as soon as the
+// server has confirmed the file, before the queue turns to the next item,
+// and that item's transfer takes its reply. A type change, a failed file and
+// the end of the run get no such EPSV.
+void TestTransferQueue::nextDataConnectionAskedAhead()
+{
+    const QByteArray one = randomBytes(70000), two = randomBytes(4096), up = randomBytes(9000);
+    const QByteArray text = "a\nb\n";
+    writeFile(m_server->filePath(QStringLiteral("1.zip")), one);
+    writeFile(m_server->filePath(QStringLiteral("2.zip")), two);
+    writeFile(m_server->filePath(QStringLiteral("t.txt")), text);
+    writeFile(m_local->filePath(QStringLiteral("u.zip")), up);
+    QueueBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    b.h.session->mSysWindows->setChecked(true); // the text file goes ASCII
+    QStringList events;
+    QObject::connect(
+        &b.h.ftp, &TFtpClient::OnCommand, &b.h.window,
+        [&events](const QString &command) { events << command; }, Qt::DirectConnection);
+    b.onStatus = [&events](const QString &text) { events << text.section(QLatin1Char(' '), 0, 1); };
+    m_server->clearReceivedCommands();
+
+    const QString local = m_local->path() + QLatin1Char('/');
+    b.queue->AddToQueue(QStringLiteral("1.zip"), local + QStringLiteral("1.zip"), true,
+                        QString::number(one.size()));
+    b.queue->AddToQueue(QStringLiteral("missing.zip"), local + QStringLiteral("missing.zip"), true,
+                        QStringLiteral("10"));
+    b.queue->AddToQueue(QStringLiteral("2.zip"), local + QStringLiteral("2.zip"), true,
+                        QString::number(two.size()));
+    b.queue->QueueUpload(local + QStringLiteral("u.zip"));
+    b.queue->AddToQueue(QStringLiteral("t.txt"), local + QStringLiteral("t.txt"), true,
+                        QString::number(text.size()));
+    b.queue->RunTransferQueue();
+
+    QCOMPARE(readAll(local + QStringLiteral("1.zip")), one);
+    QCOMPARE(readAll(local + QStringLiteral("2.zip")), two);
+    QCOMPARE(readAll(m_server->filePath(QStringLiteral("u.zip"))), up);
+    QCOMPARE(readAll(local + QStringLiteral("t.txt")), text);
+    QVERIFY(!QFile::exists(local + QStringLiteral("missing.zip")));
+    QCOMPARE(events,
+             (QStringList{"TYPE I", "Downloading 1.zip", "EPSV", "RETR 1.zip", "EPSV",
+                          "Downloading missing.zip", "RETR missing.zip", "Downloading 2.zip",
+                          "EPSV", "RETR 2.zip", "EPSV", "Uploading " + local + "u.zip",
+                          "STOR /u.zip", "TYPE A", "Downloading t.txt", "EPSV", "RETR t.txt"}));
+    // On the wire too: every EPSV is answered before anything else goes out.
+    const QList<QByteArray> wire = m_server->receivedCommands();
+    QCOMPARE(wire.count("EPSV"), 5);
+    QCOMPARE(wire.constLast(), QByteArray("RETR t.txt"));
+    QVERIFY(b.h.logHasLine(QStringLiteral("550 No such file or directory.")));
+    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!b.h.ftp.isBusy());
 }
 
 void TestTransferQueue::emptyQueueDoesNothing()
