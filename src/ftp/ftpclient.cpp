@@ -149,6 +149,7 @@ bool TFtpClient::prepareDataChannel()
             // complete (prepareDownload decides between fresh and resumed).
             m_request.partPath = m_localFileName + QStringLiteral(".part");
             m_data->setDownloadFile(m_request.partPath, !m_binary);
+            limitDownloadToFreeDisk();
         } else {
             // Listings keep their line ends; the listing parser reads CR LF and LF alike.
             m_data->setDownloadFile(m_localFileName, false);

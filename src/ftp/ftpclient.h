@@ -281,6 +281,7 @@ private:
     void readProbe(const Command &c, const FtpReply &reply);
     bool resumeAllowed() const;
     void prepareDownload();
+    void limitDownloadToFreeDisk();
     bool checkAndKeepDownload();
     void endRetrieve(int error);
     QList<Command> transferCommands(const QByteArray &line) const;

@@ -45,6 +45,12 @@ void TFtpClient::prepareDownload()
     m_data->setDownloadFile(m_request.partPath, !m_binary, m_request.resumeFrom > 0);
     if (m_binary && m_request.probedSize >= m_request.resumeFrom)
         m_data->setExpectedBytes(m_request.probedSize - m_request.resumeFrom);
+}
+
+// Asked when the request starts, not between the server's passive reply and
+// the transfer command, where the server would wait for it.
+void TFtpClient::limitDownloadToFreeDisk()
+{
     // One statvfs call: QStorageInfo would read the whole mount table for
     // every file of a folder download. The folder as given, relative or not:
     // making it absolute would ask for the working folder each time.
