@@ -134,7 +134,10 @@ void TServerLog::holdFollow(bool hold)
         if (!m_followTimer) {
             m_followTimer = new QTimer(this);
             m_followTimer->setInterval(100);
-            connect(m_followTimer, &QTimer::timeout, this, &TServerLog::followEnd);
+            connect(m_followTimer, &QTimer::timeout, this, [this] {
+                if (!m_keptChunkPending)
+                    writeSomeKept();
+            });
         }
         m_followTimer->start();
         return;
@@ -159,18 +162,42 @@ void TServerLog::closeBatch()
     m_batch.endEditBlock();
 }
 
-// The kept lines, each run of one colour in one insertion.
-void TServerLog::writeKept()
+// The first `limit` kept lines (all by default), each run of one colour in
+// one insertion.
+void TServerLog::writeKept(qsizetype limit)
 {
+    const qsizetype end = qMin(limit, m_kept.size());
     qsizetype i = 0;
-    while (i < m_kept.size()) {
+    while (i < end) {
         const QColor colour = m_kept.at(i).colour;
         QString run = m_kept.at(i).text;
-        for (++i; i < m_kept.size() && m_kept.at(i).colour == colour; ++i)
+        for (++i; i < end && m_kept.at(i).colour == colour; ++i)
             run += QLatin1Char('\n') + m_kept.at(i).text;
         insertLines(run, colour);
     }
-    m_kept.clear();
+    m_kept.remove(0, end);
+}
+
+// A tick of the held log. The kept lines go in a few dozen per turn of the
+// event loop: laying out a tenth of a second's lines at once would keep the
+// next reply waiting, while a few dozen fit in the time the server takes to
+// answer the command that just went out.
+void TServerLog::writeSomeKept()
+{
+    constexpr qsizetype LinesPerTurn = 32;
+    m_keptChunkPending = false;
+    if (!m_followHeld)
+        return; // released: everything was written at once
+    writeKept(LinesPerTurn);
+    closeBatch();
+    if (!m_kept.isEmpty()) {
+        m_keptChunkPending = true;
+        QMetaObject::invokeMethod(this, &TServerLog::writeSomeKept, Qt::QueuedConnection);
+        return;
+    }
+    moveCursor(QTextCursor::End);
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->maximum());
 }
 
 void TServerLog::followEnd()

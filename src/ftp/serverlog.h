@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include <limits>
+
 class QTimer;
 
 class QMenu;
@@ -46,7 +48,8 @@ public Q_SLOTS:
 private:
     void appendColoured(const QString &text, const QColor &colour);
     void insertLines(const QString &text, const QColor &colour);
-    void writeKept();
+    void writeKept(qsizetype limit = std::numeric_limits<qsizetype>::max());
+    void writeSomeKept();
     static QString currentTimeText();
     void scheduleFollow();
     void closeBatch();
@@ -56,6 +59,7 @@ private:
     QColor m_colour;
     bool m_followPending = false;
     bool m_followHeld = false;
+    bool m_keptChunkPending = false; // a held tick goes on in the next turn
     QTimer *m_followTimer = nullptr;
     QTextCursor m_batch;
     bool m_batchOpen = false;

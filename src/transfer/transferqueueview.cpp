@@ -44,13 +44,22 @@ void TTransferQueueView::appendItem(const TransferItem &item)
     }
 }
 
+// A few dozen lines per turn of the event loop: a folder walk adds lines
+// while it waits for the server, and measuring them must not keep its next
+// reply waiting.
 void TTransferQueueView::measureNewItems()
 {
+    constexpr int LinesPerTurn = 16;
     m_resizeQueued = false;
     const int count = topLevelItemCount();
     const int from = qMax(0, count - m_unmeasured);
-    m_unmeasured = 0;
-    if (from >= count)
+    const int to = qMin(count, from + LinesPerTurn);
+    m_unmeasured = count - to;
+    if (m_unmeasured > 0) {
+        m_resizeQueued = true;
+        QTimer::singleShot(0, this, &TTransferQueueView::measureNewItems);
+    }
+    if (from >= to)
         return;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -58,7 +67,7 @@ void TTransferQueueView::measureNewItems()
     if (!delegate)
         delegate = itemDelegate();
     int widest = qMax(m_widest, header()->sectionSizeHint(0));
-    for (int row = from; row < count; ++row)
+    for (int row = from; row < to; ++row)
         widest = qMax(widest, delegate->sizeHint(option, model()->index(row, 0)).width());
     m_widest = widest;
     header()->resizeSection(0, widest);

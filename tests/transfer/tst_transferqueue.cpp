@@ -448,10 +448,14 @@ void TestTransferQueue::sourceColumnFitsItsLines()
     QCoreApplication::processEvents();
     const int wide = view->header()->sectionSize(0);
     QVERIFY(wide > view->fontMetrics().horizontalAdvance(longName));
-    for (int i = 0; i < 300; ++i) // more than the list shows, measured in one go
+    for (int i = 0; i < 300; ++i) // more than the list shows, measured a few per turn
         view->appendItem(MakeTransferItem("/b.txt", "/tmp/b.txt", true, "1"));
     QCoreApplication::processEvents();
     QCOMPARE(view->header()->sectionSize(0), wide);
+    // The last of many new lines is measured too.
+    const QString longer = longName + QStringLiteral("/more");
+    view->appendItem(MakeTransferItem(longer, "/tmp/y.html", true, "1"));
+    QTRY_VERIFY(view->header()->sectionSize(0) > view->fontMetrics().horizontalAdvance(longer));
 
     view->clearItems();
     view->appendItem(MakeTransferItem("/a.txt", "/tmp/a.txt", true, "1"));
