@@ -152,7 +152,10 @@ bool TFtpClient::prepareDataChannel()
             limitDownloadToFreeDisk();
         } else {
             // Listings keep their line ends; the listing parser reads CR LF and LF alike.
-            m_data->setDownloadFile(m_localFileName, false);
+            if (m_listingInto)
+                m_data->setDownloadBuffer(std::exchange(m_listingInto, nullptr));
+            else
+                m_data->setDownloadFile(m_localFileName, false);
             m_data->setDownloadLimit(MaxListingBytes,
                                      QStringLiteral("552 The listing is larger than 512 MiB; "
                                                     "reading it stopped."));

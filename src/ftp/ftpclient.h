@@ -145,6 +145,7 @@ public:
     bool StoreFile();
     bool RetrieveFile();
     bool ListDir();
+    bool ListDir(QByteArray &listing); // the listing into memory, not LocalFileName
     bool RenameFile(); // RNFR HostFileName, RNTO LocalFileName (as UTF-8/bytes given)
     bool SendCommandAsync();
     bool SendCommand();
@@ -344,8 +345,9 @@ private:
     bool m_binary = true;
     int m_timeout = 15;
     bool m_passive = true;
-    qint64 m_listedSize = -1;       // for the next RetrieveFile only
-    bool m_transferFollows = false; // for the next StoreFile or RetrieveFile only
+    qint64 m_listedSize = -1;            // for the next RetrieveFile only
+    bool m_transferFollows = false;      // for the next StoreFile or RetrieveFile only
+    QByteArray *m_listingInto = nullptr; // ListDir(QByteArray &) while it runs
     bool m_listOnly = false;
     QString m_errorMessage;
     QList<QByteArray> m_features;

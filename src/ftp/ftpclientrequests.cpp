@@ -127,6 +127,14 @@ bool TFtpClient::RetrieveFile()
     return runBlocking(FtpRequest::Retrieve, commands);
 }
 
+bool TFtpClient::ListDir(QByteArray &listing)
+{
+    m_listingInto = &listing;
+    const bool listed = ListDir();
+    m_listingInto = nullptr;
+    return listed;
+}
+
 bool TFtpClient::ListDir()
 {
     const QByteArray verb = hasFeature("MLST") && !m_listOnly ? "MLSD" : "LIST";

@@ -37,6 +37,14 @@ void FtpDataChannel::setDownloadFile(const QString &path, bool ascii, bool appen
     m_downloadPath = path;
 }
 
+void FtpDataChannel::setDownloadBuffer(QByteArray *target)
+{
+    m_upload = false;
+    m_ascii = false;
+    m_append = false;
+    m_downloadBuffer = target;
+}
+
 void FtpDataChannel::setDownloadLimit(qint64 bytes, const QString &message)
 {
     m_limit = bytes;
@@ -238,14 +246,16 @@ bool FtpDataChannel::openDownloadFile()
 {
     if (m_writer.isOpen())
         return true;
+    const auto wake = [this] {
+        // On the writer thread: continue on ours.
+        QMetaObject::invokeMethod(this, &FtpDataChannel::onWriterWake, Qt::QueuedConnection);
+    };
+    if (m_downloadBuffer) {
+        m_writer.openBuffer(m_downloadBuffer, wake);
+        return true;
+    }
     QString error;
-    const bool opened = m_writer.open(
-        m_downloadPath, m_append, m_ascii,
-        [this] {
-            // On the writer thread: continue on ours.
-            QMetaObject::invokeMethod(this, &FtpDataChannel::onWriterWake, Qt::QueuedConnection);
-        },
-        &error);
+    const bool opened = m_writer.open(m_downloadPath, m_append, m_ascii, wake, &error);
     if (!opened) {
         fail(QStringLiteral("550 Cannot write local file: ") + error);
         return false;

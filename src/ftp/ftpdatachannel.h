@@ -38,6 +38,8 @@ public:
     // finishDownload(), so a refused RETR leaves an existing file alone. The
     // bytes are written on a thread of their own (FtpDownloadWriter).
     void setDownloadFile(const QString &path, bool ascii, bool append = false);
+    // Or into memory: `target` receives the bytes, as received.
+    void setDownloadBuffer(QByteArray *target);
     // A download that goes past `bytes` fails with `message`.
     void setDownloadLimit(qint64 bytes, const QString &message);
     qint64 downloadLimit() const
@@ -117,6 +119,7 @@ private:
     QHostAddress m_allowedPeer;
     QFile m_file;
     QString m_downloadPath;
+    QByteArray *m_downloadBuffer = nullptr;
     QByteArray m_converted;
     FtpAsciiEncoder m_encoder;
     FtpDownloadWriter m_writer;

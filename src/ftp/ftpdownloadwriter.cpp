@@ -8,6 +8,7 @@ FtpDownloadWriter::~FtpDownloadWriter()
 bool FtpDownloadWriter::open(const QString &path, bool append, bool ascii,
                              std::function<void()> wake, QString *error)
 {
+    m_device = &m_file;
     m_file.setFileName(path);
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
                                      (append ? QIODevice::Append : QIODevice::Truncate);
@@ -23,6 +24,20 @@ bool FtpDownloadWriter::open(const QString &path, bool append, bool ascii,
     m_inlineWritten = 0;
     m_open = true;
     return true;
+}
+
+void FtpDownloadWriter::openBuffer(QByteArray *target, std::function<void()> wake)
+{
+    target->clear();
+    m_device = &m_buffer;
+    m_buffer.setBuffer(target);
+    m_buffer.open(QIODevice::WriteOnly);
+    m_ascii = false;
+    m_wake = std::move(wake);
+    m_stop = false;
+    m_error.clear();
+    m_inlineWritten = 0;
+    m_open = true;
 }
 
 QByteArray FtpDownloadWriter::takeBlock(qsizetype size)
@@ -51,7 +66,7 @@ void FtpDownloadWriter::push(QByteArray block)
             const bool ok = failed() || write(block.constData(), block.size());
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!ok)
-                m_error = m_file.errorString();
+                m_error = m_device->errorString();
             if (m_spare.size() < 8)
                 m_spare.push_back(std::move(block));
             return;
@@ -104,7 +119,7 @@ void FtpDownloadWriter::run()
             m_busy = false;
             m_queued -= block.size();
             if (!ok && m_error.isEmpty()) {
-                m_error = m_file.errorString();
+                m_error = m_device->errorString();
                 wake = true;
             }
             if (m_full && m_queued <= LowMark) {
@@ -128,7 +143,7 @@ bool FtpDownloadWriter::write(const char *data, qsizetype size)
         data = m_converted.constData();
         size = m_converted.size();
     }
-    return size == 0 || m_file.write(data, size) == size;
+    return size == 0 || m_device->write(data, size) == size;
 }
 
 // Ends the thread, if one was started; with dropQueued, unwritten blocks go.
@@ -157,11 +172,11 @@ bool FtpDownloadWriter::finish(QString *error)
     bool ok = m_error.isEmpty();
     if (ok && m_ascii) {
         m_decoder.finish(m_converted);
-        ok = m_converted.isEmpty() || m_file.write(m_converted) == m_converted.size();
+        ok = m_converted.isEmpty() || m_device->write(m_converted) == m_converted.size();
         if (!ok)
-            m_error = m_file.errorString();
+            m_error = m_device->errorString();
     }
-    m_file.close();
+    m_device->close();
     if (!ok && error)
         *error = m_error;
     return ok;
@@ -171,6 +186,6 @@ void FtpDownloadWriter::abort()
 {
     stopThread(true);
     m_open = false;
-    if (m_file.isOpen())
-        m_file.close();
+    if (m_device->isOpen())
+        m_device->close();
 }

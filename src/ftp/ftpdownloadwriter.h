@@ -2,6 +2,7 @@
 
 #include "ftp/ftpascii.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -36,6 +37,8 @@ public:
     // after being full, or when writing failed.
     bool open(const QString &path, bool append, bool ascii, std::function<void()> wake,
               QString *error);
+    // The same into memory: `target` is emptied and receives the bytes.
+    void openBuffer(QByteArray *target, std::function<void()> wake);
     bool isOpen() const { return m_open; }
 
     // Receiving side. A block taken with takeBlock() is filled, cut to its
@@ -75,7 +78,9 @@ private:
 
     std::function<void()> m_wake;
     std::thread m_thread;
-    QFile m_file; // used by the writer thread only while it runs
+    QFile m_file;     // used by the writer thread only while it runs
+    QBuffer m_buffer; // in place of the file for a download into memory
+    QIODevice *m_device = &m_file;
     bool m_ascii = false;
     FtpAsciiDecoder m_decoder;
     QByteArray m_converted;

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,23 +32,16 @@ bool isVersionControlFolder(const QString &name)
 
 bool TransferQueue::listHere(QList<RemoteEntry> &entries)
 {
-    // A private file of its own: the walk must not disturb the shown list.
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/harbelune-walk-XXXXXX.lst"));
-    if (!file.open()) {
-        m_hooks.logError(tr("Cannot write the listing of ") + m_state->CurrentRemoteDir);
-        return false;
-    }
+    // Into memory: the walk must not disturb the shown list, and a file per
+    // folder would cost more than the folder's listing.
+    QByteArray listing;
     m_ftp->setHostFileName(QByteArray());
-    m_ftp->setLocalFileName(file.fileName());
-    if (!m_ftp->ListDir()) {
+    if (!m_ftp->ListDir(listing)) {
         m_hooks.logError(tr("Could not read the listing of \"%1\"; nothing in it was queued.")
                              .arg(m_state->CurrentRemoteDir));
         return false;
     }
-    QFile read(file.fileName());
-    if (!read.open(QIODevice::ReadOnly))
-        return false;
-    entries = ListingParser::Parse(read.readAll(), ListingParser::Options()).entries;
+    entries = ListingParser::Parse(listing, ListingParser::Options()).entries;
     return true;
 }
 

@@ -239,6 +239,23 @@ void TestFtpClient::featuresAndMachineListing()
     QVERIFY2(listing.startsWith("-rw") && listing.endsWith(" a.txt\r\n"), listing.constData());
     QCOMPARE(m_server.receivedCommands(), (QList<QByteArray>{"EPSV", "MLSD", "EPSV", "LIST"}));
 
+    // Into memory: the same bytes, and no local file is touched. A listing
+    // past what is written inline goes through the writer thread.
+    for (int i = 0; i < 1500; ++i)
+        writeFile(m_server.filePath(QString(200, QLatin1Char('n')) + QString::number(i)), "x");
+    QVERIFY(m_client->ListDir());
+    listing = readFile(localPath(QStringLiteral("l.lst")));
+    QVERIFY(listing.size() > 300 * 1024);
+    QVERIFY(QFile::remove(localPath(QStringLiteral("l.lst"))));
+    QByteArray inMemory = "old";
+    QVERIFY2(m_client->ListDir(inMemory), qPrintable(m_client->ErrorMessage()));
+    QCOMPARE(inMemory.size(), listing.size());
+    QVERIFY(inMemory == listing);
+    QVERIFY(!QFile::exists(localPath(QStringLiteral("l.lst"))));
+    // The next listing goes to the local file again.
+    QVERIFY(m_client->ListDir());
+    QVERIFY(readFile(localPath(QStringLiteral("l.lst"))) == listing);
+
     m_client->AbortSession();
     QVERIFY(m_client->features().isEmpty());
     QVERIFY(!m_client->hasFeature("MLST"));
