@@ -66,9 +66,14 @@ void TTransferQueueView::measureNewItems()
     QAbstractItemDelegate *delegate = itemDelegateForColumn(0);
     if (!delegate)
         delegate = itemDelegate();
+    // The delegate measures one line in full; the others differ from it only
+    // in their text, and measuring a text alone costs a fraction of that.
+    const QFontMetrics metrics(option.font);
+    const int margins = delegate->sizeHint(option, model()->index(from, 0)).width() -
+                        metrics.horizontalAdvance(topLevelItem(from)->text(0));
     int widest = qMax(m_widest, header()->sectionSizeHint(0));
     for (int row = from; row < to; ++row)
-        widest = qMax(widest, delegate->sizeHint(option, model()->index(row, 0)).width());
+        widest = qMax(widest, metrics.horizontalAdvance(topLevelItem(row)->text(0)) + margins);
     m_widest = widest;
     header()->resizeSection(0, widest);
 }
