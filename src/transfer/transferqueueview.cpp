@@ -44,12 +44,12 @@ void TTransferQueueView::appendItem(const TransferItem &item)
     }
 }
 
-// A few dozen lines per turn of the event loop: a folder walk adds lines
-// while it waits for the server, and measuring them must not keep its next
-// reply waiting.
+// A few lines per turn of the event loop: a folder walk adds lines while it
+// waits for the server, and measuring them must not keep its next reply
+// waiting.
 void TTransferQueueView::measureNewItems()
 {
-    constexpr int LinesPerTurn = 16;
+    constexpr int LinesPerTurn = 4;
     m_resizeQueued = false;
     const int count = topLevelItemCount();
     const int from = qMax(0, count - m_unmeasured);
@@ -63,17 +63,23 @@ void TTransferQueueView::measureNewItems()
         return;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    QAbstractItemDelegate *delegate = itemDelegateForColumn(0);
-    if (!delegate)
-        delegate = itemDelegate();
-    // The delegate measures one line in full; the others differ from it only
-    // in their text, and measuring a text alone costs a fraction of that.
     const QFontMetrics metrics(option.font);
-    const int margins = delegate->sizeHint(option, model()->index(from, 0)).width() -
-                        metrics.horizontalAdvance(topLevelItem(from)->text(0));
-    int widest = qMax(m_widest, header()->sectionSizeHint(0));
+    if (m_margins < 0) {
+        // The delegate measures one line in full, the header its caption;
+        // the lines differ only in their text, and measuring a text alone
+        // costs a fraction of that.
+        QAbstractItemDelegate *delegate = itemDelegateForColumn(0);
+        if (!delegate)
+            delegate = itemDelegate();
+        m_margins = delegate->sizeHint(option, model()->index(from, 0)).width() -
+                    metrics.horizontalAdvance(topLevelItem(from)->text(0));
+        m_widest = qMax(m_widest, header()->sectionSizeHint(0));
+    }
+    int widest = m_widest;
     for (int row = from; row < to; ++row)
-        widest = qMax(widest, metrics.horizontalAdvance(topLevelItem(row)->text(0)) + margins);
+        widest = qMax(widest, metrics.horizontalAdvance(topLevelItem(row)->text(0)) + m_margins);
+    if (widest == m_widest && header()->sectionSize(0) == widest)
+        return;
     m_widest = widest;
     header()->resizeSection(0, widest);
 }
@@ -123,6 +129,7 @@ void TTransferQueueView::forgetWidthWhenEmpty()
     if (topLevelItemCount() > 0)
         return;
     m_widest = 0;
+    m_margins = -1;
     m_unmeasured = 0;
 }
 

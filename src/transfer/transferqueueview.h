@@ -26,6 +26,7 @@ private:
     bool m_resizeQueued = false;
     int m_unmeasured = 0; // lines at the end added since the last measure
     int m_widest = 0;     // the widest "Source" of the lines measured
+    int m_margins = -1;   // a line's width beyond its text, measured once per run
     int m_pendingRemovals = 0;
     QTimer *m_removalTimer = nullptr;
 
