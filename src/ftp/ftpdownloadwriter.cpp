@@ -17,12 +17,7 @@ bool FtpDownloadWriter::open(const QString &path, bool append, bool ascii,
             *error = m_file.errorString();
         return false;
     }
-    m_ascii = ascii;
-    m_wake = std::move(wake);
-    m_stop = false;
-    m_error.clear();
-    m_inlineWritten = 0;
-    m_open = true;
+    begin(ascii, std::move(wake));
     return true;
 }
 
@@ -32,7 +27,13 @@ void FtpDownloadWriter::openBuffer(QByteArray *target, std::function<void()> wak
     m_device = &m_buffer;
     m_buffer.setBuffer(target);
     m_buffer.open(QIODevice::WriteOnly);
-    m_ascii = false;
+    begin(false, std::move(wake));
+}
+
+// The state of a fresh download, once its target is open.
+void FtpDownloadWriter::begin(bool ascii, std::function<void()> wake)
+{
+    m_ascii = ascii;
     m_wake = std::move(wake);
     m_stop = false;
     m_error.clear();

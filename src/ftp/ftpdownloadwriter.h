@@ -55,6 +55,7 @@ public:
     void abort(); // drops what is queued and closes the file
 
 private:
+    void begin(bool ascii, std::function<void()> wake);
     void run();
     bool write(const char *data, qsizetype size);
     void stopThread(bool dropQueued);
