@@ -101,6 +101,12 @@ void TServerLog::appendColoured(const QString &text, const QColor &colour)
 {
     if (m_followHeld) {
         m_kept.append({text, colour});
+        // Into the document at the next turn of the event loop, while the
+        // server works on the command that has just gone out.
+        if (!m_keptChunkPending) {
+            m_keptChunkPending = true;
+            QMetaObject::invokeMethod(this, &TServerLog::writeSomeKept, Qt::QueuedConnection);
+        }
         return;
     }
     insertLines(text, colour);
@@ -134,10 +140,7 @@ void TServerLog::holdFollow(bool hold)
         if (!m_followTimer) {
             m_followTimer = new QTimer(this);
             m_followTimer->setInterval(100);
-            connect(m_followTimer, &QTimer::timeout, this, [this] {
-                if (!m_keptChunkPending)
-                    writeSomeKept();
-            });
+            connect(m_followTimer, &QTimer::timeout, this, &TServerLog::followHeldLines);
         }
         m_followTimer->start();
         return;
@@ -178,23 +181,31 @@ void TServerLog::writeKept(qsizetype limit)
     m_kept.remove(0, end);
 }
 
-// A tick of the held log. The kept lines go in a few dozen per turn of the
-// event loop: laying out a tenth of a second's lines at once would keep the
-// next reply waiting, while a few dozen fit in the time the server takes to
-// answer the command that just went out.
+// Held lines go into the document a few at a time, one batch per turn of
+// the event loop, all in the one edit block that the follow timer closes ten
+// times a second. Inserting a line costs a couple of microseconds and fits
+// in the time the server takes to answer; closing the edit block (layout,
+// trimming) costs as much for a few lines as for a thousand, so it is done
+// once per tick.
 void TServerLog::writeSomeKept()
 {
-    constexpr qsizetype LinesPerTurn = 32;
+    constexpr qsizetype LinesPerTurn = 16;
     m_keptChunkPending = false;
     if (!m_followHeld)
         return; // released: everything was written at once
     writeKept(LinesPerTurn);
-    closeBatch();
     if (!m_kept.isEmpty()) {
         m_keptChunkPending = true;
         QMetaObject::invokeMethod(this, &TServerLog::writeSomeKept, Qt::QueuedConnection);
-        return;
     }
+}
+
+// A tick of the held log: what was inserted is laid out and followed.
+void TServerLog::followHeldLines()
+{
+    if (!m_batchOpen)
+        return;
+    closeBatch();
     moveCursor(QTextCursor::End);
     QScrollBar *bar = verticalScrollBar();
     bar->setValue(bar->maximum());

@@ -31,9 +31,10 @@ public:
 
     // Empties the log and writes its first line.
     void Clear();
-    // While held (a run of many small transfers), lines are kept and go in
-    // ten times a second, laid out and followed together, not once per
-    // reply; releasing the hold writes what is kept at once.
+    // While held (a run of many small transfers), lines go into the document
+    // a few per turn of the event loop and are laid out and followed ten
+    // times a second, not once per reply; releasing the hold writes what is
+    // kept at once.
     void holdFollow(bool hold);
     void addHeaderLine();
 
@@ -50,6 +51,7 @@ private:
     void insertLines(const QString &text, const QColor &colour);
     void writeKept(qsizetype limit = std::numeric_limits<qsizetype>::max());
     void writeSomeKept();
+    void followHeldLines();
     static QString currentTimeText();
     void scheduleFollow();
     void closeBatch();
@@ -59,7 +61,7 @@ private:
     QColor m_colour;
     bool m_followPending = false;
     bool m_followHeld = false;
-    bool m_keptChunkPending = false; // a held tick goes on in the next turn
+    bool m_keptChunkPending = false; // kept lines are written at the next turn
     QTimer *m_followTimer = nullptr;
     QTextCursor m_batch;
     bool m_batchOpen = false;

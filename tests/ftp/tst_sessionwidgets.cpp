@@ -125,8 +125,8 @@ void TestSessionWidgets::logStaysFastWithManyLines()
     QCOMPARE(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
 }
 
-// While held, lines go in together at the next tick; none is lost and each
-// keeps its colour and place.
+// While held, lines go in over the next turns of the event loop; none is
+// lost and each keeps its colour and place.
 void TestSessionWidgets::heldLogKeepsEveryLine()
 {
     SessionHarness h(1);
@@ -142,7 +142,7 @@ void TestSessionWidgets::heldLogKeepsEveryLine()
     QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/web"));
     const QString all = QStringLiteral("EPSV\n229 Entering Extended Passive Mode (|||5000|)\nRETR "
                                        "a.txt\n150 Opening\n226 Done\n257 \"/web\" is current.");
-    QTRY_COMPARE(h.log->toPlainText(), all); // the hold's tick writes them
+    QTRY_COMPARE(h.log->toPlainText(), all);
     h.session->LogError(QStringLiteral("gone"));
     h.log->holdFollow(false); // the rest at once
     QCOMPARE(h.log->toPlainText(), all + QStringLiteral("\n599 gone"));
