@@ -44,7 +44,7 @@ DialogueLine TServerLog::FTPDisplay(const QString &msg)
     if (line.colour != LogColour::KeepPrevious)
         m_colour = colourFor(line.colour);
     if (line.write)
-        appendColoured(line.text, m_colour);
+        insertLines(line.text, m_colour);
     // The caret and the scroll position follow at the end of the turn.
     scheduleFollow();
     return line;
@@ -52,16 +52,15 @@ DialogueLine TServerLog::FTPDisplay(const QString &msg)
 
 void TServerLog::Clear()
 {
-    m_kept.clear();
     closeBatch();
     clear();
 }
 
 void TServerLog::addHeaderLine()
 {
-    appendColoured(QStringLiteral("Harbelune") + QLatin1String(" log file - ") +
-                       QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
-                   QColor(Qt::black));
+    insertLines(QStringLiteral("Harbelune") + QLatin1String(" log file - ") +
+                    QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
+                QColor(Qt::black));
 }
 
 QColor TServerLog::colourFor(LogColour colour)
@@ -84,7 +83,6 @@ QColor TServerLog::colourFor(LogColour colour)
 
 void TServerLog::popLogCopyClick()
 {
-    writeKept();
     closeBatch();
     selectAll();
     copy();
@@ -92,24 +90,8 @@ void TServerLog::popLogCopyClick()
 
 void TServerLog::popSelectAllClick()
 {
-    m_kept.clear();
     closeBatch();
     clear();
-}
-
-void TServerLog::appendColoured(const QString &text, const QColor &colour)
-{
-    if (m_followHeld) {
-        m_kept.append({text, colour});
-        // Into the document at the next turn of the event loop, while the
-        // server works on the command that has just gone out.
-        if (!m_keptChunkPending) {
-            m_keptChunkPending = true;
-            QMetaObject::invokeMethod(this, &TServerLog::writeSomeKept, Qt::QueuedConnection);
-        }
-        return;
-    }
-    insertLines(text, colour);
 }
 
 // Lines of one colour, separated by line breaks, at the end of the log.
@@ -117,9 +99,11 @@ void TServerLog::insertLines(const QString &text, const QColor &colour)
 {
     QTextCharFormat format;
     format.setForeground(colour);
-    // Lines written in one turn of the event loop share one edit block, so the
-    // document is laid out (and trimmed to MaximumLines) once per turn rather
-    // than once per line; its text is complete at once all the same.
+    // Lines written in one turn of the event loop (held: in a tenth of a
+    // second) share one edit block, so the document is laid out and trimmed
+    // to MaximumLines once for them all: closing an edit block costs as much
+    // for a few lines as for a thousand, inserting a line a couple of
+    // microseconds. The text is complete at once all the same.
     if (!m_batchOpen) {
         m_batch = QTextCursor(document());
         m_batch.beginEditBlock();
@@ -165,56 +149,16 @@ void TServerLog::closeBatch()
     m_batch.endEditBlock();
 }
 
-// The first `limit` kept lines (all by default), each run of one colour in
-// one insertion.
-void TServerLog::writeKept(qsizetype limit)
-{
-    const qsizetype end = qMin(limit, m_kept.size());
-    qsizetype i = 0;
-    while (i < end) {
-        const QColor colour = m_kept.at(i).colour;
-        QString run = m_kept.at(i).text;
-        for (++i; i < end && m_kept.at(i).colour == colour; ++i)
-            run += QLatin1Char('\n') + m_kept.at(i).text;
-        insertLines(run, colour);
-    }
-    m_kept.remove(0, end);
-}
-
-// Held lines go into the document a few at a time, one batch per turn of
-// the event loop, all in the one edit block that the follow timer closes ten
-// times a second. Inserting a line costs a couple of microseconds and fits
-// in the time the server takes to answer; closing the edit block (layout,
-// trimming) costs as much for a few lines as for a thousand, so it is done
-// once per tick.
-void TServerLog::writeSomeKept()
-{
-    constexpr qsizetype LinesPerTurn = 16;
-    m_keptChunkPending = false;
-    if (!m_followHeld)
-        return; // released: everything was written at once
-    writeKept(LinesPerTurn);
-    if (!m_kept.isEmpty()) {
-        m_keptChunkPending = true;
-        QMetaObject::invokeMethod(this, &TServerLog::writeSomeKept, Qt::QueuedConnection);
-    }
-}
-
-// A tick of the held log: what was inserted is laid out and followed.
+// A tick of the held log: what came since the last is laid out and followed.
 void TServerLog::followHeldLines()
 {
-    if (!m_batchOpen)
-        return;
-    closeBatch();
-    moveCursor(QTextCursor::End);
-    QScrollBar *bar = verticalScrollBar();
-    bar->setValue(bar->maximum());
+    if (m_batchOpen)
+        followEnd();
 }
 
 void TServerLog::followEnd()
 {
     m_followPending = false;
-    writeKept();
     closeBatch();
     moveCursor(QTextCursor::End);
     QScrollBar *bar = verticalScrollBar();

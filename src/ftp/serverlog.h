@@ -6,8 +6,6 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include <limits>
-
 class QTimer;
 
 class QMenu;
@@ -31,10 +29,9 @@ public:
 
     // Empties the log and writes its first line.
     void Clear();
-    // While held (a run of many small transfers), lines go into the document
-    // a few per turn of the event loop and are laid out and followed ten
-    // times a second, not once per reply; releasing the hold writes what is
-    // kept at once.
+    // While held (a run of many small transfers), lines are laid out and
+    // followed ten times a second, not once per turn of the event loop;
+    // releasing the hold lays out and follows at once.
     void holdFollow(bool hold);
     void addHeaderLine();
 
@@ -47,10 +44,7 @@ public Q_SLOTS:
     void popSelectAllClick();
 
 private:
-    void appendColoured(const QString &text, const QColor &colour);
     void insertLines(const QString &text, const QColor &colour);
-    void writeKept(qsizetype limit = std::numeric_limits<qsizetype>::max());
-    void writeSomeKept();
     void followHeldLines();
     static QString currentTimeText();
     void scheduleFollow();
@@ -61,14 +55,7 @@ private:
     QColor m_colour;
     bool m_followPending = false;
     bool m_followHeld = false;
-    bool m_keptChunkPending = false; // kept lines are written at the next turn
     QTimer *m_followTimer = nullptr;
     QTextCursor m_batch;
     bool m_batchOpen = false;
-    struct KeptLine
-    {
-        QString text;
-        QColor colour;
-    };
-    QList<KeptLine> m_kept; // written while the follow is held
 };

@@ -7,6 +7,15 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <utility>
+
+namespace {
+
+// Up to this many lines the list shows every change at once.
+constexpr int LargeQueue = 200;
+
+} // namespace
+
 TTransferQueueView::TTransferQueueView(QWidget *parent)
     : QTreeWidget(parent)
 {
@@ -31,13 +40,36 @@ void TTransferQueueView::appendItem(const TransferItem &item)
         icon = QIcon::fromTheme(
             down ? QStringLiteral("go-down") : QStringLiteral("go-up"),
             style()->standardIcon(down ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
-    flushRemovals();
-    auto *line = new QTreeWidgetItem(this, {item.Source, item.Destination});
+    auto *line = new QTreeWidgetItem({item.Source, item.Destination});
     line->setIcon(0, icon);
+    m_pendingAppends.append(line);
+    if (topLevelItemCount() + m_pendingAppends.size() <= LargeQueue) {
+        flushAppends();
+        return;
+    }
+    if (!m_appendTimer) {
+        m_appendTimer = new QTimer(this);
+        m_appendTimer->setSingleShot(true);
+        m_appendTimer->setInterval(100);
+        connect(m_appendTimer, &QTimer::timeout, this, &TTransferQueueView::flushAppends);
+    }
+    if (!m_appendTimer->isActive())
+        m_appendTimer->start();
+}
+
+void TTransferQueueView::flushAppends()
+{
+    if (m_pendingAppends.isEmpty())
+        return;
+    if (m_appendTimer)
+        m_appendTimer->stop();
+    flushRemovals();
+    const int count = int(m_pendingAppends.size());
+    addTopLevelItems(std::exchange(m_pendingAppends, {}));
     // Only the new lines are measured, once the walk that adds them lets the
     // loop run: measuring every line again for each new one would grow with
     // the square of the lines.
-    ++m_unmeasured;
+    m_unmeasured += count;
     if (!m_resizeQueued) {
         m_resizeQueued = true;
         QTimer::singleShot(0, this, &TTransferQueueView::measureNewItems);
@@ -86,7 +118,8 @@ void TTransferQueueView::measureNewItems()
 
 void TTransferQueueView::removeFirstItem()
 {
-    constexpr int LargeQueue = 200;
+    if (topLevelItemCount() - m_pendingRemovals <= 0)
+        flushAppends(); // the line to go is still waiting to come
     if (topLevelItemCount() - m_pendingRemovals <= LargeQueue) {
         flushRemovals();
         delete takeTopLevelItem(0);
@@ -138,6 +171,9 @@ void TTransferQueueView::clearItems()
     m_pendingRemovals = 0;
     if (m_removalTimer)
         m_removalTimer->stop();
+    qDeleteAll(std::exchange(m_pendingAppends, {}));
+    if (m_appendTimer)
+        m_appendTimer->stop();
     clear();
     forgetWidthWhenEmpty();
 }

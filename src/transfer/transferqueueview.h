@@ -14,9 +14,10 @@ class TTransferQueueView : public QTreeWidget
 public:
     explicit TTransferQueueView(QWidget *parent = nullptr);
 
+    // With hundreds of lines pending, lines come and leave in batches ten
+    // times a second: every insertion or removal lays the whole list out
+    // again.
     void appendItem(const TransferItem &item);
-    // With thousands of lines pending, lines leave in batches ten times a
-    // second: every removal lays the whole list out again.
     void removeFirstItem();
     void clearItems();
 
@@ -29,7 +30,10 @@ private:
     int m_margins = -1;   // a line's width beyond its text, measured once per run
     int m_pendingRemovals = 0;
     QTimer *m_removalTimer = nullptr;
+    QList<QTreeWidgetItem *> m_pendingAppends;
+    QTimer *m_appendTimer = nullptr;
 
+    void flushAppends();
     void flushRemovals();
     void measureNewItems();
     void forgetWidthWhenEmpty();

@@ -126,6 +126,7 @@ private Q_SLOTS:
     void emptyQueueDoesNothing();
     void lostConnectionEndsTheRun();
     void sourceColumnFitsItsLines();
+    void longListChangesInBatches();
 
 private:
     std::unique_ptr<FtpServerFixture> m_server;
@@ -464,3 +465,26 @@ void TestTransferQueue::sourceColumnFitsItsLines()
 }
 
 #include "tst_transferqueue.moc"
+
+// Past a few hundred lines the list takes new lines and lets finished ones go
+// in batches; every line comes, in order, and leaves.
+void TestTransferQueue::longListChangesInBatches()
+{
+    TTransferQueueView view;
+    for (int i = 0; i < 500; ++i)
+        view.appendItem(MakeTransferItem(QStringLiteral("/s/%1").arg(i), "/tmp/x", true, "1"));
+    QVERIFY(view.topLevelItemCount() < 500);
+    QTRY_COMPARE(view.topLevelItemCount(), 500);
+    for (int i = 0; i < 500; ++i)
+        QCOMPARE(view.topLevelItem(i)->text(0), QStringLiteral("/s/%1").arg(i));
+    for (int i = 0; i < 499; ++i)
+        view.removeFirstItem();
+    QTRY_COMPARE(view.topLevelItemCount(), 1);
+    QCOMPARE(view.topLevelItem(0)->text(0), QStringLiteral("/s/499"));
+    // Lines still on their way go with a clear.
+    for (int i = 0; i < 300; ++i)
+        view.appendItem(MakeTransferItem(QStringLiteral("/t/%1").arg(i), "/tmp/x", true, "1"));
+    view.clearItems();
+    QTest::qWait(150);
+    QCOMPARE(view.topLevelItemCount(), 0);
+}
