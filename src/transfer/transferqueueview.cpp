@@ -47,14 +47,20 @@ void TTransferQueueView::appendItem(const TransferItem &item)
         flushAppends();
         return;
     }
-    if (!m_appendTimer) {
-        m_appendTimer = new QTimer(this);
-        m_appendTimer->setSingleShot(true);
-        m_appendTimer->setInterval(100);
-        connect(m_appendTimer, &QTimer::timeout, this, &TTransferQueueView::flushAppends);
+    startBatch(m_appendTimer, &TTransferQueueView::flushAppends);
+}
+
+// A batch of changes to the list is applied a tenth of a second after its first.
+void TTransferQueueView::startBatch(QTimer *&timer, void (TTransferQueueView::*apply)())
+{
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        timer->setInterval(100);
+        connect(timer, &QTimer::timeout, this, apply);
     }
-    if (!m_appendTimer->isActive())
-        m_appendTimer->start();
+    if (!timer->isActive())
+        timer->start();
 }
 
 void TTransferQueueView::flushAppends()
@@ -127,14 +133,7 @@ void TTransferQueueView::removeFirstItem()
         return;
     }
     ++m_pendingRemovals;
-    if (!m_removalTimer) {
-        m_removalTimer = new QTimer(this);
-        m_removalTimer->setSingleShot(true);
-        m_removalTimer->setInterval(100);
-        connect(m_removalTimer, &QTimer::timeout, this, &TTransferQueueView::flushRemovals);
-    }
-    if (!m_removalTimer->isActive())
-        m_removalTimer->start();
+    startBatch(m_removalTimer, &TTransferQueueView::flushRemovals);
 }
 
 void TTransferQueueView::flushRemovals()

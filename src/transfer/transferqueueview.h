@@ -33,6 +33,7 @@ private:
     QList<QTreeWidgetItem *> m_pendingAppends;
     QTimer *m_appendTimer = nullptr;
 
+    void startBatch(QTimer *&timer, void (TTransferQueueView::*apply)());
     void flushAppends();
     void flushRemovals();
     void measureNewItems();
