@@ -105,9 +105,9 @@ public:
     // The next StoreFile or RetrieveFile is followed at once by another
     // transfer in the same type (a queue run). When it ends well, the
     // following data connection's EPSV or PASV goes out before the local
-    // file is put in place, and the following transfer takes its reply: the
-    // server works on it meanwhile. A request of any other kind waits for
-    // that reply first, so two commands are never out at once.
+    // file is put in place, and the following transfer (or listing) takes
+    // its reply: the server works on it meanwhile. A request of any other
+    // kind waits for that reply first, so two commands are never out at once.
     void setTransferFollows(bool follows);
     bool passive() const;
     void setListOnly(bool listOnly); // LIST even where MLSD is offered
