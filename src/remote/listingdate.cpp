@@ -264,16 +264,12 @@ bool readFullDate(QByteArrayView f, Parts *p)
         return false;
     char sep = 0;
     QByteArrayView parts[3];
-    if (!SplitNumbers(f, &sep, parts))
+    int values[3] = {};
+    if (!SplitNumbers(f, &sep, parts, values))
         return false;
     const QByteArrayView a = parts[0];
-    const QByteArrayView b = parts[1];
     const QByteArrayView c = parts[2];
-    int x = 0;
-    int y = 0;
-    int z = 0;
-    if (!ReadDigits(a, 4, &x) || !ReadDigits(b, 2, &y) || !ReadDigits(c, 4, &z))
-        return false;
+    const auto [x, y, z] = values;
     int year = 0;
     int month = 0;
     int day = 0;
@@ -661,7 +657,7 @@ bool ReadDigits(QByteArrayView v, int maxDigits, int *value)
     return true;
 }
 
-bool SplitNumbers(QByteArrayView f, char *sep, QByteArrayView parts[3])
+bool SplitNumbers(QByteArrayView f, char *sep, QByteArrayView parts[3], int values[3])
 {
     qsizetype cut[2] = {-1, -1};
     int found = 0;
@@ -680,7 +676,8 @@ bool SplitNumbers(QByteArrayView f, char *sep, QByteArrayView parts[3])
     parts[0] = f.first(cut[0]);
     parts[1] = f.sliced(cut[0] + 1, cut[1] - cut[0] - 1);
     parts[2] = f.sliced(cut[1] + 1);
-    return true;
+    return ReadDigits(parts[0], 4, &values[0]) && ReadDigits(parts[1], 2, &values[1]) &&
+           ReadDigits(parts[2], 4, &values[2]);
 }
 
 QDateTime Resolve(const Parts &parts, const QDate &today)

@@ -62,8 +62,9 @@ QDateTime Resolve(const Parts &parts, const QDate &today);
 bool ReadDigits(QByteArrayView v, int maxDigits, int *value);
 
 // Three runs of digits joined by one '-', '/' or '.' ("12-04-2003",
-// "2003/05/21"): the runs, and the separator in *sep.
-bool SplitNumbers(QByteArrayView f, char *sep, QByteArrayView parts[3]);
+// "2003/05/21"), of at most 4, 2 and 4 digits: the runs, their values, and
+// the separator in *sep.
+bool SplitNumbers(QByteArrayView f, char *sep, QByteArrayView parts[3], int values[3]);
 
 // "dd.mm.yyyy hh:nn"; empty for an invalid time.
 QString Text(const QDateTime &time);

@@ -57,17 +57,12 @@ bool readNumericDate(QByteArrayView f, ListingDate::Parts *p)
 {
     char sep = 0;
     QByteArrayView parts[3];
-    if (!ListingDate::SplitNumbers(f, &sep, parts))
+    int values[3] = {};
+    if (!ListingDate::SplitNumbers(f, &sep, parts, values))
         return false;
     const QByteArrayView a = parts[0];
-    const QByteArrayView b = parts[1];
     const QByteArrayView c = parts[2];
-    int x = 0;
-    int y = 0;
-    int z = 0;
-    if (!ListingDate::ReadDigits(a, 4, &x) || !ListingDate::ReadDigits(b, 2, &y) ||
-        !ListingDate::ReadDigits(c, 4, &z))
-        return false;
+    const auto [x, y, z] = values;
     int year = 0;
     int month = 0;
     int day = 0;
