@@ -29,6 +29,8 @@ private:
     // A TLS server on 127.0.0.1 that sends `payload` to each client and closes.
     void serve(QSslServer &server, const TestCertificate &certificate, const QByteArray &payload);
     QSslCertificate load(const TestCertificate &certificate) const;
+    // The server shows `certificate` and asks for none.
+    bool showCertificate(QSslServer &server, const TestCertificate &certificate) const;
 
     QTemporaryDir m_dir;
     TestCertificate m_first;
@@ -46,16 +48,24 @@ QSslCertificate TestFtpDataChannelTls::load(const TestCertificate &certificate) 
     return QSslCertificate::fromPath(certificate.certificatePath()).first();
 }
 
-void TestFtpDataChannelTls::serve(QSslServer &server, const TestCertificate &certificate,
-                                  const QByteArray &payload)
+bool TestFtpDataChannelTls::showCertificate(QSslServer &server,
+                                            const TestCertificate &certificate) const
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setLocalCertificate(load(certificate));
     QFile key(certificate.keyPath());
-    QVERIFY(key.open(QIODevice::ReadOnly));
+    if (!key.open(QIODevice::ReadOnly))
+        return false;
     configuration.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
     server.setSslConfiguration(configuration);
+    return true;
+}
+
+void TestFtpDataChannelTls::serve(QSslServer &server, const TestCertificate &certificate,
+                                  const QByteArray &payload)
+{
+    QVERIFY(showCertificate(server, certificate));
     connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&server, payload] {
         while (QTcpSocket *socket = server.nextPendingConnection()) {
             socket->write(payload);
@@ -133,13 +143,7 @@ void TestFtpDataChannelTls::bulkDownloadAcrossPause()
     QCOMPARE(tail.size(), PausedTail);
 
     QSslServer server;
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(load(m_first));
-    QFile key(m_first.keyPath());
-    QVERIFY(key.open(QIODevice::ReadOnly));
-    configuration.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
-    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
-    server.setSslConfiguration(configuration);
+    QVERIFY(showCertificate(server, m_first));
     // The head goes out in pieces, each once the last has left, so that the
     // client reads while it streams, as from a real server.
     QPointer<QSslSocket> peer;
