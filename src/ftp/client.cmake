@@ -5,6 +5,7 @@ target_sources(harbelune_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ftpclient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ftpclient.h
     ${CMAKE_CURRENT_LIST_DIR}/ftpclientdownload.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ftpclientfallback.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ftpclientrequests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ftpclienttls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ftpdatachannel.cpp

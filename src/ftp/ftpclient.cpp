@@ -50,6 +50,8 @@ TFtpClient::TFtpClient(QObject *parent)
     connect(m_control, &QSslSocket::sslErrors, this, &TFtpClient::onControlSslErrors);
     m_timeoutTimer.setSingleShot(true);
     connect(&m_timeoutTimer, &QTimer::timeout, this, &TFtpClient::onTimeoutCheck);
+    m_activeWait.setSingleShot(true);
+    connect(&m_activeWait, &QTimer::timeout, this, &TFtpClient::onActiveWaitExpired);
 }
 
 TFtpClient::~TFtpClient()
@@ -101,6 +103,8 @@ bool TFtpClient::submit(FtpRequest kind, const QList<Command> &commands, Outcome
     m_request.outcome = outcome;
     if (kind == FtpRequest::Store || kind == FtpRequest::Retrieve)
         m_request.followed = std::exchange(m_transferFollows, false);
+    if (kind == FtpRequest::List)
+        m_request.listingInto = std::exchange(m_listingInto, nullptr);
     m_lastActivity.restart();
     // Every request has the deadline, non-blocking ones too: an upload whose
     // server stops answering would otherwise never end.
@@ -152,8 +156,8 @@ bool TFtpClient::prepareDataChannel()
             limitDownloadToFreeDisk();
         } else {
             // Listings keep their line ends; the listing parser reads CR LF and LF alike.
-            if (m_listingInto)
-                m_data->setDownloadBuffer(std::exchange(m_listingInto, nullptr));
+            if (m_request.listingInto)
+                m_data->setDownloadBuffer(m_request.listingInto);
             else
                 m_data->setDownloadFile(m_localFileName, false);
             m_data->setDownloadLimit(MaxListingBytes,
@@ -192,6 +196,7 @@ void TFtpClient::advance()
         if (line.isEmpty())
             return;
         c.line = line;
+        startActiveWait();
         break;
     }
     case Step::Rest:
@@ -290,8 +295,13 @@ void TFtpClient::handleReply(const FtpReply &reply)
 // What a shown reply means for the running request.
 void TFtpClient::judgeReply(const FtpReply &reply)
 {
-    if (!m_request.active || (m_state != State::AwaitingReply && m_state != State::Transferring))
+    if (!m_request.active || (m_state != State::AwaitingReply && m_state != State::Transferring &&
+                              m_state != State::Recovering))
         return; // nothing asked for it
+    if (m_state == State::Recovering) {
+        readRecoveryReply(reply);
+        return;
+    }
     if (m_state == State::Transferring) {
         handleTransferReply(reply);
         return;
@@ -312,6 +322,11 @@ void TFtpClient::judgeReply(const FtpReply &reply)
     else if (step == Step::Features || step == Step::Option || step == Step::Probe ||
              step == Step::Rest)
         accepted = true;
+    if (!accepted && step == Step::Active) {
+        // Nothing is left open on the server: the transfer goes passive at once.
+        leaveActive(lineText(reply.text()));
+        return;
+    }
     if (!accepted) {
         fail(reply.code, lineText(reply.text()));
         return;
@@ -446,6 +461,12 @@ void TFtpClient::handleTransferReply(const FtpReply &reply)
     if (m_request.commands.at(m_request.next - 1).accepted.contains(reply.code)) {
         m_request.finalReplySeen = true;
         maybeFinishTransfer();
+        return;
+    }
+    // The server could not connect to us, and has said so.
+    if (reply.code == 425 && transferIsActive() && m_data && !m_data->isConnected() &&
+        m_request.transferError == 0) {
+        leaveActive(lineText(reply.text()));
         return;
     }
     if (m_data)
@@ -601,7 +622,7 @@ void TFtpClient::maybeFinishTransfer()
 // rename the local file and the queue turns to the next item.
 void TFtpClient::sendAhead()
 {
-    if (!m_passive || m_ahead != Ahead::None || !isControlOpen())
+    if (!usePassive() || m_ahead != Ahead::None || !isControlOpen())
         return;
     m_aheadLine = useEpsv() ? QByteArrayLiteral("EPSV") : QByteArrayLiteral("PASV");
     m_ahead = Ahead::Sent;
@@ -678,6 +699,7 @@ void TFtpClient::finish(int error, QString message)
     Outcome *outcome = m_request.outcome;
     m_request = Request();
     m_timeoutTimer.stop();
+    m_activeWait.stop();
     if (m_data) {
         // A plain connection that ended well is closed when it is deleted,
         // after the next request's first command has gone out.
@@ -728,6 +750,8 @@ void TFtpClient::closeControlQuietly()
     m_type = 0;
     m_epsvRefused = false;
     m_eprtRefused = false;
+    m_activeFailed = false;
+    m_activeWait.stop();
     if (m_data)
         m_data->abort();
     if (m_control->state() != QAbstractSocket::UnconnectedState)
@@ -807,6 +831,7 @@ void TFtpClient::onControlError()
 
 void TFtpClient::onDataConnected()
 {
+    m_activeWait.stop();
     maybeStartUpload();
 }
 

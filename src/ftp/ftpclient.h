@@ -58,6 +58,12 @@ enum class FtpRequest : int {
 // names. Active ones send EPRT (PORT over IPv4 where EPRT is not listed or
 // was refused), and the listener accepts only that peer.
 //
+// Many networks cannot take active data connections. When the server
+// refuses PORT and EPRT, answers the transfer with 425 without having
+// connected, or its connection has not arrived within a few seconds (the
+// transfer is then stopped with ABOR), the transfer goes again in passive
+// mode, and the rest of the session stays passive; one "!" line says so.
+//
 // A request that cannot start (a command argument holding CR or LF, no
 // control connection, a local file that cannot be opened) fails without
 // sending anything: the call returns false, ErrorMessage tells why, and the
@@ -110,6 +116,8 @@ public:
     // kind waits for that reply first, so two commands are never out at once.
     void setTransferFollows(bool follows);
     bool passive() const;
+    // Active mode failed in this session: its transfers go passive.
+    bool activeFailed() const { return m_activeFailed; }
     void setListOnly(bool listOnly); // LIST even where MLSD is offered
     bool listOnly() const;
 
@@ -186,6 +194,7 @@ private:
         Ready,         // connected, no command outstanding
         AwaitingReply, // a command (or the greeting) is out; its reply decides
         Transferring,  // transfer command out: waiting for data end and final reply
+        Recovering,    // an active transfer given up: its replies and ABOR's are read
     };
     enum class Step {
         Greeting,
@@ -250,9 +259,11 @@ private:
         QDateTime probedTime;
         qint64 announcedSize = -1;
         qint64 resumeFrom = 0;
-        bool partUnusable = false;    // longer than the file, or not to be resumed
-        bool followed = false;        // setTransferFollows: send the next passive command ahead
-        bool waitingForAhead = false; // its next command waits for that command's reply
+        bool partUnusable = false; // longer than the file, or not to be resumed
+        bool followed = false;     // setTransferFollows: send the next passive command ahead
+        QByteArray *listingInto = nullptr; // ListDir(QByteArray &): kept for a passive retry
+        int recoveryReplies = 0;           // final replies still due while Recovering
+        bool waitingForAhead = false;      // its next command waits for that command's reply
     };
     // The passive command sent ahead for the transfer that follows.
     enum class Ahead {
@@ -306,6 +317,15 @@ private:
     QByteArray openActive();
     QByteArray portLine() const;
     void maybeStartUpload();
+    // Active to passive (ftpclientfallback.cpp)
+    bool usePassive() const { return m_passive || m_activeFailed; }
+    int dataStepIndex() const;
+    bool transferIsActive() const;
+    void startActiveWait();
+    void onActiveWaitExpired();
+    void leaveActive(const QString &reason);
+    void readRecoveryReply(const FtpReply &reply);
+    void retryPassive();
     void maybeFinishTransfer();
     void showTransferSummary();
     void finish(int error, QString message = QString()); // by value: callers pass request fields
@@ -355,6 +375,8 @@ private:
     // Refused once in this session: the classic command is used from then on.
     bool m_epsvRefused = false;
     bool m_eprtRefused = false;
+    bool m_activeFailed = false; // active data connections did not work: passive from now on
+    QTimer m_activeWait;         // how long an active data connection may take to arrive
     QueryValue m_query;
     QHash<QString, ResumeRecord> m_resume; // by local file
 

@@ -65,9 +65,9 @@ TFtpClient::Command TFtpClient::command(Step step, const QByteArray &line, QList
 
 QList<TFtpClient::Command> TFtpClient::transferCommands(const QByteArray &line) const
 {
-    const Command data = !m_passive  ? command(Step::Active, QByteArray(), {200, 227})
-                         : useEpsv() ? command(Step::Passive, "EPSV", {229})
-                                     : command(Step::Passive, "PASV", {227});
+    const Command data = !usePassive() ? command(Step::Active, QByteArray(), {200, 227})
+                         : useEpsv()   ? command(Step::Passive, "EPSV", {229})
+                                       : command(Step::Passive, "PASV", {227});
     return {data, command(Step::Transfer, line, TransferDone)};
 }
 

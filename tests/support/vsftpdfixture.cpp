@@ -268,7 +268,7 @@ bool VsftpdFixture::writeConfig()
         QStringLiteral("local_umask=022"),
         QStringLiteral("pasv_enable=YES"),
         QStringLiteral("pasv_address=127.0.0.1"),
-        QStringLiteral("port_enable=YES"),
+        QStringLiteral("port_enable=") + yesNo(m_portEnable),
         QStringLiteral("connect_from_port_20=NO"),
         QStringLiteral("dirmessage_enable=NO"),
         QStringLiteral("delay_failed_login=0"),

@@ -54,6 +54,8 @@ public:
     void setForceTls(bool force) { m_forceTls = force; }
     void setRequireSslReuse(bool require) { m_requireSslReuse = require; }
     void setWriteEnable(bool enable) { m_writeEnable = enable; }
+    // port_enable: NO refuses PORT and EPRT, as a server behind a strict firewall does.
+    void setPortEnable(bool enable) { m_portEnable = enable; }
     // A raw configuration line ("pasv_enable=NO"), appended after ours.
     void addConfigLine(const QString &line) { m_extraLines << line; }
 
@@ -97,6 +99,7 @@ private:
     bool m_forceTls = false;
     bool m_requireSslReuse = true;
     bool m_writeEnable = true;
+    bool m_portEnable = true;
     QStringList m_extraLines;
     QString m_user;
     QString m_password;

@@ -1,0 +1,4 @@
+# active data connections that do not work, against vsftpd and a scripted server
+hb_add_test(tst_ftpclient_activefallback
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ftpclient_activefallback.cpp ${CMAKE_CURRENT_LIST_DIR}/tst_ftpclient_recorder.h
+    LIBS harbelune_core)
