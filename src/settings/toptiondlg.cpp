@@ -130,11 +130,11 @@ TOptionDlg::TOptionDlg(QWidget *parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    QWidget *order[] = {PageControl, TrayBox,   BatchDownload, SiteManagerAutostart,
-                        ImageBox,    ImageExt,  ExclMemo,      TextMemo,
-                        Port,        Idle,      TimeOut,       UseProxyBox,
-                        Proxy,       ProxyPort, PassiveMode,   DeleteFTPHistory,
-                        SyntaxBox,   HTML,      PHP,           OKBtn,
+    QWidget *order[] = {PageControl, TrayBox,  BatchDownload, SiteManagerAutostart,
+                        ImageBox,    ImageExt, ExclMemo,      TextMemo,
+                        Port,        Idle,     TimeOut,       PassiveMode,
+                        UseProxyBox, Proxy,    ProxyPort,     DeleteFTPHistory,
+                        SyntaxBox,   HTML,     PHP,           OKBtn,
                         CancelBtn};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -224,6 +224,13 @@ QWidget *TOptionDlg::createFtpPage()
     grid->addWidget(fieldLabel(tr("Time out:"), TimeOut), 2, 0);
     grid->addWidget(TimeOut, 2, 1);
     grid->addWidget(new QLabel(tr("seconds")), 2, 2);
+    // The data connection's direction has nothing to do with the proxy: it
+    // stays here, enabled, for everyone.
+    PassiveMode = checkBox(QStringLiteral("PassiveMode"), tr("passive mode"),
+                           tr("Open the data connections from here, which works through most "
+                              "firewalls and routers. Unticked, the server opens them, and a "
+                              "session where that fails switches to passive mode by itself."));
+    grid->addWidget(PassiveMode, 3, 0, 1, 3);
     grid->setColumnStretch(3, 1);
 
     UseProxyBox = named(new QCheckBox, QStringLiteral("UseProxyBox"), tr("Proxy Options"));
@@ -231,13 +238,11 @@ QWidget *TOptionDlg::createFtpPage()
     ProxyGroupBox->setObjectName(QStringLiteral("ProxyGroupBox"));
     Proxy = lineEdit(QStringLiteral("Proxy"), tr("Proxy"), QString());
     ProxyPort = lineEdit(QStringLiteral("ProxyPort"), tr("Proxy Port"), QString());
-    PassiveMode = checkBox(QStringLiteral("PassiveMode"), tr("passive mode"));
     auto *proxyGrid = new QGridLayout(ProxyGroupBox);
     proxyGrid->addWidget(fieldLabel(tr("Proxy: "), Proxy), 0, 0);
     proxyGrid->addWidget(Proxy, 0, 1);
     proxyGrid->addWidget(fieldLabel(tr("Proxy Port: "), ProxyPort), 1, 0);
     proxyGrid->addWidget(ProxyPort, 1, 1);
-    proxyGrid->addWidget(PassiveMode, 2, 0, 1, 2);
     connect(UseProxyBox, &QCheckBox::toggled, this, &TOptionDlg::UseProxyBoxClick);
     connect(ProxyGroupBox, &CheckGroupBox::frameClicked, this, &TOptionDlg::ProxyGroupBoxClick);
     UseProxyBoxClick();
@@ -285,7 +290,6 @@ void TOptionDlg::UseProxyBoxClick()
     const bool on = UseProxyBox->isChecked();
     Proxy->setEnabled(on);
     ProxyPort->setEnabled(on);
-    PassiveMode->setEnabled(on);
 }
 
 void TOptionDlg::ProxyGroupBoxClick()

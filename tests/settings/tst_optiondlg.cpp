@@ -71,6 +71,7 @@ private slots:
     void deleteHistoryThenCancel();
     void deleteHistoryAnsweredCancel();
     void frameClicksToggle();
+    void passiveModeWithoutProxy();
     void highlighterExtensionsLowerCase();
     void savesIdleInEffectAfterTypo();
 
@@ -106,7 +107,8 @@ void TestOptionDlg::controlsAsCreated()
     QVERIFY(!dlg.UseProxyBox->isChecked());
     QVERIFY(!dlg.Proxy->isEnabled());
     QVERIFY(!dlg.ProxyPort->isEnabled());
-    QVERIFY(!dlg.PassiveMode->isEnabled());
+    QVERIFY(dlg.PassiveMode->isEnabled());
+    QVERIFY(!dlg.PassiveMode->isChecked());
     QVERIFY(dlg.SyntaxBox->isChecked());
     QCOMPARE(dlg.HTML->text(), QStringLiteral("html, htm, xml, xsl"));
     QCOMPARE(dlg.PHP->text(), QStringLiteral("php, php3, php4"));
@@ -469,6 +471,27 @@ void TestOptionDlg::frameClicksToggle()
     QVERIFY(!dlg.ImageExt->isEnabled());
     dlg.ImageBox->click();
     QVERIFY(dlg.ImageExt->isEnabled());
+}
+
+// The passive box is no proxy option: it can be ticked with the proxy box
+// in either state, and OK keeps it.
+void TestOptionDlg::passiveModeWithoutProxy()
+{
+    TOptionDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.PageControl->setCurrentWidget(dlg.tabFTP);
+    QVERIFY(!dlg.ProxyGroupBox->isAncestorOf(dlg.PassiveMode));
+    QVERIFY(!dlg.UseProxyBox->isChecked());
+    QVERIFY(dlg.PassiveMode->isEnabled());
+    QTest::mouseClick(dlg.PassiveMode, Qt::LeftButton, {},
+                      QPoint(8, dlg.PassiveMode->height() / 2));
+    QVERIFY(dlg.PassiveMode->isChecked());
+    dlg.UseProxyBox->setChecked(true);
+    dlg.UseProxyBox->setChecked(false);
+    QVERIFY(dlg.PassiveMode->isEnabled());
+    QVERIFY(dlg.PassiveMode->isChecked());
+    QCOMPARE(dlg.PassiveMode->accessibleName(), QStringLiteral("passive mode"));
 }
 
 void TestOptionDlg::highlighterExtensionsLowerCase()
