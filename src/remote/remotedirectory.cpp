@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -268,8 +269,18 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
     const bool listed = m_ftp->ListDir();
     if (!listed) {
         // The file may still hold an earlier directory: showing it as this
-        // one would invite commands on names that are not here.
-        m_hooks.logStatus(tr("The directory listing could not be read."));
+        // one would invite commands on names that are not here. An empty
+        // list must not pass for an empty folder, so the reason is shown
+        // where it is seen.
+        const QString reason = m_ftp->ErrorMessage().trimmed();
+        const QString text = reason.isEmpty()
+                                 ? tr("The directory listing could not be read.")
+                                 : tr("The directory listing could not be read: %1").arg(reason);
+        m_hooks.logError(text);
+        m_hooks.setStatusText(text);
+        m_listingFailureShown = true;
+    } else if (std::exchange(m_listingFailureShown, false)) {
+        m_hooks.setStatusText(QString());
     }
     ListingParser::Options options;
     options.binaryExtensions = m_settings->BinaryExtensions;

@@ -165,5 +165,6 @@ private:
     RemoteListModel *m_model;
     QString m_tempDir;
     bool m_historyChangeQueued = false;
-    quint64 m_refreshGeneration = 0; // a newer refresh fills the list instead of an older one
+    quint64 m_refreshGeneration = 0;    // a newer refresh fills the list instead of an older one
+    bool m_listingFailureShown = false; // the status bar names a failed listing
 };

@@ -1,11 +1,12 @@
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/tpropdlg.h"
 #include "remotetestbench.h"
 #include "scriptedftpserver.h"
 #include "testenvironment.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
+#include "vsftpdfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void listingFileInGivenFolder();
     void historyEnterChangesOnce();
     void largeFolderAwayFromTheWindow();
+    void failedListingNamesItsReason();
 
 private:
     std::unique_ptr<RemoteTestBench> b;
@@ -437,6 +439,39 @@ void TestRemoteDirectory::largeFolderAwayFromTheWindow()
     QVERIFY(b->remote->model()->sortDescending());
     QCOMPARE(b->remote->model()->entries().at(1).RawSize.toLongLong(), qint64(Files - 1));
     QCOMPARE(b->remote->SelectedRemoteName(), QStringLiteral("f00002.txt"));
+}
+
+// A server that allows no data connection at all: the listing fails, and
+// the log (in red) and the status bar say why; the list shows no stale names.
+void TestRemoteDirectory::failedListingNamesItsReason()
+{
+    QString why;
+    if (!VsftpdFixture::available(&why))
+        QSKIP(qPrintable(why));
+    VsftpdFixture server;
+    server.setPortEnable(false);
+    server.addConfigLine(QStringLiteral("pasv_enable=NO"));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY(server.writeFile(QStringLiteral("index.html"), "<p>x</p>"));
+    b->ftp.setEncryption(FtpEncryption::None);
+    b->login(server.host(), server.port(), server.user(), server.password());
+    QVERIFY(b->state.Connected);
+    QVERIFY(b->ftp.isControlOpen());
+    QStringList statusTexts;
+    RemoteDirectoryHooks hooks;
+    hooks.setStatusText = [&statusTexts](const QString &text) { statusTexts << text; };
+    b->makeRemote(hooks);
+
+    b->remote->ReadRemoteDirectory(-1);
+    QCOMPARE(b->errorLines.size(), 1);
+    QVERIFY2(b->errorLines.first().startsWith(
+                 QStringLiteral("The directory listing could not be read: 550 ")),
+             qPrintable(b->errorLines.first()));
+    QCOMPARE(statusTexts, QStringList{b->errorLines.first()});
+    for (const QString &line : std::as_const(b->statusLines))
+        QVERIFY2(!line.contains(QStringLiteral("listing")), qPrintable(line));
+    QCOMPARE(b->rowNames(), QStringList{QStringLiteral("..")});
+    QCOMPARE(b->busyDepth, 0);
 }
 
 HB_TEST_MAIN(TestRemoteDirectory, QApplication)
