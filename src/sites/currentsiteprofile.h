@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/ftpencryption.h"
+#include "sites/siteconnection.h"
 
 #include <QString>
 
@@ -20,6 +21,9 @@ public:
     virtual FtpEncryption siteEncryption() const = 0;
     virtual bool siteListOnly() const = 0;
     virtual bool siteTempUpload() const = 0;
+    // 0: the options' port.
+    virtual quint16 sitePort() const { return 0; }
+    virtual SiteDataConnection siteDataConnection() const { return SiteDataConnection::Default; }
 
     // Profiles in list order; showSiteAt selects the line and shows its
     // profile in the fields, so that the getters above return it.

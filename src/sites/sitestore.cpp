@@ -25,6 +25,24 @@ FtpEncryption readEncryption(const QSettings &settings)
     return FtpEncryption(value);
 }
 
+// Profiles without these values, or with values that mean nothing, connect
+// as the options say.
+quint16 readPort(const QSettings &settings)
+{
+    bool ok = false;
+    const int value = settings.value(QStringLiteral("Port")).toInt(&ok);
+    return ok && value > 0 && value <= 65535 ? quint16(value) : 0;
+}
+
+SiteDataConnection readDataConnection(const QSettings &settings)
+{
+    bool ok = false;
+    const int value = settings.value(QStringLiteral("DataConnection")).toInt(&ok);
+    if (!ok || value < int(SiteDataConnection::Default) || value > int(SiteDataConnection::Active))
+        return SiteDataConnection::Default;
+    return SiteDataConnection(value);
+}
+
 bool isHexText(const QString &text)
 {
     if (text.size() % 2 != 0)
@@ -131,6 +149,8 @@ QList<TSite> LoadSites()
         // Profiles older than the option keep the safe default.
         site.TempUpload = !settings->contains(QStringLiteral("TempUpload")) ||
                           readFlag(*settings, QStringLiteral("TempUpload"));
+        site.Port = readPort(*settings);
+        site.DataConnection = readDataConnection(*settings);
         settings->endGroup();
         sites.append(site);
     }
@@ -160,6 +180,8 @@ bool StoreSite(const TSite &site)
     settings->setValue(QStringLiteral("UseListOnly"), site.ListOnly ? 1 : 0);
     settings->setValue(QStringLiteral("TempUpload"), site.TempUpload ? 1 : 0);
     settings->setValue(QStringLiteral("PasswordInKeyring"), inKeyring ? 1 : 0);
+    settings->setValue(QStringLiteral("Port"), int(site.Port));
+    settings->setValue(QStringLiteral("DataConnection"), int(site.DataConnection));
     settings->endGroup();
     settings->sync();
     return settings->status() == QSettings::NoError;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/ftpencryption.h"
+#include "sites/siteconnection.h"
 
 #include <QString>
 
@@ -20,6 +21,8 @@ struct TSite
     FtpEncryption Encryption = DefaultFtpEncryption;
     bool ListOnly = false;  // LIST even where the server offers MLSD
     bool TempUpload = true; // saves go to a temporary name, then are renamed over the file
+    quint16 Port = 0;       // 0: the options' port
+    SiteDataConnection DataConnection = SiteDataConnection::Default;
     // The system keyring holds the password; the settings file keeps none.
     bool PasswordInKeyring = false;
     bool PasswordFetched = false; // asked the keyring for it this run (memory only)

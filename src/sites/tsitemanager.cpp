@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +134,17 @@ void TSiteManager::createControls()
                           QStringLiteral("None (insecure)")});
     Encryption->setCurrentIndex(int(DefaultFtpEncryption));
 
+    Port = lineEdit(QStringLiteral("Port"), tr("Port"));
+    Port->setValidator(new QIntValidator(1, 65535, Port));
+    Port->setPlaceholderText(tr("default"));
+    Port->setToolTip(tr("Leave empty for the port of the options."));
+    DataConnection = new QComboBox(this);
+    DataConnection->setObjectName(QStringLiteral("DataConnection"));
+    DataConnection->setAccessibleName(tr("Data connection"));
+    // Item order follows the stored values of SiteDataConnection.
+    DataConnection->addItems({tr("default"), tr("passive"), tr("active")});
+    DataConnection->setToolTip(tr("default: as the options' \"passive mode\" box says."));
+
     LocalDir = new TDirectoryEdit(this);
     LocalDir->setObjectName(QStringLiteral("LocalDir"));
     LocalDir->setAccessibleName(tr("Local dir"));
@@ -153,7 +165,9 @@ void TSiteManager::createControls()
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Name:"), Name);
     form->addRow(QStringLiteral("Host:"), Host);
+    form->addRow(tr("Port:"), Port);
     form->addRow(QStringLiteral("Encryption:"), Encryption);
+    form->addRow(tr("Data connection:"), DataConnection);
     form->addRow(QStringLiteral("User:"), User);
     form->addRow(QStringLiteral("Password:"), Password);
     form->addRow(QString(), savePW);
@@ -183,7 +197,10 @@ void TSiteManager::createControls()
 
     setTabOrder(SiteListBox, Name);
     setTabOrder(Name, Host);
-    setTabOrder(Host, User);
+    setTabOrder(Host, Port);
+    setTabOrder(Port, Encryption);
+    setTabOrder(Encryption, DataConnection);
+    setTabOrder(DataConnection, User);
     setTabOrder(User, Password);
     setTabOrder(Password, savePW);
     setTabOrder(savePW, Anonymous);
@@ -281,6 +298,8 @@ void TSiteManager::SiteListBoxDblClick()
     Encryption->setCurrentIndex(int(site->Encryption));
     UseListOnly->setChecked(site->ListOnly);
     TempUpload->setChecked(site->TempUpload);
+    Port->setText(site->Port ? QString::number(site->Port) : QString());
+    DataConnection->setCurrentIndex(int(site->DataConnection));
     ConnectBtn->setEnabled(true);
 }
 
@@ -310,6 +329,8 @@ void TSiteManager::NewBtnClick()
     Encryption->setCurrentIndex(int(DefaultFtpEncryption));
     UseListOnly->setChecked(false);
     TempUpload->setChecked(true);
+    Port->clear();
+    DataConnection->setCurrentIndex(int(SiteDataConnection::Default));
     {
         const QSignalBlocker blocker(SiteListBox);
         SiteListBox->clearSelection();
@@ -333,6 +354,12 @@ void TSiteManager::SaveBtnClick()
         plainMessage(this, QStringLiteral("Please enter a user name"));
         return;
     }
+    bool portOk = true;
+    const uint port = Port->text().trimmed().isEmpty() ? 0 : Port->text().trimmed().toUInt(&portOk);
+    if (!portOk || port > 65535 || (port == 0 && !Port->text().trimmed().isEmpty())) {
+        plainMessage(this, tr("Please enter a port from 1 to 65535, or leave the port empty !"));
+        return;
+    }
 
     // Without a selected line there is no stored profile to update.
     TSiteListItem *item = IsNewSite ? nullptr : selectedItem();
@@ -350,6 +377,8 @@ void TSiteManager::SaveBtnClick()
     site.Encryption = FtpEncryption(Encryption->currentIndex());
     site.ListOnly = UseListOnly->isChecked();
     site.TempUpload = TempUpload->isChecked();
+    site.Port = quint16(port);
+    site.DataConnection = SiteDataConnection(DataConnection->currentIndex());
 
     StoreSite(site);
 
@@ -456,6 +485,18 @@ bool TSiteManager::siteListOnly() const
 bool TSiteManager::siteTempUpload() const
 {
     return TempUpload->isChecked();
+}
+
+quint16 TSiteManager::sitePort() const
+{
+    const uint port = Port->text().trimmed().toUInt();
+    return port <= 65535 ? quint16(port) : 0;
+}
+
+SiteDataConnection TSiteManager::siteDataConnection() const
+{
+    const int index = DataConnection->currentIndex();
+    return index < 0 ? SiteDataConnection::Default : SiteDataConnection(index);
 }
 
 int TSiteManager::siteCount() const

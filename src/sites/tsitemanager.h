@@ -54,6 +54,8 @@ public:
     TDirectoryEdit *LocalDir;
     QCheckBox *LocalBackup;
     QComboBox *Encryption;
+    QLineEdit *Port;           // empty: the options' port
+    QComboBox *DataConnection; // items in the order of SiteDataConnection
     QCheckBox *UseListOnly;
     QCheckBox *TempUpload;
     QPushButton *ConnectBtn;
@@ -93,6 +95,8 @@ public:
     FtpEncryption siteEncryption() const override;
     bool siteListOnly() const override;
     bool siteTempUpload() const override;
+    quint16 sitePort() const override;
+    SiteDataConnection siteDataConnection() const override;
     int siteCount() const override;
     QString siteHostAt(int row) const override;
     void showSiteAt(int row) override;

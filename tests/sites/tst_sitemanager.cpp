@@ -1,12 +1,15 @@
-#include "ui/messagebox.h"
 #include "settings/settingsfile.h"
 #include "sites/tdirectoryedit.h"
 #include "sites/tsitemanager.h"
 #include "testenvironment.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,6 +40,9 @@ private slots:
     void escapeCloses();
     void currentProfileInterface();
     void tabOrder();
+    void portAndDataConnection();
+    void portValidation_data();
+    void portValidation();
 };
 
 namespace {
@@ -126,6 +132,8 @@ void TestSiteManager::profileRoundTrip()
         dlg.RemoteDir->setText(QStringLiteral("/www/$"));
         dlg.LocalDir->setText(QStringLiteral("/tmp/home/"));
         dlg.LocalBackup->setChecked(true);
+        dlg.Port->setText(QStringLiteral("2121"));
+        dlg.DataConnection->setCurrentIndex(int(SiteDataConnection::Active));
         dlg.SaveBtnClick();
         QVERIFY(!dlg.IsNewSite);
         QVERIFY(dlg.ConnectBtn->isEnabled());
@@ -148,6 +156,8 @@ void TestSiteManager::profileRoundTrip()
     QCOMPARE(dlg.LocalDir->text(), QStringLiteral("/tmp/home/"));
     QVERIFY(dlg.savePW->isChecked());
     QVERIFY(dlg.LocalBackup->isChecked());
+    QCOMPARE(dlg.Port->text(), QStringLiteral("2121"));
+    QCOMPARE(dlg.DataConnection->currentText(), QStringLiteral("active"));
     QVERIFY(dlg.ConnectBtn->isEnabled());
     QVERIFY(dlg.DeleteBtn->isEnabled());
 }
@@ -442,20 +452,100 @@ void TestSiteManager::tabOrder()
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     dlg.SiteListBox->setFocus();
     QStringList order;
-    for (int n = 0; n < 10; ++n) {
+    for (int n = 0; n < 13; ++n) {
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
         order << focus->objectName();
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    const QStringList expected{"SiteListBox",   "Name",        "Host",      "User",
-                               "Password",      "savePW",      "Anonymous", "RemoteDir",
-                               "DirectoryText", "BrowseButton"};
+    const QStringList expected{"SiteListBox", "Name",           "Host",      "Port",
+                               "Encryption",  "DataConnection", "User",      "Password",
+                               "savePW",      "Anonymous",      "RemoteDir", "DirectoryText",
+                               "BrowseButton"};
     QCOMPARE(order, expected);
     for (QWidget *widget : dlg.findChildren<QWidget *>()) {
         if (widget->focusPolicy() & Qt::TabFocus)
             QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
     }
+}
+
+// The two connection fields: labelled, empty and "default" for a new
+// profile and for one stored before they existed, and what the rest of the
+// program reads of them.
+void TestSiteManager::portAndDataConnection()
+{
+    {
+        const auto old = OpenSettingsFile();
+        old->setValue(QStringLiteral("Sites/Old/Name"), QStringLiteral("Old"));
+        old->setValue(QStringLiteral("Sites/Old/Host"), QStringLiteral("ftp.old.example"));
+        old->setValue(QStringLiteral("Sites/Old/User"), QStringLiteral("me"));
+    }
+    TSiteManager dlg;
+    dlg.show();
+    QCOMPARE(dlg.DataConnection->count(), 3);
+    QCOMPARE(dlg.DataConnection->itemText(0), QStringLiteral("default"));
+    QCOMPARE(dlg.DataConnection->itemText(1), QStringLiteral("passive"));
+    QCOMPARE(dlg.DataConnection->itemText(2), QStringLiteral("active"));
+    auto *form = dlg.findChild<QFormLayout *>();
+    QVERIFY(form);
+    auto labelOf = [form](QWidget *field) {
+        auto *label = qobject_cast<QLabel *>(form->labelForField(field));
+        return label ? label->text() : QString();
+    };
+    QCOMPARE(labelOf(dlg.Port), QStringLiteral("Port:"));
+    QCOMPARE(labelOf(dlg.DataConnection), QStringLiteral("Data connection:"));
+    QCOMPARE(dlg.Port->accessibleName(), QStringLiteral("Port"));
+    QCOMPARE(dlg.DataConnection->accessibleName(), QStringLiteral("Data connection"));
+
+    clickRow(dlg, rowOf(dlg, QStringLiteral("Old")));
+    QCOMPARE(dlg.Port->text(), QString());
+    QCOMPARE(dlg.sitePort(), quint16(0));
+    QCOMPARE(dlg.siteDataConnection(), SiteDataConnection::Default);
+
+    dlg.Port->setText(QStringLiteral("990"));
+    dlg.DataConnection->setCurrentIndex(1);
+    QCOMPARE(dlg.sitePort(), quint16(990));
+    QCOMPARE(dlg.siteDataConnection(), SiteDataConnection::Passive);
+    dlg.SaveBtnClick();
+    const auto settings = OpenSettingsFile();
+    QCOMPARE(settings->value(QStringLiteral("Sites/Old/Port")).toString(), QStringLiteral("990"));
+    QCOMPARE(settings->value(QStringLiteral("Sites/Old/DataConnection")).toString(),
+             QStringLiteral("1"));
+
+    dlg.NewBtnClick();
+    QCOMPARE(dlg.Port->text(), QString());
+    QCOMPARE(dlg.siteDataConnection(), SiteDataConnection::Default);
+}
+
+void TestSiteManager::portValidation_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("21") << QStringLiteral("21") << true;
+    QTest::newRow("65535") << QStringLiteral("65535") << true;
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("65536") << QStringLiteral("65536") << false;
+    QTest::newRow("word") << QStringLiteral("ftp") << false;
+}
+
+void TestSiteManager::portValidation()
+{
+    QFETCH(QString, port);
+    QFETCH(bool, saved);
+    TSiteManager dlg;
+    fill(dlg, QStringLiteral("Web"), QStringLiteral("ftp.example.org"), QStringLiteral("me"),
+         QString());
+    dlg.Port->setText(port);
+    const int before = MessageBox::shownCount();
+    if (!saved)
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+    dlg.SaveBtnClick();
+    QCOMPARE(MessageBox::shownCount(), before + (saved ? 0 : 1));
+    QCOMPARE(dlg.SiteListBox->count(), saved ? 1 : 0);
+    if (!saved)
+        QCOMPARE(MessageBox::lastText(),
+                 QStringLiteral("Please enter a port from 1 to 65535, or leave the port empty !"));
 }
 
 HB_TEST_MAIN(TestSiteManager, QApplication)

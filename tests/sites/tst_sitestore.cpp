@@ -23,6 +23,8 @@ private slots:
     void oldAccount();
     void passwordKeySetting();
     void keyringMarkKeepsNoPassword();
+    void portAndDataConnection_data();
+    void portAndDataConnection();
 };
 
 namespace {
@@ -41,6 +43,8 @@ TSite sampleSite(const QString &name)
     site.Encryption = FtpEncryption::Implicit;
     site.ListOnly = true;
     site.TempUpload = false;
+    site.Port = 2121;
+    site.DataConnection = SiteDataConnection::Passive;
     return site;
 }
 
@@ -105,6 +109,8 @@ void TestSiteStore::roundTrip()
     QCOMPARE(back.Encryption, FtpEncryption::Implicit);
     QCOMPARE(back.ListOnly, true);
     QCOMPARE(back.TempUpload, false);
+    QCOMPARE(back.Port, quint16(2121));
+    QCOMPARE(back.DataConnection, SiteDataConnection::Passive);
 
     // The file never holds the password in the clear.
     QFile file(SettingsFilePath());
@@ -243,6 +249,57 @@ void TestSiteStore::keyringMarkKeepsNoPassword()
     site.SavePw = false;
     QVERIFY(SiteStore::StoreSite(site));
     QVERIFY(!SiteStore::LoadSites().first().PasswordInKeyring);
+}
+
+// What the file holds for "Port" and "DataConnection", and what a profile
+// reads from it: a value that is missing or means nothing connects as the
+// options say, as profiles did before these fields.
+void TestSiteStore::portAndDataConnection_data()
+{
+    QTest::addColumn<QVariant>("port");
+    QTest::addColumn<QVariant>("dataConnection");
+    QTest::addColumn<int>("expectedPort");
+    QTest::addColumn<SiteDataConnection>("expectedConnection");
+    QTest::newRow("old profile") << QVariant() << QVariant() << 0 << SiteDataConnection::Default;
+    QTest::newRow("port and passive")
+        << QVariant(2121) << QVariant(1) << 2121 << SiteDataConnection::Passive;
+    QTest::newRow("active") << QVariant(21) << QVariant(2) << 21 << SiteDataConnection::Active;
+    QTest::newRow("default written")
+        << QVariant(0) << QVariant(0) << 0 << SiteDataConnection::Default;
+    QTest::newRow("port out of range")
+        << QVariant(70000) << QVariant(3) << 0 << SiteDataConnection::Default;
+    QTest::newRow("words") << QVariant(QStringLiteral("ftp")) << QVariant(QStringLiteral("active"))
+                           << 0 << SiteDataConnection::Default;
+    QTest::newRow("negative") << QVariant(-21) << QVariant(-1) << 0 << SiteDataConnection::Default;
+}
+
+void TestSiteStore::portAndDataConnection()
+{
+    QFETCH(QVariant, port);
+    QFETCH(QVariant, dataConnection);
+    QFETCH(int, expectedPort);
+    QFETCH(SiteDataConnection, expectedConnection);
+    {
+        const auto settings = OpenSettingsFile();
+        settings->setValue(QStringLiteral("Sites/Web/Name"), QStringLiteral("Web"));
+        settings->setValue(QStringLiteral("Sites/Web/Host"), QStringLiteral("ftp.example.org"));
+        if (port.isValid())
+            settings->setValue(QStringLiteral("Sites/Web/Port"), port);
+        if (dataConnection.isValid())
+            settings->setValue(QStringLiteral("Sites/Web/DataConnection"), dataConnection);
+    }
+    QList<TSite> sites = SiteStore::LoadSites();
+    QCOMPARE(sites.size(), 1);
+    QCOMPARE(sites.first().Port, quint16(expectedPort));
+    QCOMPARE(sites.first().DataConnection, expectedConnection);
+
+    // Written back, the values read as integers again.
+    QVERIFY(SiteStore::StoreSite(sites.first()));
+    const auto settings = OpenSettingsFile();
+    QCOMPARE(settings->value(QStringLiteral("Sites/Web/Port")).toString(),
+             QString::number(expectedPort));
+    QCOMPARE(settings->value(QStringLiteral("Sites/Web/DataConnection")).toString(),
+             QString::number(int(expectedConnection)));
 }
 
 HB_TEST_MAIN(TestSiteStore, QCoreApplication)
