@@ -10,6 +10,7 @@
 #include "ftp/sessionstate.h"
 #include "settings/runtimesettings.h"
 #include "sites/currentsiteprofile.h"
+#include "sites/siteconnection.h"
 #include "ui/messagebox.h"
 #include "ui/tmydialog.h"
 
@@ -87,11 +88,12 @@ void FtpSession::mConnectClick()
                              : m_hooks.portFor     ? m_hooks.portFor(field.host)
                                                    : 0;
         m_ftp->setHostName(field.host);
-        m_ftp->setPort(QString::number(port ? port : m_settings->FtpPort));
+        m_ftp->setPort(
+            QString::number(port ? port : SitePortFor(m_site, host, m_settings->FtpPort)));
         m_ftp->setUserName(user);
     }
     applyEncryption(host);
-    m_ftp->SetPassive(m_hooks.passiveMode());
+    m_ftp->SetPassive(SitePassiveFor(m_site, host, m_hooks.passiveMode()));
     // The profile's switch counts only when the profile is the one connected
     // to; the toolbar's own host takes the default.
     m_ftp->setListOnly(m_site && m_site->siteHost() == host && m_site->siteListOnly());
@@ -262,7 +264,7 @@ bool FtpSession::Reconnect()
     // The log stays: its last lines say why the session ended.
     LogStatus(tr("Connecting again to: ") + m_ftp->hostName());
     m_ftp->AbortSession(); // nothing runs; closes what the server left open
-    m_ftp->SetPassive(m_hooks.passiveMode());
+    m_ftp->SetPassive(SitePassiveFor(m_site, m_connectHost, m_hooks.passiveMode()));
     m_ftp->setTimeout(m_settings->TimeoutSeconds);
     SetBusy(true);
     m_state->BusyState = Connecting;

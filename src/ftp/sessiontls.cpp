@@ -46,7 +46,8 @@ void FtpSession::applyEncryption(const QString &host)
     m_ftp->setEncryption(encryption);
     m_panel->setEncrypted(false);
     // Implicit TLS has its own well-known port; a port set on purpose stays.
-    const bool portGiven = m_hooks.portFor && m_hooks.portFor(host) != 0;
+    const bool portGiven =
+        (m_hooks.portFor && m_hooks.portFor(host) != 0) || SitePortFor(m_site, host, 0) != 0;
     if (encryption == FtpEncryption::Implicit && !m_settings->UseProxy && !portGiven &&
         m_settings->FtpPort == PlainFtpPort)
         m_ftp->setPort(QString::number(ImplicitFtpsPort));

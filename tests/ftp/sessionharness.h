@@ -26,6 +26,8 @@ public:
         FtpEncryption encryption = DefaultFtpEncryption;
         bool listOnly = false;
         bool tempUpload = true;
+        quint16 port = 0;
+        SiteDataConnection dataConnection = SiteDataConnection::Default;
     };
     QList<Site> sites;
     int current = -1;
@@ -39,6 +41,8 @@ public:
     FtpEncryption siteEncryption() const override { return at().encryption; }
     bool siteListOnly() const override { return at().listOnly; }
     bool siteTempUpload() const override { return at().tempUpload; }
+    quint16 sitePort() const override { return at().port; }
+    SiteDataConnection siteDataConnection() const override { return at().dataConnection; }
     int siteCount() const override { return int(sites.size()); }
     QString siteHostAt(int row) const override { return sites.at(row).host; }
     void showSiteAt(int row) override { current = row; }
