@@ -58,6 +58,10 @@ void CommandState::UpdateStatusBar()
     } else {
         m_window->setWindowTitle(m_title);
     }
+    // An empty list must not pass for an empty folder: the reason stays in
+    // view until a listing is read again.
+    if (m_context.connected() && !m_context.listingFailure().isEmpty())
+        m_status->setPanelText(2, m_context.listingFailure());
     m_status->setUpdatesEnabled(true);
 }
 

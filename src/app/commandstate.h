@@ -19,6 +19,8 @@ struct CommandContext
     std::function<bool()> remoteListFocused = [] { return false; };
     std::function<int()> remoteSelectedCount = [] { return 0; };
     std::function<QString()> remoteSelectionSizeText = [] { return QString(); };
+    // Why the shown directory could not be listed; empty when it was.
+    std::function<QString()> listingFailure = [] { return QString(); };
     // Documents
     std::function<bool()> hasDocument = [] { return false; };
     std::function<bool()> documentIsPicture = [] { return false; };

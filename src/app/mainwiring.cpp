@@ -306,6 +306,7 @@ void TMainForm::wireRoomQueries()
     CommandContext &context = Commands->context();
     context.remoteListFocused = [this] { return Remote->ListView->hasFocus(); };
     context.remoteSelectedCount = [this] { return Remote->selectedCount(); };
+    context.listingFailure = [this] { return Remote->listingFailure(); };
     context.remoteSelectionSizeText = [this] {
         return SizeToText(Remote->selectedRawSizeSum(), true);
     };

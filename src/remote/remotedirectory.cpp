@@ -276,11 +276,11 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
         const QString text = reason.isEmpty()
                                  ? tr("The directory listing could not be read.")
                                  : tr("The directory listing could not be read: %1").arg(reason);
+        m_listingFailure = text;
         m_hooks.logError(text);
         m_hooks.setStatusText(text);
-        m_listingFailureShown = true;
-    } else if (std::exchange(m_listingFailureShown, false)) {
-        m_hooks.setStatusText(QString());
+    } else if (!std::exchange(m_listingFailure, QString()).isEmpty()) {
+        m_hooks.updateCommandState(); // the status bar's message goes with it
     }
     ListingParser::Options options;
     options.binaryExtensions = m_settings->BinaryExtensions;
@@ -404,6 +404,7 @@ void RemoteDirectory::Clear()
 {
     m_model->clear();
     History->clear();
+    m_listingFailure.clear();
 }
 
 void RemoteDirectory::historyRequested()

@@ -99,6 +99,8 @@ public:
     void SyncDirectoryHistory(const QString &dir);
     void ResetDirectoryHistory(const QString &dir);
     void Clear(); // empty list and history (disconnect)
+    // Why the last listing failed, for the status bar; empty when it was read.
+    QString listingFailure() const { return m_listingFailure; }
     // At the window's first activation: the Name column becomes the sort
     // column (until then none is set, which sorts like Name).
     void InitSortColumn();
@@ -165,6 +167,6 @@ private:
     RemoteListModel *m_model;
     QString m_tempDir;
     bool m_historyChangeQueued = false;
-    quint64 m_refreshGeneration = 0;    // a newer refresh fills the list instead of an older one
-    bool m_listingFailureShown = false; // the status bar names a failed listing
+    quint64 m_refreshGeneration = 0; // a newer refresh fills the list instead of an older one
+    QString m_listingFailure;        // why the last listing failed; empty after a good one
 };

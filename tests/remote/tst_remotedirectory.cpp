@@ -472,6 +472,9 @@ void TestRemoteDirectory::failedListingNamesItsReason()
         QVERIFY2(!line.contains(QStringLiteral("listing")), qPrintable(line));
     QCOMPARE(b->rowNames(), QStringList{QStringLiteral("..")});
     QCOMPARE(b->busyDepth, 0);
+    QCOMPARE(b->remote->listingFailure(), b->errorLines.first());
+    b->remote->Clear(); // disconnect
+    QVERIFY(b->remote->listingFailure().isEmpty());
 }
 
 HB_TEST_MAIN(TestRemoteDirectory, QApplication)
