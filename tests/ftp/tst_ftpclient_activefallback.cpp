@@ -127,7 +127,7 @@ void TestFtpClientActiveFallback::vsftpdWithoutPort()
     QVERIFY2(clock.elapsed() < 3000, "a refused PORT is not waited for");
     QVERIFY2(listing.contains("index.php"), listing.constData());
     QVERIFY(client.activeFailed());
-    QVERIFY(client.passive() == false); // the setting itself is left alone
+    QVERIFY(!client.passive()); // the setting itself is left alone
 
     client.setBinary(true);
     client.setHostFileName("index.php");
