@@ -388,14 +388,25 @@ void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString
         return;
     PaintHold hold(this);
 
+    QList<EntryDownload> downloads;
+    for (const RemoteEntry &e : chosen)
+        downloads.append({e, localFolder});
+    if (!downloadEntries(downloads))
+        return;
+    RunTransferQueue();
+}
+
+bool TransferQueue::downloadEntries(const QList<EntryDownload> &downloads)
+{
     const QString start = m_state->CurrentRemoteDir;
     bool positionKnown = true;
     bool walked = false;
-    for (const RemoteEntry &e : chosen) {
+    for (const EntryDownload &d : downloads) {
+        const RemoteEntry &e = d.entry;
         if (e.Kind != RemoteKind::file) {
             QSet<QString> visited;
             walked = true;
-            if (!downloadFolder(e, localFolder, start.toUtf8(), start, true, visited)) {
+            if (!downloadFolder(e, d.localParent, start.toUtf8(), start, true, visited)) {
                 positionKnown = false;
                 break;
             }
@@ -405,7 +416,7 @@ void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString
             m_hooks.logError(tr("Not downloaded, not a local file name: ") + e.Name);
             continue;
         }
-        AddToQueue(AddSlash(start) + e.Name, AddBackslash(localFolder) + e.Name, true, e.RawSize,
+        AddToQueue(AddSlash(start) + e.Name, AddBackslash(d.localParent) + e.Name, true, e.RawSize,
                    e.RawName);
     }
     // The files of the drop itself are fetched by their listed names, from
@@ -416,7 +427,7 @@ void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString
         m_hooks.logError(tr("The server's folder is not known any more; nothing was downloaded."));
         dropAll();
         m_hooks.readListing();
-        return;
+        return false;
     }
-    RunTransferQueue();
+    return true;
 }
