@@ -7,11 +7,27 @@
 #include <QIcon>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <utility>
 
 namespace {
+
+// Size, Progress and Status cut their texts at the end, not at the start as
+// the paths.
+class EndCutDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideRight;
+    }
+};
 
 // Up to this many lines the list shows every change at once.
 constexpr int LargeQueue = 200;
@@ -29,8 +45,11 @@ TTransferQueueView::TTransferQueueView(QWidget *parent)
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // Paths lose their middle, so the file name stays in sight.
-    setTextElideMode(Qt::ElideMiddle);
+    // Paths lose their start, so the file name stays in sight.
+    setTextElideMode(Qt::ElideLeft);
+    auto *endCut = new EndCutDelegate(this);
+    for (int column : {SizeColumn, ProgressColumn, StatusColumn})
+        setItemDelegateForColumn(column, endCut);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     header()->setSectionsClickable(false);
@@ -72,21 +91,24 @@ void TTransferQueueView::fitColumns()
     if (h->count() < 5)
         return;
     const QFontMetrics metrics = fontMetrics();
-    const int margins = m_margins >= 0 ? m_margins : 2 * metrics.averageCharWidth() + 8;
-    auto fit = [&](int column, const QString &sample) {
+    // Size and Progress hold text alone; Status shows an icon beside a reason.
+    const int textMargins =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    const int iconMargins = m_margins >= 0 ? m_margins : textMargins + iconSize().width() + 4;
+    auto fit = [&](int column, const QString &sample, int margins) {
         return qMax(h->sectionSizeHint(column), metrics.horizontalAdvance(sample) + margins);
     };
     const int available = viewport()->width();
-    int size = fit(SizeColumn, QStringLiteral("1023 bytes"));
-    int progress = fit(ProgressColumn, QStringLiteral("100%"));
-    int status =
-        qMin(qMax(fit(StatusColumn, tr("Downloading")), m_widestStatus), qMax(0, available / 3));
+    int size = fit(SizeColumn, QStringLiteral("1023 bytes"), textMargins);
+    int progress = fit(ProgressColumn, QStringLiteral("100%"), textMargins);
+    int status = qMin(qMax(fit(StatusColumn, tr("Downloading"), iconMargins), m_widestStatus),
+                      qMax(0, available / 3));
     if (available - size - progress - status < 4 * NarrowestPath) {
         // A narrow pane: the small columns make do with their texts, the
         // captions lose their ends.
-        size = metrics.horizontalAdvance(QStringLiteral("999 KB")) + margins;
-        progress = metrics.horizontalAdvance(QStringLiteral("100%")) + margins;
-        status = metrics.horizontalAdvance(tr("Waiting")) + margins;
+        size = metrics.horizontalAdvance(QStringLiteral("1023 bytes")) + textMargins;
+        progress = metrics.horizontalAdvance(QStringLiteral("100%")) + textMargins;
+        status = metrics.horizontalAdvance(tr("Waiting")) + iconMargins;
     }
     const int rest = available - size - progress - status;
 
