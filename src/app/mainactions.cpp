@@ -107,9 +107,9 @@ const char *const kToolbarsMenu[] = {"mToolbarGeneral", "mToolbarFTP", "mToolbar
 const char *const kDefaultBar[] = {
     "mNew", "mOpen", "mSave", "mPrint", "|", "mUndo",           "mRedo",
     "|",    "mCut",  "mCopy", "mPaste", "|", "mPopEditOptions", nullptr};
-const char *const kFtpBar[] = {"mConnect", "mDisconnect", "mAbort",         "#dxHost", "#dxUser",
-                               "|",        "mDownload",   "mUpload",        "|",       "dxSites",
-                               "mOptions", "|",           "mDocumentation", nullptr};
+const char *const kFtpBar[] = {"mConnect", "mDisconnect", "mAbort",  "#dxHost",        "#dxUser",
+                               "|",        "mDownload",   "mUpload", "mRetry",         "|",
+                               "dxSites",  "mOptions",    "|",       "mDocumentation", nullptr};
 const char *const kSearchBar[] = {"#FindHistory", "mFind",     "mSearchAgain",
                                   "mReplace",     "mGotoLine", nullptr};
 

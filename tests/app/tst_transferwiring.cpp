@@ -23,6 +23,7 @@
 #include "transfer/transferqueueview.h"
 #include "ui/messagebox.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -147,6 +149,12 @@ private Q_SLOTS:
         QAction *retry = form.Actions->action(QStringLiteral("mRetry"));
         QVERIFY(!form.Actions->isStandIn(QStringLiteral("mRetry")));
         QVERIFY(retry->isEnabled());
+        // On the FTP toolbar beside Upload, named for screen readers.
+        QWidget *button = form.Actions->toolBar(QStringLiteral("FTP"))->widgetForAction(retry);
+        QVERIFY(button && button->isEnabled());
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Retry"));
 
         // Back on the server: Retry from the File menu fetches them.
         writeFile(server.filePath(QStringLiteral("one.txt")), "one again\n");
@@ -158,6 +166,7 @@ private Q_SLOTS:
         QCOMPARE(form.StatusBar->panelText(6), QString());
         QCOMPARE(MessageBox::shownCount(), shown + 1);
         QVERIFY(!retry->isEnabled());
+        QVERIFY(!button->isEnabled());
         QCOMPARE(form.Panes->transferQueueHeight(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!form.state().IsBusy && form.state().BusyState == NotBusy, 3000);
     }
