@@ -203,6 +203,9 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing of \"%2\" was "
                             "queued.")
                              .arg(expected, localFolder));
+        noteFolderFailure(localFolder, expected, false, QByteArray(),
+                          entered ? tr("the server put it elsewhere: ") + m_state->CurrentRemoteDir
+                                  : m_ftp->ErrorMessage());
         return m_state->Connected;
     }
     const QString here = m_state->CurrentRemoteDir;
@@ -274,6 +277,9 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
         }
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing in it was queued.")
                              .arg(expected));
+        noteFolderFailure(expected, localFolder, true, rawDir,
+                          entered ? tr("the server put it elsewhere: ") + m_state->CurrentRemoteDir
+                                  : m_ftp->ErrorMessage());
         return m_state->Connected;
     }
     const QString here = m_state->CurrentRemoteDir;
@@ -285,12 +291,16 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
 
     if (!QDir().mkpath(localFolder)) {
         m_hooks.logError(tr("Cannot create the folder ") + localFolder);
+        noteFolderFailure(here, localFolder, true, rawDir,
+                          tr("Cannot create the folder ") + localFolder);
         return true;
     }
 
     QList<RemoteEntry> content;
-    if (!listHere(content))
+    if (!listHere(content)) {
+        noteFolderFailure(here, localFolder, true, rawDir, m_ftp->ErrorMessage());
         return m_state->Connected;
+    }
     for (const RemoteEntry &e : content) {
         if (e.isParent() || e.Name == QLatin1String("."))
             continue;
@@ -358,6 +368,7 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
         m_hooks.logError(tr("The server's folder is not known any more; nothing was uploaded."));
         dropAll();
         m_hooks.readListing();
+        reportRun(0);
         return;
     }
     if (m_items.isEmpty())
@@ -427,6 +438,7 @@ bool TransferQueue::downloadEntries(const QList<EntryDownload> &downloads)
         m_hooks.logError(tr("The server's folder is not known any more; nothing was downloaded."));
         dropAll();
         m_hooks.readListing();
+        reportRun(0);
         return false;
     }
     return true;

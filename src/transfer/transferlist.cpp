@@ -41,6 +41,8 @@ QString FailureNoticeText(const QList<TransferItem> &failed, int total, int show
     for (int i = 0; i < listed; ++i) {
         const TransferItem &item = failed.at(i);
         text += QLatin1Char('\n') + item.Source;
+        if (item.IsFolder && !item.Source.endsWith(QLatin1Char('/')))
+            text += QLatin1Char('/');
         if (!item.Reason.isEmpty())
             text += QStringLiteral(" (") + item.Reason + QLatin1Char(')');
     }

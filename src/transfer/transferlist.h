@@ -17,6 +17,9 @@ struct TransferItem
     // Why the last attempt failed: the server's reply ("550 Permission
     // denied."), or what went wrong here. Empty while it has not failed.
     QString Reason;
+    // A folder that could not be walked: nothing in it was queued, and a
+    // retry walks it again.
+    bool IsFolder = false;
 
     bool isDownload() const { return Direction == QLatin1String("download"); }
 };
@@ -48,8 +51,8 @@ QString QueueCounterText(int finished, int total);
 QString FailedFilesText(int failed, int total);
 
 // The notice at the end of such a run: that line, then one line per failed
-// file (its source and the reason), at most `shown` of them and a last line
-// for the rest.
+// file (its source and the reason; a folder's source ends with "/"), at most
+// `shown` of them and a last line for the rest.
 QString FailureNoticeText(const QList<TransferItem> &failed, int total, int shown = 20);
 
 // Remote path of an upload: spaces in the file-name part (after the last "/")

@@ -132,8 +132,14 @@ void TransferQueue::AddToQueue(const QString &source, const QString &destination
 void TransferQueue::RunTransferQueue()
 {
     // Items added while a run waits for its transfer join that run.
-    if (m_running || m_items.isEmpty())
+    if (m_running)
         return;
+    if (m_items.isEmpty()) {
+        // A walk that queued nothing may still have folders to report.
+        if (!m_runFailed.isEmpty())
+            reportRun(0);
+        return;
+    }
     if (m_state->Connected && !waitForIdle()) {
         m_hooks.logError(tr("Transfers left undone: ") + QString::number(m_items.count()));
         dropAll();
@@ -151,7 +157,6 @@ void TransferQueue::RunTransferQueue()
     m_hooks.setBusy(true);
 
     int finished = 0;
-    m_runFailed.clear();
     updateResultActions();
     bool previousBinary = true;
     bool first = true;

@@ -125,7 +125,14 @@ private:
     // Results of a run (transferresults.cpp).
     void createResultActions();
     void noteResult(const TransferItem &item, bool ok, const QString &reason);
-    void reportRun(int total);
+    // A folder a walk could not enter, list or create: a failed line of its own.
+    void noteFolderFailure(const QString &source, const QString &destination, bool isDownload,
+                           const QByteArray &rawSource, const QString &reason);
+    // Walks a failed folder's line again; false when the session is gone.
+    bool retryFolder(const TransferItem &item);
+    // The status bar, the log and the notice; `files` is the number of files
+    // the run tried.
+    void reportRun(int files);
     void updateResultActions();
     void onTransferProgress(qint64 count, bool &abort);
     QList<TransferItem> m_failed;    // kept in the list for a retry

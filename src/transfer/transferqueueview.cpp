@@ -143,7 +143,7 @@ void TTransferQueueView::fitColumns()
     }
 }
 
-void TTransferQueueView::appendItem(const TransferItem &item)
+QTreeWidgetItem *TTransferQueueView::makeLine(const TransferItem &item)
 {
     // The same pictures as the toolbar's Download and Upload buttons, looked
     // up once: a folder transfer adds thousands of lines.
@@ -153,15 +153,22 @@ void TTransferQueueView::appendItem(const TransferItem &item)
         icon = QIcon::fromTheme(
             down ? QStringLiteral("go-down") : QStringLiteral("go-up"),
             style()->standardIcon(down ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
-    const QString size =
-        down ? SizeToText(item.SizeText, true) : SizeToText(LocalFileSize(item.Source), true);
-    auto *line = new QTreeWidgetItem({item.Source, item.Destination, size, QString(),
-                                      item.Reason.isEmpty() ? tr("Waiting") : item.Reason});
+    const QString size = item.IsFolder ? QString()
+                         : down        ? SizeToText(item.SizeText, true)
+                                       : SizeToText(LocalFileSize(item.Source), true);
+    auto *line =
+        new QTreeWidgetItem({item.Source, item.Destination, size, QString(), tr("Waiting")});
     line->setIcon(SourceColumn, icon);
     line->setToolTip(SourceColumn, item.Source);
     line->setToolTip(DestinationColumn, item.Destination);
     line->setTextAlignment(SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
     line->setTextAlignment(ProgressColumn, Qt::AlignRight | Qt::AlignVCenter);
+    return line;
+}
+
+void TTransferQueueView::appendItem(const TransferItem &item)
+{
+    QTreeWidgetItem *line = makeLine(item);
     m_pendingAppends.append(line);
     if (topLevelItemCount() + m_pendingAppends.size() <= LargeQueue) {
         flushAppends();
@@ -287,9 +294,20 @@ void TTransferQueueView::showFirstProgress(int percent)
 void TTransferQueueView::keepFirstAsFailed(const QString &reason)
 {
     flushRemovals(); // the lines done before it go first
-    QTreeWidgetItem *line = firstPendingLine();
-    if (!line)
-        return;
+    if (QTreeWidgetItem *line = firstPendingLine())
+        markFailed(line, reason);
+}
+
+void TTransferQueueView::appendFailedItem(const TransferItem &item)
+{
+    flushRemovals();
+    QTreeWidgetItem *line = makeLine(item);
+    insertTopLevelItem(m_failed, line);
+    markFailed(line, item.Reason);
+}
+
+void TTransferQueueView::markFailed(QTreeWidgetItem *line, const QString &reason)
+{
     if (m_failedIcon.isNull())
         m_failedIcon = QIcon::fromTheme(QStringLiteral("dialog-error"),
                                         style()->standardIcon(QStyle::SP_MessageBoxWarning));

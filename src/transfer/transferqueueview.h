@@ -33,6 +33,9 @@ public:
     // The first pending line failed: it stays, after the lines that failed
     // before it, with the reason in its status.
     void keepFirstAsFailed(const QString &reason);
+    // A failed line of its own, after the failed ones (a folder that could
+    // not be walked: it never was pending).
+    void appendFailedItem(const TransferItem &item);
     int failedCount() const { return m_failed; }
     // The failed lines leave (they are retried or cleared).
     void removeFailedItems();
@@ -67,6 +70,8 @@ private:
     void measureMargins();
     void forgetWidthWhenEmpty();
     QTreeWidgetItem *firstPendingLine();
+    QTreeWidgetItem *makeLine(const TransferItem &item);
+    void markFailed(QTreeWidgetItem *line, const QString &reason);
     // Size, Progress and Status take what their texts need, Source and
     // Destination share the rest: every column stays in sight.
     void fitColumns();

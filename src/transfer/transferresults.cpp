@@ -8,8 +8,10 @@
 #include "transfer/transferqueueview.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QIcon>
 
+#include <type_traits>
 #include <utility>
 
 void TransferQueue::createResultActions()
@@ -81,16 +83,59 @@ void TransferQueue::noteResult(const TransferItem &item, bool ok, const QString 
         m_view->keepFirstAsFailed(failed.Reason);
 }
 
-void TransferQueue::reportRun(int total)
+void TransferQueue::noteFolderFailure(const QString &source, const QString &destination,
+                                      bool isDownload, const QByteArray &rawSource,
+                                      const QString &reason)
+{
+    TransferItem failed = MakeTransferItem(source, destination, isDownload, QString());
+    failed.RawSource = rawSource;
+    failed.IsFolder = true;
+    failed.Reason =
+        reason.trimmed().isEmpty() ? tr("the folder could not be read") : reason.trimmed();
+    m_failed.append(failed);
+    m_runFailed.append(failed);
+    if (m_view)
+        m_view->appendFailedItem(failed);
+    m_hooks.showQueuePane();
+    updateResultActions();
+}
+
+void TransferQueue::reportRun(int files)
 {
     if (m_runFailed.isEmpty()) {
         m_hooks.setQueueText(QString());
         return;
     }
+    // A folder that could not be walked counts as one entry that failed.
+    int total = files;
+    for (const TransferItem &item : std::as_const(m_runFailed))
+        total += item.IsFolder ? 1 : 0;
     const QString summary = FailedFilesText(int(m_runFailed.size()), total);
     m_hooks.setQueueText(summary);
     m_hooks.logError(summary);
     m_hooks.reportFailures(FailureNoticeText(std::exchange(m_runFailed, {}), total));
+}
+
+bool TransferQueue::retryFolder(const TransferItem &item)
+{
+    QSet<QString> visited;
+    auto parentOf = [](const auto &path, qsizetype slash) {
+        return slash <= 0 ? std::decay_t<decltype(path)>("/") : path.left(slash);
+    };
+    if (!item.isDownload()) {
+        const qsizetype slash = item.Destination.lastIndexOf(QLatin1Char('/'));
+        return uploadFolder(item.Source, item.Destination.mid(slash + 1),
+                            parentOf(item.Destination, slash), visited);
+    }
+    const QFileInfo local(item.Destination);
+    RemoteEntry entry;
+    entry.Kind = RemoteKind::folder;
+    entry.Name = local.fileName();
+    const qsizetype rawSlash = item.RawSource.lastIndexOf('/');
+    entry.RawName = item.RawSource.mid(rawSlash + 1);
+    const qsizetype slash = item.Source.lastIndexOf(QLatin1Char('/'));
+    return downloadFolder(entry, local.path(), parentOf(item.RawSource, rawSlash),
+                          parentOf(item.Source, slash), false, visited);
 }
 
 void TransferQueue::mRetryClick()
@@ -100,11 +145,39 @@ void TransferQueue::mRetryClick()
     // Without a connection the files stay where they are, failed.
     if (!waitForIdle())
         return;
-    const QList<TransferItem> again = std::exchange(m_failed, {});
+    PaintHold hold(this);
+    QList<TransferItem> again = std::exchange(m_failed, {});
     if (m_view)
         m_view->removeFailedItems();
-    for (const TransferItem &item : again)
+    const QString start = m_state->CurrentRemoteDir;
+    bool walked = false;
+    bool positionKnown = true;
+    for (qsizetype i = 0; i < again.size(); ++i) {
+        const TransferItem &item = again.at(i);
+        if (!positionKnown) {
+            // Not tried: they stay as they were.
+            m_failed.append(item);
+            if (m_view)
+                m_view->appendFailedItem(item);
+            continue;
+        }
+        if (item.IsFolder) {
+            walked = true;
+            positionKnown = retryFolder(item);
+            continue;
+        }
         AddToQueue(item.Source, item.Destination, item.isDownload(), item.SizeText, item.RawSource);
+    }
+    if (walked && positionKnown)
+        positionKnown = goBackTo(start);
+    if (!positionKnown) {
+        m_hooks.logError(tr("The server's folder is not known any more; nothing was transferred."));
+        dropAll();
+        m_hooks.readListing();
+        reportRun(0);
+        updateResultActions();
+        return;
+    }
     updateResultActions();
     RunTransferQueue();
 }

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void downloadsNestedFolder();
     void uploadStopsAtRefusedFolder();
     void downloadStopsAtRefusedFolder();
+    void folderRetriedOnceItCanBeMade();
     void downloadCommandFetchesFolderTree();
     void folderUploadFailuresStayForRetry();
     void dropOntoFolderRowMoves();
@@ -220,6 +221,28 @@ void TestFolderTransfer::uploadStopsAtRefusedFolder()
                                                   "\"/site/locked\"; nothing of \"") +
                                    site + QStringLiteral("/locked\" was queued.")));
     QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
+    // The folder stays in the list, failed, with the server's answer.
+    QCOMPARE(b.view->topLevelItemCount(), 1);
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::SourceColumn),
+             site + QStringLiteral("/locked"));
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::DestinationColumn),
+             QStringLiteral("/site/locked"));
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::StatusColumn),
+             QStringLiteral("Failed: 550 Not enough privileges."));
+    QCOMPARE(b.h.status->panelText(6), QStringLiteral("1 of 3 files failed"));
+    QCOMPARE(b.notices, QStringList{QStringLiteral("1 of 3 files failed:\n") + site +
+                                    QStringLiteral("/locked/ (550 Not enough privileges.)")});
+
+    // Retry walks it again; still refused, it stays, and nothing else moves.
+    m_server->clearReceivedCommands();
+    b.queue->mRetry->trigger();
+    QVERIFY(m_server->receivedCommands().contains("CWD /site/locked"));
+    QCOMPARE(b.view->topLevelItemCount(), 1);
+    QCOMPARE(b.queue->failedItems().size(), 1);
+    QVERIFY(b.queue->failedItems().first().IsFolder);
+    QCOMPARE(b.notices.size(), 2);
+    COMPARE_TREE(treeOf(m_server->rootPath()), expected);
+    QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
 }
 
 void TestFolderTransfer::downloadStopsAtRefusedFolder()
@@ -245,6 +268,49 @@ void TestFolderTransfer::downloadStopsAtRefusedFolder()
     COMPARE_TREE(treeOf(m_local->path()), expected);
     QVERIFY(b.h.logText().contains(QStringLiteral(
         "Could not enter the remote folder \"/site/locked\"; nothing in it was queued.")));
+    QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
+    QCOMPARE(b.view->topLevelItemCount(), 1);
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::StatusColumn),
+             QStringLiteral("Failed: 550 Not enough privileges."));
+    QCOMPARE(b.notices, QStringList{QStringLiteral("1 of 3 files failed:\n"
+                                                   "/site/locked/ (550 Not enough privileges.)")});
+}
+
+// A folder the walk could not create here stays failed; once the way is
+// clear, Retry walks it and fetches what is in it.
+void TestFolderTransfer::folderRetriedOnceItCanBeMade()
+{
+    writeFile(m_server->filePath("site/a.txt"), "a\n");
+    writeFile(m_server->filePath("site/sub/b.txt"), "b\n");
+    writeFile(m_server->filePath("site/sub/deep/c.txt"), "c\n");
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    // A file where the folder should go.
+    writeFile(m_local->filePath("site/sub"), "in the way\n");
+
+    FolderBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    RemoteDragData payload;
+    QVERIFY(RemoteDragData::read(std::unique_ptr<QMimeData>(b.dragOf({"site"})).get(), &payload));
+    b.queue->DownloadDropped(payload, m_local->path());
+    QCOMPARE(readAll(m_local->filePath("site/a.txt")), QByteArray("a\n"));
+    QCOMPARE(b.view->topLevelItemCount(), 1);
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::SourceColumn),
+             QStringLiteral("/site/sub"));
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::StatusColumn),
+             QStringLiteral("Failed: Cannot create the folder ") + m_local->filePath("site/sub"));
+    QCOMPARE(b.h.status->panelText(6), QStringLiteral("1 of 2 files failed"));
+
+    QVERIFY(QFile::remove(m_local->filePath("site/sub")));
+    b.queue->mRetry->trigger();
+    const QMap<QString, QByteArray> expected{
+        {"site", "<dir>"},         {"site/a.txt", "a\n"},      {"site/sub", "<dir>"},
+        {"site/sub/b.txt", "b\n"}, {"site/sub/deep", "<dir>"}, {"site/sub/deep/c.txt", "c\n"},
+    };
+    COMPARE_TREE(treeOf(m_local->path()), expected);
+    QCOMPARE(b.view->topLevelItemCount(), 0);
+    QVERIFY(b.queue->failedItems().isEmpty());
+    QCOMPARE(b.h.status->panelText(6), QString());
+    QCOMPARE(b.notices.size(), 1);
     QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
 }
 
