@@ -145,6 +145,8 @@ void TransferQueue::RunTransferQueue()
         dropAll();
         if (m_failed.isEmpty())
             m_hooks.closeQueuePane();
+        if (!m_runFailed.isEmpty())
+            reportRun(0);
         return;
     }
     // Another command may have run the queue while this one waited.

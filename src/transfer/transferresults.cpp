@@ -172,7 +172,15 @@ void TransferQueue::mRetryClick()
         positionKnown = goBackTo(start);
     if (!positionKnown) {
         m_hooks.logError(tr("The server's folder is not known any more; nothing was transferred."));
+        // What was queued again waits, failed, for the next Retry.
+        const QList<TransferItem> queued = m_items.items();
         dropAll();
+        for (TransferItem item : queued) {
+            item.Reason = tr("not sent: the server's folder was not known");
+            m_failed.append(item);
+            if (m_view)
+                m_view->appendFailedItem(item);
+        }
         m_hooks.readListing();
         reportRun(0);
         updateResultActions();
