@@ -33,6 +33,7 @@ const CommandInfo kCommands[] = {
     {"mCloseAll", "C&lose All", "Close All", "Ctrl+Alt+W", "", QStyle::SP_CustomBase},
     {"mDownload", "&Download", "Download", "Ctrl+D", "go-down", QStyle::SP_ArrowDown},
     {"mUpload", "&Upload Local File", "Upload", "Ctrl+U", "go-up", QStyle::SP_ArrowUp},
+    {"mRetry", "&Retry Failed Transfers", "Retry", "", "view-refresh", QStyle::SP_BrowserReload},
     {"mPrint", "&Print...", "Print", "Ctrl+P", "document-print", QStyle::SP_CustomBase},
     {"mExit", "E&xit", "Exit", "", "application-exit", QStyle::SP_CustomBase},
     {"mUndo", "&Undo", "Undo", "", "edit-undo", QStyle::SP_ArrowBack},
@@ -87,9 +88,9 @@ const CommandInfo *findCommand(const QString &name)
 }
 
 // "-" is a separator, "@X" a submenu provided by a room, "#X" a widget.
-const char *const kFileMenu[] = {"mNew",   "mOpen",     "mSave", "mSaveAs",   "@ReopenEncoding",
-                                 "mClose", "mCloseAll", "-",     "mDownload", "mUpload",
-                                 "-",      "mPrint",    "-",     "mExit",     nullptr};
+const char *const kFileMenu[] = {
+    "mNew",      "mOpen",   "mSave",  "mSaveAs", "@ReopenEncoding", "mClose", "mCloseAll", "-",
+    "mDownload", "mUpload", "mRetry", "-",       "mPrint",          "-",      "mExit",     nullptr};
 const char *const kEditMenu[] = {"mUndo",    "mRedo",     "-", "mCut",       "mCopy",
                                  "mPaste",   "mDelete",   "-", "mFind",      "mSearchAgain",
                                  "mReplace", "mGotoLine", "-", "mSelectAll", nullptr};
@@ -106,9 +107,9 @@ const char *const kToolbarsMenu[] = {"mToolbarGeneral", "mToolbarFTP", "mToolbar
 const char *const kDefaultBar[] = {
     "mNew", "mOpen", "mSave", "mPrint", "|", "mUndo",           "mRedo",
     "|",    "mCut",  "mCopy", "mPaste", "|", "mPopEditOptions", nullptr};
-const char *const kFtpBar[] = {"mConnect", "mDisconnect", "mAbort",         "#dxHost", "#dxUser",
-                               "|",        "mDownload",   "mUpload",        "|",       "dxSites",
-                               "mOptions", "|",           "mDocumentation", nullptr};
+const char *const kFtpBar[] = {"mConnect", "mDisconnect", "mAbort",  "#dxHost",        "#dxUser",
+                               "|",        "mDownload",   "mUpload", "mRetry",         "|",
+                               "dxSites",  "mOptions",    "|",       "mDocumentation", nullptr};
 const char *const kSearchBar[] = {"#FindHistory", "mFind",     "mSearchAgain",
                                   "mReplace",     "mGotoLine", nullptr};
 

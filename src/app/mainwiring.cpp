@@ -197,9 +197,13 @@ void TMainForm::createTransfers()
     hooks.showQueuePane = [this] { Panes->openTransferQueueForRun(); };
     hooks.closeQueuePane = [this] { Panes->closeTransferQueueAfterRun(); };
     hooks.holdLog = [this](bool hold) { log->holdFollow(hold); };
+    hooks.reportFailures = [this](const QString &text) {
+        MessageBox::show(this, QMessageBox::Warning, MessageBox::applicationTitle(), text);
+    };
     Transfers = new ::TransferQueue(FTP, &m_state, TransferQueue, this, hooks, this);
     Actions->provide(Transfers->mDownload);
     Actions->provide(Transfers->mUpload);
+    Actions->provide(Transfers->mRetry);
 
     m_seams.queueUpload = [this](const QString &localPath, const QString &) {
         Transfers->QueueUpload(localPath); // into the shown remote directory

@@ -108,7 +108,7 @@ void PaneToggles::mTransferQueueClick()
 {
     if (m_actions->action(QStringLiteral("mTransferQueue"))->isChecked()) {
         setTransferQueueHeight(m_rememberedQueueHeight > 0 ? m_rememberedQueueHeight
-                                                           : kDefaultQueueHeight);
+                                                           : defaultQueueHeight());
     } else {
         m_rememberedQueueHeight = transferQueueHeight();
         setTransferQueueHeight(0);
@@ -144,7 +144,7 @@ void PaneToggles::openTransferQueueForRun()
 {
     if (transferQueueHeight() == 0)
         setTransferQueueHeight(m_rememberedQueueHeight >= 1 ? m_rememberedQueueHeight
-                                                            : kDefaultQueueHeight);
+                                                            : defaultQueueHeight());
 }
 
 void PaneToggles::closeTransferQueueAfterRun()
@@ -161,6 +161,12 @@ void PaneToggles::hideRemotePane()
         return;
     m_actions->action(QStringLiteral("mFTPDir"))->setChecked(false);
     mFTPDirClick();
+}
+
+// Six lines of the list and its header, as the list itself asks for.
+int PaneToggles::defaultQueueHeight() const
+{
+    return qMax(kDefaultQueueHeight, m_panes.transferQueue->sizeHint().height());
 }
 
 bool PaneToggles::remotePaneVisible() const

@@ -54,6 +54,9 @@ public:
     void saveLayout(QSettings &settings) const;
     void restoreLayout(QSettings &settings);
 
+    // The queue pane's height when none is remembered.
+    int defaultQueueHeight() const;
+
 private:
     void setLogHeight(int height);
     void setTransferQueueHeight(int height);

@@ -183,6 +183,37 @@ void TStatusBar::setPanelText(int panel, const QString &text)
         return;
     m_labels[panel]->setText(text);
     ShowPanelTextToAssistiveTools(m_labels[panel], m_captions[panel], text);
+    if (panel >= 4)
+        fitTransferPanel(panel, text);
+}
+
+// The amount, rate and queue panels widen for a text longer than their
+// width ("1/5 files transfered", "168.5 KB/s") and keep that width while
+// they show text, so that a transfer's changing figures do not make the
+// message panel jump; emptied, they go back to their own width.
+void TStatusBar::fitTransferPanel(int panel, const QString &text)
+{
+    QLabel *label = m_labels[panel];
+    int width = label->width();
+    if (text.isEmpty()) {
+        width = kInitialWidths[panel];
+    } else {
+        const int margins = 2 * label->frameWidth() + 2 * label->margin() + 10;
+        width = qMax(width, label->fontMetrics().horizontalAdvance(text) + margins);
+    }
+    if (width == label->width())
+        return;
+    label->setFixedWidth(width);
+    if (m_windowWidth >= 0)
+        updateMessageWidth(m_windowWidth);
+}
+
+int TStatusBar::transferPanelsExtraWidth() const
+{
+    int extra = 0;
+    for (int panel = 4; panel < PanelCount; ++panel)
+        extra += m_labels[panel]->width() - kInitialWidths[panel];
+    return extra;
 }
 
 QString TStatusBar::panelText(int panel) const
@@ -213,7 +244,7 @@ void TStatusBar::setPanelTextGrowing(int panel, const QString &text)
 void TStatusBar::updateMessageWidth(int windowWidth)
 {
     m_windowWidth = windowWidth;
-    const int width =
-        windowWidth - panelWidth(0) - panelWidth(1) - 410 - documentFormatWidth() - securityWidth();
+    const int width = windowWidth - panelWidth(0) - panelWidth(1) - 410 -
+                      transferPanelsExtraWidth() - documentFormatWidth() - securityWidth();
     m_labels[2]->setFixedWidth(qMax(0, width));
 }

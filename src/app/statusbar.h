@@ -26,7 +26,8 @@ public:
     void setPanelTextGrowing(int panel, const QString &text) override;
     void holdRepaint(bool hold) override { setUpdatesEnabled(!hold); }
     // Panel 2 takes window width - panel 0 - panel 1 - 410, less the
-    // document format panel while that shows.
+    // document format panel while that shows and what panels 4 to 6 have
+    // grown beyond their own widths to fit their texts.
     void updateMessageWidth(int windowWidth);
     // The active document's encoding and line ends, in a panel of its own
     // after panel 2; hidden while text is empty.
@@ -41,6 +42,9 @@ public:
     int securityWidth() const; // 0 while hidden
 
 private:
+    void fitTransferPanel(int panel, const QString &text);
+    int transferPanelsExtraWidth() const;
+
     QVector<QLabel *> m_labels;
     QStringList m_captions;
     ProgressPanel *m_progress = nullptr;

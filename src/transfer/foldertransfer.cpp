@@ -203,6 +203,9 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing of \"%2\" was "
                             "queued.")
                              .arg(expected, localFolder));
+        noteFolderFailure(localFolder, expected, false, QByteArray(),
+                          entered ? tr("the server put it elsewhere: ") + m_state->CurrentRemoteDir
+                                  : m_ftp->ErrorMessage());
         return m_state->Connected;
     }
     const QString here = m_state->CurrentRemoteDir;
@@ -274,6 +277,9 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
         }
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing in it was queued.")
                              .arg(expected));
+        noteFolderFailure(expected, localFolder, true, rawDir,
+                          entered ? tr("the server put it elsewhere: ") + m_state->CurrentRemoteDir
+                                  : m_ftp->ErrorMessage());
         return m_state->Connected;
     }
     const QString here = m_state->CurrentRemoteDir;
@@ -285,12 +291,16 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
 
     if (!QDir().mkpath(localFolder)) {
         m_hooks.logError(tr("Cannot create the folder ") + localFolder);
+        noteFolderFailure(here, localFolder, true, rawDir,
+                          tr("Cannot create the folder ") + localFolder);
         return true;
     }
 
     QList<RemoteEntry> content;
-    if (!listHere(content))
+    if (!listHere(content)) {
+        noteFolderFailure(here, localFolder, true, rawDir, m_ftp->ErrorMessage());
         return m_state->Connected;
+    }
     for (const RemoteEntry &e : content) {
         if (e.isParent() || e.Name == QLatin1String("."))
             continue;
@@ -358,6 +368,7 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
         m_hooks.logError(tr("The server's folder is not known any more; nothing was uploaded."));
         dropAll();
         m_hooks.readListing();
+        reportRun(0);
         return;
     }
     if (m_items.isEmpty())
@@ -388,14 +399,25 @@ void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString
         return;
     PaintHold hold(this);
 
+    QList<EntryDownload> downloads;
+    for (const RemoteEntry &e : chosen)
+        downloads.append({e, localFolder});
+    if (!downloadEntries(downloads))
+        return;
+    RunTransferQueue();
+}
+
+bool TransferQueue::downloadEntries(const QList<EntryDownload> &downloads)
+{
     const QString start = m_state->CurrentRemoteDir;
     bool positionKnown = true;
     bool walked = false;
-    for (const RemoteEntry &e : chosen) {
+    for (const EntryDownload &d : downloads) {
+        const RemoteEntry &e = d.entry;
         if (e.Kind != RemoteKind::file) {
             QSet<QString> visited;
             walked = true;
-            if (!downloadFolder(e, localFolder, start.toUtf8(), start, true, visited)) {
+            if (!downloadFolder(e, d.localParent, start.toUtf8(), start, true, visited)) {
                 positionKnown = false;
                 break;
             }
@@ -405,7 +427,7 @@ void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString
             m_hooks.logError(tr("Not downloaded, not a local file name: ") + e.Name);
             continue;
         }
-        AddToQueue(AddSlash(start) + e.Name, AddBackslash(localFolder) + e.Name, true, e.RawSize,
+        AddToQueue(AddSlash(start) + e.Name, AddBackslash(d.localParent) + e.Name, true, e.RawSize,
                    e.RawName);
     }
     // The files of the drop itself are fetched by their listed names, from
@@ -416,7 +438,8 @@ void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString
         m_hooks.logError(tr("The server's folder is not known any more; nothing was downloaded."));
         dropAll();
         m_hooks.readListing();
-        return;
+        reportRun(0);
+        return false;
     }
-    RunTransferQueue();
+    return true;
 }

@@ -10,6 +10,7 @@ QQueue<QString> g_save;
 QQueue<QString> g_open;
 QString g_lastProposal;
 QString g_lastOpenFolder;
+QString g_lastFolderStart;
 } // namespace
 
 namespace TransferDialogs {
@@ -20,6 +21,15 @@ QString getDownloadFolder(QWidget *parent)
         return g_folder.dequeue();
     return QFileDialog::getExistingDirectory(parent, QObject::tr("Select the download direcory:"),
                                              QDir::homePath());
+}
+
+QString getFolderForDownload(QWidget *parent, const QString &startFolder, const QString &remoteName)
+{
+    g_lastFolderStart = startFolder.isEmpty() ? QDir::homePath() : startFolder;
+    if (!g_folder.isEmpty())
+        return g_folder.dequeue();
+    return QFileDialog::getExistingDirectory(
+        parent, QObject::tr("Download the folder \"%1\" into:").arg(remoteName), g_lastFolderStart);
 }
 
 QString getSaveFileName(QWidget *parent, const QString &folder, const QString &fileName)
@@ -67,6 +77,11 @@ QString lastSaveProposal()
 QString lastOpenFolder()
 {
     return g_lastOpenFolder;
+}
+
+QString lastFolderStart()
+{
+    return g_lastFolderStart;
 }
 
 } // namespace TransferDialogs

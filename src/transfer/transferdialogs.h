@@ -11,6 +11,11 @@ namespace TransferDialogs {
 
 // Folder browser titled "Select the download direcory:".
 QString getDownloadFolder(QWidget *parent);
+// Folder dialog for a remote folder's download, opened in startFolder (the
+// home folder when empty): the folder tree lands inside the chosen folder.
+// Answered by setNextDownloadFolder too.
+QString getFolderForDownload(QWidget *parent, const QString &startFolder,
+                             const QString &remoteName);
 // Save dialog opened in folder with fileName preset.
 QString getSaveFileName(QWidget *parent, const QString &folder, const QString &fileName);
 QString getOpenFileName(QWidget *parent, const QString &folder);
@@ -21,5 +26,6 @@ void setNextOpenFileName(const QString &path);
 int pendingAnswers();
 QString lastSaveProposal(); // folder + name offered by the last save dialog
 QString lastOpenFolder();   // folder the last open dialog started in
+QString lastFolderStart();  // folder the last folder dialog started in
 
 } // namespace TransferDialogs

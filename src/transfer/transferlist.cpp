@@ -28,6 +28,30 @@ QString QueueCounterText(int finished, int total)
            QStringLiteral(" files transfered");
 }
 
+QString FailedFilesText(int failed, int total)
+{
+    return QString::number(failed) + QStringLiteral(" of ") + QString::number(total) +
+           QStringLiteral(" files failed");
+}
+
+QString FailureNoticeText(const QList<TransferItem> &failed, int total, int shown)
+{
+    QString text = FailedFilesText(int(failed.size()), total) + QLatin1Char(':');
+    const int listed = qMin(int(failed.size()), qMax(0, shown));
+    for (int i = 0; i < listed; ++i) {
+        const TransferItem &item = failed.at(i);
+        text += QLatin1Char('\n') + item.Source;
+        if (item.IsFolder && !item.Source.endsWith(QLatin1Char('/')))
+            text += QLatin1Char('/');
+        if (!item.Reason.isEmpty())
+            text += QStringLiteral(" (") + item.Reason + QLatin1Char(')');
+    }
+    if (failed.size() > listed)
+        text += QStringLiteral("\nand ") + QString::number(failed.size() - listed) +
+                QStringLiteral(" more, listed in the transfer queue");
+    return text;
+}
+
 QString UploadHostFileName(const QString &destination)
 {
     const qsizetype slash = destination.lastIndexOf(QLatin1Char('/'));

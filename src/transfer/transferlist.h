@@ -14,6 +14,12 @@ struct TransferItem
     // Download: the remote name's bytes as listed, sent instead of Source
     // when set (names that are not valid UTF-8 go back to the server as is).
     QByteArray RawSource;
+    // Why the last attempt failed: the server's reply ("550 Permission
+    // denied."), or what went wrong here. Empty while it has not failed.
+    QString Reason;
+    // A folder that could not be walked: nothing in it was queued, and a
+    // retry walks it again.
+    bool IsFolder = false;
 
     bool isDownload() const { return Direction == QLatin1String("download"); }
 };
@@ -40,6 +46,14 @@ TransferItem MakeTransferItem(const QString &source, const QString &destination,
 
 // "1/3 files transfered": finished items of the run over its total.
 QString QueueCounterText(int finished, int total);
+
+// "3 of 120 files failed": the end of a run that did not transfer everything.
+QString FailedFilesText(int failed, int total);
+
+// The notice at the end of such a run: that line, then one line per failed
+// file (its source and the reason; a folder's source ends with "/"), at most
+// `shown` of them and a last line for the rest.
+QString FailureNoticeText(const QList<TransferItem> &failed, int total, int shown = 20);
 
 // Remote path of an upload: spaces in the file-name part (after the last "/")
 // become "_", the directory part stays as it is.

@@ -33,6 +33,8 @@ TransferQueue::TransferQueue(TFtpClient *ftp, SessionState *state, TTransferQueu
     mUpload->setObjectName(QStringLiteral("mUpload"));
     mUpload->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
     connect(mUpload, &QAction::triggered, this, &TransferQueue::mUploadClick);
+
+    createResultActions();
 }
 
 TransferQueue::~TransferQueue() = default;
@@ -52,7 +54,25 @@ void TransferQueue::mDownloadClick()
         dialogFolder = m_hooks.siteLocalDir();
     }
 
+    // Folders (and links, which may be folders) are walked as a drop onto the
+    // Explorer walks them, into a folder the user picks.
+    QList<EntryDownload> folders;
     for (const RemoteEntry &entry : entries) {
+        if (entry.Kind != RemoteKind::file) {
+            if (!IsSafeLocalFileName(entry.Name)) {
+                m_hooks.logError(tr("Not downloaded, not a local file name: ") + entry.Name);
+                continue;
+            }
+            const QString parent =
+                batch ? batchFolder
+                      : TransferDialogs::getFolderForDownload(m_window, dialogFolder, entry.Name);
+            if (parent.isEmpty())
+                continue;
+            folders.append({entry, parent});
+            if (!batch)
+                dialogFolder = parent;
+            continue;
+        }
         QString localPath;
         if (batch) {
             // The name comes from the server: it must stay a name inside the folder.
@@ -68,6 +88,17 @@ void TransferQueue::mDownloadClick()
         }
         AddToQueue(entry.Name, localPath, true, entry.RawSize, entry.RawName);
         dialogFolder = QFileInfo(localPath).absolutePath();
+    }
+    if (!folders.isEmpty()) {
+        if (!mayWalk()) {
+            dropAll();
+            if (m_failed.isEmpty())
+                m_hooks.closeQueuePane();
+            return;
+        }
+        PaintHold hold(this);
+        if (!downloadEntries(folders))
+            return;
     }
     RunTransferQueue();
 }
@@ -101,12 +132,21 @@ void TransferQueue::AddToQueue(const QString &source, const QString &destination
 void TransferQueue::RunTransferQueue()
 {
     // Items added while a run waits for its transfer join that run.
-    if (m_running || m_items.isEmpty())
+    if (m_running)
         return;
+    if (m_items.isEmpty()) {
+        // A walk that queued nothing may still have folders to report.
+        if (!m_runFailed.isEmpty())
+            reportRun(0);
+        return;
+    }
     if (m_state->Connected && !waitForIdle()) {
         m_hooks.logError(tr("Transfers left undone: ") + QString::number(m_items.count()));
         dropAll();
-        m_hooks.closeQueuePane();
+        if (m_failed.isEmpty())
+            m_hooks.closeQueuePane();
+        if (!m_runFailed.isEmpty())
+            reportRun(0);
         return;
     }
     // Another command may have run the queue while this one waited.
@@ -119,6 +159,7 @@ void TransferQueue::RunTransferQueue()
     m_hooks.setBusy(true);
 
     int finished = 0;
+    updateResultActions();
     bool previousBinary = true;
     bool first = true;
     bool lastWasDownload = false;
@@ -150,10 +191,12 @@ void TransferQueue::RunTransferQueue()
         m_ftp->setTransferFollows(m_items.count() > 1 &&
                                   isBinaryTransfer(m_items.items().at(1).Source) == binary);
         lastWasDownload = item.isDownload();
-        if (lastWasDownload)
-            runDownload(item);
-        else
-            runUpload(item);
+        m_itemAborted = false;
+        m_lastPercent = -1;
+        if (m_view)
+            m_view->showFirstRunning(lastWasDownload ? tr("Downloading") : tr("Uploading"));
+        const bool ok = lastWasDownload ? runDownload(item) : runUpload(item);
+        const QString reason = ok ? QString() : m_ftp->ErrorMessage();
 
         // Let the session see this transfer's end now (it logs a failure),
         // then keep the queue's state for the rest of the run.
@@ -161,8 +204,7 @@ void TransferQueue::RunTransferQueue()
         m_state->BusyState = QueueRunning;
 
         m_items.removeFirst();
-        if (m_view)
-            m_view->removeFirstItem();
+        noteResult(item, ok, reason);
         ++finished;
 
         // Abort skips the file it was pressed during and the run goes on; one
@@ -171,19 +213,23 @@ void TransferQueue::RunTransferQueue()
     }
 
     m_ftp->setTransferFollows(false);
-    m_hooks.closeQueuePane();
+    // The failed files stay in sight, for Retry.
+    if (m_failed.isEmpty())
+        m_hooks.closeQueuePane();
     m_state->BusyState = NotBusy;
     // A failed transfer's end does not clear the busy mark its start set.
     m_hooks.setBusy(false);
     m_pendingStatus.reset();
     m_pendingQueueText.reset();
     m_hooks.restoreStatusText();
-    m_hooks.setQueueText(QString());
     m_running = false;
+    updateResultActions();
     if (lastWasDownload)
         m_hooks.refreshLocalFiles();
     else
         m_hooks.readListing();
+    // Last: the notice waits for the user, the lists are up to date meanwhile.
+    reportRun(finished);
 }
 
 bool TransferQueue::runUpload(const TransferItem &item)
@@ -228,7 +274,7 @@ void TransferQueue::dropAll()
 {
     m_items.clear();
     if (m_view)
-        m_view->clearItems();
+        m_view->clearPendingItems(); // the failed ones wait for Retry
 }
 
 bool TransferQueue::throttleTexts() const

@@ -49,6 +49,9 @@ struct TransferQueueHooks
     // After a lost connection: logs in again and restores the directory;
     // false when that failed.
     std::function<bool()> reconnect = [] { return false; };
+    // The one notice at the end of a run in which files failed: the count,
+    // then the failed files with the server's reasons.
+    std::function<void(const QString &)> reportFailures = [](const QString &) {};
 };
 
 // The transfer queue and the commands that fill it: Download and Upload
@@ -66,6 +69,10 @@ public:
     // places them and decides when they are enabled.
     QAction *mDownload = nullptr;
     QAction *mUpload = nullptr;
+    // "&Retry Failed Transfers" and "&Clear Failed Transfers": the files that
+    // failed stay in the list until one of these; enabled while there are any.
+    QAction *mRetry = nullptr;
+    QAction *mClearFailed = nullptr;
 
     void QueueUpload(const QString &localPath);
     void AddToQueue(const QString &source, const QString &destination, bool isDownload,
@@ -93,13 +100,46 @@ public:
     bool waitForIdle();
 
     const TransferList &items() const { return m_items; }
+    // The files that failed and wait for a retry, first failed first.
+    const QList<TransferItem> &failedItems() const { return m_failed; }
     bool isRunning() const { return m_running; }
 
 public Q_SLOTS:
     void mDownloadClick();
     void mUploadClick();
+    void mRetryClick();
+    void mClearFailedClick();
 
 private:
+    // An entry of the shown directory and the local folder it goes into.
+    struct EntryDownload
+    {
+        RemoteEntry entry;
+        QString localParent;
+    };
+    // Queues files and walks folders (and links) into their local folders,
+    // as a drop onto the Explorer does; false (and nothing queued) when the
+    // server's position is lost.
+    bool downloadEntries(const QList<EntryDownload> &downloads);
+
+    // Results of a run (transferresults.cpp).
+    void createResultActions();
+    void noteResult(const TransferItem &item, bool ok, const QString &reason);
+    // A folder a walk could not enter, list or create: a failed line of its own.
+    void noteFolderFailure(const QString &source, const QString &destination, bool isDownload,
+                           const QByteArray &rawSource, const QString &reason);
+    // Walks a failed folder's line again; false when the session is gone.
+    bool retryFolder(const TransferItem &item);
+    // The status bar, the log and the notice; `files` is the number of files
+    // the run tried.
+    void reportRun(int files);
+    void updateResultActions();
+    void onTransferProgress(qint64 count, bool &abort);
+    QList<TransferItem> m_failed;    // kept in the list for a retry
+    QList<TransferItem> m_runFailed; // the current run's
+    bool m_itemAborted = false;      // the user skipped the file under way
+    int m_lastPercent = -1;
+
     bool runUpload(const TransferItem &item);
     bool runDownload(const TransferItem &item);
     bool isBinaryTransfer(const QString &name) const;

@@ -17,6 +17,7 @@
 #include "sites/tsitemanager.h"
 #include "testenvironment.h"
 #include "transfer/localexplorer.h"
+#include "transfer/transferqueueview.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
@@ -89,6 +90,9 @@ private Q_SLOTS:
         QTest::newRow("download") << "mDownload"
                                   << "&Download"
                                   << "Ctrl+D";
+        QTest::newRow("retry") << "mRetry"
+                               << "&Retry Failed Transfers"
+                               << "";
         QTest::newRow("delete") << "mDelete"
                                 << "&Delete"
                                 << "Ctrl+Del";
@@ -160,9 +164,12 @@ private Q_SLOTS:
         QCOMPARE(form.Panes->logHeight(), 0);
         form.Actions->action("mFTPLog")->trigger();
         QCOMPARE(form.Panes->logHeight(), 60);
-        // Transfer queue: 69 pixels the first time.
+        // Transfer queue: the first time tall enough for its header and six
+        // lines, and never less than 69 pixels.
         form.Actions->action("mTransferQueue")->trigger();
-        QCOMPARE(form.Panes->transferQueueHeight(), 69);
+        QCOMPARE(form.Panes->transferQueueHeight(), qMax(69, form.TransferQueue->heightForRows(6)));
+        QVERIFY(form.TransferQueue->viewport()->height() >=
+                6 * form.TransferQueue->fontMetrics().height());
         form.Actions->action("mTransferQueue")->trigger();
         QCOMPARE(form.Panes->transferQueueHeight(), 0);
         // Explorer tab hidden and shown again, then active.

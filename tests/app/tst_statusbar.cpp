@@ -87,6 +87,43 @@ private Q_SLOTS:
         QCOMPARE(bar.panelCaption(panel).isEmpty(), false);
     }
 
+    void transferPanelsFitTheirTexts_data()
+    {
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("amount") << 4 << "123456/987654 KB ";
+        QTest::newRow("rate") << 5 << "168.5 KB/s ";
+        QTest::newRow("fast rate") << 5 << "11234.5 KB/s ";
+        QTest::newRow("queue") << 6 << "1/5 files transfered";
+        QTest::newRow("long queue") << 6 << "1234/5678 files transfered";
+        QTest::newRow("failures") << 6 << "3 of 120 files failed";
+    }
+    // The amount, rate and queue panels show their whole text; the message
+    // panel gives way, and both go back when the text goes.
+    void transferPanelsFitTheirTexts()
+    {
+        QFETCH(int, panel);
+        QFETCH(QString, text);
+        TStatusBar bar;
+        bar.resize(1000, 30);
+        bar.updateMessageWidth(1000);
+        const int base = bar.panelWidth(panel);
+        const int message = bar.panelWidth(2);
+        bar.setPanelText(panel, text);
+        auto *label = bar.findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(panel));
+        QVERIFY(label);
+        QVERIFY(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(text));
+        QCOMPARE(bar.panelWidth(panel), qMax(base, bar.panelWidth(panel)));
+        QCOMPARE(bar.panelWidth(2), message - (bar.panelWidth(panel) - base));
+        // A shorter text of the same transfer keeps the width: no jumping.
+        const int grown = bar.panelWidth(panel);
+        bar.setPanelText(panel, QStringLiteral("1"));
+        QCOMPARE(bar.panelWidth(panel), grown);
+        bar.setPanelText(panel, QString());
+        QCOMPARE(bar.panelWidth(panel), base);
+        QCOMPARE(bar.panelWidth(2), message);
+    }
+
     void growingPanelsAnnounceToo()
     {
         TStatusBar bar;

@@ -48,6 +48,10 @@ struct TransferBench
         };
         hooks.readListing = [this] { remote->ReadRemoteDirectory(); };
         hooks.remoteEntries = [this] { return remote->model()->entries(); };
+        hooks.selectedRemoteEntries = [this] { return remote->selectedEntries(); };
+        hooks.siteLocalDir = [this] { return siteLocalDir; };
+        hooks.reportFailures = [this](const QString &t) { notices << t; };
+        hooks.setQueueText = [this](const QString &t) { h.status->setPanelText(6, t); };
         hooks.refreshLocalFiles = [this] {
             if (localFilesChanged)
                 localFilesChanged();
@@ -81,4 +85,6 @@ struct TransferBench
     TTransferQueueView *view = nullptr;
     std::unique_ptr<TransferQueue> queue;
     std::function<void()> localFilesChanged; // the queue wrote into a local folder
+    QString siteLocalDir;                    // the profile's local folder
+    QStringList notices;                     // the notices at the end of runs
 };

@@ -10,6 +10,7 @@
 #include "remote/remotelistview.h"
 #include "testenvironment.h"
 #include "transfer/localexplorer.h"
+#include "transfer/transferdialogs.h"
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
 #include "ui/messagebox.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRandomGenerator>
@@ -50,6 +52,18 @@ struct FolderBench : TransferBench
         return remote->model()->mimeData(rows);
     }
 
+    void select(const QStringList &names)
+    {
+        QItemSelectionModel *selection = remote->ListView->selectionModel();
+        selection->clearSelection();
+        for (const QString &name : names) {
+            const int row = remote->model()->findRawName(name.toUtf8());
+            if (row >= 0)
+                selection->select(remote->model()->index(row, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
     QPoint rowCentre(const QString &name) const
     {
         const int row = remote->model()->findRawName(name.toUtf8());
@@ -67,6 +81,9 @@ private Q_SLOTS:
     void downloadsNestedFolder();
     void uploadStopsAtRefusedFolder();
     void downloadStopsAtRefusedFolder();
+    void folderRetriedOnceItCanBeMade();
+    void downloadCommandFetchesFolderTree();
+    void folderUploadFailuresStayForRetry();
     void dropOntoFolderRowMoves();
     void dropOfLocalFileOntoFolderRow();
     void queueWaitsForDocumentUpload();
@@ -204,6 +221,28 @@ void TestFolderTransfer::uploadStopsAtRefusedFolder()
                                                   "\"/site/locked\"; nothing of \"") +
                                    site + QStringLiteral("/locked\" was queued.")));
     QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
+    // The folder stays in the list, failed, with the server's answer.
+    QCOMPARE(b.view->topLevelItemCount(), 1);
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::SourceColumn),
+             site + QStringLiteral("/locked"));
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::DestinationColumn),
+             QStringLiteral("/site/locked"));
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::StatusColumn),
+             QStringLiteral("Failed: 550 Not enough privileges."));
+    QCOMPARE(b.h.status->panelText(6), QStringLiteral("1 of 3 files failed"));
+    QCOMPARE(b.notices, QStringList{QStringLiteral("1 of 3 files failed:\n") + site +
+                                    QStringLiteral("/locked/ (550 Not enough privileges.)")});
+
+    // Retry walks it again; still refused, it stays, and nothing else moves.
+    m_server->clearReceivedCommands();
+    b.queue->mRetry->trigger();
+    QVERIFY(m_server->receivedCommands().contains("CWD /site/locked"));
+    QCOMPARE(b.view->topLevelItemCount(), 1);
+    QCOMPARE(b.queue->failedItems().size(), 1);
+    QVERIFY(b.queue->failedItems().first().IsFolder);
+    QCOMPARE(b.notices.size(), 2);
+    COMPARE_TREE(treeOf(m_server->rootPath()), expected);
+    QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
 }
 
 void TestFolderTransfer::downloadStopsAtRefusedFolder()
@@ -229,6 +268,162 @@ void TestFolderTransfer::downloadStopsAtRefusedFolder()
     COMPARE_TREE(treeOf(m_local->path()), expected);
     QVERIFY(b.h.logText().contains(QStringLiteral(
         "Could not enter the remote folder \"/site/locked\"; nothing in it was queued.")));
+    QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
+    QCOMPARE(b.view->topLevelItemCount(), 1);
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::StatusColumn),
+             QStringLiteral("Failed: 550 Not enough privileges."));
+    QCOMPARE(b.notices, QStringList{QStringLiteral("1 of 3 files failed:\n"
+                                                   "/site/locked/ (550 Not enough privileges.)")});
+}
+
+// A folder the walk could not create here stays failed; once the way is
+// clear, Retry walks it and fetches what is in it.
+void TestFolderTransfer::folderRetriedOnceItCanBeMade()
+{
+    writeFile(m_server->filePath("site/a.txt"), "a\n");
+    writeFile(m_server->filePath("site/sub/b.txt"), "b\n");
+    writeFile(m_server->filePath("site/sub/deep/c.txt"), "c\n");
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    // A file where the folder should go.
+    writeFile(m_local->filePath("site/sub"), "in the way\n");
+
+    FolderBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    RemoteDragData payload;
+    QVERIFY(RemoteDragData::read(std::unique_ptr<QMimeData>(b.dragOf({"site"})).get(), &payload));
+    b.queue->DownloadDropped(payload, m_local->path());
+    QCOMPARE(readAll(m_local->filePath("site/a.txt")), QByteArray("a\n"));
+    QCOMPARE(b.view->topLevelItemCount(), 1);
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::SourceColumn),
+             QStringLiteral("/site/sub"));
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::StatusColumn),
+             QStringLiteral("Failed: Cannot create the folder ") + m_local->filePath("site/sub"));
+    QCOMPARE(b.h.status->panelText(6), QStringLiteral("1 of 2 files failed"));
+
+    QVERIFY(QFile::remove(m_local->filePath("site/sub")));
+    b.queue->mRetry->trigger();
+    const QMap<QString, QByteArray> expected{
+        {"site", "<dir>"},         {"site/a.txt", "a\n"},      {"site/sub", "<dir>"},
+        {"site/sub/b.txt", "b\n"}, {"site/sub/deep", "<dir>"}, {"site/sub/deep/c.txt", "c\n"},
+    };
+    COMPARE_TREE(treeOf(m_local->path()), expected);
+    QCOMPARE(b.view->topLevelItemCount(), 0);
+    QVERIFY(b.queue->failedItems().isEmpty());
+    QCOMPARE(b.h.status->panelText(6), QString());
+    QCOMPARE(b.notices.size(), 1);
+    QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
+}
+
+// Download on a selected folder fetches its tree into the folder picked in a
+// folder dialog that opens at the profile's local folder, as a drop onto the
+// Explorer would; the selected files get their save dialogs as before.
+void TestFolderTransfer::downloadCommandFetchesFolderTree()
+{
+    const QByteArray archive = randomBytes(90000);
+    writeFile(m_server->filePath("site/index.html"), "<html>home</html>\n");
+    writeFile(m_server->filePath("site/sub dir/data.zip"), archive);
+    writeFile(m_server->filePath("site/sub dir/deeper/x.txt"), "x\n");
+    QVERIFY(QDir().mkpath(m_server->filePath("site/empty")));
+    writeFile(m_server->filePath("top.txt"), "top\n");
+    writeFile(m_server->filePath("skip/y.txt"), "y\n");
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+
+    FolderBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    const QString profile = m_local->filePath(QStringLiteral("profile"));
+    const QString picked = m_local->filePath(QStringLiteral("picked"));
+    QVERIFY(QDir().mkpath(profile));
+    QVERIFY(QDir().mkpath(picked));
+    b.siteLocalDir = profile;
+    b.select({"site", "top.txt", "skip"});
+    m_server->clearReceivedCommands();
+    // In list order: the folders first (the second folder dialog is
+    // cancelled), then the file's save dialog.
+    TransferDialogs::setNextDownloadFolder(picked);
+    TransferDialogs::setNextDownloadFolder(QString());
+    TransferDialogs::setNextSaveFileName(profile + QStringLiteral("/top.txt"));
+    b.queue->mDownloadClick();
+    QCOMPARE(TransferDialogs::pendingAnswers(), 0);
+
+    const QMap<QString, QByteArray> expected{
+        {"site", "<dir>"},
+        {"site/index.html", "<html>home</html>\n"},
+        {"site/sub dir", "<dir>"},
+        {"site/sub dir/data.zip", archive},
+        {"site/sub dir/deeper", "<dir>"},
+        {"site/sub dir/deeper/x.txt", "x\n"},
+        {"site/empty", "<dir>"},
+    };
+    COMPARE_TREE(treeOf(picked), expected);
+    QCOMPARE(readAll(profile + QStringLiteral("/top.txt")), QByteArray("top\n"));
+    QCOMPARE(QDir(profile).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("top.txt")});
+    // The second folder dialog opened where the first was answered.
+    QCOMPARE(TransferDialogs::lastFolderStart(), picked);
+    // No RETR of a folder's name, nothing of the cancelled folder.
+    for (const QByteArray &c : m_server->receivedCommands()) {
+        QVERIFY2(c != "RETR site" && !c.contains("skip"), c.constData());
+    }
+    QVERIFY(b.queue->failedItems().isEmpty());
+    QVERIFY(b.notices.isEmpty());
+    QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
+    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+
+    // A folder alone: its dialog opens at the profile's local folder.
+    b.select({"skip"});
+    TransferDialogs::setNextDownloadFolder(picked);
+    b.queue->mDownloadClick();
+    QCOMPARE(TransferDialogs::lastFolderStart(), profile);
+    QCOMPARE(readAll(picked + QStringLiteral("/skip/y.txt")), QByteArray("y\n"));
+}
+
+// The files of a folder upload that the server refuses stay in the list with
+// its reply; Retry sends them once the server takes them.
+void TestFolderTransfer::folderUploadFailuresStayForRetry()
+{
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    const QString site = m_local->filePath(QStringLiteral("site"));
+    writeFile(site + "/a.txt", "a\n");
+    writeFile(site + "/locked-1.txt", "one\n");
+    writeFile(site + "/sub/b.txt", "b\n");
+    writeFile(site + "/sub/locked-2.txt", "two\n");
+    writeFile(site + "/sub/locked-3.txt", "three\n");
+    m_server->setFaults(
+        QJsonObject{{"stor_reply", "553 Could not create file."}, {"stor_match", "locked"}});
+
+    FolderBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    b.queue->UploadDropped({site});
+
+    QCOMPARE(readAll(m_server->filePath("site/a.txt")), QByteArray("a\n"));
+    QCOMPARE(readAll(m_server->filePath("site/sub/b.txt")), QByteArray("b\n"));
+    QCOMPARE(b.view->topLevelItemCount(), 3);
+    QCOMPARE(b.h.status->panelText(6), QStringLiteral("3 of 5 files failed"));
+    QCOMPARE(b.notices.size(), 1);
+    QVERIFY(b.notices.first().startsWith(QStringLiteral("3 of 5 files failed:\n")));
+    for (const char *name : {"/locked-1.txt", "/sub/locked-2.txt", "/sub/locked-3.txt"})
+        QVERIFY2(b.notices.first().contains(site + QLatin1String(name) +
+                                            QStringLiteral(" (553 Could not create file.)")),
+                 qPrintable(b.notices.first()));
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(b.view->topLevelItem(row)->text(TTransferQueueView::StatusColumn),
+                 QStringLiteral("Failed: 553 Could not create file."));
+
+    m_server->clearFaults();
+    b.queue->mRetry->trigger();
+    const QMap<QString, QByteArray> expected{
+        {"site", "<dir>"},
+        {"site/a.txt", "a\n"},
+        {"site/locked-1.txt", "one\n"},
+        {"site/sub", "<dir>"},
+        {"site/sub/b.txt", "b\n"},
+        {"site/sub/locked-2.txt", "two\n"},
+        {"site/sub/locked-3.txt", "three\n"},
+    };
+    COMPARE_TREE(treeOf(m_server->rootPath()), expected);
+    QCOMPARE(b.view->topLevelItemCount(), 0);
+    QCOMPARE(b.h.status->panelText(6), QString());
+    QCOMPARE(b.notices.size(), 1);
     QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
 }
 

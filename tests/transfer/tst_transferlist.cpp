@@ -16,6 +16,8 @@ private Q_SLOTS:
     void safeLocalName_data();
     void safeLocalName();
     void firstInFirstOut();
+    void failureNotice_data();
+    void failureNotice();
 };
 
 void TestTransferList::uploadHostFileName_data()
@@ -122,6 +124,46 @@ void TestTransferList::firstInFirstOut()
     QVERIFY(list.isEmpty());
     list.removeFirst(); // harmless on an empty queue
     QVERIFY(list.isEmpty());
+}
+
+void TestTransferList::failureNotice_data()
+{
+    auto failed = [](const char *source, const char *reason, bool folder = false) {
+        TransferItem item =
+            MakeTransferItem(QString::fromUtf8(source), QStringLiteral("/l/x"), true, QString());
+        item.Reason = QString::fromUtf8(reason);
+        item.IsFolder = folder;
+        return item;
+    };
+    QTest::addColumn<QList<TransferItem>>("items");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("one of many") << QList<TransferItem>{failed("/www/a.php", "550 Denied.")} << 120
+                                 << 20 << "1 of 120 files failed"
+                                 << "1 of 120 files failed:\n/www/a.php (550 Denied.)";
+    QTest::newRow("folder marked")
+        << QList<TransferItem>{failed("/www/img", "550 Not enough privileges.", true),
+                               failed("/www/b.css", "")}
+        << 5 << 20 << "2 of 5 files failed"
+        << "2 of 5 files failed:\n/www/img/ (550 Not enough privileges.)\n/www/b.css";
+    QTest::newRow("more than shown")
+        << QList<TransferItem>{failed("/1", "550 x"), failed("/2", "550 x"), failed("/3", "550 x")}
+        << 3 << 2 << "3 of 3 files failed"
+        << "3 of 3 files failed:\n/1 (550 x)\n/2 (550 x)\nand 1 more, listed in the transfer "
+           "queue";
+}
+
+void TestTransferList::failureNotice()
+{
+    QFETCH(QList<TransferItem>, items);
+    QFETCH(int, total);
+    QFETCH(int, shown);
+    QFETCH(QString, summary);
+    QFETCH(QString, notice);
+    QCOMPARE(FailedFilesText(int(items.size()), total), summary);
+    QCOMPARE(FailureNoticeText(items, total, shown), notice);
 }
 
 HB_TEST_MAIN(TestTransferList, QCoreApplication)

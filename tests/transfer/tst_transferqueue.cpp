@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -86,6 +87,7 @@ struct QueueBench
         hooks.refreshLocalFiles = [this] { calls << QStringLiteral("refreshLocalFiles"); };
         hooks.showQueuePane = [this] { calls << QStringLiteral("showQueuePane"); };
         hooks.closeQueuePane = [this] { calls << QStringLiteral("closeQueuePane"); };
+        hooks.reportFailures = [this](const QString &t) { notices << t; };
         queue = std::make_unique<TransferQueue>(&h.ftp, &h.state, view, &h.window, hooks);
     }
 
@@ -105,7 +107,7 @@ struct QueueBench
     QList<RemoteEntry> selected;
     bool batch = false;
     QString localDir;
-    QStringList calls, statusTexts, queueTexts;
+    QStringList calls, statusTexts, queueTexts, notices;
     QList<int> busyStates, pendingRows;
     QList<bool> busyMarks;
     std::function<void(const QString &)> onStatus;
@@ -127,6 +129,10 @@ private Q_SLOTS:
     void lostConnectionEndsTheRun();
     void sourceColumnFitsItsLines();
     void longListChangesInBatches();
+    void failedFilesStayForRetry();
+    void columnsFitTheListWidth_data();
+    void columnsFitTheListWidth();
+    void defaultHeightShowsSixLines();
 
 private:
     std::unique_ptr<FtpServerFixture> m_server;
@@ -290,7 +296,10 @@ void TestTransferQueue::failedItemIsLoggedAndNextRuns()
     QVERIFY(!busyWhileReceiving.contains(NotBusy));
     QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
     QVERIFY(!b.h.state.IsBusy);
-    QCOMPARE(b.view->topLevelItemCount(), 0);
+    // The refused file stays in the list, with the server's reason.
+    QCOMPARE(b.view->topLevelItemCount(), 1);
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::StatusColumn),
+             QStringLiteral("Failed: 550 No such file or directory."));
 }
 
 void TestTransferQueue::uploadReplacesSpaces()
@@ -435,13 +444,15 @@ void TestTransferQueue::lostConnectionEndsTheRun()
 }
 
 HB_TEST_MAIN(TestTransferQueue, QApplication)
-// The "Source" column takes the width of its widest line as lines come, and
-// starts afresh for the next run.
+// The "Source" column takes the width of its widest line as lines come, while
+// the list is wide enough for it, and starts afresh for the next run.
 void TestTransferQueue::sourceColumnFitsItsLines()
 {
     QWidget window;
+    auto *layout = new QVBoxLayout(&window);
     auto *view = new TTransferQueueView(&window);
-    window.resize(800, 300);
+    layout->addWidget(view);
+    window.resize(1800, 300);
     window.show();
     const QString longName = QStringLiteral("/site/") + QString(60, QLatin1Char('x')) + ".html";
     view->appendItem(MakeTransferItem("/a.txt", "/tmp/a.txt", true, "1"));
@@ -487,4 +498,191 @@ void TestTransferQueue::longListChangesInBatches()
     view.clearItems();
     QTest::qWait(150);
     QCOMPARE(view.topLevelItemCount(), 0);
+}
+
+// Files that fail stay in the list with the server's reason; the status bar
+// and one notice say how many of the run failed; Retry sends only them again.
+void TestTransferQueue::failedFilesStayForRetry()
+{
+    const QByteArray big = randomBytes(600000);
+    writeFile(m_server->filePath(QStringLiteral("a.zip")), big);
+    writeFile(m_server->filePath(QStringLiteral("c.txt")), "c\n");
+    QueueBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    const QString local = m_local->path() + QLatin1Char('/');
+    QStringList progress; // the running line's Progress column as data comes
+    QObject::connect(
+        &b.h.ftp, &TFtpClient::OnProgress, &b.h.window,
+        [&](qint64, bool &) {
+            const QTreeWidgetItem *line = b.view->topLevelItem(0);
+            if (line && line->text(TTransferQueueView::SourceColumn) == QLatin1String("a.zip"))
+                progress << line->text(TTransferQueueView::ProgressColumn);
+        },
+        Qt::DirectConnection);
+    QStringList runningStatus;
+    b.onStatus = [&](const QString &) {
+        const int row = b.view->failedCount();
+        runningStatus << b.view->topLevelItem(row)->text(TTransferQueueView::StatusColumn);
+    };
+    QVERIFY(!b.queue->mRetry->isEnabled());
+
+    b.queue->AddToQueue(QStringLiteral("a.zip"), local + QStringLiteral("a.zip"), true,
+                        QString::number(big.size()));
+    b.queue->AddToQueue(QStringLiteral("gone.txt"), local + QStringLiteral("gone.txt"), true,
+                        QStringLiteral("5"));
+    b.queue->AddToQueue(QStringLiteral("c.txt"), local + QStringLiteral("c.txt"), true,
+                        QStringLiteral("2"));
+    b.queue->AddToQueue(QStringLiteral("later.txt"), local + QStringLiteral("later.txt"), true,
+                        QStringLiteral("6"));
+    QCOMPARE(b.view->topLevelItem(3)->text(TTransferQueueView::SizeColumn),
+             QStringLiteral("6 bytes"));
+    QCOMPARE(b.view->topLevelItem(3)->text(TTransferQueueView::StatusColumn),
+             QStringLiteral("Waiting"));
+    b.queue->RunTransferQueue();
+
+    QCOMPARE(readAll(local + QStringLiteral("a.zip")), big);
+    QCOMPARE(readAll(local + QStringLiteral("c.txt")), QByteArray("c\n"));
+    QCOMPARE(runningStatus, QStringList(4, QStringLiteral("Downloading")));
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.constLast(), QStringLiteral("100%"));
+
+    // The two failed lines stay, in their order, with the server's reply.
+    QCOMPARE(b.view->topLevelItemCount(), 2);
+    QCOMPARE(b.view->failedCount(), 2);
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(b.view->topLevelItem(row)->text(TTransferQueueView::StatusColumn),
+                 QStringLiteral("Failed: 550 No such file or directory."));
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::SourceColumn),
+             QStringLiteral("gone.txt"));
+    QCOMPARE(b.view->topLevelItem(1)->text(TTransferQueueView::SourceColumn),
+             QStringLiteral("later.txt"));
+    QCOMPARE(b.queue->failedItems().size(), 2);
+    QVERIFY(b.queue->items().isEmpty());
+    // Said where the user looks: status bar, log, one notice with the names.
+    QCOMPARE(b.h.status->panelText(6), QStringLiteral("2 of 4 files failed"));
+    QVERIFY(b.h.logHasLine(QStringLiteral("599 2 of 4 files failed")));
+    QCOMPARE(b.notices, QStringList{QStringLiteral("2 of 4 files failed:\n"
+                                                   "gone.txt (550 No such file or directory.)\n"
+                                                   "later.txt (550 No such file or directory.)")});
+    // The pane stays open for them; Retry is offered.
+    QVERIFY(!b.calls.contains(QStringLiteral("closeQueuePane")));
+    QVERIFY(b.queue->mRetry->isEnabled());
+    QVERIFY(b.view->actions().contains(b.queue->mRetry));
+    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+
+    // One of them is there now: Retry sends both again, nothing else.
+    writeFile(m_server->filePath(QStringLiteral("gone.txt")), "back\n");
+    m_server->clearReceivedCommands();
+    b.notices.clear();
+    b.queue->mRetry->trigger();
+    QCOMPARE(readAll(local + QStringLiteral("gone.txt")), QByteArray("back\n"));
+    QList<QByteArray> retrieved;
+    for (const QByteArray &c : m_server->receivedCommands()) {
+        if (c.startsWith("RETR"))
+            retrieved << c;
+    }
+    QCOMPARE(retrieved, (QList<QByteArray>{"RETR gone.txt", "RETR later.txt"}));
+    QCOMPARE(b.view->topLevelItemCount(), 1);
+    QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::SourceColumn),
+             QStringLiteral("later.txt"));
+    QCOMPARE(b.h.status->panelText(6), QStringLiteral("1 of 2 files failed"));
+    QCOMPARE(b.notices.size(), 1);
+
+    // Once it is there too, the list empties and the pane may close.
+    writeFile(m_server->filePath(QStringLiteral("later.txt")), "later\n");
+    b.notices.clear();
+    b.queue->mRetryClick();
+    QCOMPARE(readAll(local + QStringLiteral("later.txt")), QByteArray("later\n"));
+    QCOMPARE(b.view->topLevelItemCount(), 0);
+    QVERIFY(b.queue->failedItems().isEmpty());
+    QCOMPARE(b.h.status->panelText(6), QString());
+    QVERIFY(b.notices.isEmpty());
+    QCOMPARE(b.calls.count(QStringLiteral("closeQueuePane")), 1);
+    QVERIFY(!b.queue->mRetry->isEnabled());
+
+    // Clear takes failed lines away without sending anything.
+    b.queue->AddToQueue(QStringLiteral("none.txt"), local + QStringLiteral("none.txt"), true,
+                        QStringLiteral("1"));
+    b.queue->RunTransferQueue();
+    QCOMPARE(b.view->topLevelItemCount(), 1);
+    m_server->clearReceivedCommands();
+    b.queue->mClearFailed->trigger();
+    QCOMPARE(b.view->topLevelItemCount(), 0);
+    QVERIFY(b.queue->failedItems().isEmpty());
+    QCOMPARE(b.h.status->panelText(6), QString());
+    QVERIFY(!b.queue->mRetry->isEnabled());
+    QVERIFY(m_server->receivedCommands().isEmpty());
+}
+
+void TestTransferQueue::columnsFitTheListWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow pane") << 320;
+    QTest::newRow("first start") << 480;
+    QTest::newRow("wide") << 1400;
+}
+
+// All five columns stay in sight whatever the width, none past the edge.
+void TestTransferQueue::columnsFitTheListWidth()
+{
+    QFETCH(int, width);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *view = new TTransferQueueView(&window);
+    layout->addWidget(view);
+    window.resize(width, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString deep = QStringLiteral("/var/www/") + QString(50, QLatin1Char('d')) + "/page.php";
+    view->appendItem(
+        MakeTransferItem(deep, "/home/me/site/" + QString(40, 'l') + "/page.php", true, "123456"));
+    view->appendItem(MakeTransferItem("/home/me/a.txt", "/a.txt", false, QString()));
+    view->keepFirstAsFailed(QStringLiteral("550 Permission denied."));
+    QCoreApplication::processEvents();
+
+    QHeaderView *header = view->header();
+    QCOMPARE(header->count(), 5);
+    const QStringList captions{"Source", "Destination", "Size", "Progress", "Status"};
+    int sum = 0;
+    for (int column = 0; column < 5; ++column) {
+        QCOMPARE(view->headerItem()->text(column), captions.at(column));
+        QVERIFY2(header->sectionSize(column) >= 40, qPrintable(captions.at(column)));
+        QVERIFY(!header->isSectionHidden(column));
+        sum += header->sectionSize(column);
+    }
+    QCOMPARE(sum, view->viewport()->width());
+    // The small columns are wide enough for what they show.
+    const QFontMetrics metrics = view->fontMetrics();
+    QVERIFY(header->sectionSize(TTransferQueueView::SizeColumn) >
+            metrics.horizontalAdvance(view->topLevelItem(0)->text(TTransferQueueView::SizeColumn)));
+    QVERIFY(header->sectionSize(TTransferQueueView::ProgressColumn) >
+            metrics.horizontalAdvance(QStringLiteral("100%")));
+    // On a wide list the reason shows whole.
+    if (width >= 1400)
+        QVERIFY(header->sectionSize(TTransferQueueView::StatusColumn) >
+                metrics.horizontalAdvance(QStringLiteral("Failed: 550 Permission denied.")));
+    QCOMPARE(view->topLevelItem(0)->toolTip(TTransferQueueView::SourceColumn), deep);
+}
+
+// The pane's first height shows the header and six whole lines.
+void TestTransferQueue::defaultHeightShowsSixLines()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *view = new TTransferQueueView(&window);
+    layout->addWidget(view);
+    for (int i = 0; i < 8; ++i)
+        view->appendItem(MakeTransferItem(QStringLiteral("/s/%1.txt").arg(i), "/tmp/x", true, "1"));
+    window.resize(600, view->sizeHint().height());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(view->height(), view->heightForRows(6));
+    QVERIFY(view->height() >= 69);
+    const QRect sixth = view->visualItemRect(view->topLevelItem(5));
+    QVERIFY(sixth.isValid());
+    QVERIFY2(
+        sixth.bottom() < view->viewport()->height(),
+        qPrintable(QStringLiteral("%1 >= %2").arg(sixth.bottom()).arg(view->viewport()->height())));
 }
