@@ -17,6 +17,7 @@
 #include "sites/tsitemanager.h"
 #include "testenvironment.h"
 #include "transfer/localexplorer.h"
+#include "ui/afterdrop.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
@@ -24,10 +25,12 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
@@ -35,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
 // Drives the real main window offscreen.
 class TestMainForm : public QObject
@@ -393,6 +397,19 @@ private Q_SLOTS:
         QCOMPARE(dropped, (QStringList{text, zip}));
         QVERIFY(queued.isEmpty());
         QCOMPARE(queueRuns, 2);
+        // A drop event hands its files over once it has returned: the
+        // program they come from lets the pointer go first.
+        dropped.clear();
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(text)});
+        QDropEvent drop(QPointF(onRemote), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the window's handler, as the window system's drop
+        // reaches it.
+        static_cast<QObject *>(&form)->event(&drop);
+        QVERIFY(drop.isAccepted());
+        QVERIFY(dropped.isEmpty());
+        QTRY_COMPARE(AfterDrop::pending(), 0);
+        QCOMPARE(dropped, QStringList{text});
         form.state().Connected = false;
     }
 
