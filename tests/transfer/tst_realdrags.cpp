@@ -1,3 +1,4 @@
+#include "foreigndragsource.h"
 #include "localtrees.h"
 #include "realpointer.h"
 #include "transferbench.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFileSystemModel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -18,6 +20,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 // Drags made with the real pointer of an X display (XTest) under a window
@@ -37,6 +40,7 @@ struct PointerWatch
     bool grabbedDuringWork = false;    // the fault: held while the drop's work ran
     bool iconDuringWork = false;       // the drag's image still shown then
     bool workSeen = false;
+    bool finishedBeforeWork = false; // a foreign source heard the drop was done first
     QString question;
 };
 
@@ -158,7 +162,9 @@ void TestRealDrags::cleanup()
 
 void TestRealDrags::dropWorkRunsAfterTheDrag_data()
 {
-    QTest::addColumn<QString>("from"); // "remote:<name>" or "local:<name>"
+    // "remote:<name>", "local:<name>" (the Explorer's list) or "foreign:<name>"
+    // (a file of the Explorer's folder, offered by another program's window).
+    QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("onto"); // "remote:<folder row>" or "explorer"
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("arrives"); // "server:<path>" or "local:<path>"
@@ -168,6 +174,9 @@ void TestRealDrags::dropWorkRunsAfterTheDrag_data()
         << QStringLiteral("server:dest/a.txt");
     QTest::newRow("local file onto a remote folder")
         << QStringLiteral("local:up.txt") << QStringLiteral("remote:dest") << QString()
+        << QStringLiteral("server:dest/up.txt");
+    QTest::newRow("another program's file onto a remote folder")
+        << QStringLiteral("foreign:up.txt") << QStringLiteral("remote:dest") << QString()
         << QStringLiteral("server:dest/up.txt");
     QTest::newRow("remote file onto the Explorer")
         << QStringLiteral("remote:a.txt") << QStringLiteral("explorer") << QString()
@@ -194,9 +203,24 @@ void TestRealDrags::dropWorkRunsAfterTheDrag()
     QTRY_VERIFY(b.remote->model()->findRawName("dest") >= 0);
 
     const QString source = from.section(QLatin1Char(':'), 1);
-    const QPoint start =
-        from.startsWith(QLatin1String("local:")) ? b.localItem(inbox, source) : b.remoteRow(source);
-    if (from.startsWith(QLatin1String("remote:")))
+    const bool foreign = from.startsWith(QLatin1String("foreign:"));
+    std::unique_ptr<ForeignDragSource> other;
+    if (foreign) {
+        // Above the bench's window, in the screen's lower right corner.
+        const QRect screen = b.h.window.screen()->geometry();
+        const QRect rect(screen.right() - 220, screen.bottom() - 220, 200, 200);
+        other = std::make_unique<ForeignDragSource>(
+            rect, QUrl::fromLocalFile(inbox + QLatin1Char('/') + source).toEncoded() + "\r\n");
+        QVERIFY(other->start());
+    }
+    QPoint start;
+    if (foreign)
+        start = other->centre();
+    else if (from.startsWith(QLatin1String("local:")))
+        start = b.localItem(inbox, source);
+    else
+        start = b.remoteRow(source);
+    if (!from.startsWith(QLatin1String("local:")))
         QVERIFY(!b.localItem(inbox, QStringLiteral("up.txt")).isNull());
     const QPoint end = onto == QLatin1String("explorer")
                            ? b.localBackground()
@@ -211,9 +235,18 @@ void TestRealDrags::dropWorkRunsAfterTheDrag()
     // The drop's work begins with its first command to the server.
     const QMetaObject::Connection onCommand =
         QObject::connect(&b.h.ftp, &TFtpClient::OnCommand, &b.h.window, [&](const QString &) {
-            if (!released)
+            if (!released || watch.workSeen)
                 return;
             watch.workSeen = true;
+            if (other) {
+                // The program the files came from must have heard that the
+                // drop is done (and let the pointer go) before any work
+                // begins; while the work runs, nothing more reaches it.
+                QDeadlineTimer wait(2000);
+                while (!other->finished() && !wait.hasExpired())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                watch.finishedBeforeWork = other->finished();
+            }
             watch.grabbedDuringWork = watch.grabbedDuringWork || probe.grabbedElsewhere();
             watch.iconDuringWork = watch.iconDuringWork || otherWindowShown(&b.h.window);
         });
@@ -267,8 +300,12 @@ void TestRealDrags::dropWorkRunsAfterTheDrag()
     QVERIFY2(!watch.grabbedDuringWork, "the drop's work ran while the drag held the pointer");
     QVERIFY2(!watch.iconDuringWork, "the drop's work ran while the drag's image was shown");
     QCOMPARE(watch.question, question);
-    QCOMPARE(readAll(path), from.startsWith(QLatin1String("local:")) ? QByteArray("local up\n")
-                                                                     : QByteArray("remote a\n"));
+    if (other) {
+        QVERIFY2(watch.finishedBeforeWork, "the drop's work began before the drop was finished");
+        QVERIFY(other->dataRequests() > 0);
+    }
+    QCOMPARE(readAll(path), from.startsWith(QLatin1String("remote:")) ? QByteArray("remote a\n")
+                                                                      : QByteArray("local up\n"));
     QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
 
     // The pointer is free: a click selects a row of the remote list.
