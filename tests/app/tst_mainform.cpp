@@ -411,6 +411,29 @@ private Q_SLOTS:
         QTRY_COMPARE(AfterDrop::pending(), 0);
         QCOMPARE(dropped, QStringList{text});
         form.state().Connected = false;
+
+        // Files dropped onto an editor open once the drop has returned.
+        const QString page = dir.filePath("page.html");
+        {
+            QFile file(page);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<p>page</p>\n");
+        }
+        QWidget *editor = form.Documents->activeTab()->Editor->viewport();
+        const int before = form.PageControl->count();
+        files.setUrls({QUrl::fromLocalFile(page)});
+        const QPoint inside = editor->rect().center();
+        QDragEnterEvent enterEditor(inside, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enterEditor);
+        QDragMoveEvent overEditor(inside, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &overEditor);
+        QDropEvent ontoEditor(QPointF(inside), Qt::CopyAction, &files, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(editor, &ontoEditor);
+        QVERIFY(ontoEditor.isAccepted());
+        QCOMPARE(form.PageControl->count(), before);
+        QTRY_COMPARE(AfterDrop::pending(), 0);
+        QCOMPARE(form.PageControl->count(), before + 1);
     }
 
     void closingAsksForEachModifiedDocument()
