@@ -31,6 +31,11 @@ install(FILES ${CMAKE_SOURCE_DIR}/src/app/resources/harbelune.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     RENAME ${HARBELUNE_APP_ID}.svg)
 
+# Debian keeps a package's machine-readable licence terms beside its
+# documentation, under the package's own name.
+install(FILES ${HARBELUNE_DATA_DIR}/copyright
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/harbelune)
+
 # TCodeTemplates::readPath finds it as ../share/harbelune beside bin/.
 install(FILES ${CMAKE_SOURCE_DIR}/src/documents/templates.inc
     DESTINATION ${CMAKE_INSTALL_DATADIR}/harbelune)

@@ -22,6 +22,7 @@
 #include "transfer/localexplorer.h"
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
+#include "ui/afterdrop.h"
 #include "ui/messagebox.h"
 #include "update/updatecheck.h"
 
@@ -385,7 +386,9 @@ void TMainForm::dropEvent(QDropEvent *event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    WMDropFiles(paths, event->position().toPoint());
+    // The program the files come from holds the pointer until this returns.
+    const QPoint pos = event->position().toPoint();
+    AfterDrop::later(this, [this, paths, pos] { WMDropFiles(paths, pos); });
 }
 
 void TMainForm::WMDropFiles(const QStringList &paths, const QPoint &pos)

@@ -5,6 +5,7 @@
 #include "documents/timagezoom.h"
 #include "documents/tsyntaxmemo.h"
 #include "documents/tsyntaxmemoparser.h"
+#include "ui/afterdrop.h"
 #include "ui/messagebox.h"
 
 #include <QKeyEvent>
@@ -125,8 +126,10 @@ void TMyTab::CreateEditor()
             [this](QDragMoveEvent *e, bool *accept) { m_env->documentDragOver(e, accept); });
     connect(Editor, &TSyntaxMemo::OnDragDrop, this,
             [this](QDropEvent *e) { m_env->documentDragDrop(e); });
-    connect(Editor, &TSyntaxMemo::OnFilesDropped, this,
-            [this](const QStringList &paths) { m_env->editorFilesDropped(paths); });
+    // Opened once the drag is over: an open may ask or report.
+    connect(Editor, &TSyntaxMemo::OnFilesDropped, this, [this](const QStringList &paths) {
+        AfterDrop::later(this, [this, paths] { m_env->editorFilesDropped(paths); });
+    });
     connect(Editor, &TSyntaxMemo::OnChange, this, &TMyTab::EditorChange);
     connect(Editor, &TSyntaxMemo::OnKeyDown, this, &TMyTab::EditorKeyDown);
     connect(Editor, &TSyntaxMemo::OnKeyPress, this, &TMyTab::EditorKeyPress);

@@ -17,6 +17,7 @@ class QMimeData;
 class QMenu;
 class QPoint;
 class QWidget;
+struct RemoteDragData;
 class RemoteListModel;
 class RemoteListView;
 class TFtpClient;
@@ -158,6 +159,11 @@ private:
     int folderRowAt(const QPoint &pos) const;
     static QStringList localPaths(const QMimeData *mime);
     void moveDropped(const QList<QByteArray> &rawNames, int targetRow);
+    // A drop's work, once the drag is over; folder is the raw name of the
+    // folder row dropped onto (empty: the list itself).
+    void remoteEntriesDropped(const RemoteDragData &payload, const QByteArray &folder);
+    void localPathsDropped(const QStringList &paths, const QByteArray &folder);
+    int droppedOnRow(const QByteArray &folder) const;
 
     TFtpClient *m_ftp;
     SessionState *m_state;

@@ -8,6 +8,7 @@
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
+#include "ui/afterdrop.h"
 #include "ui/messagebox.h"
 
 #include <QDir>
@@ -106,32 +107,61 @@ void RemoteDirectory::ListViewDragDrop(QDropEvent *event)
 {
     m_hooks.restoreStatusText();
     const QMimeData *mime = event->mimeData();
-    const QPoint pos = event->position().toPoint();
     if (!m_state->Connected || m_state->BusyState != NotBusy)
         return;
-    const int folderRow = folderRowAt(pos);
+    const int folderRow = folderRowAt(event->position().toPoint());
+    const QByteArray folder = folderRow >= 0 ? m_model->entry(folderRow).RawName : QByteArray();
     RemoteDragData payload;
-    if (RemoteDragData::read(mime, &payload)) {
-        if (payload.server != serverName() ||
-            payload.directory != m_state->CurrentRemoteDir.toUtf8()) {
-            m_hooks.logError(tr("The dragged entries are no longer listed; nothing was moved."));
-            return;
-        }
-        if (folderRow < 0) {
-            m_hooks.updateCommandState();
-            return;
-        }
-        moveDropped(payload.rawNames, folderRow);
+    const bool remote = RemoteDragData::read(mime, &payload);
+    const QStringList paths = remote ? QStringList() : localPaths(mime);
+    if (!remote && paths.isEmpty())
+        return;
+    // The question and the transfers wait until the drag is over.
+    AfterDrop::later(this, [this, remote, payload, paths, folder] {
+        if (remote)
+            remoteEntriesDropped(payload, folder);
+        else
+            localPathsDropped(paths, folder);
+    });
+}
+
+int RemoteDirectory::droppedOnRow(const QByteArray &folder) const
+{
+    const int row = folder.isEmpty() ? -1 : m_model->findRawName(folder);
+    return row >= 0 && m_model->entry(row).Kind == RemoteKind::folder ? row : -1;
+}
+
+void RemoteDirectory::remoteEntriesDropped(const RemoteDragData &payload, const QByteArray &folder)
+{
+    if (!m_state->Connected || m_state->BusyState != NotBusy)
+        return;
+    if (payload.server != serverName() || payload.directory != m_state->CurrentRemoteDir.toUtf8()) {
+        m_hooks.logError(tr("The dragged entries are no longer listed; nothing was moved."));
         return;
     }
-    const QStringList paths = localPaths(mime);
-    if (paths.isEmpty())
+    const int folderRow = droppedOnRow(folder);
+    if (folderRow < 0) {
+        if (!folder.isEmpty())
+            m_hooks.logError(tr("The folder dropped onto is no longer listed; nothing was moved."));
+        m_hooks.updateCommandState();
+        return;
+    }
+    moveDropped(payload.rawNames, folderRow);
+}
+
+void RemoteDirectory::localPathsDropped(const QStringList &paths, const QByteArray &folder)
+{
+    if (!m_state->Connected || m_state->BusyState != NotBusy)
         return;
     if (containsRoot(paths)) {
         m_hooks.logError(tr("The root folder \"/\" cannot be uploaded; nothing was uploaded."));
         return;
     }
-    m_hooks.uploadDropped(paths, folderRow >= 0 ? m_model->entry(folderRow).RawName : QByteArray());
+    if (!folder.isEmpty() && droppedOnRow(folder) < 0) {
+        m_hooks.logError(tr("The folder dropped onto is no longer listed; nothing was uploaded."));
+        return;
+    }
+    m_hooks.uploadDropped(paths, folder);
 }
 
 void RemoteDirectory::moveDropped(const QList<QByteArray> &rawNames, int targetRow)

@@ -34,6 +34,8 @@ public:
 
     // The service name the entries are filed under.
     static QString serviceName();
+    // The label the keyring shows for a site's entry: "Harbelune: <site>".
+    static QString itemLabel(const QString &key);
 
 private:
     int m_timeoutMs;

@@ -3,6 +3,7 @@
 #include "remote/remotedragdata.h"
 #include "remote/texthelpers.h"
 #include "transfer/localexplorerviews.h"
+#include "ui/afterdrop.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
@@ -225,14 +226,16 @@ void TLocalExplorer::handleDrag(QTreeView *view, QEvent *event)
         e->accept();
         if (folder.isEmpty())
             return;
+        // Transfers and questions wait until the drag is over.
         if (remote) {
-            Q_EMIT remoteEntriesDropped(payload, folder);
+            AfterDrop::later(
+                this, [this, payload, folder] { Q_EMIT remoteEntriesDropped(payload, folder); });
             return;
         }
         QStringList paths;
         for (const QUrl &url : e->mimeData()->urls())
             paths << url.toLocalFile();
-        copyInto(paths, folder, true);
+        AfterDrop::later(this, [this, paths, folder] { copyInto(paths, folder, true); });
         return;
     }
     default:

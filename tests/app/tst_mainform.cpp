@@ -18,6 +18,7 @@
 #include "testenvironment.h"
 #include "transfer/localexplorer.h"
 #include "transfer/transferqueueview.h"
+#include "ui/afterdrop.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
@@ -25,10 +26,12 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
@@ -36,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
 // Drives the real main window offscreen.
 class TestMainForm : public QObject
@@ -400,7 +404,43 @@ private Q_SLOTS:
         QCOMPARE(dropped, (QStringList{text, zip}));
         QVERIFY(queued.isEmpty());
         QCOMPARE(queueRuns, 2);
+        // A drop event hands its files over once it has returned: the
+        // program they come from lets the pointer go first.
+        dropped.clear();
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(text)});
+        QDropEvent drop(QPointF(onRemote), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the window's handler, as the window system's drop
+        // reaches it.
+        static_cast<QObject *>(&form)->event(&drop);
+        QVERIFY(drop.isAccepted());
+        QVERIFY(dropped.isEmpty());
+        QTRY_COMPARE(AfterDrop::pending(), 0);
+        QCOMPARE(dropped, QStringList{text});
         form.state().Connected = false;
+
+        // Files dropped onto an editor open once the drop has returned.
+        const QString page = dir.filePath("page.html");
+        {
+            QFile file(page);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<p>page</p>\n");
+        }
+        QWidget *editor = form.Documents->activeTab()->Editor->viewport();
+        const int before = form.PageControl->count();
+        files.setUrls({QUrl::fromLocalFile(page)});
+        const QPoint inside = editor->rect().center();
+        QDragEnterEvent enterEditor(inside, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enterEditor);
+        QDragMoveEvent overEditor(inside, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &overEditor);
+        QDropEvent ontoEditor(QPointF(inside), Qt::CopyAction, &files, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(editor, &ontoEditor);
+        QVERIFY(ontoEditor.isAccepted());
+        QCOMPARE(form.PageControl->count(), before);
+        QTRY_COMPARE(AfterDrop::pending(), 0);
+        QCOMPARE(form.PageControl->count(), before + 1);
     }
 
     void closingAsksForEachModifiedDocument()

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTest>
 
 // Site passwords against a real Secret Service on a private session bus.
@@ -38,6 +40,8 @@ private slots:
     void untickingSavePasswordForgets();
     void deleteForgets();
     void keyringRoundTrip();
+    void itemsNameTheirSite();
+    void readmeCommandsFindTheItems();
 
 private:
     KeyringFixture m_keyring;
@@ -277,6 +281,104 @@ void TestSiteKeyring::keyringRoundTrip()
              int(SiteKeyring::Status::NotFound));
     QCOMPARE(int(keyring.remove(QStringLiteral("never stored")).status),
              int(SiteKeyring::Status::Ok));
+}
+
+namespace {
+
+// The items secret-tool finds by these attributes: label -> the lines
+// "attribute.<name> = <value>", "schema = <name>" and "secret = <value>"
+// printed for it, sorted.
+QMap<QString, QStringList> searchItems(const KeyringFixture &keyring, const QStringList &attributes)
+{
+    QMap<QString, QStringList> items;
+    int exitCode = -1;
+    const QString text = keyring.secretTool(
+        QStringList{QStringLiteral("search"), QStringLiteral("--all")} + attributes, &exitCode);
+    QString label;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("label = ")))
+            label = line.mid(8);
+        else if (line.startsWith(QLatin1String("attribute.")) ||
+                 line.startsWith(QLatin1String("schema = ")) ||
+                 line.startsWith(QLatin1String("secret = ")))
+            items[label] << line;
+    }
+    for (QStringList &lines : items)
+        lines.sort();
+    return items;
+}
+
+// The secret-tool commands the README gives, split as the shell splits them
+// (words, 'quoted words').
+QList<QStringList> readmeCommands()
+{
+    QFile readme(TestEnvironment::supportDir() + QStringLiteral("/../../README.md"));
+    if (!readme.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(readme.readAll()).replace(QLatin1Char('\n'), ' ');
+    QList<QStringList> commands;
+    static const QRegularExpression quoted(QStringLiteral("`(secret-tool [^`]*)`"));
+    static const QRegularExpression word(QStringLiteral("'([^']*)'|(\\S+)"));
+    for (const auto &match : quoted.globalMatch(text)) {
+        QStringList words;
+        for (const auto &w : word.globalMatch(match.captured(1).simplified()))
+            words << (w.hasCaptured(1) ? w.captured(1) : w.captured(2));
+        commands << words.mid(1);
+    }
+    return commands;
+}
+
+} // namespace
+
+void TestSiteKeyring::itemsNameTheirSite()
+{
+    SiteKeyring keyring;
+    QCOMPARE(int(keyring.write(QStringLiteral("Blog"), QStringLiteral("one")).status),
+             int(SiteKeyring::Status::Ok));
+    QCOMPARE(int(keyring.write(QStringLiteral("Shop: live"), QStringLiteral("two")).status),
+             int(SiteKeyring::Status::Ok));
+    // Written again, the item keeps its label (the keyring replaces it).
+    QCOMPARE(int(keyring.write(QStringLiteral("Blog"), QStringLiteral("three")).status),
+             int(SiteKeyring::Status::Ok));
+    const QMap<QString, QStringList> items =
+        searchItems(m_keyring, {QStringLiteral("server"), service()});
+    QCOMPARE(items.value(QStringLiteral("Harbelune: Blog")),
+             (QStringList{QStringLiteral("attribute.server = Harbelune"),
+                          QStringLiteral("attribute.type = plaintext"),
+                          QStringLiteral("attribute.user = Blog"),
+                          QStringLiteral("schema = org.qt.keychain"),
+                          QStringLiteral("secret = three")}));
+    QVERIFY(items.value(QStringLiteral("Harbelune: Shop: live"))
+                .contains(QStringLiteral("attribute.user = Shop: live")));
+    QVERIFY(!items.contains(QStringLiteral("Harbelune")));
+
+    // An item stored under another label (by an earlier version) is
+    // labelled for its site when it is read.
+    QVERIFY(m_keyring.store(service(), QStringLiteral("Older"), QStringLiteral("old")));
+    QVERIFY(searchItems(m_keyring, {QStringLiteral("user"), QStringLiteral("Older")})
+                .contains(service() + QStringLiteral("/Older")));
+    QCOMPARE(keyring.read(QStringLiteral("Older")).password, QStringLiteral("old"));
+    QVERIFY(searchItems(m_keyring, {QStringLiteral("user"), QStringLiteral("Older")})
+                .contains(QStringLiteral("Harbelune: Older")));
+}
+
+void TestSiteKeyring::readmeCommandsFindTheItems()
+{
+    SiteKeyring keyring;
+    QCOMPARE(int(keyring.write(QStringLiteral("My site"), QStringLiteral("pa ss")).status),
+             int(SiteKeyring::Status::Ok));
+    const QList<QStringList> commands = readmeCommands();
+    QCOMPARE(commands.size(), 2);
+    for (const QStringList &command : commands) {
+        int exitCode = -1;
+        const QString output = m_keyring.secretTool(command, &exitCode);
+        QVERIFY2(exitCode == 0, qPrintable(command.join(' ') + QStringLiteral(": ") + output));
+        if (command.first() == QLatin1String("search"))
+            QVERIFY2(output.contains(QStringLiteral("label = Harbelune: My site")),
+                     qPrintable(output));
+        else
+            QCOMPARE(output, QStringLiteral("pa ss"));
+    }
 }
 
 HB_TEST_MAIN(TestSiteKeyring, QApplication)

@@ -162,6 +162,19 @@ QString KeyringFixture::lookup(const QString &service, const QString &key, bool 
     return ok ? QString::fromUtf8(tool.readAllStandardOutput()) : QString();
 }
 
+QString KeyringFixture::secretTool(const QStringList &arguments, int *exitCode) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    // An item's attributes go to standard error, the rest of it to output.
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QStringLiteral("secret-tool"), arguments);
+    const bool ran = tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit;
+    if (exitCode)
+        *exitCode = ran ? tool.exitCode() : -1;
+    return QString::fromUtf8(tool.readAll());
+}
+
 bool KeyringFixture::store(const QString &service, const QString &key, const QString &secret) const
 {
     QProcess tool;

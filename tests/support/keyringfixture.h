@@ -32,6 +32,9 @@ public:
     // Looks the secret up as any other program would (secret-tool, by the
     // attributes QtKeychain files it under); found tells whether it exists.
     QString lookup(const QString &service, const QString &key, bool *found = nullptr) const;
+    // Runs secret-tool with these arguments against the private keyring;
+    // what it printed, standard output and error as they came.
+    QString secretTool(const QStringList &arguments, int *exitCode = nullptr) const;
     // Stores a secret the same way, for entries made outside the program.
     bool store(const QString &service, const QString &key, const QString &secret) const;
 

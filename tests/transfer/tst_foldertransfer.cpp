@@ -13,6 +13,7 @@
 #include "transfer/transferdialogs.h"
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
+#include "ui/afterdrop.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -454,6 +455,9 @@ void TestFolderTransfer::dropOntoFolderRowMoves()
     QDropEvent drop(QPointF(b.rowCentre("dest")), Qt::CopyAction, mime.get(), Qt::LeftButton,
                     Qt::NoModifier);
     b.remote->ListViewDragDrop(&drop);
+    // Asked once the drop has returned, never inside it.
+    QCOMPARE(MessageBox::pendingAnswers(), 1);
+    QTRY_COMPARE(AfterDrop::pending(), 0);
     QCOMPARE(MessageBox::lastText(), QStringLiteral("Move selected file(s) to \"/dest\" ?"));
     QCOMPARE(
         treeOf(m_server->rootPath()),
@@ -481,6 +485,9 @@ void TestFolderTransfer::dropOfLocalFileOntoFolderRow()
     QDropEvent drop(QPointF(b.rowCentre("dest")), Qt::CopyAction, &mime, Qt::LeftButton,
                     Qt::NoModifier);
     b.remote->ListViewDragDrop(&drop);
+    // Uploaded once the drop has returned.
+    QVERIFY(!QFileInfo::exists(m_server->filePath("dest/new_page.html")));
+    QTRY_COMPARE(AfterDrop::pending(), 0);
     QCOMPARE(readAll(m_server->filePath("dest/new_page.html")), QByteArray("<p>new</p>\n"));
     // The list shows the folder it showed before.
     QCOMPARE(b.serverDirectory(), QStringLiteral("/"));

@@ -11,6 +11,7 @@
 #include "transfer/localexplorer.h"
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
+#include "ui/afterdrop.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -94,6 +95,8 @@ public:
         QDropEvent drop(QPointF(pos), AnyAction, m_mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(m_view->viewport(), &drop);
         m_inside = false;
+        // What the drop starts runs once it has returned.
+        QTRY_COMPARE(AfterDrop::pending(), 0);
     }
     Qt::DropAction lastAction() const { return m_action; }
 
