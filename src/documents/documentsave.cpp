@@ -41,6 +41,8 @@ UnsentRecord makeRecord(const RemoteDocumentState &server, const QString &folder
     r.fingerprint = server.fingerprint;
     r.serverHash = server.serverHash;
     r.mode = server.mode;
+    r.throughLink = server.throughLink;
+    r.linkTarget = server.linkTarget;
     r.written = QDateTime::currentDateTimeUtc();
     return r;
 }
@@ -112,7 +114,7 @@ RemoteFingerprint DocumentManager::listedFingerprint(const QByteArray &name)
         if (entry.Kind == RemoteKind::folder)
             continue;
         // "LIST name" answers with the name or the whole path.
-        if (entry.RawName == name ||
+        if (entry.RawName == name || entry.RawName == RemoteNamePart(name) ||
             entry.RawName.endsWith(QByteArray(QByteArray(1, '/') + name)) ||
             parsed.entries.size() == 1) {
             f.gone = false;
@@ -258,14 +260,26 @@ void DocumentManager::openServerCopy(Upload &job)
     emit documentsChanged();
 }
 
+QByteArray DocumentManager::fileOnServer(const Upload &job) const
+{
+    return job.server.linkTarget.isEmpty() ? job.hostName : job.server.linkTarget;
+}
+
 DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const MlstFacts &original)
 {
-    const int mode = job.server.mode >= 0 ? job.server.mode : original.mode;
-    bool viaTemp = tempUploadWanted();
+    // A link's target is replaced beside itself; a link whose target is not
+    // known gets its bytes through its own name, and never a mode.
+    const QByteArray dest = fileOnServer(job);
+    const bool blindLink = job.server.throughLink && job.server.linkTarget.isEmpty();
+    const int mode = blindLink ? -1 : job.server.mode >= 0 ? job.server.mode : original.mode;
+    bool viaTemp = tempUploadWanted() && !blindLink;
+    if (blindLink)
+        m_hooks.logStatus(job.name + QStringLiteral(" is a link whose target is not known: "
+                                                    "stored straight to its name."));
     bool started = false;
     QByteArray temp;
     if (viaTemp) {
-        temp = TemporaryUploadName(job.hostName, RandomNameTag());
+        temp = TemporaryUploadName(dest, RandomNameTag());
         if (!storeAs(temp, job, &started)) {
             if (connectionGone()) {
                 job.staleTemp = temp;
@@ -326,15 +340,15 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const Mlst
         }
     }
 
-    if (viaTemp && !renameRemote(temp, job.hostName)) {
+    if (viaTemp && !renameRemote(temp, dest)) {
         if (connectionGone()) {
             job.staleTemp = temp;
             return UploadOutcome::ConnectionLost;
         }
         // A server that will not rename onto an existing name: the original
         // steps aside, the new file takes its name, then the original goes.
-        const QByteArray backup = BackupUploadName(job.hostName, RandomNameTag());
-        if (!renameRemote(job.hostName, backup)) {
+        const QByteArray backup = BackupUploadName(dest, RandomNameTag());
+        if (!renameRemote(dest, backup)) {
             if (connectionGone()) {
                 job.staleTemp = temp;
                 return UploadOutcome::ConnectionLost;
@@ -344,13 +358,13 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const Mlst
                 QStringLiteral("The server refused to replace ") + job.name + QLatin1Char('.');
             return UploadOutcome::Failed;
         }
-        if (!renameRemote(temp, job.hostName)) {
+        if (!renameRemote(temp, dest)) {
             if (connectionGone()) {
                 job.staleTemp = temp;
                 job.staleBackup = backup;
                 return UploadOutcome::ConnectionLost;
             }
-            renameRemote(backup, job.hostName);
+            renameRemote(backup, dest);
             deleteRemoteQuietly(temp);
             job.why =
                 QStringLiteral("The server refused to replace ") + job.name + QLatin1Char('.');
@@ -363,7 +377,7 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const Mlst
     }
 
     if (!after.isKnown() && job.server.fingerprint.source == RemoteFingerprint::Source::Listing)
-        after = listedFingerprint(job.hostName);
+        after = listedFingerprint(dest);
     job.server.fingerprint = after;
     job.server.serverHash = ContentHash(job.bytes);
     job.server.remoteName = job.hostName;
@@ -394,7 +408,7 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
     }
     // What a cut attempt left behind goes first.
     if (!job.staleBackup.isEmpty()) {
-        if (!renameRemote(job.staleBackup, job.hostName) && !connectionGone())
+        if (!renameRemote(job.staleBackup, fileOnServer(job)) && !connectionGone())
             deleteRemoteQuietly(job.staleBackup);
         job.staleBackup.clear();
     }
@@ -409,7 +423,7 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
     const RemoteFingerprint known = job.server.fingerprint;
     const bool sameName = job.server.remoteName.isEmpty() || job.server.remoteName == job.hostName;
     if (!job.overwriteApproved && known.isKnown() && sameName) {
-        RemoteFingerprint now = readFingerprint(job.hostName, known.source, &original);
+        RemoteFingerprint now = readFingerprint(fileOnServer(job), known.source, &original);
         RemoteFingerprint then = known;
         const bool serverTimes = now.source != RemoteFingerprint::Source::Listing &&
                                  then.source != RemoteFingerprint::Source::Listing;
@@ -695,6 +709,8 @@ TMyTab *DocumentManager::OpenUnsent(const QString &id, bool retry)
     tab->Server.fingerprint = record.fingerprint;
     tab->Server.serverHash = record.serverHash;
     tab->Server.mode = record.mode;
+    tab->Server.throughLink = record.throughLink;
+    tab->Server.linkTarget = record.linkTarget;
     tab->Server.unsentId = id;
     tab->Server.journalHash = ContentHash(bytes);
     tab->setServerOutdated(true);

@@ -133,12 +133,43 @@ QByteArray ModeDigits(int mode)
 
 QByteArray TemporaryUploadName(const QByteArray &name, const QByteArray &tag)
 {
-    return '.' + name + ".hbpart-" + tag;
+    return RemoteFolderPart(name) + '.' + RemoteNamePart(name) + ".hbpart-" + tag;
 }
 
 QByteArray BackupUploadName(const QByteArray &name, const QByteArray &tag)
 {
-    return '.' + name + ".hbold-" + tag;
+    return RemoteFolderPart(name) + '.' + RemoteNamePart(name) + ".hbold-" + tag;
+}
+
+QByteArray ResolveLinkTarget(const QByteArray &linkFolder, const QByteArray &target)
+{
+    if (target.isEmpty() || target.endsWith('/') || target.contains('\0') ||
+        target.contains('\r') || target.contains('\n'))
+        return QByteArray();
+    const bool absolute = target.startsWith('/');
+    QByteArray joined = target;
+    if (!absolute && !linkFolder.isEmpty())
+        joined = linkFolder + (linkFolder.endsWith('/') ? "" : "/") + target;
+    QList<QByteArray> steps;
+    for (const QByteArray &step : joined.split('/')) {
+        if (!step.isEmpty() && step != ".")
+            steps << step;
+    }
+    if (steps.isEmpty() || steps.last() == "..")
+        return QByteArray();
+    const QByteArray path = steps.join('/');
+    return joined.startsWith('/') ? '/' + path : path;
+}
+
+QByteArray RemoteFolderPart(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray() : path.left(slash + 1);
+}
+
+QByteArray RemoteNamePart(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
 }
 
 QByteArray RandomNameTag()

@@ -50,9 +50,19 @@ int ModeFromAttributes(const QString &attributes);
 QByteArray ModeDigits(int mode);
 
 // A name beside name in the same directory that no user file is likely to
-// carry: ".name.hbpart-tag" (or ".name.hbold-tag" for a backup).
+// carry: ".name.hbpart-tag" (or ".name.hbold-tag" for a backup). A path
+// keeps its folder: "real/page.html" gives "real/.page.html.hbpart-tag".
 QByteArray TemporaryUploadName(const QByteArray &name, const QByteArray &tag);
 QByteArray BackupUploadName(const QByteArray &name, const QByteArray &tag);
+
+// The file a symbolic link of linkFolder points at, as a path to send to
+// the server: an absolute target as it is, a relative one from the link's
+// folder; "." and empty steps dropped, ".." kept for the server to follow
+// (it may pass through other links). Empty when the target names no file.
+QByteArray ResolveLinkTarget(const QByteArray &linkFolder, const QByteArray &target);
+// "/www/real/page.html" -> "/www/real/" (empty for a bare name) and "page.html".
+QByteArray RemoteFolderPart(const QByteArray &path);
+QByteArray RemoteNamePart(const QByteArray &path);
 QByteArray RandomNameTag(); // four letters and digits
 
 QByteArray ContentHash(const QByteArray &bytes); // SHA-256
