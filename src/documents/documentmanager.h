@@ -281,6 +281,8 @@ private:
     bool tempUploadWanted() const;
     bool profileApplies() const;
     void openServerCopy(Upload &job);
+    // The read-only "(server)" tab a Compare opened beside tab, if any.
+    void closeServerCopy(TMyTab *tab);
     void finishUpload(Upload done, UploadOutcome outcome);
     void keepUnsent(Upload &job, bool uploadFailed);
     void dropUnsent(TMyTab *tab);

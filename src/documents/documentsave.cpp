@@ -5,6 +5,7 @@
 #include "documents/documentmanager.h"
 
 #include "documents/documenthelpers.h"
+#include "documents/tfinddialog.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "documents/tunsentdialog.h"
@@ -256,6 +257,10 @@ void DocumentManager::openServerCopy(Upload &job)
         copy->Editor->setReadOnly(true);
     copy->MarkModified(false);
     copy->SetCaption(job.name + QStringLiteral(" (server)"));
+    if (job.tab) {
+        closeServerCopy(job.tab);
+        job.tab->ServerCopy = copy;
+    }
     setCurrentQuietly(copy);
     emit documentsChanged();
 }
@@ -263,6 +268,24 @@ void DocumentManager::openServerCopy(Upload &job)
 QByteArray DocumentManager::fileOnServer(const Upload &job) const
 {
     return job.server.linkTarget.isEmpty() ? job.hostName : job.server.linkTarget;
+}
+
+void DocumentManager::closeServerCopy(TMyTab *tab)
+{
+    TMyTab *copy = tab ? tab->ServerCopy.data() : nullptr;
+    if (!copy)
+        return;
+    tab->ServerCopy.clear();
+    const bool wasCurrent = m_pages->currentWidget() == copy;
+    const QString folder = copy->LocalFolder;
+    if (m_findDialog->TargetEditor == copy->Editor)
+        m_findDialog->TargetEditor = nullptr;
+    copy->Release();
+    if (folder.startsWith(TempDir + QStringLiteral("harbelune-")))
+        QDir(folder).removeRecursively();
+    if (wasCurrent)
+        setCurrentQuietly(tab);
+    emit documentsChanged();
 }
 
 DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const MlstFacts &original)
@@ -425,6 +448,7 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
     if (!job.overwriteApproved && known.isKnown() && sameName) {
         RemoteFingerprint now = readFingerprint(fileOnServer(job), known.source, &original);
         RemoteFingerprint then = known;
+        const RemoteFingerprint read = now; // as the server told it, for the question
         const bool serverTimes = now.source != RemoteFingerprint::Source::Listing &&
                                  then.source != RemoteFingerprint::Source::Listing;
         if (now.source != then.source && !serverTimes) {
@@ -442,9 +466,17 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
         } else if (!now.sameAs(then)) {
             m_hooks.logStatus(job.name + QStringLiteral(" on the server: ") + now.describe() +
                               QStringLiteral("; when opened: ") + then.describe());
-            const int answer = MessageBox::choose(
-                m_window, QMessageBox::Warning, MessageBox::applicationTitle(),
+            const QString mine = VersionText(
+                job.bytes.size(),
+                QFileInfo(job.path).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+            const int answer = MessageBox::chooseWithDetails(
+                m_window, QMessageBox::Warning,
+                job.name + QStringLiteral(" changed on the server - ") +
+                    MessageBox::applicationTitle(),
                 job.name + QStringLiteral(" was changed on the server since you opened it"),
+                QStringLiteral("On the server now: ") + read.userText() +
+                    QStringLiteral("\nYours: ") + mine + QStringLiteral("\nWhen you opened it: ") +
+                    known.userText(),
                 {QStringLiteral("&Overwrite"), QStringLiteral("&Compare"),
                  QStringLiteral("Cancel")},
                 2, 2);
@@ -541,6 +573,9 @@ void DocumentManager::finishUpload(Upload done, UploadOutcome outcome)
             tab->Server.journalHash = journal;
             tab->Server.journalDue = due;
             tab->setServerOutdated(false);
+            // What a Compare showed of the server is not the server's any more.
+            if (outcome == UploadOutcome::Done)
+                closeServerCopy(tab);
             // Typing since the save stays in the journal.
             if (!tab->IsModified())
                 dropUnsent(tab);

@@ -1,6 +1,7 @@
 #include "documents/remotefingerprint.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QRandomGenerator>
 
 bool RemoteFingerprint::sameAs(const RemoteFingerprint &other) const
@@ -26,6 +27,28 @@ QString RemoteFingerprint::describe() const
     if (!modified.isEmpty())
         parts << modified;
     return parts.join(QStringLiteral(", "));
+}
+
+QString RemoteFingerprint::userText() const
+{
+    if (gone)
+        return QStringLiteral("deleted");
+    QString time = modified;
+    if (source != Source::Listing && modified.size() == 14) {
+        QDateTime utc = QDateTime::fromString(modified, QStringLiteral("yyyyMMddHHmmss"));
+        if (utc.isValid()) {
+            utc.setTimeSpec(Qt::UTC);
+            time = utc.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        }
+    }
+    return VersionText(size, time);
+}
+
+QString VersionText(qint64 size, const QString &time)
+{
+    return (size >= 0 ? QString::number(size) + QStringLiteral(" bytes")
+                      : QStringLiteral("size not known")) +
+           QStringLiteral(", ") + (time.isEmpty() ? QStringLiteral("time not known") : time);
 }
 
 QJsonObject RemoteFingerprint::toJson() const

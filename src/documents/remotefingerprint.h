@@ -26,10 +26,16 @@ struct RemoteFingerprint
     // Same file as far as the server tells: equal where both sides know a value.
     bool sameAs(const RemoteFingerprint &other) const;
     QString describe() const; // "12 bytes, 20261221101010" for the log
+    // For a question: "12 bytes, 21.12.2026 11:10:10" with a server's UTC
+    // time in the local zone, a listing's date text as listed; "deleted".
+    QString userText() const;
 
     QJsonObject toJson() const;
     static RemoteFingerprint fromJson(const QJsonObject &json);
 };
+
+// "12 bytes, 21.12.2026 11:10:10"; either part may be "not known".
+QString VersionText(qint64 size, const QString &time);
 
 // The parts of an MLST facts line ("type=file;size=12;modify=20261221101010;
 // UNIX.mode=0644; name") a save uses. Fact names are case-insensitive.

@@ -62,6 +62,8 @@ private slots:
     void save_data();
     void save();
     void compareOpensServerCopyReadOnly();
+    void conflictQuestionShowsBothVersions();
+    void overwriteClosesServerCopy();
     void noFingerprintLogsOneLine();
     void declinedTypingIsNotOffered();
 
@@ -502,6 +504,71 @@ void TestDocumentSafeSave::compareOpensServerCopyReadOnly()
     rig->pages->setCurrentWidget(tab);
     QVERIFY(saveAndWait(tab));
     QCOMPARE(serverFile("page.html"), Edited);
+}
+
+void TestDocumentSafeSave::conflictQuestionShowsBothVersions()
+{
+    put("page.html", Original);
+    makeRig(false);
+    QVERIFY(login());
+    const QDateTime opened = QFileInfo(server.filePath("page.html")).lastModified();
+    TMyTab *tab = openEdited("page.html");
+    QVERIFY(tab);
+    put("page.html", Theirs);
+    struct utimbuf times;
+    times.actime = times.modtime = opened.toSecsSinceEpoch() + 90;
+    utime(QFile::encodeName(server.filePath("page.html")).constData(), &times);
+    MessageBox::setNextChoice(2);
+    QVERIFY(saveAndWait(tab));
+    QVERIFY2(MessageBox::lastCaption().startsWith("page.html "),
+             qPrintable(MessageBox::lastCaption()));
+    const QString stamp = "dd.MM.yyyy hh:mm:ss";
+    const QStringList lines = MessageBox::lastDetails().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QString("On the server now: %1 bytes, %2")
+                              .arg(Theirs.size())
+                              .arg(opened.addSecs(90).toString(stamp)));
+    QCOMPARE(lines.at(1), QString("Yours: %1 bytes, %2")
+                              .arg(Edited.size())
+                              .arg(QFileInfo(tab->localPath()).lastModified().toString(stamp)));
+    QCOMPARE(lines.at(2), QString("When you opened it: %1 bytes, %2")
+                              .arg(Original.size())
+                              .arg(opened.toString(stamp)));
+}
+
+void TestDocumentSafeSave::overwriteClosesServerCopy()
+{
+    put("page.html", Original);
+    makeRig(false);
+    QVERIFY(login());
+    TMyTab *tab = openEdited("page.html");
+    QVERIFY(tab);
+    put("page.html", Theirs);
+    MessageBox::setNextChoice(1);
+    QVERIFY(saveAndWait(tab));
+    QPointer<TMyTab> copy = tab->ServerCopy;
+    QVERIFY(copy);
+    QCOMPARE(copy->caption(), QString("page.html (server)"));
+    const QString copyFolder = copy->LocalFolder;
+    QVERIFY(QFile::exists(copy->localPath()));
+    // A second Compare shows the server's text once, not twice.
+    rig->pages->setCurrentWidget(tab);
+    MessageBox::setNextChoice(1);
+    QVERIFY(saveAndWait(tab));
+    QTRY_VERIFY(copy.isNull());
+    QVERIFY(!QFile::exists(copyFolder));
+    copy = tab->ServerCopy;
+    QVERIFY(copy);
+    QCOMPARE(rig->pages->count(), 3);
+    // Overwrite: the server now holds the user's text, and its old copy goes.
+    rig->pages->setCurrentWidget(tab);
+    MessageBox::setNextChoice(0);
+    QVERIFY(saveAndWait(tab));
+    QCOMPARE(serverFile("page.html"), Edited);
+    QTRY_VERIFY(copy.isNull());
+    QCOMPARE(rig->pages->count(), 2);
+    QCOMPARE(rig->pages->currentWidget(), tab);
+    QVERIFY(!tab->ServerOutdated);
 }
 
 void TestDocumentSafeSave::noFingerprintLogsOneLine()
