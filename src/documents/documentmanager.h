@@ -41,6 +41,11 @@ struct DocumentHooks
     // restores the directory and transfer type; false when that failed. Unset:
     // no reconnect.
     std::function<bool()> reconnect;
+    // Starts a connect to a document's own server (as the toolbar's Connect
+    // does: the password is asked for); the connect ends later. Unset: a
+    // recovered document saved while disconnected stays on this computer.
+    std::function<void(const QString &host, const QString &port, const QString &user)>
+        connectToServer;
     std::function<void(const QString &)> changeRemoteDirectory;
     std::function<bool()> syntaxOn;
     std::function<QString()> htmlExtensions;
@@ -288,6 +293,8 @@ private:
     void dropUnsent(TMyTab *tab);
     void journalTick();
     void retryPendingUploads();
+    // A recovered document saved while disconnected: connect to its server?
+    void offerConnect(TMyTab *tab);
     UnsentRecord recordFor(const TMyTab *tab) const;
     // A folder for the local copy name in local that no other open tab uses
     // (local itself, or a new "harbelune-XXXXXX" folder inside it).

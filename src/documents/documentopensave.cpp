@@ -267,14 +267,17 @@ void DocumentManager::mSaveClick()
     updateCommandState();
 
     if (!tab->IsRemote || !m_state->Connected) {
-        if (tab->IsRemote && !tab->RemoteFolder.isEmpty()) {
+        const bool kept = tab->IsRemote && !tab->RemoteFolder.isEmpty();
+        if (kept) {
             markServerOutdated(tab, QStringLiteral("Not connected."));
-            Upload kept = uploadFor(tab, path);
-            keepUnsent(kept, true);
+            Upload copy = uploadFor(tab, path);
+            keepUnsent(copy, true);
         }
         m_hooks.setBusy(false);
         if (tab->LocalFolder.isEmpty())
             mSaveAsClick();
+        else if (kept)
+            offerConnect(tab);
         return;
     }
     if (tab->Server.host.isEmpty()) {

@@ -552,6 +552,10 @@ void DocumentManager::onRequestDone(int rqType, int error)
     // next steps still run keeps the window marked.
     if (m_upload.active && m_inTransfer && m_state->BusyState == NotBusy)
         m_state->BusyState = DocumentTransfer;
+    // A connect made for a kept copy: its upload follows once the session
+    // has read its first listing.
+    if (!m_retryUploads.isEmpty())
+        QTimer::singleShot(0, this, &DocumentManager::retryPendingUploads);
 }
 
 void DocumentManager::finishUpload(Upload done, UploadOutcome outcome)
@@ -699,6 +703,28 @@ void DocumentManager::retryPendingUploads()
     }
 }
 
+void DocumentManager::offerConnect(TMyTab *tab)
+{
+    QPointer<TMyTab> guard(tab);
+    if (!tab || !tab->Recovered || !m_hooks.connectToServer || tab->Server.host.isEmpty() ||
+        m_state->BusyState != NotBusy)
+        return;
+    const QString where =
+        tab->Server.user + QLatin1Char('@') + tab->Server.host +
+        (tab->Server.port.isEmpty() ? QString() : QLatin1Char(':') + tab->Server.port);
+    const auto answer = MessageBox::show(
+        m_window, QMessageBox::Question, MessageBox::applicationTitle(),
+        tab->FileName + QStringLiteral(" is saved on this computer only.\nConnect to ") + where +
+            QStringLiteral(" and save it on the server ?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes || !guard)
+        return;
+    // Uploaded once the session with its server and user is up.
+    if (!m_retryUploads.contains(tab))
+        m_retryUploads << tab;
+    m_hooks.connectToServer(tab->Server.host, tab->Server.port, tab->Server.user);
+}
+
 TMyTab *DocumentManager::OpenUnsent(const QString &id, bool retry)
 {
     UnsentRecord record;
@@ -749,6 +775,7 @@ TMyTab *DocumentManager::OpenUnsent(const QString &id, bool retry)
     tab->Server.unsentId = id;
     tab->Server.journalHash = ContentHash(bytes);
     tab->setServerOutdated(true);
+    tab->Recovered = true;
     m_hooks.logStatus(QStringLiteral("Opened the kept copy of ") + record.name +
                       QStringLiteral(" (") + record.user + QLatin1Char('@') + record.server +
                       record.folder + QLatin1Char(')'));

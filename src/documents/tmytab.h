@@ -43,6 +43,8 @@ public:
     bool ServerOutdated = false;
     // The server's side of a document of a server.
     RemoteDocumentState Server;
+    // Opened from the copies a crash or a failed upload left behind.
+    bool Recovered = false;
     // The read-only copy of the server's version a Compare opened.
     QPointer<TMyTab> ServerCopy;
     // The encoding the user reopened the document with; loading (also the

@@ -5,6 +5,7 @@
 #include "documents/documentmanager.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
+#include "documents/unsentstore.h"
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
 #include "ftpserverfixture.h"
@@ -14,6 +15,8 @@
 #include "settings/runtimesettings.h"
 #include "settings/settingsfile.h"
 #include "testenvironment.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,6 +97,53 @@ private Q_SLOTS:
         }
         QCOMPARE(stores, 1);
         QCOMPARE(listings, 1);
+    }
+
+    void recoveredDocumentConnectsFromSave()
+    {
+        FtpServerFixture server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        {
+            QFile file(server.filePath(QStringLiteral("page.html")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<p>old</p>\n");
+        }
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(50); // the first activation's offer of kept copies finds none
+        // What a crash left: the typing of page.html on this server.
+        UnsentRecord record;
+        record.id = UnsentStore::newId();
+        record.server = server.host();
+        record.port = QString::number(server.port());
+        record.user = QStringLiteral("bob");
+        record.folder = QStringLiteral("/");
+        record.name = QStringLiteral("page.html");
+        record.remoteName = "page.html";
+        record.written = QDateTime::currentDateTimeUtc();
+        QVERIFY(UnsentStore::write(record, "<p>kept</p>\n"));
+        TMyTab *tab = form.Documents->OpenUnsent(record.id, false);
+        QVERIFY(tab);
+        QVERIFY(!form.state().Connected);
+
+        // Ctrl+S: Yes to the connect, the password, and the upload follows.
+        QSignalSpy finished(form.Documents, &DocumentManager::uploadFinished);
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        TmyDialog::setNextResult(true, QStringLiteral("secret"));
+        form.Documents->mSaveClick();
+        QCOMPARE(TmyDialog::pendingResults(), 0);
+        QCOMPARE(form.Session->dxHost->currentText(),
+                 server.host() + u':' + QString::number(server.port()));
+        QCOMPARE(form.Session->dxUser->text(), QStringLiteral("bob"));
+        QVERIFY(!finished.isEmpty() || finished.wait(15000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QVERIFY(form.state().Connected);
+        QFile back(server.filePath(QStringLiteral("page.html")));
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("<p>kept</p>\n"));
+        QVERIFY(!tab->ServerOutdated);
+        QVERIFY(UnsentStore::list().isEmpty());
     }
 };
 

@@ -64,6 +64,8 @@ private slots:
     void compareOpensServerCopyReadOnly();
     void conflictQuestionShowsBothVersions();
     void overwriteClosesServerCopy();
+    void recoveredSaveOffersConnect_data();
+    void recoveredSaveOffersConnect();
     void noFingerprintLogsOneLine();
     void declinedTypingIsNotOffered();
 
@@ -569,6 +571,67 @@ void TestDocumentSafeSave::overwriteClosesServerCopy()
     QCOMPARE(rig->pages->count(), 2);
     QCOMPARE(rig->pages->currentWidget(), tab);
     QVERIFY(!tab->ServerOutdated);
+}
+
+void TestDocumentSafeSave::recoveredSaveOffersConnect_data()
+{
+    QTest::addColumn<bool>("connect");
+    QTest::newRow("Yes: connects and uploads") << true;
+    QTest::newRow("No: stays on this computer") << false;
+}
+
+void TestDocumentSafeSave::recoveredSaveOffersConnect()
+{
+    QFETCH(bool, connect);
+    put("page.html", Original);
+    makeRig(false);
+    QVERIFY(login());
+    QVERIFY(openEdited("page.html"));
+    rig->docs->setJournalInterval(100);
+    QTRY_COMPARE_WITH_TIMEOUT(UnsentStore::list().size(), 1, 5000);
+    // The program ends without a word; the next start opens the kept copy.
+    rig->ftp.AbortSession();
+    rig.reset();
+    QStringList asked;
+    rig = std::make_unique<DocumentRig>(
+        std::function<bool()>(),
+        [this, &asked](const QString &host, const QString &port, const QString &user) {
+            asked << host << port << user;
+            QVERIFY(login());
+        });
+    rig->docs->setJournalInterval(100);
+    TUnsentDialog::setNextAnswer(TUnsentDialog::Action::Open);
+    rig->docs->OfferUnsentDocuments();
+    TMyTab *tab = rig->docs->activeTab();
+    QVERIFY(tab && tab->Recovered);
+    QVERIFY(!rig->state.Connected);
+    server.clearReceivedCommands();
+
+    QSignalSpy finished(rig->docs.get(), &DocumentManager::uploadFinished);
+    MessageBox::setNextAnswer(connect ? QMessageBox::Yes : QMessageBox::No);
+    rig->docs->mSaveClick();
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QCOMPARE(MessageBox::lastText(),
+             QString("page.html is saved on this computer only.\nConnect to bob@%1:%2 and save "
+                     "it on the server ?")
+                 .arg(server.host())
+                 .arg(server.port()));
+    if (connect) {
+        QCOMPARE(asked, QStringList({server.host(), QString::number(server.port()), "bob"}));
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QCOMPARE(serverFile("page.html"), Edited);
+        QVERIFY(!tab->ServerOutdated);
+        QCOMPARE(UnsentStore::list().size(), 0);
+    } else {
+        QVERIFY(asked.isEmpty());
+        QTest::qWait(300);
+        QVERIFY(finished.isEmpty());
+        QCOMPARE(serverFile("page.html"), Original);
+        QVERIFY(tab->ServerOutdated);
+        QCOMPARE(UnsentStore::list().size(), 1);
+        QCOMPARE(storesOf("page.html"), 0);
+    }
 }
 
 void TestDocumentSafeSave::noFingerprintLogsOneLine()
