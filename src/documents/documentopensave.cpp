@@ -158,11 +158,14 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
         server.port = m_ftp->port();
         server.user = m_ftp->userName();
         server.remoteName = hostName;
-        // Opened without a row of the list (an address): the server's own
-        // line tells whether the name is a link.
+        // Opened without a row of the list (an address), or from a machine
+        // listing, which many servers give for a link as for the file it
+        // points at: the server's LIST line tells whether the name is a link.
         RemoteEntry own;
         const RemoteEntry *row = listed;
-        if (!row && listedEntry(hostName, &own))
+        const bool machineListed = featured("MLST") && !m_ftp->listOnly();
+        if ((!row || (machineListed && row->Kind == RemoteKind::file)) &&
+            listedEntry(hostName, &own) && own.Kind == RemoteKind::link)
             row = &own;
         if (row && row->Kind == RemoteKind::link) {
             server.throughLink = true;

@@ -64,6 +64,7 @@ private slots:
     void compareOpensServerCopyReadOnly();
     void conflictQuestionShowsBothVersions();
     void overwriteClosesServerCopy();
+    void machineListedLinkStaysLink();
     void recoveredSaveOffersConnect_data();
     void recoveredSaveOffersConnect();
     void noFingerprintLogsOneLine();
@@ -570,6 +571,46 @@ void TestDocumentSafeSave::overwriteClosesServerCopy()
     QTRY_VERIFY(copy.isNull());
     QCOMPARE(rig->pages->count(), 2);
     QCOMPARE(rig->pages->currentWidget(), tab);
+    QVERIFY(!tab->ServerOutdated);
+}
+
+void TestDocumentSafeSave::machineListedLinkStaysLink()
+{
+    // This server's MLSD shows a link as the file it points at.
+    QVERIFY(QDir().mkpath(server.filePath("real")));
+    put("real/page.html", Original, 0664);
+    QVERIFY(QFile::link("real/page.html", server.filePath("link.html")));
+    makeRig(false);
+    QVERIFY(login());
+    QByteArray listing;
+    rig->ftp.setHostFileName(QByteArray());
+    QVERIFY(rig->ftp.ListDir(listing));
+    QVERIFY(listing.contains("type=file"));
+    RemoteEntry row;
+    for (const RemoteEntry &entry : ListingParser::Parse(listing, {}).entries) {
+        if (entry.Name == "link.html")
+            row = entry;
+    }
+    QCOMPARE(row.Kind, RemoteKind::file);
+    TMyTab *tab = rig->docs->OpenDocument("/", "link.html", true, row.RawName, &row);
+    QVERIFY(tab && tab->Editor);
+    tab->Editor->setSelStart(0);
+    tab->Editor->ReplaceSelection("edited ");
+    server.clearReceivedCommands();
+    QVERIFY(saveAndWait(tab));
+    QVERIFY(QFileInfo(server.filePath("link.html")).isSymLink());
+    QCOMPARE(QFileInfo(server.filePath("link.html")).symLinkTarget(),
+             QFileInfo(server.filePath("real/page.html")).absoluteFilePath());
+    QCOMPARE(serverFile("real/page.html"), Edited);
+    // 0664 as it was: the user's, group's and others' bits.
+    QCOMPARE(QFileInfo(server.filePath("real/page.html")).permissions() & 0x0FFF,
+             QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
+                 QFileDevice::WriteGroup | QFileDevice::ReadOther);
+    const QList<QByteArray> stores = withText(server.receivedCommands(), "STOR ");
+    QCOMPARE(stores.size(), 1);
+    QVERIFY2(stores.first().startsWith("STOR /real/.page.html.hbpart-"),
+             stores.first().constData());
+    QVERIFY(withText(server.receivedCommands(), "SITE CHMOD 777").isEmpty());
     QVERIFY(!tab->ServerOutdated);
 }
 
