@@ -113,7 +113,8 @@ MlstFacts ParseMlstFacts(const QByteArray &line)
 
 int ModeFromAttributes(const QString &attributes)
 {
-    if (attributes.size() != 10)
+    // A link's bits are always rwxrwxrwx and say nothing of its file.
+    if (attributes.size() != 10 || attributes.at(0) == QLatin1Char('l'))
         return -1;
     int mode = 0;
     // Each triple: read, write, and execute (or its special forms).

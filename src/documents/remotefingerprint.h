@@ -50,7 +50,8 @@ struct MlstFacts
 MlstFacts ParseMlstFacts(const QByteArray &line);
 
 // Permission bits of a UNIX listing's attribute text ("-rwxr-xr-x" -> 0755,
-// with s/S and t/T); -1 when the text is not ten such characters.
+// with s/S and t/T); -1 when the text is not ten such characters, or a
+// link's.
 int ModeFromAttributes(const QString &attributes);
 // Three or four octal digits for SITE CHMOD ("755", "4755").
 QByteArray ModeDigits(int mode);
@@ -60,6 +61,7 @@ QByteArray ModeDigits(int mode);
 // keeps its folder: "real/page.html" gives "real/.page.html.hbpart-tag".
 QByteArray TemporaryUploadName(const QByteArray &name, const QByteArray &tag);
 QByteArray BackupUploadName(const QByteArray &name, const QByteArray &tag);
+QByteArray RandomNameTag(); // four letters and digits
 
 // The file a symbolic link of linkFolder points at, as a path to send to
 // the server: an absolute target as it is, a relative one from the link's
@@ -69,7 +71,6 @@ QByteArray ResolveLinkTarget(const QByteArray &linkFolder, const QByteArray &tar
 // "/www/real/page.html" -> "/www/real/" (empty for a bare name) and "page.html".
 QByteArray RemoteFolderPart(const QByteArray &path);
 QByteArray RemoteNamePart(const QByteArray &path);
-QByteArray RandomNameTag(); // four letters and digits
 
 QByteArray ContentHash(const QByteArray &bytes); // SHA-256
 

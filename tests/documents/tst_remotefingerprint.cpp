@@ -71,6 +71,8 @@ void TestRemoteFingerprint::modes_data()
     QTest::newRow("Windows listing") << QString() << -1;
     QTest::newRow("too short") << "-rwxr-xr-" << -1;
     QTest::newRow("odd letter") << "-rwqr-xr-x" << -1;
+    // Every link says so: it is no file's mode.
+    QTest::newRow("symbolic link") << "lrwxrwxrwx" << -1;
 }
 
 void TestRemoteFingerprint::modes()
