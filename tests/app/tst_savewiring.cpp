@@ -99,6 +99,53 @@ private Q_SLOTS:
         QCOMPARE(listings, 1);
     }
 
+    void linkOpenedFromTheListStaysLink()
+    {
+        FtpServerFixture server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(QDir().mkpath(server.filePath(QStringLiteral("real"))));
+        {
+            QFile file(server.filePath(QStringLiteral("real/page.html")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<p>old</p>\n");
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        }
+        QVERIFY(QFile::link(QStringLiteral("real/page.html"),
+                            server.filePath(QStringLiteral("link.html"))));
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.runtime().FtpPort = server.port();
+        form.Session->dxHost->setEditText(server.host());
+        form.Session->dxUser->setText(QStringLiteral("bob"));
+        form.Session->setPassword(QStringLiteral("secret"));
+        form.Session->mConnectClick();
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("link.html") >= 0, 3000);
+        const int row = form.Remote->model()->findRawName("link.html");
+        form.Remote->ListView->setCurrentIndex(form.Remote->model()->index(row, 0));
+        form.Remote->ListViewDblClick();
+        TMyTab *tab = form.Documents->activeTab();
+        QVERIFY(tab && tab->Editor);
+        tab->Editor->setSelStart(0);
+        tab->Editor->ReplaceSelection(QStringLiteral("<p>new</p>\n"));
+        QSignalSpy finished(form.Documents, &DocumentManager::uploadFinished);
+        form.Documents->mSaveClick();
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+
+        const QFileInfo link(server.filePath(QStringLiteral("link.html")));
+        QVERIFY(link.isSymLink());
+        QFile back(server.filePath(QStringLiteral("real/page.html")));
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("<p>new</p>\n<p>old</p>\n"));
+        QCOMPARE(QFileInfo(back).permissions() & 0x0FFF,
+                 QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
+                     QFileDevice::ReadOther);
+        QVERIFY(form.log->toPlainText().contains(QStringLiteral("link.html is a link to ")));
+    }
+
     void recoveredDocumentConnectsFromSave()
     {
         FtpServerFixture server;
