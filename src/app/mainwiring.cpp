@@ -233,6 +233,14 @@ void TMainForm::createDocuments()
     };
     hooks.readListing = [this] { Remote->ReadRemoteDirectory(); };
     hooks.reconnect = [this] { return Session->Reconnect(); };
+    // As if typed into the toolbar: the password is asked for.
+    hooks.connectToServer = [this](const QString &host, const QString &port, const QString &user) {
+        const QString name = host.contains(QLatin1Char(':')) ? u'[' + host + u']' : host;
+        Session->dxHost->setEditText(port.isEmpty() ? name : name + u':' + port);
+        Session->dxUser->setText(user);
+        Session->setPassword(QString());
+        Session->mConnectClick();
+    };
     hooks.changeRemoteDirectory = [this](const QString &dir) {
         Remote->ChangeRemoteDirectory(dir);
     };

@@ -41,6 +41,11 @@ struct DocumentHooks
     // restores the directory and transfer type; false when that failed. Unset:
     // no reconnect.
     std::function<bool()> reconnect;
+    // Starts a connect to a document's own server (as the toolbar's Connect
+    // does: the password is asked for); the connect ends later. Unset: a
+    // recovered document saved while disconnected stays on this computer.
+    std::function<void(const QString &host, const QString &port, const QString &user)>
+        connectToServer;
     std::function<void(const QString &)> changeRemoteDirectory;
     std::function<bool()> syntaxOn;
     std::function<QString()> htmlExtensions;
@@ -257,14 +262,39 @@ private:
     RemoteFingerprint readFingerprint(const QByteArray &name, RemoteFingerprint::Source listed,
                                       MlstFacts *facts = nullptr);
     RemoteFingerprint listedFingerprint(const QByteArray &name);
+    // What an open learns of a symbolic link: the file it ends at (a path
+    // from the link's folder) and that file's mode; target empty and why
+    // set when that is not known.
+    struct LinkLookup
+    {
+        QByteArray target;
+        int mode = -1;
+        RemoteFingerprint listed; // the target's listing line: its size and date
+        QString why;
+    };
+    LinkLookup followLink(const QString &folder, const QString &listedTarget);
+    // The server side of a document whose name is a link: its target, that
+    // file's mode and fingerprint, or the link's name alone.
+    void openLink(RemoteDocumentState &server, const QString &folder, const QString &name,
+                  const QString &listedTarget);
+    // The row "LIST path" shows for path itself; false when there is none.
+    bool listedEntry(const QByteArray &path, RemoteEntry *entry);
+    // The row of path in the listing "LIST argument" gives.
+    bool findListed(const QByteArray &argument, const QByteArray &path, RemoteEntry *entry);
+    // The name the conflict check and the store go to: a link's target.
+    QByteArray fileOnServer(const Upload &job) const;
     bool tempUploadWanted() const;
     bool profileApplies() const;
     void openServerCopy(Upload &job);
+    // The read-only "(server)" tab a Compare opened beside tab, if any.
+    void closeServerCopy(TMyTab *tab);
     void finishUpload(Upload done, UploadOutcome outcome);
     void keepUnsent(Upload &job, bool uploadFailed);
     void dropUnsent(TMyTab *tab);
     void journalTick();
     void retryPendingUploads();
+    // A recovered document saved while disconnected: connect to its server?
+    void offerConnect(TMyTab *tab);
     UnsentRecord recordFor(const TMyTab *tab) const;
     // A folder for the local copy name in local that no other open tab uses
     // (local itself, or a new "harbelune-XXXXXX" folder inside it).

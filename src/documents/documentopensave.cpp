@@ -158,20 +158,34 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
         server.port = m_ftp->port();
         server.user = m_ftp->userName();
         server.remoteName = hostName;
-        // The fingerprint is read before the bytes: a change in between makes
-        // the next save ask, rather than overwrite unseen.
-        MlstFacts facts;
-        server.fingerprint = readFingerprint(hostName, RemoteFingerprint::Source::None, &facts);
-        if (!server.fingerprint.isKnown() && listed && !listed->RawSize.isEmpty()) {
-            bool ok = false;
-            const qint64 size = listed->RawSize.toLongLong(&ok);
-            server.fingerprint.source = RemoteFingerprint::Source::Listing;
-            server.fingerprint.size = ok ? size : -1;
-            server.fingerprint.modified = listed->Modified;
+        // Opened without a row of the list (an address), or from a machine
+        // listing, which many servers give for a link as for the file it
+        // points at: the server's LIST line tells whether the name is a link.
+        RemoteEntry own;
+        const RemoteEntry *row = listed;
+        const bool machineListed = featured("MLST") && !m_ftp->listOnly();
+        if ((!row || (machineListed && row->Kind == RemoteKind::file)) &&
+            listedEntry(hostName, &own) && own.Kind == RemoteKind::link)
+            row = &own;
+        if (row && row->Kind == RemoteKind::link) {
+            server.throughLink = true;
+            openLink(server, folder, name, row->LinkTarget);
+        } else {
+            // The fingerprint is read before the bytes: a change in between
+            // makes the next save ask, rather than overwrite unseen.
+            MlstFacts facts;
+            server.fingerprint = readFingerprint(hostName, RemoteFingerprint::Source::None, &facts);
+            if (!server.fingerprint.isKnown() && listed && !listed->RawSize.isEmpty()) {
+                bool ok = false;
+                const qint64 size = listed->RawSize.toLongLong(&ok);
+                server.fingerprint.source = RemoteFingerprint::Source::Listing;
+                server.fingerprint.size = ok ? size : -1;
+                server.fingerprint.modified = listed->Modified;
+            }
+            server.mode = listed ? ModeFromAttributes(listed->Attributes) : -1;
+            if (server.mode < 0)
+                server.mode = facts.mode;
         }
-        server.mode = listed ? ModeFromAttributes(listed->Attributes) : -1;
-        if (server.mode < 0)
-            server.mode = facts.mode;
         // Documents travel as binary so that their bytes and line ends stay
         // exactly as the server has them.
         if (!download(local + name, hostName, true)) {
@@ -256,14 +270,17 @@ void DocumentManager::mSaveClick()
     updateCommandState();
 
     if (!tab->IsRemote || !m_state->Connected) {
-        if (tab->IsRemote && !tab->RemoteFolder.isEmpty()) {
+        const bool kept = tab->IsRemote && !tab->RemoteFolder.isEmpty();
+        if (kept) {
             markServerOutdated(tab, QStringLiteral("Not connected."));
-            Upload kept = uploadFor(tab, path);
-            keepUnsent(kept, true);
+            Upload copy = uploadFor(tab, path);
+            keepUnsent(copy, true);
         }
         m_hooks.setBusy(false);
         if (tab->LocalFolder.isEmpty())
             mSaveAsClick();
+        else if (kept)
+            offerConnect(tab);
         return;
     }
     if (tab->Server.host.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "documents/documentmanager.h"
 
 #include "documents/documenthelpers.h"
+#include "documents/tfinddialog.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "documents/tunsentdialog.h"
@@ -41,6 +42,8 @@ UnsentRecord makeRecord(const RemoteDocumentState &server, const QString &folder
     r.fingerprint = server.fingerprint;
     r.serverHash = server.serverHash;
     r.mode = server.mode;
+    r.throughLink = server.throughLink;
+    r.linkTarget = server.linkTarget;
     r.written = QDateTime::currentDateTimeUtc();
     return r;
 }
@@ -112,7 +115,7 @@ RemoteFingerprint DocumentManager::listedFingerprint(const QByteArray &name)
         if (entry.Kind == RemoteKind::folder)
             continue;
         // "LIST name" answers with the name or the whole path.
-        if (entry.RawName == name ||
+        if (entry.RawName == name || entry.RawName == RemoteNamePart(name) ||
             entry.RawName.endsWith(QByteArray(QByteArray(1, '/') + name)) ||
             parsed.entries.size() == 1) {
             f.gone = false;
@@ -254,18 +257,52 @@ void DocumentManager::openServerCopy(Upload &job)
         copy->Editor->setReadOnly(true);
     copy->MarkModified(false);
     copy->SetCaption(job.name + QStringLiteral(" (server)"));
+    if (job.tab) {
+        closeServerCopy(job.tab);
+        job.tab->ServerCopy = copy;
+    }
     setCurrentQuietly(copy);
+    emit documentsChanged();
+}
+
+QByteArray DocumentManager::fileOnServer(const Upload &job) const
+{
+    return job.server.linkTarget.isEmpty() ? job.hostName : job.server.linkTarget;
+}
+
+void DocumentManager::closeServerCopy(TMyTab *tab)
+{
+    TMyTab *copy = tab ? tab->ServerCopy.data() : nullptr;
+    if (!copy)
+        return;
+    tab->ServerCopy.clear();
+    const bool wasCurrent = m_pages->currentWidget() == copy;
+    const QString folder = copy->LocalFolder;
+    if (m_findDialog->TargetEditor == copy->Editor)
+        m_findDialog->TargetEditor = nullptr;
+    copy->Release();
+    if (folder.startsWith(TempDir + QStringLiteral("harbelune-")))
+        QDir(folder).removeRecursively();
+    if (wasCurrent)
+        setCurrentQuietly(tab);
     emit documentsChanged();
 }
 
 DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const MlstFacts &original)
 {
-    const int mode = job.server.mode >= 0 ? job.server.mode : original.mode;
-    bool viaTemp = tempUploadWanted();
+    // A link's target is replaced beside itself; a link whose target is not
+    // known gets its bytes through its own name, and never a mode.
+    const QByteArray dest = fileOnServer(job);
+    const bool blindLink = job.server.throughLink && job.server.linkTarget.isEmpty();
+    const int mode = blindLink ? -1 : job.server.mode >= 0 ? job.server.mode : original.mode;
+    bool viaTemp = tempUploadWanted() && !blindLink;
+    if (blindLink)
+        m_hooks.logStatus(job.name + QStringLiteral(" is a link whose target is not known: "
+                                                    "stored straight to its name."));
     bool started = false;
     QByteArray temp;
     if (viaTemp) {
-        temp = TemporaryUploadName(job.hostName, RandomNameTag());
+        temp = TemporaryUploadName(dest, RandomNameTag());
         if (!storeAs(temp, job, &started)) {
             if (connectionGone()) {
                 job.staleTemp = temp;
@@ -326,15 +363,15 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const Mlst
         }
     }
 
-    if (viaTemp && !renameRemote(temp, job.hostName)) {
+    if (viaTemp && !renameRemote(temp, dest)) {
         if (connectionGone()) {
             job.staleTemp = temp;
             return UploadOutcome::ConnectionLost;
         }
         // A server that will not rename onto an existing name: the original
         // steps aside, the new file takes its name, then the original goes.
-        const QByteArray backup = BackupUploadName(job.hostName, RandomNameTag());
-        if (!renameRemote(job.hostName, backup)) {
+        const QByteArray backup = BackupUploadName(dest, RandomNameTag());
+        if (!renameRemote(dest, backup)) {
             if (connectionGone()) {
                 job.staleTemp = temp;
                 return UploadOutcome::ConnectionLost;
@@ -344,13 +381,13 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const Mlst
                 QStringLiteral("The server refused to replace ") + job.name + QLatin1Char('.');
             return UploadOutcome::Failed;
         }
-        if (!renameRemote(temp, job.hostName)) {
+        if (!renameRemote(temp, dest)) {
             if (connectionGone()) {
                 job.staleTemp = temp;
                 job.staleBackup = backup;
                 return UploadOutcome::ConnectionLost;
             }
-            renameRemote(backup, job.hostName);
+            renameRemote(backup, dest);
             deleteRemoteQuietly(temp);
             job.why =
                 QStringLiteral("The server refused to replace ") + job.name + QLatin1Char('.');
@@ -363,7 +400,7 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const Mlst
     }
 
     if (!after.isKnown() && job.server.fingerprint.source == RemoteFingerprint::Source::Listing)
-        after = listedFingerprint(job.hostName);
+        after = listedFingerprint(dest);
     job.server.fingerprint = after;
     job.server.serverHash = ContentHash(job.bytes);
     job.server.remoteName = job.hostName;
@@ -394,7 +431,7 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
     }
     // What a cut attempt left behind goes first.
     if (!job.staleBackup.isEmpty()) {
-        if (!renameRemote(job.staleBackup, job.hostName) && !connectionGone())
+        if (!renameRemote(job.staleBackup, fileOnServer(job)) && !connectionGone())
             deleteRemoteQuietly(job.staleBackup);
         job.staleBackup.clear();
     }
@@ -409,8 +446,9 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
     const RemoteFingerprint known = job.server.fingerprint;
     const bool sameName = job.server.remoteName.isEmpty() || job.server.remoteName == job.hostName;
     if (!job.overwriteApproved && known.isKnown() && sameName) {
-        RemoteFingerprint now = readFingerprint(job.hostName, known.source, &original);
+        RemoteFingerprint now = readFingerprint(fileOnServer(job), known.source, &original);
         RemoteFingerprint then = known;
+        const RemoteFingerprint read = now; // as the server told it, for the question
         const bool serverTimes = now.source != RemoteFingerprint::Source::Listing &&
                                  then.source != RemoteFingerprint::Source::Listing;
         if (now.source != then.source && !serverTimes) {
@@ -428,9 +466,17 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
         } else if (!now.sameAs(then)) {
             m_hooks.logStatus(job.name + QStringLiteral(" on the server: ") + now.describe() +
                               QStringLiteral("; when opened: ") + then.describe());
-            const int answer = MessageBox::choose(
-                m_window, QMessageBox::Warning, MessageBox::applicationTitle(),
+            const QString mine = VersionText(
+                job.bytes.size(),
+                QFileInfo(job.path).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+            const int answer = MessageBox::chooseWithDetails(
+                m_window, QMessageBox::Warning,
+                job.name + QStringLiteral(" changed on the server - ") +
+                    MessageBox::applicationTitle(),
                 job.name + QStringLiteral(" was changed on the server since you opened it"),
+                QStringLiteral("On the server now: ") + read.userText() +
+                    QStringLiteral("\nYours: ") + mine + QStringLiteral("\nWhen you opened it: ") +
+                    known.userText(),
                 {QStringLiteral("&Overwrite"), QStringLiteral("&Compare"),
                  QStringLiteral("Cancel")},
                 2, 2);
@@ -506,6 +552,10 @@ void DocumentManager::onRequestDone(int rqType, int error)
     // next steps still run keeps the window marked.
     if (m_upload.active && m_inTransfer && m_state->BusyState == NotBusy)
         m_state->BusyState = DocumentTransfer;
+    // A connect made for a kept copy: its upload follows once the session
+    // has read its first listing.
+    if (!m_retryUploads.isEmpty())
+        QTimer::singleShot(0, this, &DocumentManager::retryPendingUploads);
 }
 
 void DocumentManager::finishUpload(Upload done, UploadOutcome outcome)
@@ -527,6 +577,9 @@ void DocumentManager::finishUpload(Upload done, UploadOutcome outcome)
             tab->Server.journalHash = journal;
             tab->Server.journalDue = due;
             tab->setServerOutdated(false);
+            // What a Compare showed of the server is not the server's any more.
+            if (outcome == UploadOutcome::Done)
+                closeServerCopy(tab);
             // Typing since the save stays in the journal.
             if (!tab->IsModified())
                 dropUnsent(tab);
@@ -650,6 +703,28 @@ void DocumentManager::retryPendingUploads()
     }
 }
 
+void DocumentManager::offerConnect(TMyTab *tab)
+{
+    QPointer<TMyTab> guard(tab);
+    if (!tab || !tab->Recovered || !m_hooks.connectToServer || tab->Server.host.isEmpty() ||
+        m_state->BusyState != NotBusy)
+        return;
+    const QString where =
+        tab->Server.user + QLatin1Char('@') + tab->Server.host +
+        (tab->Server.port.isEmpty() ? QString() : QLatin1Char(':') + tab->Server.port);
+    const auto answer = MessageBox::show(
+        m_window, QMessageBox::Question, MessageBox::applicationTitle(),
+        tab->FileName + QStringLiteral(" is saved on this computer only.\nConnect to ") + where +
+            QStringLiteral(" and save it on the server ?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes || !guard)
+        return;
+    // Uploaded once the session with its server and user is up.
+    if (!m_retryUploads.contains(tab))
+        m_retryUploads << tab;
+    m_hooks.connectToServer(tab->Server.host, tab->Server.port, tab->Server.user);
+}
+
 TMyTab *DocumentManager::OpenUnsent(const QString &id, bool retry)
 {
     UnsentRecord record;
@@ -695,9 +770,12 @@ TMyTab *DocumentManager::OpenUnsent(const QString &id, bool retry)
     tab->Server.fingerprint = record.fingerprint;
     tab->Server.serverHash = record.serverHash;
     tab->Server.mode = record.mode;
+    tab->Server.throughLink = record.throughLink;
+    tab->Server.linkTarget = record.linkTarget;
     tab->Server.unsentId = id;
     tab->Server.journalHash = ContentHash(bytes);
     tab->setServerOutdated(true);
+    tab->Recovered = true;
     m_hooks.logStatus(QStringLiteral("Opened the kept copy of ") + record.name +
                       QStringLiteral(" (") + record.user + QLatin1Char('@') + record.server +
                       record.folder + QLatin1Char(')'));

@@ -20,4 +20,9 @@ struct RemoteDocumentState
     QString unsentId;              // its copy in the unsent folder, if any
     QByteArray journalHash;        // hash of the bytes last kept there
     bool journalDue = false;       // typed into since the journal last looked
+    // The listing shows the name as a symbolic link: saves go to its target
+    // (linkTarget, from the link's folder), or, where that is not known,
+    // straight to the link's name so that the server writes through it.
+    bool throughLink = false;
+    QByteArray linkTarget;
 };

@@ -1,6 +1,7 @@
 #include "documents/remotefingerprint.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QRandomGenerator>
 
 bool RemoteFingerprint::sameAs(const RemoteFingerprint &other) const
@@ -26,6 +27,28 @@ QString RemoteFingerprint::describe() const
     if (!modified.isEmpty())
         parts << modified;
     return parts.join(QStringLiteral(", "));
+}
+
+QString RemoteFingerprint::userText() const
+{
+    if (gone)
+        return QStringLiteral("deleted");
+    QString time = modified;
+    if (source != Source::Listing && modified.size() == 14) {
+        QDateTime utc = QDateTime::fromString(modified, QStringLiteral("yyyyMMddHHmmss"));
+        if (utc.isValid()) {
+            utc.setTimeSpec(Qt::UTC);
+            time = utc.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        }
+    }
+    return VersionText(size, time);
+}
+
+QString VersionText(qint64 size, const QString &time)
+{
+    return (size >= 0 ? QString::number(size) + QStringLiteral(" bytes")
+                      : QStringLiteral("size not known")) +
+           QStringLiteral(", ") + (time.isEmpty() ? QStringLiteral("time not known") : time);
 }
 
 QJsonObject RemoteFingerprint::toJson() const
@@ -90,7 +113,8 @@ MlstFacts ParseMlstFacts(const QByteArray &line)
 
 int ModeFromAttributes(const QString &attributes)
 {
-    if (attributes.size() != 10)
+    // A link's bits are always rwxrwxrwx and say nothing of its file.
+    if (attributes.size() != 10 || attributes.at(0) == QLatin1Char('l'))
         return -1;
     int mode = 0;
     // Each triple: read, write, and execute (or its special forms).
@@ -133,12 +157,43 @@ QByteArray ModeDigits(int mode)
 
 QByteArray TemporaryUploadName(const QByteArray &name, const QByteArray &tag)
 {
-    return '.' + name + ".hbpart-" + tag;
+    return RemoteFolderPart(name) + '.' + RemoteNamePart(name) + ".hbpart-" + tag;
 }
 
 QByteArray BackupUploadName(const QByteArray &name, const QByteArray &tag)
 {
-    return '.' + name + ".hbold-" + tag;
+    return RemoteFolderPart(name) + '.' + RemoteNamePart(name) + ".hbold-" + tag;
+}
+
+QByteArray ResolveLinkTarget(const QByteArray &linkFolder, const QByteArray &target)
+{
+    if (target.isEmpty() || target.endsWith('/') || target.contains('\0') ||
+        target.contains('\r') || target.contains('\n'))
+        return QByteArray();
+    const bool absolute = target.startsWith('/');
+    QByteArray joined = target;
+    if (!absolute && !linkFolder.isEmpty())
+        joined = linkFolder + (linkFolder.endsWith('/') ? "" : "/") + target;
+    QList<QByteArray> steps;
+    for (const QByteArray &step : joined.split('/')) {
+        if (!step.isEmpty() && step != ".")
+            steps << step;
+    }
+    if (steps.isEmpty() || steps.last() == "..")
+        return QByteArray();
+    const QByteArray path = steps.join('/');
+    return joined.startsWith('/') ? '/' + path : path;
+}
+
+QByteArray RemoteFolderPart(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray() : path.left(slash + 1);
+}
+
+QByteArray RemoteNamePart(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
 }
 
 QByteArray RandomNameTag()

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "documents/remotedocument.h"
 #include "documents/documentcodec.h"
+#include "documents/remotedocument.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -42,6 +43,10 @@ public:
     bool ServerOutdated = false;
     // The server's side of a document of a server.
     RemoteDocumentState Server;
+    // Opened from the copies a crash or a failed upload left behind.
+    bool Recovered = false;
+    // The read-only copy of the server's version a Compare opened.
+    QPointer<TMyTab> ServerCopy;
     // The encoding the user reopened the document with; loading (also the
     // reload after another program changed the file) reads it so. Unset:
     // found in the file's bytes.

@@ -41,6 +41,8 @@ QJsonObject toJson(const UnsentRecord &r)
         {QStringLiteral("fingerprint"), r.fingerprint.toJson()},
         {QStringLiteral("serverHash"), QString::fromLatin1(r.serverHash.toHex())},
         {QStringLiteral("mode"), r.mode},
+        {QStringLiteral("throughLink"), r.throughLink},
+        {QStringLiteral("linkTarget"), QString::fromLatin1(r.linkTarget.toBase64())},
         {QStringLiteral("uploadFailed"), r.uploadFailed},
         {QStringLiteral("written"), r.written.toString(Qt::ISODate)},
     };
@@ -60,6 +62,9 @@ UnsentRecord fromJson(const QString &id, const QJsonObject &o)
     r.fingerprint = RemoteFingerprint::fromJson(o.value(QStringLiteral("fingerprint")).toObject());
     r.serverHash = QByteArray::fromHex(o.value(QStringLiteral("serverHash")).toString().toLatin1());
     r.mode = o.value(QStringLiteral("mode")).toInt(-1);
+    r.throughLink = o.value(QStringLiteral("throughLink")).toBool();
+    r.linkTarget =
+        QByteArray::fromBase64(o.value(QStringLiteral("linkTarget")).toString().toLatin1());
     r.uploadFailed = o.value(QStringLiteral("uploadFailed")).toBool();
     r.written = QDateTime::fromString(o.value(QStringLiteral("written")).toString(), Qt::ISODate);
     return r;

@@ -25,6 +25,8 @@ struct UnsentRecord
     RemoteFingerprint fingerprint; // the server's file when it was last read or written
     QByteArray serverHash;         // hash of the bytes the server was last known to hold
     int mode = -1;                 // UNIX mode of the server's file, -1 unknown
+    bool throughLink = false;      // the name is a symbolic link on the server
+    QByteArray linkTarget;         // the file it points at, when known
     bool uploadFailed = false;     // false: typing kept while the tab was modified
     QDateTime written;             // UTC
 };

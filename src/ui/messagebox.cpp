@@ -7,6 +7,8 @@ namespace {
 QQueue<QMessageBox::StandardButton> s_answers;
 QQueue<int> s_choices;
 QString s_lastText;
+QString s_lastCaption;
+QString s_lastDetails;
 QString s_title = QStringLiteral("Harbelune");
 int s_count = 0;
 } // namespace
@@ -18,6 +20,8 @@ QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const 
                                  QMessageBox::StandardButton defaultButton)
 {
     s_lastText = text;
+    s_lastCaption = caption;
+    s_lastDetails.clear();
     ++s_count;
     if (!s_answers.isEmpty())
         return s_answers.dequeue();
@@ -30,11 +34,23 @@ QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const 
 int choose(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
            const QStringList &buttons, int defaultIndex, int escapeIndex)
 {
+    return chooseWithDetails(parent, icon, caption, text, QString(), buttons, defaultIndex,
+                             escapeIndex);
+}
+
+int chooseWithDetails(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
+                      const QString &text, const QString &details, const QStringList &buttons,
+                      int defaultIndex, int escapeIndex)
+{
     s_lastText = text;
+    s_lastCaption = caption;
+    s_lastDetails = details;
     ++s_count;
     if (!s_choices.isEmpty())
         return s_choices.dequeue();
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    if (!details.isEmpty())
+        box.setInformativeText(details);
     QList<QPushButton *> pushButtons;
     for (const QString &label : buttons) {
         QPushButton *button = box.addButton(label, QMessageBox::ActionRole);
@@ -100,6 +116,16 @@ int pendingChoices()
 QString lastText()
 {
     return s_lastText;
+}
+
+QString lastCaption()
+{
+    return s_lastCaption;
+}
+
+QString lastDetails()
+{
+    return s_lastDetails;
 }
 
 int shownCount()

@@ -18,6 +18,10 @@ QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const 
 // returns the index of the one chosen; escapeIndex when the box is closed.
 int choose(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
            const QStringList &buttons, int defaultIndex, int escapeIndex);
+// The same with details shown under the question (one fact a line).
+int chooseWithDetails(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
+                      const QString &text, const QString &details, const QStringList &buttons,
+                      int defaultIndex, int escapeIndex);
 
 // Caption used where the program says "the application title".
 void setApplicationTitle(const QString &title);
@@ -35,6 +39,8 @@ void setNextChoice(int index); // the next choose() returns index
 int pendingAnswers();
 int pendingChoices();
 QString lastText(); // text of the last box shown (or answered by the seam)
-int shownCount();   // boxes shown since the start
+QString lastCaption();
+QString lastDetails(); // the details of the last choice asked, empty when it had none
+int shownCount();      // boxes shown since the start
 
 } // namespace MessageBox

@@ -5,6 +5,7 @@
 #include "documents/documentmanager.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
+#include "documents/unsentstore.h"
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
 #include "ftpserverfixture.h"
@@ -14,6 +15,8 @@
 #include "settings/runtimesettings.h"
 #include "settings/settingsfile.h"
 #include "testenvironment.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,6 +97,100 @@ private Q_SLOTS:
         }
         QCOMPARE(stores, 1);
         QCOMPARE(listings, 1);
+    }
+
+    void linkOpenedFromTheListStaysLink()
+    {
+        FtpServerFixture server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(QDir().mkpath(server.filePath(QStringLiteral("real"))));
+        {
+            QFile file(server.filePath(QStringLiteral("real/page.html")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<p>old</p>\n");
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        }
+        QVERIFY(QFile::link(QStringLiteral("real/page.html"),
+                            server.filePath(QStringLiteral("link.html"))));
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.runtime().FtpPort = server.port();
+        form.Session->dxHost->setEditText(server.host());
+        form.Session->dxUser->setText(QStringLiteral("bob"));
+        form.Session->setPassword(QStringLiteral("secret"));
+        form.Session->mConnectClick();
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("link.html") >= 0, 3000);
+        const int row = form.Remote->model()->findRawName("link.html");
+        form.Remote->ListView->setCurrentIndex(form.Remote->model()->index(row, 0));
+        form.Remote->ListViewDblClick();
+        TMyTab *tab = form.Documents->activeTab();
+        QVERIFY(tab && tab->Editor);
+        tab->Editor->setSelStart(0);
+        tab->Editor->ReplaceSelection(QStringLiteral("<p>new</p>\n"));
+        QSignalSpy finished(form.Documents, &DocumentManager::uploadFinished);
+        form.Documents->mSaveClick();
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+
+        const QFileInfo link(server.filePath(QStringLiteral("link.html")));
+        QVERIFY(link.isSymLink());
+        QFile back(server.filePath(QStringLiteral("real/page.html")));
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("<p>new</p>\n<p>old</p>\n"));
+        QCOMPARE(QFileInfo(back).permissions() & 0x0FFF,
+                 QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
+                     QFileDevice::ReadOther);
+        QVERIFY(form.log->toPlainText().contains(QStringLiteral("link.html is a link to ")));
+    }
+
+    void recoveredDocumentConnectsFromSave()
+    {
+        FtpServerFixture server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        {
+            QFile file(server.filePath(QStringLiteral("page.html")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<p>old</p>\n");
+        }
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(50); // the first activation's offer of kept copies finds none
+        // What a crash left: the typing of page.html on this server.
+        UnsentRecord record;
+        record.id = UnsentStore::newId();
+        record.server = server.host();
+        record.port = QString::number(server.port());
+        record.user = QStringLiteral("bob");
+        record.folder = QStringLiteral("/");
+        record.name = QStringLiteral("page.html");
+        record.remoteName = "page.html";
+        record.written = QDateTime::currentDateTimeUtc();
+        QVERIFY(UnsentStore::write(record, "<p>kept</p>\n"));
+        TMyTab *tab = form.Documents->OpenUnsent(record.id, false);
+        QVERIFY(tab);
+        QVERIFY(!form.state().Connected);
+
+        // Ctrl+S: Yes to the connect, the password, and the upload follows.
+        QSignalSpy finished(form.Documents, &DocumentManager::uploadFinished);
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        TmyDialog::setNextResult(true, QStringLiteral("secret"));
+        form.Documents->mSaveClick();
+        QCOMPARE(TmyDialog::pendingResults(), 0);
+        QCOMPARE(form.Session->dxHost->currentText(),
+                 server.host() + u':' + QString::number(server.port()));
+        QCOMPARE(form.Session->dxUser->text(), QStringLiteral("bob"));
+        QVERIFY(!finished.isEmpty() || finished.wait(15000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QVERIFY(form.state().Connected);
+        QFile back(server.filePath(QStringLiteral("page.html")));
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("<p>kept</p>\n"));
+        QVERIFY(!tab->ServerOutdated);
+        QVERIFY(UnsentStore::list().isEmpty());
     }
 };
 

@@ -57,8 +57,11 @@ struct DocumentRig
     QTimer modalGuard;
     QStringList closedBoxes;
 
-    // reconnect: the session's reconnect hook, as the main window wires it.
-    explicit DocumentRig(std::function<bool()> reconnect = {})
+    // reconnect: the session's reconnect hook, as the main window wires it;
+    // connectTo: its connect to a document's server.
+    explicit DocumentRig(
+        std::function<bool()> reconnect = {},
+        std::function<void(const QString &, const QString &, const QString &)> connectTo = {})
     {
         pages = new QTabWidget(&window);
         pages->addTab(new QWidget, QStringLiteral("Explorer"));
@@ -69,6 +72,7 @@ struct DocumentRig
         hooks.showStatusText = [this](const QString &s) { statusText = s; };
         hooks.showCaretText = [this](const QString &s) { caret = s; };
         hooks.reconnect = std::move(reconnect);
+        hooks.connectToServer = std::move(connectTo);
         hooks.showDocumentFormat = [this](const QString &s) { format = s; };
         docs = std::make_unique<DocumentManager>(pages, &ftp, &state, &site, &window, hooks);
         window.show();

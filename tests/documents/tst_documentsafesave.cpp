@@ -62,6 +62,11 @@ private slots:
     void save_data();
     void save();
     void compareOpensServerCopyReadOnly();
+    void conflictQuestionShowsBothVersions();
+    void overwriteClosesServerCopy();
+    void machineListedLinkStaysLink();
+    void recoveredSaveOffersConnect_data();
+    void recoveredSaveOffersConnect();
     void noFingerprintLogsOneLine();
     void declinedTypingIsNotOffered();
 
@@ -502,6 +507,172 @@ void TestDocumentSafeSave::compareOpensServerCopyReadOnly()
     rig->pages->setCurrentWidget(tab);
     QVERIFY(saveAndWait(tab));
     QCOMPARE(serverFile("page.html"), Edited);
+}
+
+void TestDocumentSafeSave::conflictQuestionShowsBothVersions()
+{
+    put("page.html", Original);
+    makeRig(false);
+    QVERIFY(login());
+    const QDateTime opened = QFileInfo(server.filePath("page.html")).lastModified();
+    TMyTab *tab = openEdited("page.html");
+    QVERIFY(tab);
+    put("page.html", Theirs);
+    struct utimbuf times;
+    times.actime = times.modtime = opened.toSecsSinceEpoch() + 90;
+    utime(QFile::encodeName(server.filePath("page.html")).constData(), &times);
+    MessageBox::setNextChoice(2);
+    QVERIFY(saveAndWait(tab));
+    QVERIFY2(MessageBox::lastCaption().startsWith("page.html "),
+             qPrintable(MessageBox::lastCaption()));
+    const QString stamp = "dd.MM.yyyy hh:mm:ss";
+    const QStringList lines = MessageBox::lastDetails().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QString("On the server now: %1 bytes, %2")
+                              .arg(Theirs.size())
+                              .arg(opened.addSecs(90).toString(stamp)));
+    QCOMPARE(lines.at(1), QString("Yours: %1 bytes, %2")
+                              .arg(Edited.size())
+                              .arg(QFileInfo(tab->localPath()).lastModified().toString(stamp)));
+    QCOMPARE(lines.at(2), QString("When you opened it: %1 bytes, %2")
+                              .arg(Original.size())
+                              .arg(opened.toString(stamp)));
+}
+
+void TestDocumentSafeSave::overwriteClosesServerCopy()
+{
+    put("page.html", Original);
+    makeRig(false);
+    QVERIFY(login());
+    TMyTab *tab = openEdited("page.html");
+    QVERIFY(tab);
+    put("page.html", Theirs);
+    MessageBox::setNextChoice(1);
+    QVERIFY(saveAndWait(tab));
+    QPointer<TMyTab> copy = tab->ServerCopy;
+    QVERIFY(copy);
+    QCOMPARE(copy->caption(), QString("page.html (server)"));
+    const QString copyFolder = copy->LocalFolder;
+    QVERIFY(QFile::exists(copy->localPath()));
+    // A second Compare shows the server's text once, not twice.
+    rig->pages->setCurrentWidget(tab);
+    MessageBox::setNextChoice(1);
+    QVERIFY(saveAndWait(tab));
+    QTRY_VERIFY(copy.isNull());
+    QVERIFY(!QFile::exists(copyFolder));
+    copy = tab->ServerCopy;
+    QVERIFY(copy);
+    QCOMPARE(rig->pages->count(), 3);
+    // Overwrite: the server now holds the user's text, and its old copy goes.
+    rig->pages->setCurrentWidget(tab);
+    MessageBox::setNextChoice(0);
+    QVERIFY(saveAndWait(tab));
+    QCOMPARE(serverFile("page.html"), Edited);
+    QTRY_VERIFY(copy.isNull());
+    QCOMPARE(rig->pages->count(), 2);
+    QCOMPARE(rig->pages->currentWidget(), tab);
+    QVERIFY(!tab->ServerOutdated);
+}
+
+void TestDocumentSafeSave::machineListedLinkStaysLink()
+{
+    // This server's MLSD shows a link as the file it points at.
+    QVERIFY(QDir().mkpath(server.filePath("real")));
+    put("real/page.html", Original, 0664);
+    QVERIFY(QFile::link("real/page.html", server.filePath("link.html")));
+    makeRig(false);
+    QVERIFY(login());
+    QByteArray listing;
+    rig->ftp.setHostFileName(QByteArray());
+    QVERIFY(rig->ftp.ListDir(listing));
+    QVERIFY(listing.contains("type=file"));
+    RemoteEntry row;
+    for (const RemoteEntry &entry : ListingParser::Parse(listing, {}).entries) {
+        if (entry.Name == "link.html")
+            row = entry;
+    }
+    QCOMPARE(row.Kind, RemoteKind::file);
+    TMyTab *tab = rig->docs->OpenDocument("/", "link.html", true, row.RawName, &row);
+    QVERIFY(tab && tab->Editor);
+    tab->Editor->setSelStart(0);
+    tab->Editor->ReplaceSelection("edited ");
+    server.clearReceivedCommands();
+    QVERIFY(saveAndWait(tab));
+    QVERIFY(QFileInfo(server.filePath("link.html")).isSymLink());
+    QCOMPARE(QFileInfo(server.filePath("link.html")).symLinkTarget(),
+             QFileInfo(server.filePath("real/page.html")).absoluteFilePath());
+    QCOMPARE(serverFile("real/page.html"), Edited);
+    // 0664 as it was: the user's, group's and others' bits.
+    QCOMPARE(QFileInfo(server.filePath("real/page.html")).permissions() & 0x0FFF,
+             QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
+                 QFileDevice::WriteGroup | QFileDevice::ReadOther);
+    const QList<QByteArray> stores = withText(server.receivedCommands(), "STOR ");
+    QCOMPARE(stores.size(), 1);
+    QVERIFY2(stores.first().startsWith("STOR /real/.page.html.hbpart-"),
+             stores.first().constData());
+    QVERIFY(withText(server.receivedCommands(), "SITE CHMOD 777").isEmpty());
+    QVERIFY(!tab->ServerOutdated);
+}
+
+void TestDocumentSafeSave::recoveredSaveOffersConnect_data()
+{
+    QTest::addColumn<bool>("connect");
+    QTest::newRow("Yes: connects and uploads") << true;
+    QTest::newRow("No: stays on this computer") << false;
+}
+
+void TestDocumentSafeSave::recoveredSaveOffersConnect()
+{
+    QFETCH(bool, connect);
+    put("page.html", Original);
+    makeRig(false);
+    QVERIFY(login());
+    QVERIFY(openEdited("page.html"));
+    rig->docs->setJournalInterval(100);
+    QTRY_COMPARE_WITH_TIMEOUT(UnsentStore::list().size(), 1, 5000);
+    // The program ends without a word; the next start opens the kept copy.
+    rig->ftp.AbortSession();
+    rig.reset();
+    QStringList asked;
+    rig = std::make_unique<DocumentRig>(
+        std::function<bool()>(),
+        [this, &asked](const QString &host, const QString &port, const QString &user) {
+            asked << host << port << user;
+            QVERIFY(login());
+        });
+    rig->docs->setJournalInterval(100);
+    TUnsentDialog::setNextAnswer(TUnsentDialog::Action::Open);
+    rig->docs->OfferUnsentDocuments();
+    TMyTab *tab = rig->docs->activeTab();
+    QVERIFY(tab && tab->Recovered);
+    QVERIFY(!rig->state.Connected);
+    server.clearReceivedCommands();
+
+    QSignalSpy finished(rig->docs.get(), &DocumentManager::uploadFinished);
+    MessageBox::setNextAnswer(connect ? QMessageBox::Yes : QMessageBox::No);
+    rig->docs->mSaveClick();
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QCOMPARE(MessageBox::lastText(),
+             QString("page.html is saved on this computer only.\nConnect to bob@%1:%2 and save "
+                     "it on the server ?")
+                 .arg(server.host())
+                 .arg(server.port()));
+    if (connect) {
+        QCOMPARE(asked, QStringList({server.host(), QString::number(server.port()), "bob"}));
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QCOMPARE(serverFile("page.html"), Edited);
+        QVERIFY(!tab->ServerOutdated);
+        QCOMPARE(UnsentStore::list().size(), 0);
+    } else {
+        QVERIFY(asked.isEmpty());
+        QTest::qWait(300);
+        QVERIFY(finished.isEmpty());
+        QCOMPARE(serverFile("page.html"), Original);
+        QVERIFY(tab->ServerOutdated);
+        QCOMPARE(UnsentStore::list().size(), 1);
+        QCOMPARE(storesOf("page.html"), 0);
+    }
 }
 
 void TestDocumentSafeSave::noFingerprintLogsOneLine()

@@ -14,6 +14,8 @@ private slots:
     void sameAs_data();
     void sameAs();
     void names();
+    void linkTargets_data();
+    void linkTargets();
     void replyCodes();
 };
 
@@ -69,6 +71,8 @@ void TestRemoteFingerprint::modes_data()
     QTest::newRow("Windows listing") << QString() << -1;
     QTest::newRow("too short") << "-rwxr-xr-" << -1;
     QTest::newRow("odd letter") << "-rwqr-xr-x" << -1;
+    // Every link says so: it is no file's mode.
+    QTest::newRow("symbolic link") << "lrwxrwxrwx" << -1;
 }
 
 void TestRemoteFingerprint::modes()
@@ -132,10 +136,54 @@ void TestRemoteFingerprint::names()
     QCOMPARE(TemporaryUploadName("index.html", "ab12"), QByteArray(".index.html.hbpart-ab12"));
     QCOMPARE(BackupUploadName("caf\xC3\xA9.php", "zz99"),
              QByteArray(".caf\xC3\xA9.php.hbold-zz99"));
+    // Beside a link's target, in the target's folder.
+    QCOMPARE(TemporaryUploadName("/www/real/page.html", "ab12"),
+             QByteArray("/www/real/.page.html.hbpart-ab12"));
+    QCOMPARE(BackupUploadName("real/page.html", "zz99"), QByteArray("real/.page.html.hbold-zz99"));
+    QCOMPARE(RemoteFolderPart("/www/real/page.html"), QByteArray("/www/real/"));
+    QCOMPARE(RemoteNamePart("/www/real/page.html"), QByteArray("page.html"));
+    QCOMPARE(RemoteFolderPart("page.html"), QByteArray());
+    QCOMPARE(RemoteNamePart("page.html"), QByteArray("page.html"));
     const QByteArray tag = RandomNameTag();
     QCOMPARE(tag.size(), 4);
     for (char c : tag)
         QVERIFY((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+}
+
+void TestRemoteFingerprint::linkTargets_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("relative") << QByteArray("/www") << QByteArray("real/page.html")
+                              << QByteArray("/www/real/page.html");
+    QTest::newRow("folder with its slash")
+        << QByteArray("/www/") << QByteArray("page.html") << QByteArray("/www/page.html");
+    QTest::newRow("root folder") << QByteArray("/") << QByteArray("page.html")
+                                 << QByteArray("/page.html");
+    QTest::newRow("absolute target") << QByteArray("/www") << QByteArray("/srv/site/page.html")
+                                     << QByteArray("/srv/site/page.html");
+    QTest::newRow("dot steps and doubled slashes")
+        << QByteArray("/www") << QByteArray("./real//page.html")
+        << QByteArray("/www/real/page.html");
+    // The server follows "..", which may lead through another link.
+    QTest::newRow("parent steps stay") << QByteArray("/www/site") << QByteArray("../shared/a.css")
+                                       << QByteArray("/www/site/../shared/a.css");
+    QTest::newRow("no folder known")
+        << QByteArray() << QByteArray("real/page.html") << QByteArray("real/page.html");
+    QTest::newRow("empty target") << QByteArray("/www") << QByteArray() << QByteArray();
+    QTest::newRow("a folder") << QByteArray("/www") << QByteArray("real/") << QByteArray();
+    QTest::newRow("ends in a parent step")
+        << QByteArray("/www") << QByteArray("real/..") << QByteArray();
+    QTest::newRow("line break") << QByteArray("/www") << QByteArray("a\r\nDELE x") << QByteArray();
+}
+
+void TestRemoteFingerprint::linkTargets()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, path);
+    QCOMPARE(ResolveLinkTarget(folder, target), path);
 }
 
 void TestRemoteFingerprint::replyCodes()
