@@ -260,6 +260,8 @@ int fullYear(int y, int digits)
 // "12-04-2003", "12/04/2003" (month first unless the first number is over 12).
 bool readFullDate(QByteArrayView f, Parts *p)
 {
+    if (f.size() > 6 && f.back() == '.')
+        f.chop(1); // "2009.05.12." as Hungarian and Korean locales write it
     if (f.size() < 6 || f.size() > 10 || !isDigit(f[0]))
         return false;
     char sep = 0;
@@ -440,6 +442,34 @@ bool readClockAt(QByteArrayView line, const Field *fields, int count, int j, Par
     return true;
 }
 
+// A time cut short by a narrow column: "12:3" (of 12:3x), "12:", "12:34:"
+// or "12:34:5"; the digits that are missing are read as zeros.
+bool readTruncatedTime(QByteArrayView f, Parts *p)
+{
+    const qsizetype colon = f.indexOf(':');
+    int h = 0;
+    if (colon < 1 || colon > 2 || !ReadDigits(f.first(colon), 2, &h) || h > 23)
+        return false;
+    const QByteArrayView rest = f.sliced(colon + 1);
+    int m = 0;
+    if (rest.size() == 1) {
+        if (!ReadDigits(rest, 1, &m) || m > 5)
+            return false;
+        m *= 10;
+    } else if (rest.size() >= 3 && rest.size() <= 4) {
+        int s = 0;
+        if (!ReadDigits(rest.first(2), 2, &m) || m > 59 || rest[2] != ':' ||
+            (rest.size() == 4 && !ReadDigits(rest.sliced(3), 1, &s)))
+            return false;
+    } else if (!rest.isEmpty()) {
+        return false;
+    }
+    p->hour = h;
+    p->minute = m;
+    p->second = 0;
+    return true;
+}
+
 bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, Match &out)
 {
     const QByteArrayView f = fieldAt(line, fields, count, j);
@@ -447,6 +477,10 @@ bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, 
         return false;
     Parts &p = out.parts;
     int used = 0;
+    if (j + 1 < count && readTruncatedTime(f, &p)) {
+        out.count = j + 1;
+        return true;
+    }
     if (readClockAt(line, fields, count, j, &p, &used)) {
         out.count = j + used;
         int y = 0;
@@ -600,8 +634,12 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
         return false;
     }
     int first = 0;
-    if (readYear(f, &first)) { // 2014. júl. 29. [12:00]
-        const int month = MonthFromName(fieldAt(line, fields, count, i + 1));
+    if (readYear(f, &first)) { // 2014. júl. 29. [12:00], 2014. 07. 29.
+        const QByteArrayView m = fieldAt(line, fields, count, i + 1);
+        int month = MonthFromName(m);
+        if (!month && f.back() == '.' && m.size() >= 2 && m.back() == '.' &&
+            (!ReadDigits(m.first(m.size() - 1), 2, &month) || month > 12))
+            month = 0;
         if (!month || !readDay(fieldAt(line, fields, count, i + 2), &p.day))
             return false;
         p.year = first;
@@ -623,21 +661,25 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
         out.count = 2;
         return true;
     }
-    if (ReadDigits(f, 2, &first) && first >= 1 && first <= 12) { // 3 29 03:26
-        int day = 0;
-        if (!ReadDigits(fieldAt(line, fields, count, i + 1), 2, &day) || day < 1 || day > 31)
+    if (ReadDigits(f, 2, &first) && first >= 1 && first <= 31) { // 3 29 03:26, 29 07 02:27 2014
+        int second = 0;
+        if (!ReadDigits(fieldAt(line, fields, count, i + 1), 2, &second) || second < 1 ||
+            second > 31)
             return false;
-        const QByteArrayView third = fieldAt(line, fields, count, i + 2);
-        int year = 0;
-        if (readTime(third, &p)) {
-        } else if (readYear(third, &year)) {
-            p.year = year;
+        // Month first, as ls prints it, unless only the second number can be
+        // a month.
+        if (first <= 12) {
+            p.month = first;
+            p.day = second;
+        } else if (second <= 12) {
+            p.month = second;
+            p.day = first;
         } else {
             return false;
         }
-        p.month = first;
-        p.day = day;
-        out.count = 3;
+        if (!readTimeOrYear(line, fields, count, i + 2, out))
+            return false;
+        out.count -= i;
         return true;
     }
     return false;
