@@ -256,6 +256,22 @@ int fullYear(int y, int digits)
     return y < 70 ? 2000 + y : 1900 + y;
 }
 
+// "10.22": a time written with a dot, as some locales do after a dotted date.
+bool readDottedTime(QByteArrayView f, Parts *p)
+{
+    const qsizetype dot = f.indexOf('.');
+    int h = 0;
+    int m = 0;
+    if (f.size() < 4 || f.size() > 5 || dot < 1 || dot != f.size() - 3 ||
+        !ReadDigits(f.first(dot), 2, &h) || !ReadDigits(f.sliced(dot + 1), 2, &m) || h > 23 ||
+        m > 59)
+        return false;
+    p->hour = h;
+    p->minute = m;
+    p->second = 0;
+    return true;
+}
+
 // "2003-12-04", "2003/12/04", "2003.12.04", "04.12.2003", "04.12.03",
 // "12-04-2003", "12/04/2003" (month first unless the first number is over 12).
 bool readFullDate(QByteArrayView f, Parts *p)
@@ -327,10 +343,40 @@ bool readNamedDate(QByteArrayView f, Parts *p)
     return true;
 }
 
+// "29.Jul", "29-Jul", "29.Jul.", "Jul-29": a day and a month name in one
+// field, without the year.
+bool readGluedDayMonth(QByteArrayView f, Parts *p)
+{
+    if (f.size() < 5 || f.size() > 16)
+        return false;
+    if (f.back() == '.')
+        f.chop(1);
+    qsizetype cut = f.indexOf('-');
+    if (cut < 0)
+        cut = f.indexOf('.');
+    if (cut < 1 || cut + 1 >= f.size())
+        return false;
+    const QByteArrayView a = f.first(cut);
+    const QByteArrayView b = f.sliced(cut + 1);
+    int day = 0;
+    int month = 0;
+    if (ReadDigits(a, 2, &day))
+        month = MonthFromName(b);
+    else if (f[cut] == '-' && ReadDigits(b, 2, &day))
+        month = MonthFromName(a);
+    if (!month || day < 1 || day > 31)
+        return false;
+    p->month = month;
+    p->day = day;
+    return true;
+}
+
 // "09-26", "09/26" (month first unless the first number is over 12) or
 // "26.09" (day first): a date without its year.
 bool readMonthAndDay(QByteArrayView f, Parts *p)
 {
+    if (f.size() >= 4 && f.back() == '.')
+        f.chop(1); // "26.09."
     if (f.size() < 3 || f.size() > 5)
         return false;
     qsizetype cut = -1;
@@ -498,9 +544,32 @@ bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, 
         out.count = j + 1;
         if (j + 2 < count && readClockAt(line, fields, count, j + 1, &p, &used))
             out.count = j + 1 + used;
+        else if (j + 2 < count && readTruncatedTime(fieldAt(line, fields, count, j + 1), &p))
+            out.count = j + 2;
         return true;
     }
     return false;
+}
+
+// After MONTH DAY or DAY MONTH, a time cut down to its hour ("Jul 29 02
+// name") or left out ("Jul 29 name"), taken only when a name follows that
+// does not start like a time or a year.
+bool readBareTime(QByteArrayView line, const Field *fields, int count, int j, Match &out)
+{
+    const QByteArrayView f = fieldAt(line, fields, count, j);
+    if (f.isEmpty())
+        return false;
+    int h = 0;
+    if (j + 1 < count && ReadDigits(f, 2, &h) && h <= 23 &&
+        !isDigit(fieldAt(line, fields, count, j + 1)[0])) {
+        out.parts.hour = h;
+        out.count = j + 1;
+        return true;
+    }
+    if (isDigit(f[0]) || f[0] == ':')
+        return false;
+    out.count = j;
+    return true;
 }
 
 int daysIn(int year, int month)
@@ -558,15 +627,30 @@ int MonthFromName(QByteArrayView f)
     return table.value(text.toLower().toUtf8(), 0);
 }
 
-bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool numericOnly,
-             Match &out)
+bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, Shapes shapes, Match &out)
 {
     const QByteArrayView f = fieldAt(line, fields, count, i);
     if (f.isEmpty())
         return false;
     out = Match();
     Parts &p = out.parts;
-    if (!numericOnly) {
+    if (shapes == Shapes::bare) {
+        int month = MonthFromName(f);
+        if (month) { // Jul 29 [02] name
+            if (!readDay(fieldAt(line, fields, count, i + 1), &p.day))
+                return false;
+        } else if (readDay(f, &p.day)) { // 29 Jul [02] name
+            month = MonthFromName(fieldAt(line, fields, count, i + 1));
+        }
+        if (!month)
+            return false;
+        p.month = month;
+        if (!readBareTime(line, fields, count, i + 2, out))
+            return false;
+        out.count -= i;
+        return true;
+    }
+    if (shapes == Shapes::strong) {
         if (isDigit(f[0]) && f.size() > 11 && (f[10] == 'T' || f[10] == 't') &&
             readFullDate(f.first(10), &p)) { // 2010-01-10T12:00:00[Z]
             QByteArrayView time = f.sliced(11);
@@ -583,7 +667,8 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
             QByteArrayView time = fieldAt(line, fields, count, j);
             if (time.endsWith('Z'))
                 time.chop(1); // UTC, as listed
-            if (j + 1 < count && readTime(time, &p)) {
+            if (j + 1 < count &&
+                (readTime(time, &p) || (f.contains('.') && readDottedTime(time, &p)))) {
                 out.count = 2;
                 ++j;
                 if (j + 1 < count && isZone(fieldAt(line, fields, count, j)))
@@ -621,6 +706,12 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
             out.count -= i;
             return true;
         }
+        if (readGluedDayMonth(f, &p)) { // 29.Jul 02:27 [2014], Jul-29 2014
+            if (!readTimeOrYear(line, fields, count, i + 1, out))
+                return false;
+            out.count -= i;
+            return true;
+        }
         if (readDay(f, &p.day)) { // 29 Jul 02:27, 19. Sep 2014
             const int month = MonthFromName(fieldAt(line, fields, count, i + 1));
             if (!month)
@@ -649,16 +740,10 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
             out.count = 4;
         return true;
     }
-    if (readMonthAndDay(f, &p)) { // 09-26 2000, 09/26 13:45
-        const QByteArrayView next = fieldAt(line, fields, count, i + 1);
-        int year = 0;
-        if (readTime(next, &p)) {
-        } else if (readYear(next, &year)) {
-            p.year = year;
-        } else {
+    if (readMonthAndDay(f, &p)) { // 09-26 2000, 09/26 13:45, 29.07. 02:27 2014
+        if (!readTimeOrYear(line, fields, count, i + 1, out))
             return false;
-        }
-        out.count = 2;
+        out.count -= i;
         return true;
     }
     if (ReadDigits(f, 2, &first) && first >= 1 && first <= 31) { // 3 29 03:26, 29 07 02:27 2014

@@ -44,13 +44,16 @@ struct Match
 // they spell a month so, else as Windows-1252.
 int MonthFromName(QByteArrayView field);
 
-// A date beginning at fields[i]. The strong shapes (a month name, an ISO or
-// dotted date) are tried when numericOnly is false; the weaker all-number
-// shapes ("3 29 03:26", "09-26 2000", "2014 Jul 29") when it is true, so
-// that a caller can look for those only after the strong ones found nothing
-// in the line.
-bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool numericOnly,
-             Match &out);
+// Which shapes of date MatchAt looks for: the strong ones (a month name with
+// its day and time or year, an ISO or dotted date); the weaker all-number
+// ones ("3 29 03:26", "09-26 2000", "2014. 07. 29."); a month name and day
+// whose time is cut to the hour or missing ("Jul 29 02 name", "Jul 29
+// name"). A caller looks for the weaker ones only after the stronger found
+// nothing in the line.
+enum class Shapes { strong, numeric, bare };
+
+// A date beginning at fields[i], of the given shapes.
+bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, Shapes shapes, Match &out);
 
 // The listed pieces as a wall-clock time: a missing year is this year, or the
 // previous one when the date would lie more than a day after today; 24:00 is

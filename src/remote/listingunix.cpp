@@ -231,9 +231,10 @@ std::optional<RemoteEntry> ParseUnix(QByteArrayView line, const Options &options
     ListingDate::Match date;
     int at = -1;
     SizeSpot spot;
-    for (const bool numericOnly : {false, true}) {
+    using ListingDate::Shapes;
+    for (const Shapes shapes : {Shapes::strong, Shapes::numeric, Shapes::bare}) {
         for (int i = 2; i + 1 < count && at < 0; ++i) {
-            if (!ListingDate::MatchAt(line, fields, count, i, numericOnly, date))
+            if (!ListingDate::MatchAt(line, fields, count, i, shapes, date))
                 continue;
             if (i + date.count >= count)
                 continue; // no name after it
