@@ -535,6 +535,9 @@ bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, 
             y >= 1900 && y <= 2999) {
             p.year = y;
             out.count = j + used + 1;
+            // ctime's "02:27:45 2014" is sure; after "02:27" it may be the
+            // start of the name, as ls prints no year after a time.
+            out.yearAfterTime = fieldAt(line, fields, count, j).count(':') < 2;
         }
         return true;
     }
@@ -710,6 +713,7 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, Shapes 
             if (!readTimeOrYear(line, fields, count, i + 1, out))
                 return false;
             out.count -= i;
+            out.yearAfterTime = out.yearAfterTime && !isDigit(f[0]);
             return true;
         }
         if (readDay(f, &p.day)) { // 29 Jul 02:27, 19. Sep 2014
@@ -720,6 +724,7 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, Shapes 
             if (!readTimeOrYear(line, fields, count, i + 2, out))
                 return false;
             out.count -= i;
+            out.yearAfterTime = false; // servers that put the day first list both
             return true;
         }
         return false;
@@ -744,6 +749,10 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, Shapes 
         if (!readTimeOrYear(line, fields, count, i + 1, out))
             return false;
         out.count -= i;
+        int lead = 0;
+        for (qsizetype k = 0; k < f.size() && isDigit(f[k]); ++k)
+            lead = lead * 10 + (f[k] - '0');
+        out.yearAfterTime = out.yearAfterTime && f.indexOf('.') < 0 && lead == p.month;
         return true;
     }
     if (ReadDigits(f, 2, &first) && first >= 1 && first <= 31) { // 3 29 03:26, 29 07 02:27 2014
@@ -765,6 +774,7 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, Shapes 
         if (!readTimeOrYear(line, fields, count, i + 2, out))
             return false;
         out.count -= i;
+        out.yearAfterTime = out.yearAfterTime && first <= 12;
         return true;
     }
     return false;
@@ -832,6 +842,20 @@ QDateTime Resolve(const Parts &parts, const QDate &today)
         date = date.addDays(1);
     }
     return QDateTime(date, QTime(hour, parts.minute, parts.second), Qt::UTC);
+}
+
+void DropDoubtfulYear(Match &match, const QDate &today)
+{
+    if (!match.yearAfterTime)
+        return;
+    Parts withoutYear = match.parts;
+    withoutYear.year = -1;
+    const int implied = Resolve(withoutYear, today).date().year();
+    if (qAbs(match.parts.year - implied) <= 1)
+        return;
+    match.parts.year = -1;
+    --match.count;
+    match.yearAfterTime = false;
 }
 
 QString Text(const QDateTime &time)

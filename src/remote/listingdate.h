@@ -34,6 +34,9 @@ struct Match
 {
     int count = 0; // fields the date spans
     Parts parts;
+    // The year stood after a month, day and hh:mm ("Jan 10 12:00 2021"):
+    // perhaps the start of a name ("2021 photos").
+    bool yearAfterTime = false;
 };
 
 // 1..12 for a month name (English, German, French, Spanish, Italian,
@@ -68,6 +71,11 @@ bool ReadDigits(QByteArrayView v, int maxDigits, int *value);
 // "2003/05/21"), of at most 4, 2 and 4 digits: the runs, their values, and
 // the separator in *sep.
 bool SplitNumbers(QByteArrayView f, char *sep, QByteArrayView parts[3], int values[3]);
+
+// A year read after "Mon DD hh:mm" that is not within one of the year ls
+// would mean without it is taken as the start of the name: the date then
+// ends at the time.
+void DropDoubtfulYear(Match &match, const QDate &today);
 
 // "dd.mm.yyyy hh:nn"; empty for an invalid time.
 QString Text(const QDateTime &time);

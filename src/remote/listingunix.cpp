@@ -240,6 +240,7 @@ std::optional<RemoteEntry> ParseUnix(QByteArrayView line, const Options &options
                 continue; // no name after it
             if (!readSizeBefore(line, fields, i, device, &spot))
                 continue;
+            ListingDate::DropDoubtfulYear(date, options.today);
             at = i;
         }
         if (at >= 0)
@@ -255,7 +256,9 @@ std::optional<RemoteEntry> ParseUnix(QByteArrayView line, const Options &options
     // column of its own.
     const Field &lastDate = dated ? fields[at + date.count - 1] : fields[spot.first];
     QByteArrayView name = line.sliced(qMin(lastDate.end + 1, line.size()));
-    if (netWare) {
+    // Without a date the blanks after the size may hold an empty date
+    // column; the name starts at its first non-blank byte.
+    if (netWare || !dated) {
         while (!name.isEmpty() && name.front() == ' ')
             name = name.sliced(1);
     }

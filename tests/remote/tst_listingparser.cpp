@@ -49,6 +49,7 @@ private Q_SLOTS:
     void mlsdLine();
     void mlsdListing();
     void mlsdFromRealServer();
+    void statAnswerFromRealServer();
     void mlsdTimesFollowTheLocalZone();
     void lineEnds_data();
     void lineEnds();
@@ -658,6 +659,35 @@ void TestListingParser::unixShapes_data()
     entryRow("numeric day, month, time, year, name a number",
              "-rw-r--r-- 1 maria www 530 28 02 10:00 2019 2019", "2019", F, "530", "530",
              "28.02.2019 10:00", rw, "maria", "www");
+    // A number after "Mon DD hh:mm" is a year only near the year the date
+    // means without it; otherwise it starts the name.
+    entryRow("folder name starting with a year after the time",
+             "drwxr-xr-x 2 maria www 4096 Jan 10 12:00 2021 photos", "2021 photos", D, "4096",
+             "4 KB", "10.01.2026 12:00", dx, "maria", "www");
+    entryRow("this year after the time", "-rw-r--r-- 1 maria www 5 Jan 10 12:00 2026 x.txt",
+             "x.txt", F, "5", "5", "10.01.2026 12:00", rw, "maria", "www");
+    entryRow("last year after the time", "-rw-r--r-- 1 maria www 5 Dec 10 12:00 2025 x.txt",
+             "x.txt", F, "5", "5", "10.12.2025 12:00", rw, "maria", "www");
+    entryRow("numeric month first, a year-like name",
+             "-rw-r--r-- 1 maria www 5 3 29 03:26 2019 report.pdf", "2019 report.pdf", F, "5", "5",
+             "29.03.2026 03:26", rw, "maria", "www");
+    entryRow("glued day and month, time, year", "-rw-r--r-- 1 maria www 5 29.Jul 02:27 2014 a.txt",
+             "a.txt", F, "5", "5", "29.07.2014 02:27", rw, "maria", "www");
+    entryRow("glued day and month with a dash, time, year",
+             "-rw-r--r-- 1 maria www 5 29-Jul 02:27 2014 a.txt", "a.txt", F, "5", "5",
+             "29.07.2014 02:27", rw, "maria", "www");
+    entryRow("day.month. then time and year", "-rw-r--r-- 1 maria www 5 29.07. 02:27 2014 a.txt",
+             "a.txt", F, "5", "5", "29.07.2014 02:27", rw, "maria", "www");
+    entryRow("dotted time after a dotted date", "-rw-r--r-- 1 maria www 5 2009.05.12 10.22 a.txt",
+             "a.txt", F, "5", "5", "12.05.2009 10:22", rw, "maria", "www");
+    entryRow("time cut to the hour", "-rw-r--r-- 1 maria www 5 Jul 29 02 a.txt", "a.txt", F, "5",
+             "5", "29.07.2025 02:00", rw, "maria", "www");
+    entryRow("time left out", "-rw-r--r-- 1 maria www 5 Jul 29 a.txt", "a.txt", F, "5", "5",
+             "29.07.2025 00:00", rw, "maria", "www");
+    entryRow("year then a cut time", "-rw-r--r-- 1 maria www 5 Jul 29 2014 02:2 a.txt", "a.txt", F,
+             "5", "5", "29.07.2014 02:20", rw, "maria", "www");
+    skipRow("time left out, a number for the name", "-rw-r--r-- 1 maria www 5 Jul 29 2o14 a.txt");
+    skipRow("time left out, a colon for the name", "-rw-r--r-- 1 maria www 5 Jul 29 :27 a.txt");
     skipRow("numeric day and month both over 12",
             "-rw-r--r-- 1 maria www 530 31 13 23:59 2019 a.log");
 
@@ -1328,6 +1358,37 @@ void TestListingParser::formatsAreNotMistaken_data()
         << QByteArray("-rw-r--r-- 1 anna staff 3 Jan 10 12:00 unix.txt\r\n"
                       "     0           DIR   05-12-97   16:44  PSFONTS\r\n")
         << false << N{"unix.txt", "PSFONTS"};
+    // A STAT answer saved whole: its first and last lines are no entries.
+    QTest::newRow("STAT answer with its header and end")
+        << QByteArray("213-Status of /var/www:\r\n"
+                      "drwxr-xr-x 9 maria www 4096 Jan 10 12:00 ..\r\n"
+                      "-rw-r--r-- 1 maria www 3 Jan 10 12:00 index.html\r\n"
+                      "213 End of status\r\n")
+        << false << N{"..", "index.html"};
+    // Every line with the reply code: all start with a digit, and are read as
+    // the UNIX lines they carry.
+    QTest::newRow("STAT answer with a reply code on every line")
+        << QByteArray("211-Status of /var/www:\r\n"
+                      "211-total 12\r\n"
+                      "211-drwxr-xr-x 9 maria www 4096 Jan 10 12:00 ..\r\n"
+                      "211-drwxr-xr-x 2 maria www 4096 Jan 10 12:00 2021 photos\r\n"
+                      "211--rw-r--r-- 1 maria www 3 Jan 10 12:00 index.html\r\n"
+                      "211 End of status\r\n")
+        << true << N{"..", "2021 photos", "index.html"};
+    QTest::newRow("Windows folders named by digits, sizes of -1")
+        << QByteArray("06-30-21  11:04AM       <DIR>          2021\r\n"
+                      "06-30-21  11:04AM       <DIR>          2021 photos\r\n"
+                      "06-30-21  11:04AM                   -1 stream.log\r\n"
+                      "06-30-21  11:04AM                 1536 index.htm\r\n")
+        << true << N{"2021", "2021 photos", "stream.log", "index.htm"};
+    QTest::newRow("UNIX look-alikes among UNIX lines")
+        << QByteArray("total 3\r\n"
+                      "-rwxwrxrw- 1 maria www 100 Jan 10 12:00 scrambled\r\n"
+                      "-rw-r--r-- 1 maria www 100 Jan 10 12:00 \xc2\xa0\r\n"
+                      "-rw-r--r-- 1 maria www 100 Jan 10 12:00    \r\n"
+                      "-rw-r--r-- 1 maria www 100 index.php\r\n"
+                      "-rw-r--r-- 1 maria www 100 Jan 10 12:0 cut.txt\r\n")
+        << false << N{"index.php", "cut.txt"};
 }
 
 void TestListingParser::formatsAreNotMistaken()
@@ -1519,6 +1580,79 @@ void TestListingParser::mlsdFromRealServer()
     }
     QCOMPARE(seen, 3);
     send("QUIT");
+}
+
+// A listing that came over the control connection as the answer to STAT,
+// from pyftpdlib: the same entries as the lines alone, with the reply's first
+// and last lines, and with its reply code on every line as some servers send
+// it.
+void TestListingParser::statAnswerFromRealServer()
+{
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QDateTime time(QDate(2025, 11, 3), QTime(7, 45), Qt::LocalTime);
+    for (const QString &name : {QStringLiteral("index.html"), QStringLiteral("2021 notes.txt")}) {
+        QFile f(server.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1536, 'x'));
+        QVERIFY(f.flush());
+        QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QDir().mkpath(server.filePath(QStringLiteral("2021 photos"))));
+
+    QTcpSocket control;
+    control.connectToHost(server.host(), server.port());
+    QVERIFY(control.waitForConnected(5000));
+    QVERIFY(readReply(control).startsWith("220"));
+    auto send = [&control](const QByteArray &command) {
+        control.write(command + "\r\n");
+        control.waitForBytesWritten(5000);
+        return readReply(control);
+    };
+    QVERIFY(send("USER bob").startsWith("331"));
+    QVERIFY(send("PASS secret").startsWith("230"));
+    control.write("STAT /\r\n");
+    QByteArray answer;
+    for (;;) {
+        while (!control.canReadLine())
+            QVERIFY(control.waitForReadyRead(5000));
+        const QByteArray line = control.readLine();
+        answer += line;
+        if (line.size() >= 4 && line.startsWith("213") && line[3] == ' ')
+            break;
+    }
+    QVERIFY2(answer.startsWith("213-"), answer.constData());
+    send("QUIT");
+
+    // Every line after the first with the reply code as well.
+    QByteArray coded;
+    for (const QByteArray &line : answer.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        coded += (line.startsWith("213") ? line : "213-" + line) + "\n";
+    }
+    for (const QByteArray &data : {answer, coded}) {
+        const ListingParser::Result r = ListingParser::Parse(data, options());
+        QCOMPARE(r.entries.size(), 3);
+        QStringList names;
+        for (const RemoteEntry &e : r.entries) {
+            names.append(e.Name);
+            QVERIFY(e.Attributes.size() == 10);
+            if (e.Kind == RemoteKind::folder) {
+                QCOMPARE(e.Name, QStringLiteral("2021 photos"));
+                QCOMPARE(e.Icon, 0);
+                continue;
+            }
+            QCOMPARE(e.Kind, RemoteKind::file);
+            QCOMPARE(e.RawSize, QStringLiteral("1536"));
+            QCOMPARE(e.SizeText, QStringLiteral("2 KB"));
+            QVERIFY(e.Modified.startsWith(QStringLiteral("03.11.2025 ")));
+            QVERIFY(!e.Owner.isEmpty());
+        }
+        names.sort();
+        QCOMPARE(names, QStringList({QStringLiteral("2021 notes.txt"),
+                                     QStringLiteral("2021 photos"), QStringLiteral("index.html")}));
+    }
 }
 
 // MLSD times are UTC; the list shows them in the local zone, across its
