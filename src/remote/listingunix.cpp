@@ -118,6 +118,19 @@ bool readSizeBefore(QByteArrayView line, const Field *fields, int i, bool device
     return false;
 }
 
+// "29", "2014", "03:26", "09-26", "2003.12.04": digits and the marks
+// between the parts of a date or a time, no letter ("404.html" is a name).
+bool looksLikeDatePart(QByteArrayView f)
+{
+    if (f.front() < '0' || f.front() > '9')
+        return false;
+    for (const char c : f) {
+        if ((c < '0' || c > '9') && c != ':' && c != '.' && c != '-' && c != '/' && c != ',')
+            return false;
+    }
+    return true;
+}
+
 // A line that lists no date at all ("-rw-r--r-- 1 anna staff 300 a.txt"):
 // the size in the place of the usual columns, with or without the group,
 // and a name after it that does not start like a date or a broken one.
@@ -131,8 +144,7 @@ bool readSizeWithoutDate(QByteArrayView line, const Field *fields, int count, Si
         if (!ReadSize(size, &bytes, &glued) || glued || !(size.back() >= '0' && size.back() <= '9'))
             continue;
         const QByteArrayView next = Slice(line, fields[at + 1]);
-        if ((next.front() >= '0' && next.front() <= '9') || ListingDate::MonthFromName(next) ||
-            isWeekday(next))
+        if (looksLikeDatePart(next) || ListingDate::MonthFromName(next) || isWeekday(next))
             return false; // a date this parser cannot read: no guess at the name
         spot->first = at;
         spot->bytes = bytes;

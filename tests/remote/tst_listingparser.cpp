@@ -719,7 +719,14 @@ void TestListingParser::unixShapes_data()
              "10", "", "lrwxrwxrwx", "maria", "www", "releases/7");
     entryRow("no date, unknown size", "-rw-r--r-- 1 maria www -1 stream.log", "stream.log", F, "",
              "", "", rw, "maria", "www");
+    entryRow("no date, name starting with digits", "-rw-r--r-- 1 maria www 512 404.html",
+             "404.html", F, "512", "512", "", rw, "maria", "www");
+    entryRow("no date, blanks before the name", "-rw-r--r-- 1 maria www 512  robots.txt",
+             "robots.txt", F, "512", "512", "", rw, "maria", "www");
     skipRow("no date, a number after the size", "-rw-r--r-- 1 maria www 2048 15 index.php");
+    skipRow("no date, a time after the size", "-rw-r--r-- 1 maria www 2048 12:00 index.php");
+    skipRow("no date, an unreadable numeric date after the size",
+            "-rw-r--r-- 1 maria www 2048 2003-13-40 index.php");
     skipRow("no date and no size", "-rw-r--r-- 1 maria www index.php");
     skipRow("no date, only the size", "-rw-r--r-- 1 maria www 2048");
     skipRow("no date, a broken date after the size",
@@ -760,6 +767,11 @@ void TestListingParser::unixShapes_data()
     entryRow("all ones with numeric owner and group",
              "-rw-r--r-- 1 4294967295 4294967295 18446744073709551615 Jan 10 12:00 x.bin", "x.bin",
              F, "", "", "10.01.2026 12:00", rw, "4294967295", "4294967295");
+    entryRow("all ones glued to the group",
+             "-rw-r--r-- 1 maria www18446744073709551615 Jan 10 12:00 x.bin", "x.bin", F, "", "",
+             "10.01.2026 12:00", rw, "maria", "www");
+    entryRow("all ones as the name", "-rw-r--r-- 1 maria www 5 Jan 10 12:00 18446744073709551615",
+             "18446744073709551615", F, "5", "5", "10.01.2026 12:00", rw, "maria", "www");
     entryRow("all ones as the device numbers",
              "crw-rw-rw- 1 root root 18446744073709551615, 18446744073709551615 Jan 10 12:00 tty",
              "tty", F, "", "", "10.01.2026 12:00", "crw-rw-rw-", "root", "root");
