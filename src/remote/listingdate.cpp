@@ -321,8 +321,9 @@ bool readClockAt(QByteArrayView line, const Field *fields, int count, int j, Par
     return true;
 }
 
-// A time cut short by a narrow column: "12:3" (of 12:3x), "12:", "12:34:"
-// or "12:34:5"; the digits that are missing are read as zeros.
+// A time cut short by a narrow column: "12:3", "12:", "12:34:" or
+// "12:34:5". The minutes are read as far as they are listed ("12:3" is
+// 12:03, as hours:minutes says), none listed are 0; seconds are dropped.
 bool readTruncatedTime(QByteArrayView f, Parts *p)
 {
     const qsizetype colon = f.indexOf(':');
@@ -332,9 +333,8 @@ bool readTruncatedTime(QByteArrayView f, Parts *p)
     const QByteArrayView rest = f.sliced(colon + 1);
     int m = 0;
     if (rest.size() == 1) {
-        if (!ReadDigits(rest, 1, &m) || m > 5)
+        if (!ReadDigits(rest, 1, &m))
             return false;
-        m *= 10;
     } else if (rest.size() >= 3 && rest.size() <= 4) {
         int s = 0;
         if (!ReadDigits(rest.first(2), 2, &m) || m > 59 || rest[2] != ':' ||

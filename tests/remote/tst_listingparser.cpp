@@ -685,26 +685,26 @@ void TestListingParser::unixShapes_data()
     entryRow("time left out", "-rw-r--r-- 1 maria www 5 Jul 29 a.txt", "a.txt", F, "5", "5",
              "29.07.2025 00:00", rw, "maria", "www");
     entryRow("year then a cut time", "-rw-r--r-- 1 maria www 5 Jul 29 2014 02:2 a.txt", "a.txt", F,
-             "5", "5", "29.07.2014 02:20", rw, "maria", "www");
+             "5", "5", "29.07.2014 02:02", rw, "maria", "www");
     skipRow("time left out, a number for the name", "-rw-r--r-- 1 maria www 5 Jul 29 2o14 a.txt");
     skipRow("time left out, a colon for the name", "-rw-r--r-- 1 maria www 5 Jul 29 :27 a.txt");
     skipRow("numeric day and month both over 12",
             "-rw-r--r-- 1 maria www 530 31 13 23:59 2019 a.log");
 
-    // Times cut short by a narrow column: the missing digits are zeros.
+    // Times cut short by a narrow column: the minutes as far as they are listed.
     entryRow("truncated minutes", "-rw-r--r-- 1 maria www 99 Mar 14 15:2 pi.txt", "pi.txt", F, "99",
-             "99", "14.03.2026 15:20", rw, "maria", "www");
+             "99", "14.03.2026 15:02", rw, "maria", "www");
     entryRow("time cut at the colon", "-rw-r--r-- 1 maria www 99 Mar 14 15: pi.txt", "pi.txt", F,
              "99", "99", "14.03.2026 15:00", rw, "maria", "www");
     entryRow("single-digit hour, truncated minutes", "-rw-r--r-- 1 maria www 99 Mar 14 7:4 pi.txt",
-             "pi.txt", F, "99", "99", "14.03.2026 07:40", rw, "maria", "www");
+             "pi.txt", F, "99", "99", "14.03.2026 07:04", rw, "maria", "www");
     entryRow("truncated seconds", "-rw-r--r-- 1 maria www 99 Mar 14 15:26:5 pi.txt", "pi.txt", F,
              "99", "99", "14.03.2026 15:26", rw, "maria", "www");
     entryRow("seconds cut at the colon", "-rw-r--r-- 1 maria www 99 Mar 14 15:26: pi.txt", "pi.txt",
              F, "99", "99", "14.03.2026 15:26", rw, "maria", "www");
     entryRow("truncated time after day and month", "-rw-r--r-- 1 maria www 99 14 Mar 9: pi.txt",
              "pi.txt", F, "99", "99", "14.03.2026 09:00", rw, "maria", "www");
-    skipRow("truncated minutes over 59", "-rw-r--r-- 1 maria www 99 Mar 14 15:6 pi.txt");
+    skipRow("truncated minutes, a letter", "-rw-r--r-- 1 maria www 99 Mar 14 15:x pi.txt");
     skipRow("truncated hour 25", "-rw-r--r-- 1 maria www 99 Mar 14 25: pi.txt");
     skipRow("truncated time without a name", "-rw-r--r-- 1 maria www 99 Mar 14 15:2");
 
