@@ -141,7 +141,7 @@ bool readSizeWithoutDate(QByteArrayView line, const Field *fields, int count, Si
         qint64 bytes = -1;
         qsizetype glued = 0;
         const QByteArrayView size = Slice(line, fields[at]);
-        if (!ReadSize(size, &bytes, &glued) || glued || !(size.back() >= '0' && size.back() <= '9'))
+        if (!ReadSize(size, &bytes, &glued) || glued)
             continue;
         const QByteArrayView next = Slice(line, fields[at + 1]);
         if (looksLikeDatePart(next) || ListingDate::MonthFromName(next) || isWeekday(next))

@@ -717,6 +717,8 @@ void TestListingParser::unixShapes_data()
              "4096", "4 KB", "", dx, "maria", "www");
     entryRow("no date, link", "lrwxrwxrwx 1 maria www 10 current -> releases/7", "current", L, "10",
              "10", "", "lrwxrwxrwx", "maria", "www", "releases/7");
+    entryRow("no date, size with a unit", "-rw-r--r-- 1 maria www 33.5k style.css", "style.css", F,
+             "34304", "34 KB", "", rw, "maria", "www");
     entryRow("no date, unknown size", "-rw-r--r-- 1 maria www -1 stream.log", "stream.log", F, "",
              "", "", rw, "maria", "www");
     entryRow("no date, name starting with digits", "-rw-r--r-- 1 maria www 512 404.html",
