@@ -356,10 +356,6 @@ bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, 
         return false;
     Parts &p = out.parts;
     int used = 0;
-    if (j + 1 < count && readTruncatedTime(f, &p)) {
-        out.count = j + 1;
-        return true;
-    }
     if (readClockAt(line, fields, count, j, &p, &used)) {
         out.count = j + used;
         int y = 0;
@@ -382,6 +378,10 @@ bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, 
             out.count = j + 1 + used;
         else if (j + 2 < count && readTruncatedTime(fieldAt(line, fields, count, j + 1), &p))
             out.count = j + 2;
+        return true;
+    }
+    if (j + 1 < count && readTruncatedTime(f, &p)) {
+        out.count = j + 1;
         return true;
     }
     return false;
