@@ -8,8 +8,10 @@
 // Dates of directory listings, found by their shape among the blank-separated
 // fields of a line: "Jan 10 12:00", "DEC 3 2002", "Oct 08, 2002 09:47",
 // "29 Jul 02:27 2014", "19. Sep 10:00", "7月 29 2014", "3 29 03:26",
-// "09-26 2000", "2003-12-04 14:05", "04.12.2003", "29-Jul-2014", with month
-// names of many languages.
+// "29 07 02:27 2014", "09-26 2000", "2003-12-04 14:05", "04.12.2003",
+// "2009.05.12 10:22", "2009. 05. 12.", "29-Jul-2014", "29.Jul 02:27 2014",
+// times cut short ("Jan 10 12:3", "Jan 10 12"), with month names of many
+// languages (listingmonths.cpp).
 namespace ListingDate {
 
 // One run of non-blank bytes of a line: [begin, end).

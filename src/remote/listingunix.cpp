@@ -168,7 +168,7 @@ qsizetype PermissionsLength(QByteArrayView f)
     else
         return 0;
     // One mark may follow: an access list "+", extended attributes "@", a
-    // security context ".".
+    // security context ".", or the "*" some servers put there.
     if (length == 10 && f.size() > 10 &&
         (f[10] == '+' || f[10] == '@' || f[10] == '.' || f[10] == '*'))
         length = 11;
