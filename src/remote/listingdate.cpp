@@ -1,8 +1,5 @@
 #include "remote/listingdate.h"
 
-#include "remote/texthelpers.h"
-
-#include <QHash>
 #include <QTime>
 
 #include <utility>
@@ -10,170 +7,6 @@
 namespace ListingDate {
 
 namespace {
-
-// Month abbreviations and names as servers print them, lower case, UTF-8.
-// Short forms shared by several languages appear once.
-const char *const monthWords[12] = {
-    // January
-    "jan january januar janv janvier jän jänner ene enero gen genn gennaio janeiro jaan tammi "
-    "tammikuu sty stycz styczeń led január янв январь января січ oca ocak ian ιαν ιανουάριος "
-    "ιανουαρίου яну януари січня 一月 saus sausis",
-    // February
-    "feb february februar febr fév févr février fev fevereiro febrero febbraio helmi helmikuu "
-    "lut luty úno únor február фев февр февраль февраля лют şub şubat φεβ φεβρουάριος φεβρουαρίου "
-    "февруари лютого 二月 veebr vas vasaris",
-    // March
-    "mar march mär märz mrz mars marzo março mrt maart maalis maaliskuu marca bře březen "
-    "márc március мар март марта бер mart μάρ μαρ μάρτιος μαρτίου березня 三月 marts märts març "
-    "kov kovas",
-    // April
-    "apr april avr avril abr abril aprile huhti huhtikuu kwi kwiecień dub duben ápr április апр "
-    "апрель апреля кві nis nisan απρ απρίλιος απριλίου април квітня 四月 aprill bal balandis",
-    // May
-    "may mai mei maj mayo mag maggio maio touko toukokuu kvě květen máj május май мая тра mayıs "
-    "μάι μαΐ μαι μάιος μαΐου травня 五月 maijs maig geg gegužė",
-    // June
-    "jun june juni juin junio giu giugno junho kesä kesäkuu cze czerwiec čer červen jún június "
-    "июн июнь июня чер haz haziran ιούν ιουν ιούνιος ιουνίου юни червня čen čvn iun 六月 jūn juuni "
-    "juny birž birželis",
-    // July
-    "jul july juli juil juillet julio lug luglio julho heinä heinäkuu lip lipiec čec červenec "
-    "júl július июл июль июля лип tem temmuz ιούλ ιουλ ιούλιος ιουλίου юли липня čvc iul 七月 jūl "
-    "juuli juliol liep liepa",
-    // August
-    "aug august août aoû ago agosto elo elokuu sie sierpień srp srpen augusztus авг август "
-    "августа сер ağu ağustos αύγ αυγ αύγουστος αυγούστου серпня 八月 avg avgust agu rugp rugpjūtis",
-    // September
-    "sep sept september septembre septiembre set sett settembre setembro syys syyskuu wrz "
-    "wrzesień zář září szept szeptember сен сент сентябрь сентября вер eyl eylül σεπ σεπτέμβριος "
-    "σεπτεμβρίου сеп септември вересня 九月 rugs rugsėjis",
-    // October
-    "oct october okt oktober octobre octubre ott ottobre out outubro loka lokakuu paź "
-    "październik říj říjen október окт октябрь октября жов eki ekim οκτ οκτώβριος οκτωβρίου "
-    "октомври жовтня 十月 spal spalis",
-    // November
-    "nov november novembre noviembre novembro marras marraskuu lis listopad ноя нояб ноябрь "
-    "ноября лис kas kasım νοέ νοε νοέμβριος νοεμβρίου ное ноември листопада noi 十一月 lapkr "
-    "lapkritis",
-    // December
-    "dec december dez dezember déc décembre dic dicembre diciembre dezembro des desember joulu "
-    "joulukuu gru grudzień pro prosinec 十二月 дек декабрь декабря гру ara aralık δεκ δεκέμβριος "
-    "δεκεμβρίου декември грудня dets gruod gruodis",
-};
-
-const QHash<QByteArray, int> &monthTable()
-{
-    static const QHash<QByteArray, int> table = [] {
-        QHash<QByteArray, int> t;
-        for (int m = 0; m < 12; ++m) {
-            const QList<QByteArray> words = QByteArray(monthWords[m]).split(' ');
-            for (const QByteArray &w : words) {
-                if (!w.isEmpty())
-                    t.insert(w, m + 1);
-            }
-        }
-        return t;
-    }();
-    return table;
-}
-
-// A Cyrillic letter in Windows-1251; 0 for any other character.
-char cp1251(char16_t c)
-{
-    if (c >= 0x0410 && c <= 0x044f)
-        return char(0xc0 + (c - 0x0410));
-    switch (c) {
-    case 0x0401:
-        return char(0xa8); // Ё
-    case 0x0451:
-        return char(0xb8);
-    case 0x0404:
-        return char(0xaa); // Є
-    case 0x0454:
-        return char(0xba);
-    case 0x0406:
-        return char(0xb2); // І
-    case 0x0456:
-        return char(0xb3);
-    case 0x0407:
-        return char(0xaf); // Ї
-    case 0x0457:
-        return char(0xbf);
-    case 0x0490:
-        return char(0xa5); // Ґ
-    case 0x0491:
-        return char(0xb4);
-    default:
-        return 0;
-    }
-}
-
-// A Cyrillic letter in KOI8-R, with the Ukrainian letters of KOI8-U; 0 for
-// any other character.
-char koi8(char16_t c)
-{
-    static const char16_t order[] = u"юабцдефгхийклмнопярстужвьызшэщчъ";
-    for (int i = 0; i < 32; ++i) {
-        if (order[i] == c)
-            return char(0xc0 + i);
-        if (QChar(order[i]).toUpper().unicode() == c)
-            return char(0xe0 + i);
-    }
-    switch (c) {
-    case 0x0451:
-        return char(0xa3); // ё
-    case 0x0401:
-        return char(0xb3);
-    case 0x0454:
-        return char(0xa4); // є
-    case 0x0404:
-        return char(0xb4);
-    case 0x0456:
-        return char(0xa6); // і
-    case 0x0406:
-        return char(0xb6);
-    case 0x0457:
-        return char(0xa7); // ї
-    case 0x0407:
-        return char(0xb7);
-    case 0x0491:
-        return char(0xad); // ґ
-    case 0x0490:
-        return char(0xbd);
-    default:
-        return 0;
-    }
-}
-
-// Russian, Ukrainian and Bulgarian month names as servers with an 8-bit
-// locale print them: Windows-1251 and KOI8 bytes, in lower case, upper case
-// and with a capital first letter.
-const QHash<QByteArray, int> &cyrillicTable()
-{
-    static const QHash<QByteArray, int> table = [] {
-        QHash<QByteArray, int> t;
-        for (auto it = monthTable().constBegin(); it != monthTable().constEnd(); ++it) {
-            const QString word = QString::fromUtf8(it.key());
-            bool cyrillic = true;
-            for (const QChar c : word)
-                cyrillic = cyrillic && c.unicode() >= 0x0400 && c.unicode() <= 0x04ff;
-            if (!cyrillic)
-                continue;
-            const QString forms[] = {word, word.toUpper(), word.left(1).toUpper() + word.mid(1)};
-            for (const QString &form : forms) {
-                for (char (*encode)(char16_t) : {cp1251, koi8}) {
-                    QByteArray bytes;
-                    for (const QChar c : form)
-                        bytes += encode(c.unicode());
-                    if (!bytes.contains('\0'))
-                        t.insert(bytes, it.value());
-                }
-            }
-        }
-        return t;
-    }();
-    return table;
-}
 
 bool isDigit(char c)
 {
@@ -256,10 +89,28 @@ int fullYear(int y, int digits)
     return y < 70 ? 2000 + y : 1900 + y;
 }
 
+// "10.22": a time written with a dot, as some locales do after a dotted date.
+bool readDottedTime(QByteArrayView f, Parts *p)
+{
+    const qsizetype dot = f.indexOf('.');
+    int h = 0;
+    int m = 0;
+    if (f.size() < 4 || f.size() > 5 || dot < 1 || dot != f.size() - 3 ||
+        !ReadDigits(f.first(dot), 2, &h) || !ReadDigits(f.sliced(dot + 1), 2, &m) || h > 23 ||
+        m > 59)
+        return false;
+    p->hour = h;
+    p->minute = m;
+    p->second = 0;
+    return true;
+}
+
 // "2003-12-04", "2003/12/04", "2003.12.04", "04.12.2003", "04.12.03",
 // "12-04-2003", "12/04/2003" (month first unless the first number is over 12).
 bool readFullDate(QByteArrayView f, Parts *p)
 {
+    if (f.size() > 6 && f.back() == '.')
+        f.chop(1); // "2009.05.12." as Hungarian and Korean locales write it
     if (f.size() < 6 || f.size() > 10 || !isDigit(f[0]))
         return false;
     char sep = 0;
@@ -325,10 +176,40 @@ bool readNamedDate(QByteArrayView f, Parts *p)
     return true;
 }
 
+// "29.Jul", "29-Jul", "29.Jul.", "Jul-29": a day and a month name in one
+// field, without the year.
+bool readGluedDayMonth(QByteArrayView f, Parts *p)
+{
+    if (f.size() < 5 || f.size() > 16)
+        return false;
+    if (f.back() == '.')
+        f.chop(1);
+    qsizetype cut = f.indexOf('-');
+    if (cut < 0)
+        cut = f.indexOf('.');
+    if (cut < 1 || cut + 1 >= f.size())
+        return false;
+    const QByteArrayView a = f.first(cut);
+    const QByteArrayView b = f.sliced(cut + 1);
+    int day = 0;
+    int month = 0;
+    if (ReadDigits(a, 2, &day))
+        month = MonthFromName(b);
+    else if (f[cut] == '-' && ReadDigits(b, 2, &day))
+        month = MonthFromName(a);
+    if (!month || day < 1 || day > 31)
+        return false;
+    p->month = month;
+    p->day = day;
+    return true;
+}
+
 // "09-26", "09/26" (month first unless the first number is over 12) or
 // "26.09" (day first): a date without its year.
 bool readMonthAndDay(QByteArrayView f, Parts *p)
 {
+    if (f.size() >= 4 && f.back() == '.')
+        f.chop(1); // "26.09."
     if (f.size() < 3 || f.size() > 5)
         return false;
     qsizetype cut = -1;
@@ -440,6 +321,34 @@ bool readClockAt(QByteArrayView line, const Field *fields, int count, int j, Par
     return true;
 }
 
+// A time cut short by a narrow column: "12:3", "12:", "12:34:" or
+// "12:34:5". The minutes are read as far as they are listed ("12:3" is
+// 12:03, as hours:minutes says), none listed are 0; seconds are dropped.
+bool readTruncatedTime(QByteArrayView f, Parts *p)
+{
+    const qsizetype colon = f.indexOf(':');
+    int h = 0;
+    if (colon < 1 || colon > 2 || !ReadDigits(f.first(colon), 2, &h) || h > 23)
+        return false;
+    const QByteArrayView rest = f.sliced(colon + 1);
+    int m = 0;
+    if (rest.size() == 1) {
+        if (!ReadDigits(rest, 1, &m))
+            return false;
+    } else if (rest.size() >= 3 && rest.size() <= 4) {
+        int s = 0;
+        if (!ReadDigits(rest.first(2), 2, &m) || m > 59 || rest[2] != ':' ||
+            (rest.size() == 4 && !ReadDigits(rest.sliced(3), 1, &s)))
+            return false;
+    } else if (!rest.isEmpty()) {
+        return false;
+    }
+    p->hour = h;
+    p->minute = m;
+    p->second = 0;
+    return true;
+}
+
 bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, Match &out)
 {
     const QByteArrayView f = fieldAt(line, fields, count, j);
@@ -455,6 +364,9 @@ bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, 
             y >= 1900 && y <= 2999) {
             p.year = y;
             out.count = j + used + 1;
+            // ctime's "02:27:45 2014" is sure; after "02:27" it may be the
+            // start of the name, as ls prints no year after a time.
+            out.yearAfterTime = fieldAt(line, fields, count, j).count(':') < 2;
         }
         return true;
     }
@@ -464,9 +376,36 @@ bool readTimeOrYear(QByteArrayView line, const Field *fields, int count, int j, 
         out.count = j + 1;
         if (j + 2 < count && readClockAt(line, fields, count, j + 1, &p, &used))
             out.count = j + 1 + used;
+        else if (j + 2 < count && readTruncatedTime(fieldAt(line, fields, count, j + 1), &p))
+            out.count = j + 2;
+        return true;
+    }
+    if (j + 1 < count && readTruncatedTime(f, &p)) {
+        out.count = j + 1;
         return true;
     }
     return false;
+}
+
+// After MONTH DAY or DAY MONTH, a time cut down to its hour ("Jul 29 02
+// name") or left out ("Jul 29 name"), taken only when a name follows that
+// does not start like a time or a year.
+bool readBareTime(QByteArrayView line, const Field *fields, int count, int j, Match &out)
+{
+    const QByteArrayView f = fieldAt(line, fields, count, j);
+    if (f.isEmpty())
+        return false;
+    int h = 0;
+    if (j + 1 < count && ReadDigits(f, 2, &h) && h <= 23 &&
+        !isDigit(fieldAt(line, fields, count, j + 1)[0])) {
+        out.parts.hour = h;
+        out.count = j + 1;
+        return true;
+    }
+    if (isDigit(f[0]) || f[0] == ':')
+        return false;
+    out.count = j;
+    return true;
 }
 
 int daysIn(int year, int month)
@@ -483,56 +422,30 @@ void appendTwoDigits(QString &out, int n)
 
 } // namespace
 
-int MonthFromName(QByteArrayView f)
-{
-    if (f.size() >= 4 && f.size() <= 5 &&
-        (endsWith(f, "\xe6\x9c\x88") || endsWith(f, "\xec\x9b\x94"))) { // 月 월
-        int m = 0;
-        if (ReadDigits(f.first(f.size() - 3), 2, &m) && m >= 1 && m <= 12)
-            return m;
-        return 0;
-    }
-    if (f.size() < 3 || f.size() > 24)
-        return 0;
-    if (f.back() == '.' || f.back() == ',')
-        f.chop(1);
-    char buffer[24];
-    bool ascii = true;
-    for (qsizetype i = 0; i < f.size(); ++i) {
-        const char c = f[i];
-        if (uchar(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-        if (c >= 'A' && c <= 'Z')
-            buffer[i] = char(c + 32);
-        else if (c >= 'a' && c <= 'z')
-            buffer[i] = c;
-        else
-            return 0;
-    }
-    const QHash<QByteArray, int> &table = monthTable();
-    if (ascii)
-        return table.value(QByteArray::fromRawData(buffer, f.size()), 0);
-    bool utf8 = false;
-    const QString text = DecodeRemoteName(f.data(), f.size(), &utf8);
-    if (!utf8) {
-        const int m = cyrillicTable().value(QByteArray::fromRawData(f.data(), f.size()), 0);
-        if (m)
-            return m;
-    }
-    return table.value(text.toLower().toUtf8(), 0);
-}
-
-bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool numericOnly,
-             Match &out)
+bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, Shapes shapes, Match &out)
 {
     const QByteArrayView f = fieldAt(line, fields, count, i);
     if (f.isEmpty())
         return false;
     out = Match();
     Parts &p = out.parts;
-    if (!numericOnly) {
+    if (shapes == Shapes::bare) {
+        int month = MonthFromName(f);
+        if (month) { // Jul 29 [02] name
+            if (!readDay(fieldAt(line, fields, count, i + 1), &p.day))
+                return false;
+        } else if (readDay(f, &p.day)) { // 29 Jul [02] name
+            month = MonthFromName(fieldAt(line, fields, count, i + 1));
+        }
+        if (!month)
+            return false;
+        p.month = month;
+        if (!readBareTime(line, fields, count, i + 2, out))
+            return false;
+        out.count -= i;
+        return true;
+    }
+    if (shapes == Shapes::strong) {
         if (isDigit(f[0]) && f.size() > 11 && (f[10] == 'T' || f[10] == 't') &&
             readFullDate(f.first(10), &p)) { // 2010-01-10T12:00:00[Z]
             QByteArrayView time = f.sliced(11);
@@ -549,7 +462,8 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
             QByteArrayView time = fieldAt(line, fields, count, j);
             if (time.endsWith('Z'))
                 time.chop(1); // UTC, as listed
-            if (j + 1 < count && readTime(time, &p)) {
+            if (j + 1 < count &&
+                (readTime(time, &p) || (f.contains('.') && readDottedTime(time, &p)))) {
                 out.count = 2;
                 ++j;
                 if (j + 1 < count && isZone(fieldAt(line, fields, count, j)))
@@ -587,6 +501,13 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
             out.count -= i;
             return true;
         }
+        if (readGluedDayMonth(f, &p)) { // 29.Jul 02:27 [2014], Jul-29 2014
+            if (!readTimeOrYear(line, fields, count, i + 1, out))
+                return false;
+            out.count -= i;
+            out.yearAfterTime = out.yearAfterTime && !isDigit(f[0]);
+            return true;
+        }
         if (readDay(f, &p.day)) { // 29 Jul 02:27, 19. Sep 2014
             const int month = MonthFromName(fieldAt(line, fields, count, i + 1));
             if (!month)
@@ -595,13 +516,18 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
             if (!readTimeOrYear(line, fields, count, i + 2, out))
                 return false;
             out.count -= i;
+            out.yearAfterTime = false; // servers that put the day first list both
             return true;
         }
         return false;
     }
     int first = 0;
-    if (readYear(f, &first)) { // 2014. júl. 29. [12:00]
-        const int month = MonthFromName(fieldAt(line, fields, count, i + 1));
+    if (readYear(f, &first)) { // 2014. júl. 29. [12:00], 2014. 07. 29.
+        const QByteArrayView m = fieldAt(line, fields, count, i + 1);
+        int month = MonthFromName(m);
+        if (!month && f.back() == '.' && m.size() >= 2 && m.back() == '.' &&
+            (!ReadDigits(m.first(m.size() - 1), 2, &month) || month > 12))
+            month = 0;
         if (!month || !readDay(fieldAt(line, fields, count, i + 2), &p.day))
             return false;
         p.year = first;
@@ -611,33 +537,36 @@ bool MatchAt(QByteArrayView line, const Field *fields, int count, int i, bool nu
             out.count = 4;
         return true;
     }
-    if (readMonthAndDay(f, &p)) { // 09-26 2000, 09/26 13:45
-        const QByteArrayView next = fieldAt(line, fields, count, i + 1);
-        int year = 0;
-        if (readTime(next, &p)) {
-        } else if (readYear(next, &year)) {
-            p.year = year;
-        } else {
+    if (readMonthAndDay(f, &p)) { // 09-26 2000, 09/26 13:45, 29.07. 02:27 2014
+        if (!readTimeOrYear(line, fields, count, i + 1, out))
             return false;
-        }
-        out.count = 2;
+        out.count -= i;
+        int lead = 0;
+        for (qsizetype k = 0; k < f.size() && isDigit(f[k]); ++k)
+            lead = lead * 10 + (f[k] - '0');
+        out.yearAfterTime = out.yearAfterTime && f.indexOf('.') < 0 && lead == p.month;
         return true;
     }
-    if (ReadDigits(f, 2, &first) && first >= 1 && first <= 12) { // 3 29 03:26
-        int day = 0;
-        if (!ReadDigits(fieldAt(line, fields, count, i + 1), 2, &day) || day < 1 || day > 31)
+    if (ReadDigits(f, 2, &first) && first >= 1 && first <= 31) { // 3 29 03:26, 29 07 02:27 2014
+        int second = 0;
+        if (!ReadDigits(fieldAt(line, fields, count, i + 1), 2, &second) || second < 1 ||
+            second > 31)
             return false;
-        const QByteArrayView third = fieldAt(line, fields, count, i + 2);
-        int year = 0;
-        if (readTime(third, &p)) {
-        } else if (readYear(third, &year)) {
-            p.year = year;
+        // Month first, as ls prints it, unless only the second number can be
+        // a month.
+        if (first <= 12) {
+            p.month = first;
+            p.day = second;
+        } else if (second <= 12) {
+            p.month = second;
+            p.day = first;
         } else {
             return false;
         }
-        p.month = first;
-        p.day = day;
-        out.count = 3;
+        if (!readTimeOrYear(line, fields, count, i + 2, out))
+            return false;
+        out.count -= i;
+        out.yearAfterTime = out.yearAfterTime && first <= 12;
         return true;
     }
     return false;
@@ -705,6 +634,20 @@ QDateTime Resolve(const Parts &parts, const QDate &today)
         date = date.addDays(1);
     }
     return QDateTime(date, QTime(hour, parts.minute, parts.second), Qt::UTC);
+}
+
+void DropDoubtfulYear(Match &match, const QDate &today)
+{
+    if (!match.yearAfterTime)
+        return;
+    Parts withoutYear = match.parts;
+    withoutYear.year = -1;
+    const int implied = Resolve(withoutYear, today).date().year();
+    if (qAbs(match.parts.year - implied) <= 1)
+        return;
+    match.parts.year = -1;
+    --match.count;
+    match.yearAfterTime = false;
 }
 
 QString Text(const QDateTime &time)

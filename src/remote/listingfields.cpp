@@ -130,7 +130,7 @@ bool ReadSize(QByteArrayView f, qint64 *bytes, qsizetype *glued)
         qsizetype d = f.size();
         while (d > 0 && f[d - 1] >= '0' && f[d - 1] <= '9')
             --d;
-        if (d == f.size() || d == 0 || f.size() - d > 18)
+        if (d == f.size() || d == 0 || f.size() - d > 30)
             return false;
         bool letter = false;
         for (const char c : f.first(d))
@@ -138,9 +138,16 @@ bool ReadSize(QByteArrayView f, qint64 *bytes, qsizetype *glued)
         if (!letter)
             return false; // "-1", "#12": no group in front
 
+        // Beyond 64 bits ("www18446744073709551615"): the size is unknown.
         qint64 n = 0;
-        for (const char c : f.sliced(d))
-            n = n * 10 + (c - '0');
+        for (const char c : f.sliced(d)) {
+            const int digit = c - '0';
+            if (n > (std::numeric_limits<qint64>::max() - digit) / 10) {
+                n = -1;
+                break;
+            }
+            n = n * 10 + digit;
+        }
         *bytes = n;
         *glued = d;
         return true;

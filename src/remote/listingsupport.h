@@ -29,10 +29,13 @@ inline QByteArrayView trimmed(QByteArrayView v)
     return v.sliced(b, e - b);
 }
 
-// Empty, or only blanks, tabs and other white space: no name to show or send.
+// Empty, or only blanks, tabs and other white space (no-break spaces and
+// ideographic spaces included): no name to show or send.
 inline bool isBlankName(QByteArrayView name)
 {
     for (const char c : name) {
+        if (uchar(c) >= 0x80)
+            return DecodeRemoteName(name.data(), name.size()).trimmed().isEmpty();
         if (!isSpace(c))
             return false;
     }
@@ -149,6 +152,15 @@ bool ReadSizeWithUnit(QByteArrayView number, QByteArrayView unit, qint64 *bytes)
 
 // RawSize and SizeText of e; a size of -1 leaves both empty.
 void SetSize(RemoteEntry &e, qint64 size);
+
+// The length of the type letter and permissions at the start of f
+// ("drwxr-xr-x", "-rw-r--r--+", Plan 9's "--rw-rw-r--"), digits of a link
+// count glued to them not counted; 0 when f is no permission field.
+qsizetype PermissionsLength(QByteArrayView f);
+
+// One UNIX line (options already normalised); garbage gives no entry.
+std::optional<RemoteEntry> ParseUnix(QByteArrayView line, const Options &options,
+                                     LineCaches &caches);
 
 // One Windows line (options already normalised); garbage gives no entry.
 std::optional<RemoteEntry> ParseWindows(QByteArrayView line, const Options &options,

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void mlsdLine();
     void mlsdListing();
     void mlsdFromRealServer();
+    void statAnswerFromRealServer();
     void mlsdTimesFollowTheLocalZone();
     void lineEnds_data();
     void lineEnds();
@@ -617,6 +618,202 @@ void TestListingParser::unixShapes_data()
     entryRow("blanks on both ends of a name",
              "-rw-r--r-- 1 anna staff 1 Jan 10 12:00   both ends  ", "  both ends  ", F, "1", "1",
              "10.01.2026 12:00", rw, "anna", "staff");
+
+    // Year first with dots.
+    entryRow("year first with dots", "-rw-r--r-- 1 maria www 2871 2019.11.04 17:45 style.css",
+             "style.css", F, "2871", "3 KB", "04.11.2019 17:45", rw, "maria", "www");
+    entryRow("year first with dots, no time", "drwxr-xr-x 4 maria www 4096 2021.03.09 assets",
+             "assets", D, "4096", "4 KB", "09.03.2021 00:00", dx, "maria", "www");
+    entryRow("year first with dots and seconds",
+             "-rw-r--r-- 1 maria www 120 2018.12.24 21:03:59 gift.txt", "gift.txt", F, "120", "120",
+             "24.12.2018 21:03", rw, "maria", "www");
+    entryRow("year first with a dot at the end",
+             "-rw-r--r-- 1 maria www 120 2020.02.29. 08:00 leap.txt", "leap.txt", F, "120", "120",
+             "29.02.2020 08:00", rw, "maria", "www");
+    entryRow("year, month and day apart, each with a dot",
+             "-rw-r--r-- 1 maria www 120 2018. 12. 24. 21:03 gift.txt", "gift.txt", F, "120", "120",
+             "24.12.2018 21:03", rw, "maria", "www");
+    entryRow("year first with dots, single-digit month",
+             "-rw-r--r-- 1 maria www 120 2017.7.4 09:00 july.txt", "july.txt", F, "120", "120",
+             "04.07.2017 09:00", rw, "maria", "www");
+    skipRow("year first with dots, month 13",
+            "-rw-r--r-- 1 maria www 120 2018.13.24 21:03 gift.txt");
+    skipRow("year, month 13 and day apart",
+            "-rw-r--r-- 1 maria www 120 2018. 13. 24. 21:03 gift.txt");
+
+    // Day, month, time and year.
+    entryRow("day, month, time, year", "-rw-r--r-- 1 maria www 530 4 Sep 07:15 2017 robots.txt",
+             "robots.txt", F, "530", "530", "04.09.2017 07:15", rw, "maria", "www");
+    entryRow("day with a dot, month, time, year",
+             "-rw-r--r-- 1 maria www 530 17. M\xc3\xa4r 23:01 2015 a.html", "a.html", F, "530",
+             "530", "17.03.2015 23:01", rw, "maria", "www");
+    entryRow("day, month, time with seconds, year",
+             "-rw-r--r-- 1 maria www 530 6 Jan 09:30:12 2019 a.txt", "a.txt", F, "530", "530",
+             "06.01.2019 09:30", rw, "maria", "www");
+    entryRow("weekday, day, month, time, year",
+             "-rw-r--r-- 1 maria www 530 Sun 6 Jan 09:30 2019 a.txt", "a.txt", F, "530", "530",
+             "06.01.2019 09:30", rw, "maria", "www");
+    entryRow("numeric day, month, time, year",
+             "-rw-r--r-- 1 maria www 530 31 12 23:59 2019 year-end.log", "year-end.log", F, "530",
+             "530", "31.12.2019 23:59", rw, "maria", "www");
+    entryRow("numeric day, month, time, year, name a number",
+             "-rw-r--r-- 1 maria www 530 28 02 10:00 2019 2019", "2019", F, "530", "530",
+             "28.02.2019 10:00", rw, "maria", "www");
+    // A number after "Mon DD hh:mm" is a year only near the year the date
+    // means without it; otherwise it starts the name.
+    entryRow("folder name starting with a year after the time",
+             "drwxr-xr-x 2 maria www 4096 Jan 10 12:00 2021 photos", "2021 photos", D, "4096",
+             "4 KB", "10.01.2026 12:00", dx, "maria", "www");
+    entryRow("this year after the time", "-rw-r--r-- 1 maria www 5 Jan 10 12:00 2026 x.txt",
+             "x.txt", F, "5", "5", "10.01.2026 12:00", rw, "maria", "www");
+    entryRow("last year after the time", "-rw-r--r-- 1 maria www 5 Dec 10 12:00 2025 x.txt",
+             "x.txt", F, "5", "5", "10.12.2025 12:00", rw, "maria", "www");
+    entryRow("numeric month first, a year-like name",
+             "-rw-r--r-- 1 maria www 5 3 29 03:26 2019 report.pdf", "2019 report.pdf", F, "5", "5",
+             "29.03.2026 03:26", rw, "maria", "www");
+    entryRow("glued day and month, time, year", "-rw-r--r-- 1 maria www 5 29.Jul 02:27 2014 a.txt",
+             "a.txt", F, "5", "5", "29.07.2014 02:27", rw, "maria", "www");
+    entryRow("glued day and month with a dash, time, year",
+             "-rw-r--r-- 1 maria www 5 29-Jul 02:27 2014 a.txt", "a.txt", F, "5", "5",
+             "29.07.2014 02:27", rw, "maria", "www");
+    entryRow("day.month. then time and year", "-rw-r--r-- 1 maria www 5 29.07. 02:27 2014 a.txt",
+             "a.txt", F, "5", "5", "29.07.2014 02:27", rw, "maria", "www");
+    entryRow("dotted time after a dotted date", "-rw-r--r-- 1 maria www 5 2009.05.12 10.22 a.txt",
+             "a.txt", F, "5", "5", "12.05.2009 10:22", rw, "maria", "www");
+    entryRow("time cut to the hour", "-rw-r--r-- 1 maria www 5 Jul 29 02 a.txt", "a.txt", F, "5",
+             "5", "29.07.2025 02:00", rw, "maria", "www");
+    entryRow("time left out", "-rw-r--r-- 1 maria www 5 Jul 29 a.txt", "a.txt", F, "5", "5",
+             "29.07.2025 00:00", rw, "maria", "www");
+    entryRow("year then a cut time", "-rw-r--r-- 1 maria www 5 Jul 29 2014 02:2 a.txt", "a.txt", F,
+             "5", "5", "29.07.2014 02:02", rw, "maria", "www");
+    skipRow("time left out, a number for the name", "-rw-r--r-- 1 maria www 5 Jul 29 2o14 a.txt");
+    skipRow("time left out, a colon for the name", "-rw-r--r-- 1 maria www 5 Jul 29 :27 a.txt");
+    skipRow("numeric day and month both over 12",
+            "-rw-r--r-- 1 maria www 530 31 13 23:59 2019 a.log");
+
+    // Times cut short by a narrow column: the minutes as far as they are listed.
+    entryRow("truncated minutes", "-rw-r--r-- 1 maria www 99 Mar 14 15:2 pi.txt", "pi.txt", F, "99",
+             "99", "14.03.2026 15:02", rw, "maria", "www");
+    entryRow("time cut at the colon", "-rw-r--r-- 1 maria www 99 Mar 14 15: pi.txt", "pi.txt", F,
+             "99", "99", "14.03.2026 15:00", rw, "maria", "www");
+    entryRow("single-digit hour, truncated minutes", "-rw-r--r-- 1 maria www 99 Mar 14 7:4 pi.txt",
+             "pi.txt", F, "99", "99", "14.03.2026 07:04", rw, "maria", "www");
+    entryRow("truncated seconds", "-rw-r--r-- 1 maria www 99 Mar 14 15:26:5 pi.txt", "pi.txt", F,
+             "99", "99", "14.03.2026 15:26", rw, "maria", "www");
+    entryRow("seconds cut at the colon", "-rw-r--r-- 1 maria www 99 Mar 14 15:26: pi.txt", "pi.txt",
+             F, "99", "99", "14.03.2026 15:26", rw, "maria", "www");
+    entryRow("truncated time after day and month", "-rw-r--r-- 1 maria www 99 14 Mar 9: pi.txt",
+             "pi.txt", F, "99", "99", "14.03.2026 09:00", rw, "maria", "www");
+    skipRow("truncated minutes, a letter", "-rw-r--r-- 1 maria www 99 Mar 14 15:x pi.txt");
+    skipRow("truncated hour 25", "-rw-r--r-- 1 maria www 99 Mar 14 25: pi.txt");
+    skipRow("truncated time without a name", "-rw-r--r-- 1 maria www 99 Mar 14 15:2");
+
+    // No date at all: the entry without a time.
+    entryRow("no date", "-rw-r--r-- 1 maria www 2048 index.php", "index.php", F, "2048", "2 KB", "",
+             rw, "maria", "www");
+    entryRow("no date, no group", "-rw-r--r-- 1 maria 2048 index.php", "index.php", F, "2048",
+             "2 KB", "", rw, "maria", "");
+    entryRow("no date, folder with blanks", "drwxr-xr-x 3 maria www 4096 old site", "old site", D,
+             "4096", "4 KB", "", dx, "maria", "www");
+    entryRow("no date, link", "lrwxrwxrwx 1 maria www 10 current -> releases/7", "current", L, "10",
+             "10", "", "lrwxrwxrwx", "maria", "www", "releases/7");
+    entryRow("no date, size with a unit", "-rw-r--r-- 1 maria www 33.5k style.css", "style.css", F,
+             "34304", "34 KB", "", rw, "maria", "www");
+    entryRow("no date, unknown size", "-rw-r--r-- 1 maria www -1 stream.log", "stream.log", F, "",
+             "", "", rw, "maria", "www");
+    entryRow("no date, name starting with digits", "-rw-r--r-- 1 maria www 512 404.html",
+             "404.html", F, "512", "512", "", rw, "maria", "www");
+    entryRow("no date, blanks before the name", "-rw-r--r-- 1 maria www 512  robots.txt",
+             "robots.txt", F, "512", "512", "", rw, "maria", "www");
+    skipRow("no date, a number after the size", "-rw-r--r-- 1 maria www 2048 15 index.php");
+    skipRow("no date, a time after the size", "-rw-r--r-- 1 maria www 2048 12:00 index.php");
+    skipRow("no date, an unreadable numeric date after the size",
+            "-rw-r--r-- 1 maria www 2048 2003-13-40 index.php");
+    skipRow("no date and no size", "-rw-r--r-- 1 maria www index.php");
+    skipRow("no date, only the size", "-rw-r--r-- 1 maria www 2048");
+    skipRow("no date, a broken date after the size",
+            "-rw-r--r-- 1 maria www 2048 Jan 1x index.php");
+
+    // The link count runs into the owner; owner or group missing.
+    entryRow("link count runs into the owner", "-rw-r--r-- 1024maria www 100 Jan 10 12:00 a.txt",
+             "a.txt", F, "100", "100", "10.01.2026 12:00", rw, "maria", "www");
+    entryRow("link count runs into the owner, no group",
+             "drwxr-xr-x 12maria 4096 Jan 10 12:00 docs", "docs", D, "4096", "4 KB",
+             "10.01.2026 12:00", dx, "maria", "");
+    entryRow("link count runs into the permissions",
+             "drwxr-xr-x123 maria www 4096 Jan 10 12:00 docs", "docs", D, "4096", "4 KB",
+             "10.01.2026 12:00", dx, "maria", "www");
+    entryRow("link count runs into the permissions, numeric owner and group",
+             "drwxr-xr-x123 1001 1001 4096 Jan 10 12:00 docs", "docs", D, "4096", "4 KB",
+             "10.01.2026 12:00", dx, "1001", "1001");
+    entryRow("numeric owner, no group", "-rw-r--r-- 1 1001 2048 Jan 10 12:00 a.txt", "a.txt", F,
+             "2048", "2 KB", "10.01.2026 12:00", rw, "1001", "");
+    entryRow("owner, no group, wide columns",
+             "-rw-r--r--   1 maria               2048 Jan 10 12:00 a.txt", "a.txt", F, "2048",
+             "2 KB", "10.01.2026 12:00", rw, "maria", "");
+    entryRow("no owner, no group, folder", "drwxr-xr-x   5        4096 Jan 10 12:00 lib", "lib", D,
+             "4096", "4 KB", "10.01.2026 12:00", dx, "", "");
+    entryRow("link count -1", "-rw-r--r-- -1 maria www 100 Jan 10 12:00 a.txt", "a.txt", F, "100",
+             "100", "10.01.2026 12:00", rw, "maria", "www");
+
+    // Sizes of all ones in 64 bits: an unknown size.
+    entryRow("size of all ones in 64 bits",
+             "-rw-r--r-- 1 maria www 18446744073709551615 Jan 10 12:00 pipe.log", "pipe.log", F, "",
+             "", "10.01.2026 12:00", rw, "maria", "www");
+    entryRow("link count and size of all ones",
+             "-rw-r--r-- 18446744073709551615 maria www 18446744073709551615 Jan 10 12:00 x.bin",
+             "x.bin", F, "", "", "10.01.2026 12:00", rw, "maria", "www");
+    entryRow("two numbers of all ones before the date",
+             "-rw-r--r-- 1 maria www 18446744073709551615 18446744073709551615 Jan 10 12:00 x.bin",
+             "x.bin", F, "", "", "10.01.2026 12:00", rw, "maria", "www");
+    entryRow("all ones with numeric owner and group",
+             "-rw-r--r-- 1 4294967295 4294967295 18446744073709551615 Jan 10 12:00 x.bin", "x.bin",
+             F, "", "", "10.01.2026 12:00", rw, "4294967295", "4294967295");
+    entryRow("all ones glued to the group",
+             "-rw-r--r-- 1 maria www18446744073709551615 Jan 10 12:00 x.bin", "x.bin", F, "", "",
+             "10.01.2026 12:00", rw, "maria", "www");
+    entryRow("all ones as the name", "-rw-r--r-- 1 maria www 5 Jan 10 12:00 18446744073709551615",
+             "18446744073709551615", F, "5", "5", "10.01.2026 12:00", rw, "maria", "www");
+    entryRow("all ones as the device numbers",
+             "crw-rw-rw- 1 root root 18446744073709551615, 18446744073709551615 Jan 10 12:00 tty",
+             "tty", F, "", "", "10.01.2026 12:00", "crw-rw-rw-", "root", "root");
+
+    // Lines of a STAT answer, the reply code still in front.
+    entryRow("STAT reply code and dash", "213-drwxr-xr-x 2 maria www 4096 Jan 10 12:00 img", "img",
+             D, "4096", "4 KB", "10.01.2026 12:00", dx, "maria", "www");
+    entryRow("STAT reply code, dash and blanks",
+             "211-   -rw-r--r-- 1 maria www 100 Jan 10 12:00 a.txt", "a.txt", F, "100", "100",
+             "10.01.2026 12:00", rw, "maria", "www");
+    entryRow("STAT reply code and a blank", "213 lrwxrwxrwx 1 maria www 4 Jan 10 12:00 www -> html",
+             "www", L, "4", "4", "10.01.2026 12:00", "lrwxrwxrwx", "maria", "www", "html");
+    skipRow("STAT header", "213-Status of /var/www:");
+    skipRow("STAT footer", "213 End of status");
+    skipRow("STAT total", "211-total 8");
+    skipRow("reply code of four digits", "2130-rw-r--r-- 1 maria www 100 Jan 10 12:00 a.txt");
+
+    // Lines that only look like UNIX lines.
+    skipRow("letters out of place in the permissions",
+            "-rwxwrxrw- 1 maria www 100 Jan 10 12:00 a.txt");
+    skipRow("permissions with letters after them",
+            "-rw-r--r--xyz 1 maria www 100 Jan 10 12:00 a.txt");
+    skipRow("permissions one letter short", "-rw-r--r- 1 maria www 100 Jan 10 12:00 a.txt");
+    skipRow("a word for the permissions", "directory 1 maria www 100 Jan 10 12:00 a.txt");
+    skipRow("a sentence starting with a type letter",
+            "-- listing of /var/www follows 1 2 Jan 10 12:00 a");
+    skipRow("name of no-break spaces, UTF-8",
+            "-rw-r--r-- 1 maria www 1 Jan 10 12:00 \xc2\xa0\xc2\xa0");
+    skipRow("name of a no-break space, Windows-1252", "-rw-r--r-- 1 maria www 1 Jan 10 12:00 \xa0");
+    skipRow("name of an ideographic space", "-rw-r--r-- 1 maria www 1 Jan 10 12:00 \xe3\x80\x80");
+    skipRow("link name of blanks", "lrwxrwxrwx 1 maria www 3 Jan 10 12:00    -> target");
+    skipRow("no date, name of blanks", "-rw-r--r-- 1 maria www 2048    ");
+    entryRow("security context mark", "-rw-r--r--. 1 maria www 3 Jan 10 12:00 a", "a", F, "3", "3",
+             "10.01.2026 12:00", "-rw-r--r--.", "maria", "www");
+    entryRow("set-id and sticky letters", "drwsr-sr-t 2 maria www 4096 Jan 10 12:00 tmp", "tmp", D,
+             "4096", "4 KB", "10.01.2026 12:00", "drwsr-sr-t", "maria", "www");
+    entryRow("name with a no-break space inside",
+             "-rw-r--r-- 1 maria www 1 Jan 10 12:00 a\xc2\xa0"
+             "b",
+             u("a\u00a0b"), F, "1", "1", "10.01.2026 12:00", rw, "maria", "www");
 }
 
 void TestListingParser::unixShapes()
@@ -629,6 +826,10 @@ void TestListingParser::unixShapes()
         return;
     compareWithRow(*e);
     // The sortable time says what the column says.
+    if (e->Modified.isEmpty()) {
+        QVERIFY(!e->Time.isValid());
+        return;
+    }
     QCOMPARE(e->Time.toString(QStringLiteral("dd.MM.yyyy hh:mm")), e->Modified);
     QCOMPARE(e->Time.timeSpec(), Qt::UTC);
 }
@@ -803,6 +1004,38 @@ void TestListingParser::windowsLine_data()
              "04-27-00 09:09PM", "", "", "", "..\\www", 0);
     entryRow("file link", "04-27-00  09:09PM    <SYMLINK>      latest.log [logs\\a.log]",
              "latest.log", L, "0", "0", "04-27-00 09:09PM", "", "", "", "logs\\a.log", 6);
+
+    // Folders whose names start with digits.
+    entryRow("folder named by a year", "06-30-21  11:04AM       <DIR>          2021", "2021", D,
+             "0", "0", "06-30-21 11:04AM", "", "", "");
+    entryRow("folder name of digits and words",
+             "06-30-21  11:04AM       <DIR>          2021 photos", "2021 photos", D, "0", "0",
+             "06-30-21 11:04AM", "", "", "");
+    entryRow("folder named like a date", "07-01-21  11:04AM       <DIR>          06-30-21",
+             "06-30-21", D, "0", "0", "07-01-21 11:04AM", "", "", "");
+    entryRow("folder named like a size and a name",
+             "06-30-21  11:04AM       <DIR>          1024 bytes", "1024 bytes", D, "0", "0",
+             "06-30-21 11:04AM", "", "", "");
+    entryRow("folder named by digits, 24-hour time", "2021-06-30  23:04       <DIR>          404",
+             "404", D, "0", "0", "2021-06-30 23:04", "", "", "");
+    entryRow("folder named by digits, AM/PM apart",
+             "06/30/2021  11:04 PM    <DIR>          01 intro", "01 intro", D, "0", "0",
+             "06/30/2021 11:04 PM", "", "", "");
+    entryRow("folder named by digits off the column", "06-30-21  11:04AM <DIR> 7", "7", D, "0", "0",
+             "06-30-21 11:04AM", "", "", "");
+
+    // A size of -1: the server does not know it.
+    entryRow("size -1", "06-30-21  11:04AM                   -1 stream.log", "stream.log", F, "",
+             "", "06-30-21 11:04AM", "", "", "");
+    entryRow("size -1, 24-hour time", "2021-06-30  23:04                   -1 stream.log",
+             "stream.log", F, "", "", "2021-06-30 23:04", "", "", "");
+    entryRow("size -1, name of digits", "06-30-21  11:04AM       -1 2021.log", "2021.log", F, "",
+             "", "06-30-21 11:04AM", "", "", "");
+    entryRow("size -1, picture", "06-30-21  11:04AM       -1 cam.jpg", "cam.jpg", F, "", "",
+             "06-30-21 11:04AM", "", "", "", QString(), 35);
+    skipRow("size -1 without a name", "06-30-21  11:04AM                   -1");
+    skipRow("size -1, name of blanks", "06-30-21  11:04AM                   -1    ");
+    skipRow("size a lone minus and a letter", "06-30-21  11:04AM       -x a.log");
 }
 
 void TestListingParser::windowsLine()
@@ -1139,6 +1372,37 @@ void TestListingParser::formatsAreNotMistaken_data()
         << QByteArray("-rw-r--r-- 1 anna staff 3 Jan 10 12:00 unix.txt\r\n"
                       "     0           DIR   05-12-97   16:44  PSFONTS\r\n")
         << false << N{"unix.txt", "PSFONTS"};
+    // A STAT answer saved whole: its first and last lines are no entries.
+    QTest::newRow("STAT answer with its header and end")
+        << QByteArray("213-Status of /var/www:\r\n"
+                      "drwxr-xr-x 9 maria www 4096 Jan 10 12:00 ..\r\n"
+                      "-rw-r--r-- 1 maria www 3 Jan 10 12:00 index.html\r\n"
+                      "213 End of status\r\n")
+        << false << N{"..", "index.html"};
+    // Every line with the reply code: all start with a digit, and are read as
+    // the UNIX lines they carry.
+    QTest::newRow("STAT answer with a reply code on every line")
+        << QByteArray("211-Status of /var/www:\r\n"
+                      "211-total 12\r\n"
+                      "211-drwxr-xr-x 9 maria www 4096 Jan 10 12:00 ..\r\n"
+                      "211-drwxr-xr-x 2 maria www 4096 Jan 10 12:00 2021 photos\r\n"
+                      "211--rw-r--r-- 1 maria www 3 Jan 10 12:00 index.html\r\n"
+                      "211 End of status\r\n")
+        << true << N{"..", "2021 photos", "index.html"};
+    QTest::newRow("Windows folders named by digits, sizes of -1")
+        << QByteArray("06-30-21  11:04AM       <DIR>          2021\r\n"
+                      "06-30-21  11:04AM       <DIR>          2021 photos\r\n"
+                      "06-30-21  11:04AM                   -1 stream.log\r\n"
+                      "06-30-21  11:04AM                 1536 index.htm\r\n")
+        << true << N{"2021", "2021 photos", "stream.log", "index.htm"};
+    QTest::newRow("UNIX look-alikes among UNIX lines")
+        << QByteArray("total 3\r\n"
+                      "-rwxwrxrw- 1 maria www 100 Jan 10 12:00 scrambled\r\n"
+                      "-rw-r--r-- 1 maria www 100 Jan 10 12:00 \xc2\xa0\r\n"
+                      "-rw-r--r-- 1 maria www 100 Jan 10 12:00    \r\n"
+                      "-rw-r--r-- 1 maria www 100 index.php\r\n"
+                      "-rw-r--r-- 1 maria www 100 Jan 10 12:0 cut.txt\r\n")
+        << false << N{"index.php", "cut.txt"};
 }
 
 void TestListingParser::formatsAreNotMistaken()
@@ -1330,6 +1594,79 @@ void TestListingParser::mlsdFromRealServer()
     }
     QCOMPARE(seen, 3);
     send("QUIT");
+}
+
+// A listing that came over the control connection as the answer to STAT,
+// from pyftpdlib: the same entries as the lines alone, with the reply's first
+// and last lines, and with its reply code on every line as some servers send
+// it.
+void TestListingParser::statAnswerFromRealServer()
+{
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QDateTime time(QDate(2025, 11, 3), QTime(7, 45), Qt::LocalTime);
+    for (const QString &name : {QStringLiteral("index.html"), QStringLiteral("2021 notes.txt")}) {
+        QFile f(server.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1536, 'x'));
+        QVERIFY(f.flush());
+        QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QDir().mkpath(server.filePath(QStringLiteral("2021 photos"))));
+
+    QTcpSocket control;
+    control.connectToHost(server.host(), server.port());
+    QVERIFY(control.waitForConnected(5000));
+    QVERIFY(readReply(control).startsWith("220"));
+    auto send = [&control](const QByteArray &command) {
+        control.write(command + "\r\n");
+        control.waitForBytesWritten(5000);
+        return readReply(control);
+    };
+    QVERIFY(send("USER bob").startsWith("331"));
+    QVERIFY(send("PASS secret").startsWith("230"));
+    control.write("STAT /\r\n");
+    QByteArray answer;
+    for (;;) {
+        while (!control.canReadLine())
+            QVERIFY(control.waitForReadyRead(5000));
+        const QByteArray line = control.readLine();
+        answer += line;
+        if (line.size() >= 4 && line.startsWith("213") && line[3] == ' ')
+            break;
+    }
+    QVERIFY2(answer.startsWith("213-"), answer.constData());
+    send("QUIT");
+
+    // Every line after the first with the reply code as well.
+    QByteArray coded;
+    for (const QByteArray &line : answer.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        coded += (line.startsWith("213") ? line : "213-" + line) + "\n";
+    }
+    for (const QByteArray &data : {answer, coded}) {
+        const ListingParser::Result r = ListingParser::Parse(data, options());
+        QCOMPARE(r.entries.size(), 3);
+        QStringList names;
+        for (const RemoteEntry &e : r.entries) {
+            names.append(e.Name);
+            QVERIFY(e.Attributes.size() == 10);
+            if (e.Kind == RemoteKind::folder) {
+                QCOMPARE(e.Name, QStringLiteral("2021 photos"));
+                QCOMPARE(e.Icon, 0);
+                continue;
+            }
+            QCOMPARE(e.Kind, RemoteKind::file);
+            QCOMPARE(e.RawSize, QStringLiteral("1536"));
+            QCOMPARE(e.SizeText, QStringLiteral("2 KB"));
+            QVERIFY(e.Modified.startsWith(QStringLiteral("03.11.2025 ")));
+            QVERIFY(!e.Owner.isEmpty());
+        }
+        names.sort();
+        QCOMPARE(names, QStringList({QStringLiteral("2021 notes.txt"),
+                                     QStringLiteral("2021 photos"), QStringLiteral("index.html")}));
+    }
 }
 
 // MLSD times are UTC; the list shows them in the local zone, across its
