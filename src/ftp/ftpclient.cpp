@@ -101,6 +101,10 @@ bool TFtpClient::submit(FtpRequest kind, const QList<Command> &commands, Outcome
     m_request.outcome = outcome;
     if (kind == FtpRequest::Store || kind == FtpRequest::Retrieve)
         m_request.followed = std::exchange(m_transferFollows, false);
+    if (kind == FtpRequest::Retrieve) {
+        m_request.keepServerTime = std::exchange(m_keepServerTime, false);
+        m_request.serverTime = std::exchange(m_knownServerTime, QDateTime());
+    }
     m_lastActivity.restart();
     // Every request has the deadline, non-blocking ones too: an upload whose
     // server stops answering would otherwise never end.

@@ -109,6 +109,11 @@ public:
     // its reply: the server works on it meanwhile. A request of any other
     // kind waits for that reply first, so two commands are never out at once.
     void setTransferFollows(bool follows);
+    // The next RetrieveFile gives the local file the server's modification
+    // time, so that a later comparison of the two copies holds: `knownUtc`
+    // where the caller has it already, else the client asks MDTM (where the
+    // server lists it) before the transfer.
+    void setKeepServerTime(const QDateTime &knownUtc = QDateTime());
     bool passive() const;
     void setListOnly(bool listOnly); // LIST even where MLSD is offered
     bool listOnly() const;
@@ -253,6 +258,8 @@ private:
         bool partUnusable = false;    // longer than the file, or not to be resumed
         bool followed = false;        // setTransferFollows: send the next passive command ahead
         bool waitingForAhead = false; // its next command waits for that command's reply
+        bool keepServerTime = false;  // setKeepServerTime
+        QDateTime serverTime;         // the time it was given
     };
     // The passive command sent ahead for the transfer that follows.
     enum class Ahead {
@@ -284,6 +291,7 @@ private:
     void prepareDownload();
     void limitDownloadToFreeDisk();
     bool checkAndKeepDownload();
+    void applyServerTime();
     void endRetrieve(int error);
     QList<Command> transferCommands(const QByteArray &line) const;
     bool runBlocking(FtpRequest kind, const QList<Command> &commands);
@@ -347,6 +355,8 @@ private:
     bool m_passive = true;
     qint64 m_listedSize = -1;            // for the next RetrieveFile only
     bool m_transferFollows = false;      // for the next StoreFile or RetrieveFile only
+    bool m_keepServerTime = false;       // for the next RetrieveFile only
+    QDateTime m_knownServerTime;         // with it
     QByteArray *m_listingInto = nullptr; // ListDir(QByteArray &) while it runs
     bool m_listOnly = false;
     QString m_errorMessage;

@@ -96,6 +96,12 @@ void TFtpClient::setTransferFollows(bool follows)
     m_transferFollows = follows;
 }
 
+void TFtpClient::setKeepServerTime(const QDateTime &knownUtc)
+{
+    m_keepServerTime = true;
+    m_knownServerTime = knownUtc;
+}
+
 bool TFtpClient::StoreFileAsync()
 {
     return submit(FtpRequest::Store, transferCommands("STOR " + m_hostFileName), nullptr);
@@ -122,6 +128,10 @@ bool TFtpClient::RetrieveFile()
         commands << command(Step::Probe, "SIZE " + m_hostFileName)
                  << command(Step::Probe, "MDTM " + m_hostFileName)
                  << command(Step::Rest, QByteArray());
+    } else if (m_keepServerTime && !m_knownServerTime.isValid() && hasFeature("MDTM")) {
+        // Asked whatever the size: without it the copy would carry today's
+        // time and look newer than the server's file.
+        commands << command(Step::Probe, "MDTM " + m_hostFileName);
     }
     commands += transferCommands("RETR " + m_hostFileName);
     return runBlocking(FtpRequest::Retrieve, commands);

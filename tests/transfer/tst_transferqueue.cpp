@@ -2,6 +2,7 @@
 
 #include "ftpserverfixture.h"
 #include "testenvironment.h"
+#include "transfer/overwritedialog.h"
 #include "transfer/transferdialogs.h"
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
@@ -146,6 +147,7 @@ void TestTransferQueue::cleanup()
     m_server.reset();
     m_local.reset();
     QCOMPARE(TransferDialogs::pendingAnswers(), 0);
+    QCOMPARE(TOverwriteDialog::pendingAnswers(), 0);
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -327,6 +329,8 @@ void TestTransferQueue::abortSkipsOneFile()
     for (const char *name : {"1.zip", "2.zip", "3.zip"})
         writeFile(m_server->filePath(QString::fromLatin1(name)), big);
     writeFile(m_local->filePath(QStringLiteral("2.zip")), "old");
+    // The old copy differs from the server's: the question is answered first.
+    TOverwriteDialog::setNextAnswer(OverwriteChoice::Overwrite);
     QueueBench b(m_server->port());
     QVERIFY(b.connect(m_server->host()));
     b.onStatus = [&b](const QString &text) {
