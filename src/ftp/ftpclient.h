@@ -158,13 +158,20 @@ public:
     bool PrintDir();
     bool ChangeDirUp();
     bool MakeDir();
+    // MKD HostFileName for a folder that may exist already: a 550 answer is
+    // shown as a note and ends the request well, with made false (a CWD
+    // then tells whether the folder is there).
+    bool MakeDirIfAbsent(bool &made);
     bool RemoveDir();
     bool DeleteRemoteFile();
     bool SetTypeBinary();
     bool SetTypeAscii();
     // Blocking questions about HostFileName.
-    bool FileSize(qint64 &size);       // SIZE, in binary type (restored afterwards)
-    bool FileTime(QDateTime &utc);     // MDTM
+    bool FileSize(qint64 &size);   // SIZE, in binary type (restored afterwards)
+    bool FileTime(QDateTime &utc); // MDTM
+    // MDTM where a 550 answer only means the file is not there: shown grey,
+    // present false, and the call succeeds.
+    bool FileTimeIfPresent(QDateTime &utc, bool &present);
     bool FileFacts(QByteArray &facts); // MLST: the facts line without its leading space
     void AbortSession();               // closes both connections at once
 
@@ -215,8 +222,9 @@ private:
     {
         Step step;
         QByteArray line;
-        QList<int> accepted; // reply codes that let the request go on
-        bool always = false; // sent even after an earlier command failed
+        QList<int> accepted;       // reply codes that let the request go on
+        bool always = false;       // sent even after an earlier command failed
+        bool quietRefusal = false; // a 550 answers it: shown grey, the request goes on
     };
     // The value a query request reads from its reply.
     struct QueryValue
@@ -302,6 +310,7 @@ private:
     bool display(const QString &text);
     void releaseHeld();
     void handleReply(const FtpReply &reply);
+    bool isQuietRefusal(const FtpReply &reply) const;
     void judgeReply(const FtpReply &reply);
     void sendAhead();
     void takeAheadReply(const FtpReply &reply);
@@ -366,6 +375,7 @@ private:
     bool m_epsvRefused = false;
     bool m_eprtRefused = false;
     QueryValue m_query;
+    bool m_refusedQuietly = false;         // the last quietRefusal command was answered 550
     QHash<QString, ResumeRecord> m_resume; // by local file
 
     State m_state = State::Disconnected;

@@ -192,6 +192,15 @@ bool TFtpClient::MakeDir()
                        {command(Step::Command, "MKD " + m_hostFileName, {250, 257})});
 }
 
+bool TFtpClient::MakeDirIfAbsent(bool &made)
+{
+    Command mkd = command(Step::Command, "MKD " + m_hostFileName, {250, 257});
+    mkd.quietRefusal = true;
+    m_refusedQuietly = false;
+    made = runBlocking(FtpRequest::MakeDir, {mkd}) && !m_refusedQuietly;
+    return made || m_refusedQuietly;
+}
+
 bool TFtpClient::RemoveDir()
 {
     return runBlocking(FtpRequest::RemoveDir,
@@ -246,6 +255,20 @@ bool TFtpClient::FileTime(QDateTime &utc)
     m_query = QueryValue();
     if (!runBlocking(FtpRequest::FileTime, {command(Step::Query, "MDTM " + m_hostFileName, {213})}))
         return false;
+    utc = m_query.time;
+    return true;
+}
+
+bool TFtpClient::FileTimeIfPresent(QDateTime &utc, bool &present)
+{
+    m_query = QueryValue();
+    Command mdtm = command(Step::Query, "MDTM " + m_hostFileName, {213});
+    mdtm.quietRefusal = true;
+    m_refusedQuietly = false;
+    present = false;
+    if (!runBlocking(FtpRequest::FileTime, {mdtm}))
+        return false;
+    present = !m_refusedQuietly;
     utc = m_query.time;
     return true;
 }

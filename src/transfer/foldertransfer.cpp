@@ -202,8 +202,10 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
     if (existing) {
         m_hooks.logStatus(tr("The folder \"%1\" exists already; it is used.").arg(expected));
     } else {
+        // Refused: a folder the listing does not show (a server may hide
+        // dot-folders) can still be there; the CWD below tells.
         m_ftp->setHostFileName(expected.toUtf8());
-        made = m_ftp->MakeDir(); // refused: an unlisted folder of that name may still be there
+        m_ftp->MakeDirIfAbsent(made);
     }
     m_ftp->setHostDirName(expected.toUtf8());
     const bool entered = m_ftp->ChangeDir();

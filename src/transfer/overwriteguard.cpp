@@ -130,8 +130,10 @@ bool TransferQueue::remoteTarget(const QString &path, RemoteEntry &found)
     return true;
 }
 
-QDateTime TransferQueue::exactServerTime(const QString &path, const QByteArray &rawPath)
+QDateTime TransferQueue::exactServerTime(const QString &path, const QByteArray &rawPath,
+                                         bool &present)
 {
+    present = true;
     const auto listed = m_listedTimes.constFind(path);
     if (listed != m_listedTimes.constEnd())
         return listed.value();
@@ -139,19 +141,25 @@ QDateTime TransferQueue::exactServerTime(const QString &path, const QByteArray &
         return {};
     QDateTime utc;
     m_ftp->setHostFileName(rawPath);
-    if (!m_ftp->FileTime(utc))
+    if (!m_ftp->FileTimeIfPresent(utc, present))
         return {};
     return wholeSeconds(utc);
 }
 
-bool TransferQueue::mayAsk(const TransferItem &item) const
+bool TransferQueue::waitsBeforeTransfer(const TransferItem &item) const
 {
-    if (item.isDownload())
-        return QFileInfo(item.Destination).isFile();
+    if (item.isDownload()) {
+        // Its MDTM would go before the data connection asked ahead, which
+        // would then be wasted.
+        const bool timeProbe = !m_listedTimes.contains(item.Source) && m_ftp->hasFeature("MDTM");
+        return timeProbe || QFileInfo(item.Destination).isFile();
+    }
+    // A folder not seen yet is listed first, and that listing takes the
+    // data connection asked ahead.
     QString folder, name;
     splitRemotePath(UploadHostFileName(item.Destination), folder, name);
     const auto it = m_remoteFolders.constFind(folder);
-    return it == m_remoteFolders.constEnd() || it->contains(name);
+    return it != m_remoteFolders.constEnd() && it->contains(name);
 }
 
 void TransferQueue::noteUploaded(const TransferItem &item)
@@ -193,7 +201,12 @@ bool TransferQueue::guardTarget(TransferItem &item)
             return true;
         q.source.exists = true;
         q.source.size = sizeOf(item.SizeText);
-        q.source.utc = exactServerTime(item.Source, raw);
+        bool present = true;
+        q.source.utc = exactServerTime(item.Source, raw, present);
+        // Gone from the server: the download fails on its own and a failed
+        // one leaves the local file as it is.
+        if (!present)
+            return true;
         m_nextServerTime = q.source.utc;
         q.targetPath = item.Destination;
     } else {
@@ -205,7 +218,10 @@ bool TransferQueue::guardTarget(TransferItem &item)
             return true;
         q.target.exists = true;
         q.target.size = sizeOf(entry.RawSize);
-        q.target.utc = exactServerTime(remote, remote.toUtf8());
+        bool present = true;
+        q.target.utc = exactServerTime(remote, remote.toUtf8(), present);
+        if (!present)
+            return true; // gone since it was listed: nothing to replace
         q.targetPath = remote;
     }
     q.which = CompareForOverwrite(q.source, q.target, isBinaryTransfer(item.Source));

@@ -157,7 +157,7 @@ void TransferQueue::RunTransferQueue()
         // connection while this one is put in place.
         m_ftp->setTransferFollows(m_items.count() > 1 &&
                                   isBinaryTransfer(m_items.items().at(1).Source) == binary &&
-                                  !mayAsk(m_items.items().at(1)));
+                                  !waitsBeforeTransfer(m_items.items().at(1)));
         lastWasDownload = item.isDownload();
         if (lastWasDownload)
             runDownload(item);

@@ -149,9 +149,10 @@ private:
     // the overwrite question where the target exists and differs; "Keep
     // both" changes the item's destination.
     bool guardTarget(TransferItem &item);
-    // The item's target may exist: its question could hold the run up, so
-    // no data connection is asked for it ahead.
-    bool mayAsk(const TransferItem &item) const;
+    // The item's target may exist (its question could hold the run up) or
+    // it asks the server's time first: no data connection is asked for it
+    // ahead.
+    bool waitsBeforeTransfer(const TransferItem &item) const;
     // After an upload: its target exists now, for the rest of the run.
     void noteUploaded(const TransferItem &item);
     // What a walk or drop saw of a remote folder that receives uploads: its
@@ -163,7 +164,9 @@ private:
     void noteListedTimes(const QString &folder, const QByteArray &listing,
                          const QList<RemoteEntry> &entries);
     bool remoteTarget(const QString &path, RemoteEntry &found);
-    QDateTime exactServerTime(const QString &path, const QByteArray &rawPath);
+    // The server's exact time of a file, invalid where it gives none;
+    // present false when its MDTM says the file is not there.
+    QDateTime exactServerTime(const QString &path, const QByteArray &rawPath, bool &present);
     void endGuard();
     OverwriteChoice m_keptChoice = OverwriteChoice::Ask;
     // Remote folder (as "/a/b") -> its files by name, as listed or uploaded.

@@ -8,6 +8,7 @@
 #include "transfer/overwritedialog.h"
 #include "transfer/transferqueue.h"
 #include "ui/messagebox.h"
+#include "vsftpdfixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
+
+#include "remote/texthelpers.h"
 
 using namespace LocalTrees;
 
@@ -98,6 +101,7 @@ private Q_SLOTS:
     void downloadKeepsServerTime();
     void folderUploadOntoExistingTree();
     void folderDownloadOntoEditedTree();
+    void vsftpdTreeAgain();
 
 private:
     std::unique_ptr<FtpServerFixture> m_server;
@@ -410,6 +414,72 @@ void TestOverwrite::folderDownloadOntoEditedTree()
     QVERIFY(grey.contains(QStringLiteral("Skipped, not replaced: ") +
                           m_local->filePath("site/sub/b.txt")));
     QCOMPARE(b.linesIn(kRed), QStringList());
+}
+
+// vsftpd lists no dot-folders and gives exact times only through MDTM: a
+// site uploaded twice, then downloaded twice, is compared file by file and
+// the log has no red line.
+void TestOverwrite::vsftpdTreeAgain()
+{
+    QString why;
+    if (!VsftpdFixture::available(&why))
+        QSKIP(qPrintable(why));
+    VsftpdFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QString site = m_local->filePath("site");
+    writeFile(site + "/index.html", "<p>one</p>\n");
+    writeFile(site + "/.well-known/acme.txt", "token\n");
+    writeFile(site + "/sub/a.txt", "a\n");
+
+    OverwriteBench b(server.port());
+    b.h.setFields(server.host(), server.user());
+    b.h.session->setPassword(server.password());
+    b.h.session->mConnectClick();
+    QTRY_VERIFY_WITH_TIMEOUT(b.h.state.Connected && b.h.state.BusyState == NotBusy, 8000);
+    // vsftpd converts no line ends: every file goes as it is.
+    b.h.session->mTransferBinary->setChecked(true);
+    QVERIFY(!b.h.ftp.hasFeature("MLST"));
+    QVERIFY(b.h.ftp.hasFeature("MDTM"));
+    b.remote->ReadRemoteDirectory();
+    const QString home = b.h.state.CurrentRemoteDir;
+    const int shown = TOverwriteDialog::shownCount();
+    b.queue->UploadDropped({site});
+    QCOMPARE(server.readFile("site/.well-known/acme.txt"), QByteArray("token\n"));
+    QCOMPARE(TOverwriteDialog::shownCount(), shown);
+
+    // One page edited since: newer than the server's copy; the others are
+    // older than the copies the first upload made.
+    writeFile(site + "/index.html", "<p>two</p>\n");
+    setTime(site + "/index.html", QDateTime::currentDateTimeUtc().addSecs(120));
+    b.h.log->clear();
+    TOverwriteDialog::setNextAnswer(OverwriteChoice::OverwriteIfNewer, true);
+    b.queue->UploadDropped({site});
+    QCOMPARE(TOverwriteDialog::shownCount() - shown, 1);
+    QCOMPARE(server.readFile("site/index.html"), QByteArray("<p>two</p>\n"));
+    QVERIFY2(b.linesIn(kRed).isEmpty(), qPrintable(b.linesIn(kRed).join(QLatin1Char('\n'))));
+    const QStringList grey = b.linesIn(kGrey);
+    QVERIFY(grey.contains(QStringLiteral("The folder \"%1\" exists already; it is used.")
+                              .arg(AddSlash(home) + "site")));
+    // The listing hides the dot-folder: its MKD is refused, in grey.
+    QVERIFY2(grey.contains(QStringLiteral("550 Create directory operation failed.")),
+             qPrintable(grey.join(QLatin1Char('\n'))));
+    QCOMPARE(b.serverDirectory(), home);
+
+    // Downloaded into a fresh folder and again onto it: the copies carry the
+    // server's times, so the second time nothing is asked or fetched.
+    const QString into = m_local->filePath("copy");
+    QVERIFY(QDir().mkpath(into));
+    b.remote->ReadRemoteDirectory();
+    b.queue->DownloadDropped(b.payloadOf({"site"}), into);
+    QCOMPARE(readAll(into + "/site/index.html"), QByteArray("<p>two</p>\n"));
+    QCOMPARE(readAll(into + "/site/sub/a.txt"), QByteArray("a\n"));
+    b.h.log->clear();
+    b.queue->DownloadDropped(b.payloadOf({"site"}), into);
+    QCOMPARE(TOverwriteDialog::shownCount() - shown, 1);
+    QVERIFY(b.linesIn(kGrey).contains(QStringLiteral("Skipped, the same file is there already: ") +
+                                      into + "/site/sub/a.txt"));
+    QVERIFY(!b.h.logText().contains(QLatin1String("RETR")));
+    QVERIFY(b.linesIn(kRed).isEmpty());
 }
 
 HB_TEST_MAIN(TestOverwrite, QApplication)
