@@ -10,14 +10,18 @@
 #include "ui/messagebox.h"
 #include "vsftpdfixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTimer>
 #include <QtTest>
 
 #include "remote/texthelpers.h"
@@ -102,6 +106,7 @@ private Q_SLOTS:
     void folderUploadOntoExistingTree();
     void folderDownloadOntoEditedTree();
     void vsftpdTreeAgain();
+    void dialogIsDrivenByItsButtons();
 
 private:
     std::unique_ptr<FtpServerFixture> m_server;
@@ -480,6 +485,61 @@ void TestOverwrite::vsftpdTreeAgain()
                                       into + "/site/sub/a.txt"));
     QVERIFY(!b.h.logText().contains(QLatin1String("RETR")));
     QVERIFY(b.linesIn(kRed).isEmpty());
+}
+
+// The real dialog, answered by its own controls: names for the
+// accessibility bus, tab order, Enter skips. HB_SHOT_PAUSE_MS keeps it up
+// for a screenshot.
+void TestOverwrite::dialogIsDrivenByItsButtons()
+{
+    const QDateTime base = baseTime();
+    writeFile(m_server->filePath("page.zip"), "new version\n");
+    writeFile(m_local->filePath("page.zip"), "edited here\n");
+    setTime(m_server->filePath("page.zip"), base.addSecs(3600));
+    setTime(m_local->filePath("page.zip"), base);
+    writeFile(m_server->filePath("other.zip"), "other\n");
+    writeFile(m_local->filePath("other.zip"), "old other\n");
+    setTime(m_server->filePath("other.zip"), base.addSecs(3600));
+    setTime(m_local->filePath("other.zip"), base);
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    OverwriteBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+
+    const int pause = qEnvironmentVariableIntValue("HB_SHOT_PAUSE_MS");
+    QStringList seen;
+    int questions = 0;
+    std::function<void()> answer = [&] {
+        auto *dialog = qobject_cast<TOverwriteDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(20, answer);
+            return;
+        }
+        ++questions;
+        // Answered first, so that a failed check below cannot leave it open.
+        QTimer::singleShot(pause, dialog, [dialog] {
+            dialog->chkForRest->setChecked(true);
+            dialog->btnKeepBoth->click();
+        });
+        for (QAbstractButton *w : dialog->findChildren<QAbstractButton *>()) {
+            if (w->isVisible())
+                seen << w->objectName() + QLatin1Char('=') + w->accessibleName();
+        }
+        QCOMPARE(dialog->accessibleName(), QStringLiteral("File exists"));
+        QVERIFY(dialog->btnSkip->isDefault());
+        QCOMPARE(dialog->btnOverwrite->nextInFocusChain(), dialog->btnOverwriteIfNewer);
+    };
+    QTimer::singleShot(0, answer);
+    b.queue->DownloadDropped(b.payloadOf({"page.zip", "other.zip"}), m_local->path());
+
+    // One question, "for the rest of this transfer": both files kept twice.
+    QCOMPARE(questions, 1);
+    seen.sort();
+    QCOMPARE(seen, (QStringList{"btnKeepBoth=Keep both", "btnOverwrite=Overwrite",
+                                "btnOverwriteIfNewer=Overwrite if newer", "btnSkip=Skip",
+                                "chkForRest=for the rest of this transfer"}));
+    QCOMPARE(readAll(m_local->filePath("page.zip")), QByteArray("edited here\n"));
+    QCOMPARE(readAll(m_local->filePath("page (2).zip")), QByteArray("new version\n"));
+    QCOMPARE(readAll(m_local->filePath("other (2).zip")), QByteArray("other\n"));
 }
 
 HB_TEST_MAIN(TestOverwrite, QApplication)
