@@ -63,6 +63,15 @@ int transfersOf(const FtpServerFixture &server, const QByteArray &verb)
     return n;
 }
 
+// The widget Tab leads to from w.
+QWidget *nextTabStop(QWidget *w)
+{
+    do
+        w = w->nextInFocusChain();
+    while (!(w->isVisible() && (w->focusPolicy() & Qt::TabFocus)));
+    return w;
+}
+
 } // namespace
 
 struct OverwriteBench : TransferBench
@@ -106,6 +115,7 @@ private Q_SLOTS:
     void folderUploadOntoExistingTree();
     void folderDownloadOntoEditedTree();
     void vsftpdTreeAgain();
+    void dialogIsDrivenByItsButtons_data();
     void dialogIsDrivenByItsButtons();
 
 private:
@@ -490,8 +500,24 @@ void TestOverwrite::vsftpdTreeAgain()
 // The real dialog, answered by its own controls: names for the
 // accessibility bus, tab order, Enter skips. HB_SHOT_PAUSE_MS keeps it up
 // for a screenshot.
+void TestOverwrite::dialogIsDrivenByItsButtons_data()
+{
+    QTest::addColumn<bool>("noExactTime");
+    QTest::addColumn<QStringList>("controls");
+    const QStringList always{"btnKeepBoth=Keep both", "btnOverwrite=Overwrite", "btnSkip=Skip",
+                             "chkForRest=for the rest of this transfer"};
+    QStringList withIfNewer = always;
+    withIfNewer.insert(2, QStringLiteral("btnOverwriteIfNewer=Overwrite if newer"));
+    QTest::newRow("exact times") << false << withIfNewer;
+    QTest::newRow("no exact time") << true << always;
+}
+
 void TestOverwrite::dialogIsDrivenByItsButtons()
 {
+    QFETCH(bool, noExactTime);
+    QFETCH(QStringList, controls);
+    if (noExactTime)
+        m_server->setFaults({{"hide", QJsonArray{"MLST", "MLSD", "MDTM"}}});
     const QDateTime base = baseTime();
     writeFile(m_server->filePath("page.zip"), "new version\n");
     writeFile(m_local->filePath("page.zip"), "edited here\n");
@@ -526,7 +552,17 @@ void TestOverwrite::dialogIsDrivenByItsButtons()
         }
         QCOMPARE(dialog->accessibleName(), QStringLiteral("File exists"));
         QVERIFY(dialog->btnSkip->isDefault());
-        QCOMPARE(dialog->btnOverwrite->nextInFocusChain(), dialog->btnOverwriteIfNewer);
+        // Tab from the box through the buttons in their order.
+        QWidget *w = dialog->chkForRest;
+        QStringList order;
+        for (int i = 0; i < 4; ++i) {
+            w = nextTabStop(w);
+            order << w->objectName();
+        }
+        QStringList expected{"btnOverwrite", "btnOverwriteIfNewer", "btnSkip", "btnKeepBoth"};
+        if (noExactTime)
+            expected.removeOne(QStringLiteral("btnOverwriteIfNewer"));
+        QCOMPARE(order.mid(0, expected.size()), expected);
     };
     QTimer::singleShot(0, answer);
     b.queue->DownloadDropped(b.payloadOf({"page.zip", "other.zip"}), m_local->path());
@@ -534,9 +570,7 @@ void TestOverwrite::dialogIsDrivenByItsButtons()
     // One question, "for the rest of this transfer": both files kept twice.
     QCOMPARE(questions, 1);
     seen.sort();
-    QCOMPARE(seen, (QStringList{"btnKeepBoth=Keep both", "btnOverwrite=Overwrite",
-                                "btnOverwriteIfNewer=Overwrite if newer", "btnSkip=Skip",
-                                "chkForRest=for the rest of this transfer"}));
+    QCOMPARE(seen, controls);
     QCOMPARE(readAll(m_local->filePath("page.zip")), QByteArray("edited here\n"));
     QCOMPARE(readAll(m_local->filePath("page (2).zip")), QByteArray("new version\n"));
     QCOMPARE(readAll(m_local->filePath("other (2).zip")), QByteArray("other\n"));
