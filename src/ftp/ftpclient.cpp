@@ -105,6 +105,10 @@ bool TFtpClient::submit(FtpRequest kind, const QList<Command> &commands, Outcome
         m_request.followed = std::exchange(m_transferFollows, false);
     if (kind == FtpRequest::List)
         m_request.listingInto = std::exchange(m_listingInto, nullptr);
+    if (kind == FtpRequest::Retrieve) {
+        m_request.keepServerTime = std::exchange(m_keepServerTime, false);
+        m_request.serverTime = std::exchange(m_knownServerTime, QDateTime());
+    }
     m_lastActivity.restart();
     // Every request has the deadline, non-blocking ones too: an upload whose
     // server stops answering would otherwise never end.
@@ -281,8 +285,10 @@ void TFtpClient::handleReply(const FtpReply &reply)
         dropSession(reply);
         return;
     }
+    // An expected refusal is shown as a status line: it is not an error.
+    const QString lead = isQuietRefusal(reply) ? QStringLiteral("> 999") : QStringLiteral("< ");
     for (const QByteArray &line : reply.lines) {
-        if (!display(QStringLiteral("< ") + lineText(line)))
+        if (!display(lead + lineText(line)))
             return;
     }
     if (m_ahead == Ahead::Sent && !reply.isPreliminary()) {
@@ -290,6 +296,14 @@ void TFtpClient::handleReply(const FtpReply &reply)
         return;
     }
     judgeReply(reply);
+}
+
+bool TFtpClient::isQuietRefusal(const FtpReply &reply) const
+{
+    return reply.code == 550 && m_request.active && m_state == State::AwaitingReply &&
+           m_ahead != Ahead::Sent && m_request.next > 0 &&
+           m_request.next <= m_request.commands.size() &&
+           m_request.commands.at(m_request.next - 1).quietRefusal;
 }
 
 // What a shown reply means for the running request.
@@ -317,6 +331,11 @@ void TFtpClient::judgeReply(const FtpReply &reply)
         return;
     }
     bool accepted = c.accepted.contains(reply.code);
+    const bool refusedQuietly = c.quietRefusal && reply.code == 550;
+    if (refusedQuietly) {
+        m_refusedQuietly = true;
+        accepted = true;
+    }
     if (step == Step::Raw)
         accepted = reply.code < 500;
     else if (step == Step::Features || step == Step::Option || step == Step::Probe ||
@@ -341,7 +360,7 @@ void TFtpClient::judgeReply(const FtpReply &reply)
         m_request.resumeFrom = 0; // refused: the whole file comes again
     if (step == Step::Type || step == Step::Raw)
         noteType(c.line);
-    if (step == Step::Query && !readQueryValue(reply)) {
+    if (step == Step::Query && !refusedQuietly && !readQueryValue(reply)) {
         fail(550, QStringLiteral("550 Unreadable reply: ") + lineText(reply.text()));
         return;
     }

@@ -115,6 +115,11 @@ public:
     // its reply: the server works on it meanwhile. A request of any other
     // kind waits for that reply first, so two commands are never out at once.
     void setTransferFollows(bool follows);
+    // The next RetrieveFile gives the local file the server's modification
+    // time, so that a later comparison of the two copies holds: `knownUtc`
+    // where the caller has it already, else the client asks MDTM (where the
+    // server lists it) before the transfer.
+    void setKeepServerTime(const QDateTime &knownUtc = QDateTime());
     bool passive() const;
     // Active mode failed in this session: its transfers go passive.
     bool activeFailed() const { return m_activeFailed; }
@@ -161,13 +166,20 @@ public:
     bool PrintDir();
     bool ChangeDirUp();
     bool MakeDir();
+    // MKD HostFileName for a folder that may exist already: a 550 answer is
+    // shown as a note and ends the request well, with made false (a CWD
+    // then tells whether the folder is there).
+    bool MakeDirIfAbsent(bool &made);
     bool RemoveDir();
     bool DeleteRemoteFile();
     bool SetTypeBinary();
     bool SetTypeAscii();
     // Blocking questions about HostFileName.
-    bool FileSize(qint64 &size);       // SIZE, in binary type (restored afterwards)
-    bool FileTime(QDateTime &utc);     // MDTM
+    bool FileSize(qint64 &size);   // SIZE, in binary type (restored afterwards)
+    bool FileTime(QDateTime &utc); // MDTM
+    // MDTM where a 550 answer only means the file is not there: shown grey,
+    // present false, and the call succeeds.
+    bool FileTimeIfPresent(QDateTime &utc, bool &present);
     bool FileFacts(QByteArray &facts); // MLST: the facts line without its leading space
     void AbortSession();               // closes both connections at once
 
@@ -219,8 +231,9 @@ private:
     {
         Step step;
         QByteArray line;
-        QList<int> accepted; // reply codes that let the request go on
-        bool always = false; // sent even after an earlier command failed
+        QList<int> accepted;       // reply codes that let the request go on
+        bool always = false;       // sent even after an earlier command failed
+        bool quietRefusal = false; // a 550 answers it: shown grey, the request goes on
     };
     // The value a query request reads from its reply.
     struct QueryValue
@@ -264,6 +277,8 @@ private:
         QByteArray *listingInto = nullptr; // ListDir(QByteArray &): kept for a passive retry
         int recoveryReplies = 0;           // final replies still due while Recovering
         bool waitingForAhead = false;      // its next command waits for that command's reply
+        bool keepServerTime = false;       // setKeepServerTime
+        QDateTime serverTime;              // the time it was given
     };
     // The passive command sent ahead for the transfer that follows.
     enum class Ahead {
@@ -295,6 +310,7 @@ private:
     void prepareDownload();
     void limitDownloadToFreeDisk();
     bool checkAndKeepDownload();
+    void applyServerTime();
     void endRetrieve(int error);
     QList<Command> transferCommands(const QByteArray &line) const;
     bool runBlocking(FtpRequest kind, const QList<Command> &commands);
@@ -305,6 +321,7 @@ private:
     bool display(const QString &text);
     void releaseHeld();
     void handleReply(const FtpReply &reply);
+    bool isQuietRefusal(const FtpReply &reply) const;
     void judgeReply(const FtpReply &reply);
     void sendAhead();
     void takeAheadReply(const FtpReply &reply);
@@ -367,6 +384,8 @@ private:
     bool m_passive = true;
     qint64 m_listedSize = -1;            // for the next RetrieveFile only
     bool m_transferFollows = false;      // for the next StoreFile or RetrieveFile only
+    bool m_keepServerTime = false;       // for the next RetrieveFile only
+    QDateTime m_knownServerTime;         // with it
     QByteArray *m_listingInto = nullptr; // ListDir(QByteArray &) while it runs
     bool m_listOnly = false;
     QString m_errorMessage;
@@ -378,6 +397,7 @@ private:
     bool m_activeFailed = false; // active data connections did not work: passive from now on
     QTimer m_activeWait;         // how long an active data connection may take to arrive
     QueryValue m_query;
+    bool m_refusedQuietly = false;         // the last quietRefusal command was answered 550
     QHash<QString, ResumeRecord> m_resume; // by local file
 
     State m_state = State::Disconnected;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 // The download side of TFtpClient: the size and time asked before a RETR,
@@ -90,6 +92,7 @@ bool TFtpClient::checkAndKeepDownload()
         m_request.partUnusable = total > expected;
         return false;
     }
+    applyServerTime();
     const QByteArray from = QFile::encodeName(m_request.partPath);
     const QByteArray to = QFile::encodeName(m_localFileName);
     // rename() replaces the old file in one step: it is never missing.
@@ -103,6 +106,25 @@ bool TFtpClient::checkAndKeepDownload()
     }
     m_resume.remove(m_localFileName);
     return true;
+}
+
+// On the part file, before it takes the local file's place: the copy never
+// shows the time of its arrival.
+void TFtpClient::applyServerTime()
+{
+    if (!m_request.keepServerTime)
+        return;
+    const QDateTime utc =
+        m_request.serverTime.isValid() ? m_request.serverTime : m_request.probedTime;
+    if (!utc.isValid())
+        return;
+    struct timespec times[2] = {};
+    times[0].tv_nsec = UTIME_OMIT; // the access time stays
+    times[1].tv_sec = time_t(utc.toSecsSinceEpoch());
+    const QByteArray path = QFile::encodeName(m_request.partPath);
+    if (::utimensat(AT_FDCWD, path.constData(), times, 0) != 0)
+        display(QStringLiteral("! Cannot set the time of %1: %2")
+                    .arg(m_localFileName, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 // A failed download keeps its part file only where it can be resumed.

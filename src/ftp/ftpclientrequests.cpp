@@ -96,6 +96,12 @@ void TFtpClient::setTransferFollows(bool follows)
     m_transferFollows = follows;
 }
 
+void TFtpClient::setKeepServerTime(const QDateTime &knownUtc)
+{
+    m_keepServerTime = true;
+    m_knownServerTime = knownUtc;
+}
+
 bool TFtpClient::StoreFileAsync()
 {
     return submit(FtpRequest::Store, transferCommands("STOR " + m_hostFileName), nullptr);
@@ -122,6 +128,10 @@ bool TFtpClient::RetrieveFile()
         commands << command(Step::Probe, "SIZE " + m_hostFileName)
                  << command(Step::Probe, "MDTM " + m_hostFileName)
                  << command(Step::Rest, QByteArray());
+    } else if (m_keepServerTime && !m_knownServerTime.isValid() && hasFeature("MDTM")) {
+        // Asked whatever the size: without it the copy would carry today's
+        // time and look newer than the server's file.
+        commands << command(Step::Probe, "MDTM " + m_hostFileName);
     }
     commands += transferCommands("RETR " + m_hostFileName);
     return runBlocking(FtpRequest::Retrieve, commands);
@@ -182,6 +192,15 @@ bool TFtpClient::MakeDir()
                        {command(Step::Command, "MKD " + m_hostFileName, {250, 257})});
 }
 
+bool TFtpClient::MakeDirIfAbsent(bool &made)
+{
+    Command mkd = command(Step::Command, "MKD " + m_hostFileName, {250, 257});
+    mkd.quietRefusal = true;
+    m_refusedQuietly = false;
+    made = runBlocking(FtpRequest::MakeDir, {mkd}) && !m_refusedQuietly;
+    return made || m_refusedQuietly;
+}
+
 bool TFtpClient::RemoveDir()
 {
     return runBlocking(FtpRequest::RemoveDir,
@@ -236,6 +255,20 @@ bool TFtpClient::FileTime(QDateTime &utc)
     m_query = QueryValue();
     if (!runBlocking(FtpRequest::FileTime, {command(Step::Query, "MDTM " + m_hostFileName, {213})}))
         return false;
+    utc = m_query.time;
+    return true;
+}
+
+bool TFtpClient::FileTimeIfPresent(QDateTime &utc, bool &present)
+{
+    m_query = QueryValue();
+    Command mdtm = command(Step::Query, "MDTM " + m_hostFileName, {213});
+    mdtm.quietRefusal = true;
+    m_refusedQuietly = false;
+    present = false;
+    if (!runBlocking(FtpRequest::FileTime, {mdtm}))
+        return false;
+    present = !m_refusedQuietly;
     utc = m_query.time;
     return true;
 }

@@ -42,6 +42,8 @@ bool TransferQueue::listHere(QList<RemoteEntry> &entries)
         return false;
     }
     entries = ListingParser::Parse(listing, ListingParser::Options()).entries;
+    noteRemoteFolder(m_state->CurrentRemoteDir, entries);
+    noteListedTimes(m_state->CurrentRemoteDir, listing, entries);
     return true;
 }
 
@@ -193,8 +195,18 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
     visited.insert(canonical);
 
     const QString expected = AddSlash(parentDir) + remoteName;
-    m_ftp->setHostFileName(expected.toUtf8());
-    m_ftp->MakeDir(); // an existing folder of that name is simply used
+    // A folder the parent's listing shows is used as it is: its MKD would
+    // only be refused.
+    const bool existing = folderListed(parentDir, remoteName);
+    bool made = false;
+    if (existing) {
+        m_hooks.logStatus(tr("The folder \"%1\" exists already; it is used.").arg(expected));
+    } else {
+        // Refused: a folder the listing does not show (a server may hide
+        // dot-folders) can still be there; the CWD below tells.
+        m_ftp->setHostFileName(expected.toUtf8());
+        m_ftp->MakeDirIfAbsent(made);
+    }
     m_ftp->setHostDirName(expected.toUtf8());
     const bool entered = m_ftp->ChangeDir();
     if (entered)
@@ -209,6 +221,12 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
         return m_state->Connected;
     }
     const QString here = m_state->CurrentRemoteDir;
+    // What is in it already, for the files that would replace something.
+    QList<RemoteEntry> present;
+    if (made)
+        noteRemoteFolder(here, present);
+    else if (!listHere(present))
+        return m_state->Connected;
 
     // The disk itself, not the file list: that one fills in the background.
     const QFileInfoList content =
@@ -345,6 +363,13 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
     // Files go into the folder dropped onto, by its full path: a walk
     // leaves the server in another folder.
     const QString into = m_state->CurrentRemoteDir;
+    // What is there already: the folders of the drop that exist are used,
+    // the files that would replace something are asked about.
+    QList<RemoteEntry> present;
+    if (!listHere(present) && !m_state->Connected) {
+        dropAll();
+        return;
+    }
     bool positionKnown = true;
     bool walked = false;
     for (const QString &path : paths) {

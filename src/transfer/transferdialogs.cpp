@@ -37,8 +37,10 @@ QString getSaveFileName(QWidget *parent, const QString &folder, const QString &f
     g_lastProposal = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
     if (!g_save.isEmpty())
         return g_save.dequeue();
+    // The queue asks about a file that exists, with both sides' times.
     return QFileDialog::getSaveFileName(parent, QString(), g_lastProposal,
-                                        QObject::tr("All files (*)"));
+                                        QObject::tr("All files (*)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString getOpenFileName(QWidget *parent, const QString &folder)

@@ -164,7 +164,7 @@ void TransferQueue::RunTransferQueue()
     bool first = true;
     bool lastWasDownload = false;
     while (!m_items.isEmpty()) {
-        const TransferItem item = m_items.first();
+        TransferItem item = m_items.first();
         showQueueText(QueueCounterText(finished, finished + m_items.count()));
         if (!m_ftp->isControlOpen()) {
             m_hooks.logError(tr("Not connected ! Transfers left undone: ") +
@@ -175,6 +175,14 @@ void TransferQueue::RunTransferQueue()
 
         // A request of its own (a keep-alive) may still be under way.
         waitForClient();
+        // A target that is to stay as it is: the item is done.
+        if (!guardTarget(item)) {
+            m_items.removeFirst();
+            if (m_view)
+                m_view->removeFirstItem();
+            ++finished;
+            continue;
+        }
         const bool binary = isBinaryTransfer(item.Source);
         if (first || binary != previousBinary) {
             if (binary)
@@ -189,13 +197,16 @@ void TransferQueue::RunTransferQueue()
         // The next file in the same type lets the client ask for its data
         // connection while this one is put in place.
         m_ftp->setTransferFollows(m_items.count() > 1 &&
-                                  isBinaryTransfer(m_items.items().at(1).Source) == binary);
+                                  isBinaryTransfer(m_items.items().at(1).Source) == binary &&
+                                  !waitsBeforeTransfer(m_items.items().at(1)));
         lastWasDownload = item.isDownload();
         m_itemAborted = false;
         m_lastPercent = -1;
         if (m_view)
             m_view->showFirstRunning(lastWasDownload ? tr("Downloading") : tr("Uploading"));
         const bool ok = lastWasDownload ? runDownload(item) : runUpload(item);
+        if (ok && !lastWasDownload)
+            noteUploaded(item);
         const QString reason = ok ? QString() : m_ftp->ErrorMessage();
 
         // Let the session see this transfer's end now (it logs a failure),
@@ -213,6 +224,7 @@ void TransferQueue::RunTransferQueue()
     }
 
     m_ftp->setTransferFollows(false);
+    endGuard();
     // The failed files stay in sight, for Retry.
     if (m_failed.isEmpty())
         m_hooks.closeQueuePane();
@@ -257,6 +269,7 @@ bool TransferQueue::runDownload(const TransferItem &item)
     bool listed = false;
     const qint64 listedSize = item.SizeText.trimmed().toLongLong(&listed);
     m_ftp->setListedSize(listed ? listedSize : -1);
+    m_ftp->setKeepServerTime(std::exchange(m_nextServerTime, QDateTime()));
     showStatus(tr("Downloading ") + item.Source + tr(" to ") + item.Destination);
     if (!m_ftp->RetrieveFile())
         return false;
@@ -272,6 +285,7 @@ bool TransferQueue::isBinaryTransfer(const QString &name) const
 
 void TransferQueue::dropAll()
 {
+    endGuard();
     m_items.clear();
     if (m_view)
         m_view->clearPendingItems(); // the failed ones wait for Retry

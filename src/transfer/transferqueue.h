@@ -2,8 +2,11 @@
 
 #include "remote/remotedragdata.h"
 #include "remote/remoteentry.h"
+#include "transfer/overwritecheck.h"
 #include "transfer/transferlist.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -180,6 +183,36 @@ private:
     void showQueueText(const QString &text);
     void flushTexts();
     QTimer *m_paintTimer = nullptr;
+
+    // ---- Overwrite guard (overwriteguard.cpp) ---------------------------
+    // Before an item runs: false when its target is to stay as it is. Asks
+    // the overwrite question where the target exists and differs; "Keep
+    // both" changes the item's destination.
+    bool guardTarget(TransferItem &item);
+    // The item's target may exist (its question could hold the run up) or
+    // it asks the server's time first: no data connection is asked for it
+    // ahead.
+    bool waitsBeforeTransfer(const TransferItem &item) const;
+    // After an upload: its target exists now, for the rest of the run.
+    void noteUploaded(const TransferItem &item);
+    // What a walk or drop saw of a remote folder that receives uploads: its
+    // listing, or nothing when the folder was just made.
+    void noteRemoteFolder(const QString &path, const QList<RemoteEntry> &entries);
+    // The parent's listing shows a folder of this name.
+    bool folderListed(const QString &parent, const QString &name) const;
+    // Exact times a machine listing gave, by the full remote path.
+    void noteListedTimes(const QString &folder, const QByteArray &listing,
+                         const QList<RemoteEntry> &entries);
+    bool remoteTarget(const QString &path, RemoteEntry &found);
+    // The server's exact time of a file, invalid where it gives none;
+    // present false when its MDTM says the file is not there.
+    QDateTime exactServerTime(const QString &path, const QByteArray &rawPath, bool &present);
+    void endGuard();
+    OverwriteChoice m_keptChoice = OverwriteChoice::Ask;
+    // Remote folder (as "/a/b") -> its files by name, as listed or uploaded.
+    QHash<QString, QHash<QString, RemoteEntry>> m_remoteFolders;
+    QHash<QString, QDateTime> m_listedTimes; // remote path -> UTC
+    QDateTime m_nextServerTime;              // found by guardTarget for the download it let go
 
     friend class PaintHold;
 };

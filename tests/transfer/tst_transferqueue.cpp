@@ -2,6 +2,7 @@
 
 #include "ftpserverfixture.h"
 #include "testenvironment.h"
+#include "transfer/overwritedialog.h"
 #include "transfer/transferdialogs.h"
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -152,6 +155,7 @@ void TestTransferQueue::cleanup()
     m_server.reset();
     m_local.reset();
     QCOMPARE(TransferDialogs::pendingAnswers(), 0);
+    QCOMPARE(TOverwriteDialog::pendingAnswers(), 0);
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -336,6 +340,8 @@ void TestTransferQueue::abortSkipsOneFile()
     for (const char *name : {"1.zip", "2.zip", "3.zip"})
         writeFile(m_server->filePath(QString::fromLatin1(name)), big);
     writeFile(m_local->filePath(QStringLiteral("2.zip")), "old");
+    // The old copy differs from the server's: the question is answered first.
+    TOverwriteDialog::setNextAnswer(OverwriteChoice::Overwrite);
     QueueBench b(m_server->port());
     QVERIFY(b.connect(m_server->host()));
     b.onStatus = [&b](const QString &text) {
@@ -365,7 +371,10 @@ void TestTransferQueue::abortSkipsOneFile()
 // Between two files of the same type the next EPSV goes out as soon as the
 // server has confirmed the file, before the queue turns to the next item,
 // and that item's transfer takes its reply. A type change, a failed file and
-// the end of the run get no such EPSV.
+// the end of the run get no such EPSV. The listing of the folder an upload
+// goes into (asked once per run, to find a file it would replace) takes one
+// too. The server gives no MDTM here: a download whose time is to be asked
+// first gets none.
 void TestTransferQueue::nextDataConnectionAskedAhead()
 {
     const QByteArray one = randomBytes(70000), two = randomBytes(4096), up = randomBytes(9000);
@@ -374,6 +383,7 @@ void TestTransferQueue::nextDataConnectionAskedAhead()
     writeFile(m_server->filePath(QStringLiteral("2.zip")), two);
     writeFile(m_server->filePath(QStringLiteral("t.txt")), text);
     writeFile(m_local->filePath(QStringLiteral("u.zip")), up);
+    m_server->setFaults({{"hide", QJsonArray{"MDTM"}}});
     QueueBench b(m_server->port());
     QVERIFY(b.connect(m_server->host()));
     b.h.session->mSysWindows->setChecked(true); // the text file goes ASCII
@@ -401,14 +411,14 @@ void TestTransferQueue::nextDataConnectionAskedAhead()
     QCOMPARE(readAll(m_server->filePath(QStringLiteral("u.zip"))), up);
     QCOMPARE(readAll(local + QStringLiteral("t.txt")), text);
     QVERIFY(!QFile::exists(local + QStringLiteral("missing.zip")));
-    QCOMPARE(events,
-             (QStringList{"TYPE I", "Downloading 1.zip", "EPSV", "RETR 1.zip", "EPSV",
-                          "Downloading missing.zip", "RETR missing.zip", "Downloading 2.zip",
-                          "EPSV", "RETR 2.zip", "EPSV", "Uploading " + local + "u.zip",
-                          "STOR /u.zip", "TYPE A", "Downloading t.txt", "EPSV", "RETR t.txt"}));
+    QCOMPARE(events, (QStringList{"TYPE I", "Downloading 1.zip", "EPSV", "RETR 1.zip", "EPSV",
+                                  "Downloading missing.zip", "RETR missing.zip",
+                                  "Downloading 2.zip", "EPSV", "RETR 2.zip", "EPSV", "MLSD /",
+                                  "Uploading " + local + "u.zip", "EPSV", "STOR /u.zip", "TYPE A",
+                                  "Downloading t.txt", "EPSV", "RETR t.txt"}));
     // On the wire too: every EPSV is answered before anything else goes out.
     const QList<QByteArray> wire = m_server->receivedCommands();
-    QCOMPARE(wire.count("EPSV"), 5);
+    QCOMPARE(wire.count("EPSV"), 6);
     QCOMPARE(wire.constLast(), QByteArray("RETR t.txt"));
     QVERIFY(b.h.logHasLine(QStringLiteral("550 No such file or directory.")));
     QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
