@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/remotedocument.h"
 #include "documents/documentcodec.h"
+#include "documents/remotedocument.h"
 
 #include <QString>
 #include <QWidget>
