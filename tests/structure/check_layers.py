@@ -143,11 +143,14 @@ def check(src, rooms, core, widgets, widget_headers):
                     )
                     continue
                 if "/" not in name:
-                    target = f"{room}/{name}"
+                    folder = rel.rsplit("/", 1)[0]
+                    target = f"{folder}/{name}"
                     if not exists_or_generated(src, target):
                         if name.endswith(".moc") or name.startswith("moc_"):
-                            continue  # written by moc next to the build
-                        errors.append(f"{where}: includes \"{name}\", which is not in src/{room}/")
+                            continue  # written by moc into the build tree
+                        errors.append(
+                            f"{where}: includes \"{name}\", which is not in src/{folder}/"
+                        )
                         continue
                 else:
                     target = name

@@ -32,11 +32,15 @@ FILES = {
     "low/model.cpp": '#include "low/model.h"\n\n#include "parts.h"\n',
     "low/parts.h": "#pragma once\n\n#include <QByteArray>\n",
     "low/view.cpp": '#include "low/model.h"\n#include "ui/seam.h"\n\n#include <QLabel>\n',
-    "high/window.h": "#pragma once\n",
+    "high/window.h": '#pragma once\n\n#include "high/parts/pane.h"\n',
     "high/window.cpp": '#include "low/model.h"\n#include "ui/seam.h"\n',
+    "high/parts/pane.h": '#pragma once\n\n#include "frame.h"\n',
+    "high/parts/frame.h": "#pragma once\n",
+    "high/parts/pane.cpp": '#include "high/parts/pane.h"\n\n#include "moc_pane.cpp"\n',
 }
 CORE = ["base/plain.h", "low/model.h", "low/model.cpp", "low/parts.h"]
 WIDGETS = ["ui/seam.h", "low/view.cpp", "high/window.h", "high/window.cpp"]
+WIDGETS += ["high/parts/pane.h", "high/parts/frame.h", "high/parts/pane.cpp"]
 
 
 class TreeCase(unittest.TestCase):
