@@ -7,7 +7,7 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-pl
 	qt6-image-formats-plugins libqt6svg6 libqt6opengl6-dev libgl1-mesa-dev libqscintilla2-qt6-dev \
 	python3 python3-pyftpdlib adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core \
 	qtkeychain-qt6-dev python3-openssl openssl vsftpd gnome-keyring dbus libsecret-tools \
-	desktop-file-utils appstream dpkg-dev librsvg2-bin xvfb openbox x11-utils libxtst-dev
+	desktop-file-utils appstream dpkg-dev clang-format librsvg2-bin xvfb openbox x11-utils libxtst-dev
 # Only the benchmarks and the screenshot need these.
 BENCH_PACKAGES := vsftpd curl lftp xvfb xauth dbus-x11 at-spi2-core python3-pyatspi libssl-dev
 SCREENSHOT_PACKAGES := xvfb xauth imagemagick openbox

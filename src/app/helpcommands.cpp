@@ -1,8 +1,8 @@
 #include "app/helpcommands.h"
 
 #include "base/buildconfig.h"
-#include "ui/messagebox.h"
 #include "settings/settingsfile.h"
+#include "ui/messagebox.h"
 
 #include <QDesktopServices>
 

@@ -1,10 +1,10 @@
 // Find, Search Again, the toolbar search box, replace and go to line.
 #include "documents/documentmanager.h"
 
-#include "ui/tmydialog.h"
 #include "documents/tfinddialog.h"
 #include "documents/treplacedialog.h"
 #include "documents/tsyntaxmemo.h"
+#include "ui/tmydialog.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "documents/tfinddialog.h"
 
-#include "ui/messagebox.h"
 #include "documents/tsyntaxmemo.h"
+#include "ui/messagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

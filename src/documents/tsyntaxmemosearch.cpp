@@ -1,8 +1,8 @@
 // Search and the properties dialog of TSyntaxMemo.
 #include "documents/tsyntaxmemo.h"
 
-#include "ui/messagebox.h"
 #include "documents/editorpropertiesdialog.h"
+#include "ui/messagebox.h"
 
 #include <QRegularExpression>
 

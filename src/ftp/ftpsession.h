@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ftp/ftpencryption.h"
+#include "base/ftpencryption.h"
 #include "ftp/transfermode.h"
 #include "ftp/transferprogress.h"
 

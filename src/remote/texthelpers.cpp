@@ -8,23 +8,6 @@
 
 #include <cmath>
 
-QStringList SplitExtensionList(const QString &text)
-{
-    QStringList result;
-    if (text.isEmpty())
-        return result;
-    const QString work = text.trimmed() + QLatin1Char(' ');
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < work.size(); ++i) {
-        if (work.at(i) != QLatin1Char(' '))
-            continue;
-        const QString piece = work.mid(start, i - start);
-        result.append(QLatin1Char('.') + piece.toLower().trimmed());
-        start = i + 1;
-    }
-    return result;
-}
-
 bool SameRemotePath(QString a, QString b)
 {
     while (a.size() > 1 && a.endsWith(QLatin1Char('/')))
@@ -32,19 +15,6 @@ bool SameRemotePath(QString a, QString b)
     while (b.size() > 1 && b.endsWith(QLatin1Char('/')))
         b.chop(1);
     return a == b;
-}
-
-QString AddSlash(const QString &text)
-{
-    if (text.isEmpty() || text.endsWith(QLatin1Char('/')))
-        return text;
-    return text + QLatin1Char('/');
-}
-
-QString AddBackslash(const QString &text)
-{
-    // Local paths use "/" on this platform.
-    return AddSlash(text);
 }
 
 QString SizeToText(qint64 n, bool withBytes)

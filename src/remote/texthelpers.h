@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/pathtext.h" // AddSlash, AddBackslash, SplitExtensionList, used beside these
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
@@ -8,16 +10,8 @@
 
 // Small text helpers shared by the remote list, documents and transfers.
 
-// "GIF JPG" -> ".gif", ".jpg". The text is trimmed and one blank appended,
-// then cut at every blank; two blanks in a row give the entry ".".
-QStringList SplitExtensionList(const QString &text);
-
-// Remote paths: "/" appended unless already last; empty stays empty.
-QString AddSlash(const QString &text);
 // Remote paths as PWD reports them, compared without a trailing "/".
 bool SameRemotePath(QString a, QString b);
-// Local paths: the local separator ("/" here) appended the same way.
-QString AddBackslash(const QString &text);
 
 // Size digits -> "1023", "1023 bytes", "2 KB", "1.5 MB", "4768 MB". Empty when
 // the digits are not a 64-bit number or are negative.

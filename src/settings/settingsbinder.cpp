@@ -1,6 +1,6 @@
 #include "settings/settingsbinder.h"
 
-#include "remote/texthelpers.h"
+#include "base/pathtext.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsfile.h"
 #include "settings/toptiondlg.h"

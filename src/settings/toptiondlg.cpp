@@ -1,6 +1,6 @@
 #include "settings/toptiondlg.h"
 
-#include "remote/texthelpers.h"
+#include "base/pathtext.h"
 #include "settings/checkgroupbox.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsstore.h"

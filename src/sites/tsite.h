@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ftp/ftpencryption.h"
+#include "base/ftpencryption.h"
 #include "sites/siteconnection.h"
 
 #include <QString>

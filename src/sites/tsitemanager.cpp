@@ -1,6 +1,6 @@
 #include "sites/tsitemanager.h"
 
-#include "remote/texthelpers.h"
+#include "base/pathtext.h"
 #include "sites/sitestore.h"
 #include "sites/tdirectoryedit.h"
 #include "ui/messagebox.h"

@@ -1,10 +1,10 @@
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 #include "documents/tfinddialog.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "documenttestkit.h"
 #include "testenvironment.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,3 @@
-#include "ui/messagebox.h"
-#include "ui/tmydialog.h"
 #include "documents/documentfiledialogs.h"
 #include "documents/editorpropertiesdialog.h"
 #include "documents/tfinddialog.h"
@@ -10,6 +8,8 @@
 #include "documenttestkit.h"
 #include "settings/settingsfile.h"
 #include "testenvironment.h"
+#include "ui/messagebox.h"
+#include "ui/tmydialog.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ftp/ftpencryption.h"
+#include "base/ftpencryption.h"
 #include "settings/settingsfile.h"
 #include "sites/sitestore.h"
 #include "sites/tsitemanager.h"

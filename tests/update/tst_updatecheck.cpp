@@ -1,9 +1,9 @@
 // Help > Check for updates end to end: the real HTTP fixture, the message
 // boxes answered through their seam, and the product page opener replaced.
-#include "ui/messagebox.h"
 #include "httpfixture.h"
 #include "settings/settingsfile.h"
 #include "testenvironment.h"
+#include "ui/messagebox.h"
 #include "update/updatecheck.h"
 
 #include <QApplication>
