@@ -169,7 +169,15 @@ void TransferQueue::RunTransferQueue()
         if (!m_ftp->isControlOpen()) {
             m_hooks.logError(tr("Not connected ! Transfers left undone: ") +
                              QString::number(m_items.count()));
-            dropAll();
+            // They stay in sight as failed, so Retry sends them once connected.
+            m_itemAborted = false;
+            while (!m_items.isEmpty()) {
+                const TransferItem undone = m_items.first();
+                m_items.removeFirst();
+                noteResult(undone, false, tr("Not connected"));
+                ++finished;
+            }
+            endGuard();
             break;
         }
 
@@ -202,8 +210,11 @@ void TransferQueue::RunTransferQueue()
         lastWasDownload = item.isDownload();
         m_itemAborted = false;
         m_lastPercent = -1;
-        if (m_view)
+        if (m_view) {
+            if (item.Destination != m_items.first().Destination)
+                m_view->showFirstDestination(item.Destination);
             m_view->showFirstRunning(lastWasDownload ? tr("Downloading") : tr("Uploading"));
+        }
         const bool ok = lastWasDownload ? runDownload(item) : runUpload(item);
         if (ok && !lastWasDownload)
             noteUploaded(item);

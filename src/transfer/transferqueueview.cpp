@@ -281,6 +281,14 @@ void TTransferQueueView::showFirstRunning(const QString &status)
     }
 }
 
+void TTransferQueueView::showFirstDestination(const QString &destination)
+{
+    if (QTreeWidgetItem *line = firstPendingLine()) {
+        line->setText(DestinationColumn, destination);
+        line->setToolTip(DestinationColumn, destination);
+    }
+}
+
 void TTransferQueueView::showFirstProgress(int percent)
 {
     QTreeWidgetItem *line = firstPendingLine();

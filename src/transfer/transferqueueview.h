@@ -29,6 +29,7 @@ public:
 
     // The first pending line is under way: its status and its percentage.
     void showFirstRunning(const QString &status);
+    void showFirstDestination(const QString &destination); // "Keep both" renamed it
     void showFirstProgress(int percent);
     // The first pending line failed: it stays, after the lines that failed
     // before it, with the reason in its status.

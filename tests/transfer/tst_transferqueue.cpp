@@ -446,8 +446,13 @@ void TestTransferQueue::lostConnectionEndsTheRun()
     QCOMPARE(b.view->topLevelItem(1)->text(1), QStringLiteral("b.txt"));
     b.queue->RunTransferQueue();
     QVERIFY(b.h.logHasLine(QStringLiteral("599 Not connected ! Transfers left undone: 2")));
-    QCOMPARE(b.view->topLevelItemCount(), 0);
+    // Both stay as failed lines, with the reason, for Retry once connected.
+    QCOMPARE(b.view->topLevelItemCount(), 2);
+    QVERIFY(b.view->topLevelItem(0)->text(4).contains(QStringLiteral("Not connected")));
+    QVERIFY(b.view->topLevelItem(1)->text(4).contains(QStringLiteral("Not connected")));
     QVERIFY(b.queue->items().isEmpty());
+    QCOMPARE(b.queue->failedItems().size(), 2);
+    QVERIFY(b.queue->mRetry->isEnabled());
     QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
     QVERIFY(b.statusTexts.isEmpty());
     QVERIFY(!QFile::exists(m_local->filePath(QStringLiteral("a.txt"))));
