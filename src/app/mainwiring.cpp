@@ -62,7 +62,7 @@ void TMainForm::createSession()
     };
     hooks.syncDirectoryHistory = [this](const QString &dir) { Remote->SyncDirectoryHistory(dir); };
     // Disconnect closes every document, each with its own save prompt.
-    hooks.closeDocuments = [this] { Documents->CloseAll(); };
+    hooks.closeDocuments = [this] { return Documents->CloseAll(); };
     Session = new FtpSession(FTP, &m_state, &m_runtime, log, connectPanel, StatusBar, SiteManager,
                              this, hooks, this);
     // The one line about a missing keyring goes to the log.

@@ -36,8 +36,9 @@ struct FtpSessionHooks
     std::function<void()> readListing = [] {};
     std::function<void(const QString &)> changeRemoteDirectory = [](const QString &) {};
     std::function<void(const QString &)> showLocalFolder = [](const QString &) {};
-    // Closes documents while the tab control has more than one page.
-    std::function<void()> closeDocuments = [] {};
+    // Closes documents while the tab control has more than one page; false
+    // when the user cancelled a save question.
+    std::function<bool()> closeDocuments = [] { return true; };
     std::function<void()> clearRemoteList = [] {};
     // Empties the directory history and, when dir is not empty, adds it selected.
     std::function<void(const QString &)> resetDirectoryHistory = [](const QString &) {};

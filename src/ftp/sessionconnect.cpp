@@ -187,7 +187,9 @@ void FtpSession::mDisconnectClick()
 {
     if (m_state->Connected && m_state->BusyState != NotBusy)
         m_ftp->AbortSession();
-    m_hooks.closeDocuments();
+    // Cancel in a save question keeps the session and everything still open.
+    if (!m_hooks.closeDocuments())
+        return;
     m_hooks.clearRemoteList();
     m_hooks.resetDirectoryHistory(QString());
     const QString siteUser = m_site ? m_site->siteUser() : QString();

@@ -76,7 +76,10 @@ public:
         hooks.showLocalFolder = [this](const QString &dir) {
             calls << QStringLiteral("showLocalFolder ") + dir;
         };
-        hooks.closeDocuments = [this] { calls << QStringLiteral("closeDocuments"); };
+        hooks.closeDocuments = [this] {
+            calls << QStringLiteral("closeDocuments");
+            return documentsClosed;
+        };
         hooks.clearRemoteList = [this] { calls << QStringLiteral("clearRemoteList"); };
         hooks.resetDirectoryHistory = [this](const QString &dir) {
             calls << QStringLiteral("resetDirectoryHistory ") + dir;
@@ -125,5 +128,6 @@ public:
     std::unique_ptr<FtpSession> session;
     QStringList calls;
     bool passive = true;
+    bool documentsClosed = true; // what the save questions of closeDocuments answer
     int idleSeconds = 120;
 };

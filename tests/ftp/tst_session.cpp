@@ -43,6 +43,7 @@ private Q_SLOTS:
     void connectWhileConnectedQuitsFirst();
     void connectAfterLostConnectionDoesNotHang();
     void disconnect();
+    void cancelledSaveQuestionKeepsSession();
     void hostPickedFromListConnectsWithProfile();
     void typingInHostFieldDoesNoLookup();
     void siteRemoteDirectoryAfterLogin();
@@ -338,6 +339,31 @@ void TestSession::disconnect()
     // No profile holds bob: the user field and the password are emptied.
     QCOMPARE(h.session->dxUser->text(), QString());
     QCOMPARE(h.session->password(), QString());
+}
+
+// Cancel in a save question of Disconnect: nothing more is closed, no QUIT.
+void TestSession::cancelledSaveQuestionKeepsSession()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), QStringLiteral("bob"));
+    h.session->setPassword(QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    h.calls.clear();
+    h.documentsClosed = false;
+    h.session->mDisconnectClick();
+    QTest::qWait(300);
+    QCOMPARE(h.calls, QStringList{QStringLiteral("closeDocuments")});
+    QVERIFY(!m_server->receivedCommands().contains("QUIT"));
+    QVERIFY(h.state.Connected);
+    QVERIFY(h.session->mDisconnect->isEnabled());
+    QCOMPARE(h.session->dxUser->text(), QStringLiteral("bob"));
+    QCOMPARE(h.session->password(), QStringLiteral("secret"));
+
+    h.documentsClosed = true;
+    h.session->mDisconnectClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 5000);
+    QVERIFY(m_server->receivedCommands().contains("QUIT"));
 }
 
 void TestSession::hostPickedFromListConnectsWithProfile()
