@@ -71,26 +71,26 @@ void FtpSession::mConnectClick()
         m_loginRefused = false;
     }
 
-    SetBusy(true);
     const QString user = dxUser->text();
     m_connectHost = host;
     m_connectUser = user;
     m_lastType = 0; // a new session starts in the server's default type
     m_systemIsWindows = false;
+    // A port in the field wins over the one an opened address names.
+    const quint16 namedPort = !field.port.isEmpty() ? field.port.toUShort()
+                              : m_hooks.portFor     ? m_hooks.portFor(field.host)
+                                                    : 0;
+    const quint16 serverPort = namedPort ? namedPort : m_settings->FtpPort;
     if (m_settings->UseProxy) {
         m_ftp->setHostName(m_settings->ProxyHost);
         m_ftp->setPort(QString::number(m_settings->ProxyPort));
         m_ftp->setUserName(user + QLatin1Char('@') + host);
     } else {
-        // A port in the field wins over the one an opened address names.
-        const quint16 port = !field.port.isEmpty() ? field.port.toUShort()
-                             : m_hooks.portFor     ? m_hooks.portFor(field.host)
-                                                   : 0;
         m_ftp->setHostName(field.host);
-        m_ftp->setPort(QString::number(port ? port : m_settings->FtpPort));
+        m_ftp->setPort(QString::number(serverPort));
         m_ftp->setUserName(user);
     }
-    applyEncryption(host);
+    applyEncryption(host, field.host, serverPort, namedPort != 0);
     m_ftp->SetPassive(m_hooks.passiveMode());
     // The profile's switch counts only when the profile is the one connected
     // to; the toolbar's own host takes the default.
@@ -103,6 +103,14 @@ void FtpSession::mConnectClick()
     LogStatus(tr("Connecting to: ") + m_ftp->hostName());
     if (m_site && !m_site->siteNotice().isEmpty())
         LogStatus(m_site->siteNotice());
+    startConnectRequest();
+}
+
+// The connect request with the fields applied: the panel, the busy marks
+// and ConnectAsync.
+void FtpSession::startConnectRequest()
+{
+    SetBusy(true);
     m_panel->show();
     m_panel->raise();
     m_panel->startAnimation();

@@ -9,6 +9,7 @@
 #include "ftp/serverlog.h"
 #include "ftpserverfixture.h"
 #include "settings/settingsfile.h"
+#include "settings/settingsstore.h"
 #include "testenvironment.h"
 #include "ui/messagebox.h"
 #include "ui/tmydialog.h"
@@ -68,6 +69,9 @@ private Q_SLOTS:
         QFile::remove(SettingsFilePath());
         m_server->clearRoot();
         m_server->clearReceivedCommands();
+        // A plain test server: allowed as if "Always allow for this server" was ticked.
+        const auto settings = OpenSettingsFile();
+        SettingsStore::AllowPlainLogin(*settings, m_server->host(), m_server->port());
     }
 
     void addressConnectsAsksPasswordAndOpensTheFile()

@@ -265,6 +265,11 @@ void TestSession::emptyHostIsRefused()
 void TestSession::proxyLogin()
 {
     SessionHarness h(1); // the real port is the proxy's
+    {
+        // The server named is "files" at the settings' port.
+        const auto settings = OpenSettingsFile();
+        SettingsStore::AllowPlainLogin(*settings, QStringLiteral("files"), 1);
+    }
     h.settings.UseProxy = true;
     h.settings.ProxyHost = m_server->host();
     h.settings.ProxyPort = m_server->port();
@@ -310,6 +315,7 @@ void TestSession::connectAfterLostConnectionDoesNotHang()
     m_server->stop();
     FtpServerFixture second;
     QVERIFY2(second.start(), qPrintable(second.errorString()));
+    AllowPlainLoginTo(second.port());
     h.settings.FtpPort = second.port();
     QElapsedTimer timer;
     timer.start();
@@ -497,6 +503,7 @@ void TestSession::hostFieldNamesIPv6AndPort()
     server.setIPv6(true);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     SessionHarness h(1); // the settings' port is wrong: only the field's port reaches the server
+    AllowPlainLoginTo(server.port());
     h.setFields(QStringLiteral("[::1]:%1").arg(server.port()), QStringLiteral("bob"));
     TmyDialog::setNextResult(true, QStringLiteral("secret"));
     h.session->mConnectClick();
