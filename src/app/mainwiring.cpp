@@ -14,6 +14,7 @@
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
 #include "ftp/ftpsession.h"
+#include "ftp/hostfield.h"
 #include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
 #include "remote/remotelistmodel.h"
@@ -106,6 +107,7 @@ void TMainForm::wireCommands()
 
     CommandContext &context = Commands->context();
     context.connected = [this] { return m_state.Connected; };
+    context.sessionDropped = [this] { return m_state.SessionDropped; };
     context.busyState = [this] { return int(m_state.BusyState); };
     context.explorerActive = [this] { return PageControl->currentWidget() == tabExplorer; };
     context.pageCount = [this] { return PageControl->count(); };
@@ -332,7 +334,11 @@ void TMainForm::createLinkOpener()
 {
     FtpLinkHooks hooks;
     hooks.prepareSession = [this](const FtpLink &link) {
-        Session->dxHost->setEditText(link.host);
+        // The field shows where the connect goes: a port the address names
+        // stays with the host.
+        const quint16 schemePort = link.secure ? 990 : 21;
+        Session->dxHost->setEditText(
+            JoinHostField(link.host, link.port != schemePort ? link.port : quint16(0)));
         Session->dxUser->setText(link.user);
         // A password in the address counts as typed: kept in memory only and
         // masked in the log like any other.

@@ -59,7 +59,9 @@ void FtpSession::mConnectClick()
         m_loginRefused && host == m_refusedHost && dxUser->text() == m_refusedUser;
     if (m_password.isEmpty() || askAgain) {
         TmyDialog dialog(m_window);
-        dialog.Prepare(tr("Connect to server"), tr("Password:"));
+        // Named, so that the user knows which password is asked for.
+        dialog.Prepare(tr("Connect to server"),
+                       tr("Password for %1@%2").arg(dxUser->text(), field.host));
         dialog.Edit->setEchoMode(QLineEdit::Password);
         if (askAgain) {
             dialog.Edit->setText(offeredPassword());

@@ -166,4 +166,7 @@ private:
     QString m_tempDir;
     bool m_historyChangeQueued = false;
     quint64 m_refreshGeneration = 0; // a newer refresh fills the list instead of an older one
+    // The folder the list showed last: a new one gets its first entry as the
+    // current row.
+    QString m_listedDir;
 };

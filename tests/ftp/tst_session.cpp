@@ -138,7 +138,7 @@ void TestSession::passwordLogin()
     TmyDialog::setNextResult(true, QStringLiteral("secret"));
     h.session->mConnectClick();
     QCOMPARE(TmyDialog::lastCaption(), QStringLiteral("Connect to server"));
-    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password:"));
+    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password for bob@127.0.0.1"));
     QVERIFY(waitConnected(h));
     QVERIFY(m_server->receivedCommands().contains("PASS secret"));
     QCOMPARE(h.lineColour(QStringLiteral("PASS xxxxxx")), kBlack);
@@ -185,7 +185,7 @@ void TestSession::refusedPasswordIsAskedForAgain()
     TmyDialog::setNextResult(false);
     h.session->mConnectClick();
     QCOMPARE(TmyDialog::pendingResults(), 0); // it asked
-    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password:"));
+    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password for bob@127.0.0.1"));
     QVERIFY(TmyDialog::lastText().isEmpty());
     QTest::qWait(300);
     QCOMPARE(countOf(m_server->receivedCommands(), "PASS "), 1);
