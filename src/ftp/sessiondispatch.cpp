@@ -66,8 +66,9 @@ void FtpSession::FTPRequestDone(int rqType, int error)
         m_state->BusyState = NotBusy;
         if (error == 530) {
             m_ftp->AbortSession();
-            if (kind == FtpRequest::Connect)
-                forgetRefusedPassword();
+            // A 530 to any request means the server no longer takes this
+            // login: the next Connect asks instead of trying it again.
+            forgetRefusedPassword();
             m_state->Connected = false;
             m_state->SessionDropped = false;
             mDisconnect->setEnabled(false);

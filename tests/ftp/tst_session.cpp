@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QJsonObject>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -37,6 +39,7 @@ private Q_SLOTS:
     void wrongPasswordAsksToTryAgain();
     void refusedPasswordIsAskedForAgain();
     void refusedProfilePasswordIsOfferedForCorrection();
+    void refusedMidSessionAsksAgain();
     void cancelledPromptSendsNothing();
     void emptyHostIsRefused();
     void proxyLogin();
@@ -231,6 +234,37 @@ void TestSession::refusedProfilePasswordIsOfferedForCorrection()
     QVERIFY(waitConnected(h));
     QCOMPARE(countOf(m_server->receivedCommands(), "PASS secret"), 1);
     QCOMPARE(h.sites.sitePassword(), QStringLiteral("stale"));
+}
+
+// A 530 to a later request ends the login too: the next Connect asks
+// instead of sending the password unasked.
+void TestSession::refusedMidSessionAsksAgain()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), QStringLiteral("bob"));
+    h.session->setPassword(QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    m_server->setFaults(
+        QJsonObject{{QStringLiteral("stor_reply"), QStringLiteral("530 Not logged in.")}});
+    QTemporaryDir local;
+    QFile file(local.filePath(QStringLiteral("x.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x\n");
+    file.close();
+    h.ftp.setLocalFileName(file.fileName());
+    h.ftp.setHostFileName("x.txt");
+    QVERIFY(!h.ftp.StoreFile());
+    QTRY_VERIFY_WITH_TIMEOUT(h.logHasLine(QStringLiteral("Please try again.")), 8000);
+    QVERIFY(!h.state.Connected);
+    QVERIFY(h.session->password().isEmpty());
+
+    TmyDialog::setNextResult(false);
+    h.session->mConnectClick();
+    QCOMPARE(TmyDialog::pendingResults(), 0); // it asked
+    QTest::qWait(300);
+    QCOMPARE(countOf(m_server->receivedCommands(), "PASS "), 1);
+    m_server->clearFaults();
 }
 
 void TestSession::cancelledPromptSendsNothing()
