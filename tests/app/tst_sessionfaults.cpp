@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -137,6 +138,22 @@ private Q_SLOTS:
                         Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!form.state().Connected, 5000);
         QVERIFY(server.receivedCommands().contains("QUIT"));
+    }
+
+    // The prompt that names a long login wraps; a short one keeps 320 x 100.
+    void passwordPromptFitsItsText()
+    {
+        TmyDialog dialog;
+        dialog.Prepare(QStringLiteral("Connect to server"),
+                       QStringLiteral("Password for uxweb@example.org"));
+        QCOMPARE(dialog.size(), QSize(320, 100));
+        dialog.Prepare(QStringLiteral("Connect to server"),
+                       QStringLiteral("Password for a-rather-long-deployment-user@"
+                                      "ftp.customer-site.example.org"));
+        QCOMPARE(dialog.width(), 320);
+        QVERIFY(dialog.height() > 100);
+        QVERIFY(dialog.Header->wordWrap());
+        QCOMPARE(dialog.Edit->accessibleName(), dialog.Header->text());
     }
 
     // Tab walks the window as the screen reads, from the top left.
