@@ -58,7 +58,7 @@ private Q_SLOTS:
         QCOMPARE(MessageBox::pendingAnswers(), 0);
     }
 
-    // The acceptance run's case: vsftpd refuses a typed password; the next
+    // A new user's first hour: vsftpd refuses a typed password; the next
     // Connect with the same host and user asks, and a Cancel there sends
     // nothing, so vsftpd logs one failed login only.
     void refusedToolbarLoginAsksAgain()
