@@ -32,7 +32,10 @@ void CommandState::UpdateCommandState()
 void CommandState::UpdateStatusBar()
 {
     m_status->setUpdatesEnabled(false);
-    if (m_context.connected())
+    // A dropped session is shown at once, not at the next command.
+    if (m_context.connected() && m_context.sessionDropped())
+        m_status->setPanelTextGrowing(0, tr("Connection lost"));
+    else if (m_context.connected())
         m_status->setPanelTextGrowing(0, tr("Connected"));
     else
         m_status->setPanelText(0, QString());

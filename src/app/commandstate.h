@@ -14,6 +14,8 @@ class TStatusBar;
 struct CommandContext
 {
     std::function<bool()> connected = [] { return false; };
+    // The server ended the session; the next command logs in again.
+    std::function<bool()> sessionDropped = [] { return false; };
     std::function<int()> busyState = [] { return 0; };
     // Remote list
     std::function<bool()> remoteListFocused = [] { return false; };

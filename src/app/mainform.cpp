@@ -8,6 +8,7 @@
 #include "app/panetoggles.h"
 #include "app/splashform.h"
 #include "app/statusbar.h"
+#include "app/taborder.h"
 #include "app/trayhandler.h"
 #include "documents/documentmanager.h"
 #include "ftp/connectpanel.h"
@@ -15,6 +16,7 @@
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
+#include "remote/remotelistview.h"
 #include "settings/settingsbinder.h"
 #include "settings/settingsfile.h"
 #include "settings/toptiondlg.h"
@@ -116,6 +118,9 @@ void TMainForm::FormCreate(TSplashForm *splash)
     Tray->setEnabledQuery([this] { return OptionDlg->TrayBox->isChecked(); });
     wireCommands();
     wireRoomQueries();
+    new MainTabOrder(QList<QWidget *>{Session->dxHost, Session->dxUser, Documents->findHistoryBox(),
+                                      Remote->History, Remote->ListView, TransferQueue},
+                     PageControl, log, this);
 
     if (QFontDatabase::families().contains(QStringLiteral("Arial"))) {
         QFont font = connectPanel->labelConnecting->font();

@@ -14,6 +14,7 @@
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
 #include "ftp/ftpsession.h"
+#include "ftp/hostfield.h"
 #include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
 #include "remote/remotelistmodel.h"
@@ -62,7 +63,7 @@ void TMainForm::createSession()
     };
     hooks.syncDirectoryHistory = [this](const QString &dir) { Remote->SyncDirectoryHistory(dir); };
     // Disconnect closes every document, each with its own save prompt.
-    hooks.closeDocuments = [this] { Documents->CloseAll(); };
+    hooks.closeDocuments = [this] { return Documents->CloseAll(); };
     Session = new FtpSession(FTP, &m_state, &m_runtime, log, connectPanel, StatusBar, SiteManager,
                              this, hooks, this);
     // The one line about a missing keyring goes to the log.
@@ -106,6 +107,7 @@ void TMainForm::wireCommands()
 
     CommandContext &context = Commands->context();
     context.connected = [this] { return m_state.Connected; };
+    context.sessionDropped = [this] { return m_state.SessionDropped; };
     context.busyState = [this] { return int(m_state.BusyState); };
     context.explorerActive = [this] { return PageControl->currentWidget() == tabExplorer; };
     context.pageCount = [this] { return PageControl->count(); };
@@ -345,7 +347,11 @@ void TMainForm::createLinkOpener()
 {
     FtpLinkHooks hooks;
     hooks.prepareSession = [this](const FtpLink &link) {
-        Session->dxHost->setEditText(link.host);
+        // The field shows where the connect goes: a port the address names
+        // stays with the host.
+        const quint16 schemePort = link.secure ? 990 : 21;
+        Session->dxHost->setEditText(
+            JoinHostField(link.host, link.port != schemePort ? link.port : quint16(0)));
         Session->dxUser->setText(link.user);
         // A password in the address counts as typed: kept in memory only and
         // masked in the log like any other.

@@ -2,13 +2,16 @@
 
 #include "ftp/certificatetrust.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,12 +63,16 @@ TCertificateDialog::TCertificateDialog(const QString &hostPort, const QSslCertif
                                        const QByteArray &previousSha256, QWidget *parent)
     : QDialog(parent)
 {
+    const bool changed = !previousSha256.isEmpty();
     setObjectName(QStringLiteral("TCertificateDialog"));
-    setWindowTitle(tr("Server certificate"));
-    setAccessibleName(tr("Server certificate"));
+    const QString title =
+        changed ? tr("The certificate of %1 has changed").arg(hostPort) : tr("Server certificate");
+    setWindowTitle(title);
+    setAccessibleName(title);
     setMinimumWidth(520);
 
     const QByteArray sha256 = CertificateTrustStore::fingerprintOf(certificate);
+    const QString fingerprint = CertificateTrustStore::fingerprintText(sha256);
     QString warning;
     if (!previousSha256.isEmpty()) {
         warning = tr("WARNING: the certificate of %1 has CHANGED since you trusted it. "
@@ -78,9 +85,15 @@ TCertificateDialog::TCertificateDialog(const QString &hostPort, const QSslCertif
                       .arg(hostPort);
     }
     labelWarning = valueLabel(this, "labelWarning", tr("Warning"), warning);
-    if (!previousSha256.isEmpty()) {
+    if (changed)
         labelWarning->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    }
+    labelIcon = new QLabel(this);
+    labelIcon->setObjectName(QStringLiteral("labelIcon"));
+    labelIcon->setAccessibleName(tr("Warning"));
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    labelIcon->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
+    labelIcon->setAlignment(Qt::AlignTop);
 
     labelSubject = valueLabel(this, "labelSubject", tr("Subject"), nameOf(certificate, false));
     labelIssuer = valueLabel(this, "labelIssuer", tr("Issuer"), nameOf(certificate, true));
@@ -90,8 +103,7 @@ TCertificateDialog::TCertificateDialog(const QString &hostPort, const QSslCertif
                 QLocale().toString(certificate.effectiveDate().toLocalTime(), QLocale::ShortFormat),
                 QLocale().toString(certificate.expiryDate().toLocalTime(), QLocale::ShortFormat));
     labelValidity = valueLabel(this, "labelValidity", tr("Valid"), validity);
-    labelFingerprint = valueLabel(this, "labelFingerprint", tr("SHA-256 fingerprint"),
-                                  CertificateTrustStore::fingerprintText(sha256));
+    labelFingerprint = valueLabel(this, "labelFingerprint", tr("SHA-256 fingerprint"), fingerprint);
     labelFingerprint->setFont(QFont(QStringLiteral("monospace")));
 
     memoErrors = new QPlainTextEdit(this);
@@ -117,14 +129,24 @@ TCertificateDialog::TCertificateDialog(const QString &hostPort, const QSslCertif
     btnTrustOnce = buttons->addButton(tr("Trust &once"), QDialogButtonBox::AcceptRole);
     btnTrustOnce->setObjectName(QStringLiteral("btnTrustOnce"));
     btnTrustOnce->setAccessibleName(tr("Trust once"));
-    btnTrustAlways =
-        buttons->addButton(tr("&Always trust this certificate"), QDialogButtonBox::AcceptRole);
+    if (changed) {
+        // Trusting a replaced certificate for good takes a button of its own
+        // that names what is trusted, and no mnemonic to hit by chance.
+        btnTrustAlways =
+            new QPushButton(tr("Always trust the new certificate %1").arg(fingerprint), this);
+        btnTrustAlways->setAccessibleName(btnTrustAlways->text());
+    } else {
+        btnTrustAlways =
+            buttons->addButton(tr("&Always trust this certificate"), QDialogButtonBox::AcceptRole);
+        btnTrustAlways->setAccessibleName(tr("Always trust this certificate"));
+    }
     btnTrustAlways->setObjectName(QStringLiteral("btnTrustAlways"));
-    btnTrustAlways->setAccessibleName(tr("Always trust this certificate"));
     btnCancel = buttons->addButton(QDialogButtonBox::Cancel);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setAccessibleName(tr("Cancel"));
     // Going on must be a choice: Enter alone cancels.
+    for (QPushButton *button : {btnTrustOnce, btnTrustAlways})
+        button->setAutoDefault(false);
     btnCancel->setDefault(true);
     btnCancel->setFocus();
     connect(btnTrustOnce, &QPushButton::clicked, this, [this] {
@@ -137,9 +159,14 @@ TCertificateDialog::TCertificateDialog(const QString &hostPort, const QSslCertif
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    auto *top = new QHBoxLayout;
+    top->addWidget(labelIcon);
+    top->addWidget(labelWarning, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(labelWarning);
+    layout->addLayout(top);
     layout->addLayout(form);
+    if (changed)
+        layout->addWidget(btnTrustAlways, 0, Qt::AlignRight);
     layout->addWidget(buttons);
     setTabOrder(memoErrors, btnCancel);
     setTabOrder(btnCancel, btnTrustOnce);

@@ -11,9 +11,10 @@ class QPushButton;
 
 // Asks whether to go on with a server certificate that did not verify:
 // subject, issuer, validity, SHA-256 fingerprint and the reasons, with
-// "Trust once", "Always trust this certificate" and "Cancel". When the host
-// had another certificate trusted before, the dialog says so first. Tests
-// answer it through setNextAnswer().
+// "Trust once", "Always trust this certificate" and "Cancel" (the default).
+// When the host had another certificate trusted before, the title and the
+// first line say so, and trusting the new one for good is a button of its
+// own that names its fingerprint. Tests answer it through setNextAnswer().
 class TCertificateDialog : public QDialog
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
     // The user's answer; Cancel also when the dialog is closed.
     Answer ask();
 
+    QLabel *labelIcon;
     QLabel *labelWarning;
     QLabel *labelSubject;
     QLabel *labelIssuer;

@@ -72,6 +72,8 @@ void FtpSession::createFields()
     dxHost->setAccessibleName(tr("Host"));
     dxHost->setToolTip(tr("FTP server to connect to, for example ftp.example.com"));
     dxHost->setEditable(true);
+    dxHost->lineEdit()->setPlaceholderText(tr("Host or host:port"));
+    dxHost->lineEdit()->setAccessibleName(tr("Host"));
     dxHost->setInsertPolicy(QComboBox::NoInsert);
     dxHost->setMaxVisibleItems(12);
     dxHost->setFixedWidth(175);
@@ -86,6 +88,7 @@ void FtpSession::createFields()
     dxUser->setObjectName(QStringLiteral("dxUser"));
     dxUser->setAccessibleName(tr("User"));
     dxUser->setToolTip(tr("user name"));
+    dxUser->setPlaceholderText(tr("User"));
     connect(dxUser, &QLineEdit::textChanged, this, [this] { m_password.clear(); });
     connect(dxUser, &QLineEdit::returnPressed, this, &FtpSession::mConnectClick);
     QWidget::setTabOrder(dxHost, dxUser);
@@ -97,12 +100,14 @@ void FtpSession::createActions()
         new QAction(themedIcon("network-connect", QStyle::SP_DriveNetIcon), tr("&Connect"), this);
     mConnect->setObjectName(QStringLiteral("mConnect"));
     mConnect->setToolTip(tr("Connect"));
+    mConnect->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
     connect(mConnect, &QAction::triggered, this, &FtpSession::mConnectClick);
 
     mDisconnect = new QAction(themedIcon("network-disconnect", QStyle::SP_DialogCloseButton),
                               tr("&Disconnect"), this);
     mDisconnect->setObjectName(QStringLiteral("mDisconnect"));
     mDisconnect->setToolTip(tr("Disconnect"));
+    mDisconnect->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+K")));
     mDisconnect->setEnabled(false);
     connect(mDisconnect, &QAction::triggered, this, &FtpSession::mDisconnectClick);
 

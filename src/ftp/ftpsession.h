@@ -36,8 +36,9 @@ struct FtpSessionHooks
     std::function<void()> readListing = [] {};
     std::function<void(const QString &)> changeRemoteDirectory = [](const QString &) {};
     std::function<void(const QString &)> showLocalFolder = [](const QString &) {};
-    // Closes documents while the tab control has more than one page.
-    std::function<void()> closeDocuments = [] {};
+    // Closes documents while the tab control has more than one page; false
+    // when the user cancelled a save question.
+    std::function<bool()> closeDocuments = [] { return true; };
     std::function<void()> clearRemoteList = [] {};
     // Empties the directory history and, when dir is not empty, adds it selected.
     std::function<void(const QString &)> resetDirectoryHistory = [](const QString &) {};
@@ -167,11 +168,14 @@ private:
     void resetProgressPanels(const QString &percent);
     void sessionClosed(const QString &statusText = QString()); // default "Disconnected !"
     int idleSecondsNow() const;
+    void startConnectRequest();
     // TLS (sessiontls.cpp)
-    FtpEncryption connectEncryption(const QString &host) const;
-    void applyEncryption(const QString &host);
+    FtpEncryption connectEncryption(const QString &fieldText, const QString &host) const;
+    void applyEncryption(const QString &fieldText, const QString &host, quint16 port,
+                         bool portGiven);
     void reportEncryption();
     quint16 connectedPort() const;
+    void askPlainLogin();
 
     TFtpClient *m_ftp;
     SessionState *m_state;
@@ -196,6 +200,11 @@ private:
     QString m_refusedHost;
     QString m_refusedUser;
     bool m_loginRefused = false;
+    // The connect stops at a refused AUTH TLS so that the plain-FTP question
+    // comes before the password: the server it asks about.
+    bool m_plainCheck = false;
+    QString m_plainCheckHost;
+    quint16 m_plainCheckPort = 0;
     // Transparent reconnect: running, its connect's outcome (-1: none yet),
     // connect completions of a cut reconnect still to come.
     bool m_reconnecting = false;

@@ -64,3 +64,12 @@ HostField SplitHostField(const QString &text)
     out.valid = true;
     return out;
 }
+
+QString JoinHostField(const QString &host, quint16 port)
+{
+    if (port == 0)
+        return host;
+    const QString name =
+        host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    return name + QLatin1Char(':') + QString::number(port);
+}

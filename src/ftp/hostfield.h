@@ -14,3 +14,7 @@ struct HostField
 };
 
 HostField SplitHostField(const QString &text);
+
+// The field's text for host and port: "host:port", "[::1]:port" for an IPv6
+// address; the host alone when port is 0.
+QString JoinHostField(const QString &host, quint16 port);

@@ -13,4 +13,5 @@ target_sources(harbelune_widgets PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/sessionconnect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sessiondispatch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sessiontls.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/certificatedialog.cpp ${CMAKE_CURRENT_LIST_DIR}/certificatedialog.h)
+    ${CMAKE_CURRENT_LIST_DIR}/certificatedialog.cpp ${CMAKE_CURRENT_LIST_DIR}/certificatedialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/plainlogindialog.cpp ${CMAKE_CURRENT_LIST_DIR}/plainlogindialog.h)

@@ -60,7 +60,9 @@ void FtpSession::mConnectClick()
         m_loginRefused && host == m_refusedHost && dxUser->text() == m_refusedUser;
     if (m_password.isEmpty() || askAgain) {
         TmyDialog dialog(m_window);
-        dialog.Prepare(tr("Connect to server"), tr("Password:"));
+        // Named, so that the user knows which password is asked for.
+        dialog.Prepare(tr("Connect to server"),
+                       tr("Password for %1@%2").arg(dxUser->text(), field.host));
         dialog.Edit->setEchoMode(QLineEdit::Password);
         if (askAgain) {
             dialog.Edit->setText(offeredPassword());
@@ -72,27 +74,28 @@ void FtpSession::mConnectClick()
         m_loginRefused = false;
     }
 
-    SetBusy(true);
     const QString user = dxUser->text();
     m_connectHost = host;
     m_connectUser = user;
     m_lastType = 0; // a new session starts in the server's default type
     m_systemIsWindows = false;
+    // A port in the field wins over the one an opened address names.
+    const quint16 namedPort = !field.port.isEmpty() ? field.port.toUShort()
+                              : m_hooks.portFor     ? m_hooks.portFor(field.host)
+                                                    : 0;
+    // Then the profile's own port, when the field names the profile's host.
+    const quint16 sitePort = SitePortFor(m_site, host, 0);
+    const quint16 serverPort = namedPort ? namedPort : sitePort ? sitePort : m_settings->FtpPort;
     if (m_settings->UseProxy) {
         m_ftp->setHostName(m_settings->ProxyHost);
         m_ftp->setPort(QString::number(m_settings->ProxyPort));
         m_ftp->setUserName(user + QLatin1Char('@') + host);
     } else {
-        // A port in the field wins over the one an opened address names.
-        const quint16 port = !field.port.isEmpty() ? field.port.toUShort()
-                             : m_hooks.portFor     ? m_hooks.portFor(field.host)
-                                                   : 0;
         m_ftp->setHostName(field.host);
-        m_ftp->setPort(
-            QString::number(port ? port : SitePortFor(m_site, host, m_settings->FtpPort)));
+        m_ftp->setPort(QString::number(serverPort));
         m_ftp->setUserName(user);
     }
-    applyEncryption(host);
+    applyEncryption(host, field.host, serverPort, namedPort != 0 || sitePort != 0);
     m_ftp->SetPassive(SitePassiveFor(m_site, host, m_hooks.passiveMode()));
     // The profile's switch counts only when the profile is the one connected
     // to; the toolbar's own host takes the default.
@@ -105,6 +108,14 @@ void FtpSession::mConnectClick()
     LogStatus(tr("Connecting to: ") + m_ftp->hostName());
     if (m_site && !m_site->siteNotice().isEmpty())
         LogStatus(m_site->siteNotice());
+    startConnectRequest();
+}
+
+// The connect request with the fields applied: the panel, the busy marks
+// and ConnectAsync.
+void FtpSession::startConnectRequest()
+{
+    SetBusy(true);
     m_panel->show();
     m_panel->raise();
     m_panel->startAnimation();
@@ -189,7 +200,9 @@ void FtpSession::mDisconnectClick()
 {
     if (m_state->Connected && m_state->BusyState != NotBusy)
         m_ftp->AbortSession();
-    m_hooks.closeDocuments();
+    // Cancel in a save question keeps the session and everything still open.
+    if (!m_hooks.closeDocuments())
+        return;
     m_hooks.clearRemoteList();
     m_hooks.resetDirectoryHistory(QString());
     const QString siteUser = m_site ? m_site->siteUser() : QString();
@@ -263,8 +276,12 @@ bool FtpSession::Reconnect()
 
     // The log stays: its last lines say why the session ended.
     LogStatus(tr("Connecting again to: ") + m_ftp->hostName());
+    // A network that took no active data connection before the drop takes
+    // none after it: the new login stays passive rather than wait again.
+    const bool activeFailed = m_ftp->activeFailed();
     m_ftp->AbortSession(); // nothing runs; closes what the server left open
-    m_ftp->SetPassive(SitePassiveFor(m_site, m_connectHost, m_hooks.passiveMode()));
+    m_ftp->SetPassive(activeFailed ||
+                      SitePassiveFor(m_site, m_connectHost, m_hooks.passiveMode()));
     m_ftp->setTimeout(m_settings->TimeoutSeconds);
     SetBusy(true);
     m_state->BusyState = Connecting;

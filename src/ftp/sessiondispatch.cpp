@@ -54,14 +54,21 @@ void FtpSession::FTPRequestDone(int rqType, int error)
         SetBusy(false);
     }
 
+    if (kind == FtpRequest::Connect && error == 534 && m_plainCheck) {
+        // Our own stop before the login, not the server's refusal of a
+        // site that demands TLS: the question says what happened.
+        askPlainLogin();
+        return;
+    }
     if (error != 0) {
         writeErrorLine(error);
         const quint8 busyState = m_state->BusyState;
         m_state->BusyState = NotBusy;
         if (error == 530) {
             m_ftp->AbortSession();
-            if (kind == FtpRequest::Connect)
-                forgetRefusedPassword();
+            // A 530 to any request means the server no longer takes this
+            // login: the next Connect asks instead of trying it again.
+            forgetRefusedPassword();
             m_state->Connected = false;
             m_state->SessionDropped = false;
             mDisconnect->setEnabled(false);
@@ -131,6 +138,7 @@ void FtpSession::loginDone()
     m_state->Connected = true;
     m_state->SessionDropped = false;
     m_loginRefused = false;
+    m_plainCheck = false;
     m_hooks.showRemotePane();
     // A machine listing does not tell a Windows server from a UNIX one, and
     // the Auto transfer mode needs to know.

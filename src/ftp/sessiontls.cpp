@@ -6,8 +6,11 @@
 #include "ftp/certificatetrust.h"
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
+#include "ftp/plainlogindialog.h"
 #include "ftp/sessionstate.h"
 #include "settings/runtimesettings.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsstore.h"
 #include "sites/currentsiteprofile.h"
 #include "ui/statuspanels.h"
 
@@ -24,33 +27,75 @@ void FtpSession::requireEncryption(const QString &host, FtpEncryption encryption
     m_requiredEncryption = encryption;
 }
 
-// What an address asked for; else the profile's choice when the host is the
-// profile's; otherwise (the toolbar's quick connect) explicit TLS when the
-// server offers it.
-FtpEncryption FtpSession::connectEncryption(const QString &host) const
+// What an address asked for (by host, without the field's port); else the
+// profile's choice when the field names the profile's host; otherwise (the
+// toolbar's quick connect) explicit TLS when the server offers it.
+FtpEncryption FtpSession::connectEncryption(const QString &fieldText, const QString &host) const
 {
     if (m_hooks.encryptionFor) {
         if (const std::optional<FtpEncryption> demanded = m_hooks.encryptionFor(host))
             return *demanded;
     }
-    if (!m_requiredEncryptionHost.isEmpty() && m_requiredEncryptionHost == host)
+    if (!m_requiredEncryptionHost.isEmpty() &&
+        (m_requiredEncryptionHost == fieldText || m_requiredEncryptionHost == host))
         return m_requiredEncryption;
-    if (m_site && !m_site->siteHost().isEmpty() && m_site->siteHost() == host)
+    if (m_site && !m_site->siteHost().isEmpty() && m_site->siteHost() == fieldText)
         return m_site->siteEncryption();
     return DefaultFtpEncryption;
 }
 
-void FtpSession::applyEncryption(const QString &host)
+void FtpSession::applyEncryption(const QString &fieldText, const QString &host, quint16 port,
+                                 bool portGiven)
 {
-    const FtpEncryption encryption = connectEncryption(host);
+    FtpEncryption encryption = connectEncryption(fieldText, host);
+    m_plainCheck = false;
+    if (encryption == FtpEncryption::ExplicitIfOffered) {
+        const auto settings = OpenSettingsFile();
+        if (!SettingsStore::PlainLoginAllowed(*settings, host, port)) {
+            // Nothing of the login goes out before the user has answered:
+            // a refused AUTH TLS ends this first connect, and the question
+            // follows (askPlainLogin).
+            encryption = FtpEncryption::ExplicitRequired;
+            m_plainCheck = true;
+            m_plainCheckHost = host;
+            m_plainCheckPort = port;
+        }
+    }
     m_ftp->setEncryption(encryption);
     m_panel->setEncrypted(false);
     // Implicit TLS has its own well-known port; a port set on purpose stays.
-    const bool portGiven =
-        (m_hooks.portFor && m_hooks.portFor(host) != 0) || SitePortFor(m_site, host, 0) != 0;
     if (encryption == FtpEncryption::Implicit && !m_settings->UseProxy && !portGiven &&
         m_settings->FtpPort == PlainFtpPort)
         m_ftp->setPort(QString::number(ImplicitFtpsPort));
+}
+
+// The server refused AUTH TLS before any of the login went out: ask whether
+// the password may go in the clear, and connect again without TLS if so.
+void FtpSession::askPlainLogin()
+{
+    m_plainCheck = false;
+    // Still connecting while the question is up: nothing else may start one.
+    m_state->BusyState = Connecting;
+    TPlainLoginDialog dialog(m_plainCheckHost, m_window);
+    const TPlainLoginDialog::Answer answer = dialog.ask();
+    if (answer == TPlainLoginDialog::Refuse) {
+        m_state->BusyState = NotBusy;
+        LogStatus(tr("Not connected: %1 offers no encryption, and the password was not sent.")
+                      .arg(m_plainCheckHost));
+        m_hooks.updateCommandState();
+        return;
+    }
+    if (answer == TPlainLoginDialog::SendAlways) {
+        const auto settings = OpenSettingsFile();
+        if (!SettingsStore::AllowPlainLogin(*settings, m_plainCheckHost, m_plainCheckPort))
+            LogError(tr("The settings file could not be written: the choice for %1 is not kept.")
+                         .arg(m_plainCheckHost));
+    }
+    m_ftp->setEncryption(FtpEncryption::None);
+    LogError(tr("%1 offers no encryption: the password goes unencrypted, as allowed, and so will "
+                "every file.")
+                 .arg(m_plainCheckHost));
+    startConnectRequest();
 }
 
 quint16 FtpSession::connectedPort() const
@@ -99,7 +144,8 @@ void FtpSession::FTPCertificateCheck(const QList<QSslCertificate> &chain,
                       .arg(hostPort, CertificateTrustStore::fingerprintText(previous)));
         return;
     case CertificateTrustStore::Verdict::Changed:
-        LogError(tr("!!! THE CERTIFICATE OF %1 HAS CHANGED since you trusted it: refused. Now %2, "
+        // What became of it is said after the answer.
+        LogError(tr("!!! THE CERTIFICATE OF %1 HAS CHANGED since you trusted it. Now %2, "
                     "trusted was %3. Someone may be intercepting the connection.")
                      .arg(hostPort,
                           CertificateTrustStore::fingerprintText(
@@ -118,15 +164,22 @@ void FtpSession::FTPCertificateCheck(const QList<QSslCertificate> &chain,
     const TCertificateDialog::Answer answer = dialog.ask();
     if (busy)
         SetBusy(true);
+    const bool changed = !previous.isEmpty();
     switch (answer) {
     case TCertificateDialog::TrustAlways:
         store.trust(host, port, certificate);
         accept = true;
+        if (changed)
+            LogStatus(tr("The new certificate of %1 is trusted from now on.").arg(hostPort));
         break;
     case TCertificateDialog::TrustOnce:
         accept = true;
+        if (changed)
+            LogStatus(tr("The new certificate of %1 is trusted for this session.").arg(hostPort));
         break;
     case TCertificateDialog::Cancel:
+        if (changed)
+            LogError(tr("The changed certificate of %1 was refused.").arg(hostPort));
         break;
     }
 }

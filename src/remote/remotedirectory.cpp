@@ -256,9 +256,22 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
             discardAway(m_model->setPrepared(std::move(prepared)));
             resizeColumns();
             ListView->setUpdatesEnabled(true);
-            if (focusIndex >= 0 && focusIndex < m_model->rowCount())
+            if (focusIndex >= 0 && focusIndex < m_model->rowCount()) {
                 ListView->selectionModel()->setCurrentIndex(m_model->index(focusIndex, 0),
                                                             QItemSelectionModel::NoUpdate);
+            } else if (m_state->CurrentRemoteDir != m_listedDir) {
+                // A folder just opened: its first entry below ".." is the
+                // current row, so Down and Enter go into the folder, not
+                // back up.
+                int row = 0;
+                while (row < m_model->rowCount() && m_model->entry(row).isParent())
+                    ++row;
+                if (row < m_model->rowCount())
+                    ListView->selectionModel()->setCurrentIndex(
+                        m_model->index(row, 0),
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            }
+            m_listedDir = m_state->CurrentRemoteDir;
         }
         m_hooks.clearProgressPanels();
         m_hooks.setBusy(false);
@@ -405,6 +418,7 @@ void RemoteDirectory::Clear()
     m_model->clear();
     History->clear();
     m_listingFailure.clear();
+    m_listedDir.clear();
 }
 
 void RemoteDirectory::historyRequested()

@@ -175,4 +175,7 @@ private:
     bool m_historyChangeQueued = false;
     quint64 m_refreshGeneration = 0; // a newer refresh fills the list instead of an older one
     QString m_listingFailure;        // why the last listing failed; empty after a good one
+    // The folder the list showed last: a new one gets its first entry as the
+    // current row.
+    QString m_listedDir;
 };

@@ -5,6 +5,7 @@
 #include "settings/settingsfile.h"
 #include "settings/toptiondlg.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,8 +22,37 @@ SettingsBinder::SettingsBinder(TOptionDlg *dialog, RuntimeSettings *rt, QComboBo
 {
     m_store.setEditorLoadHook(m_hooks.editorLoad);
     m_store.setEditorSaveHook(m_hooks.editorSave);
-    if (m_hostBox)
-        m_dialog->setHostHistoryBox(m_hostBox);
+    if (!m_hostBox)
+        return;
+    m_dialog->setHostHistoryBox(m_hostBox);
+    m_hostWatch = std::make_unique<QObject>();
+    QAbstractItemModel *model = m_hostBox->model();
+    const auto changed = [this] { hostListChanged(); };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, m_hostWatch.get(), changed);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, m_hostWatch.get(), changed);
+    QObject::connect(model, &QAbstractItemModel::modelReset, m_hostWatch.get(), changed);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, m_hostWatch.get(), changed);
+}
+
+SettingsBinder::~SettingsBinder() = default;
+
+void SettingsBinder::hostListChanged()
+{
+    // Before the stored list is read, writing would replace it by whatever
+    // the box holds so far.
+    if (m_loaded && !m_distributing)
+        SaveHostHistory();
+}
+
+bool SettingsBinder::SaveHostHistory()
+{
+    if (!m_hostBox)
+        return true;
+    QStringList hosts;
+    for (int i = 0; i < m_hostBox->count(); ++i)
+        hosts.append(m_hostBox->itemText(i));
+    const auto settings = OpenSettingsFile();
+    return SettingsStore::SaveHosts(*settings, hosts);
 }
 
 SettingsValues SettingsBinder::collect() const
@@ -77,11 +107,13 @@ void SettingsBinder::distribute(const SettingsValues &v)
             QKeySequence::fromString(v.TemplateHotKey, QKeySequence::PortableText));
     m_dialog->SiteManagerAutostart->setChecked(v.SiteManagerAutostart);
     if (m_hostBox) {
+        m_distributing = true;
         const QString typed = m_hostBox->currentText();
         m_hostBox->clear();
         m_hostBox->addItems(v.Hosts);
         if (m_hostBox->isEditable())
             m_hostBox->setEditText(typed);
+        m_distributing = false;
     }
 }
 
@@ -104,6 +136,9 @@ bool SettingsBinder::LoadSettings()
     if (m_dialog->TextMemo->toPlainText() != values.TextFiles)
         m_dialog->TextMemo->setPlainText(values.TextFiles);
     m_rt->TextExtensions = SettingsStore::TextExtensionsOf(values.TextFiles);
+    // An unreadable file leaves nothing to protect: the list is written
+    // when it changes either way.
+    m_loaded = true;
     return readable;
 }
 

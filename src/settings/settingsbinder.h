@@ -4,8 +4,10 @@
 
 #include <QKeySequence>
 #include <functional>
+#include <memory>
 
 class QComboBox;
+class QObject;
 class TOptionDlg;
 struct RuntimeSettings;
 
@@ -27,6 +29,7 @@ public:
     // history box.
     SettingsBinder(TOptionDlg *dialog, RuntimeSettings *rt, QComboBox *hostBox,
                    Hooks hooks = Hooks());
+    ~SettingsBinder();
 
     // At the first activation: reads the settings file, then builds the
     // extension lists and the keep-alive interval. False when the file could
@@ -39,8 +42,13 @@ public:
     // What the places hold now, as the store would write it.
     SettingsValues collect() const;
 
+    // Writes the host box's list at once. After LoadSettings every change of
+    // the list does this by itself: a crash must not lose a new host.
+    bool SaveHostHistory();
+
 private:
     void distribute(const SettingsValues &values);
+    void hostListChanged();
 
     TOptionDlg *m_dialog;
     RuntimeSettings *m_rt;
@@ -48,4 +56,8 @@ private:
     Hooks m_hooks;
     SettingsStore m_store;
     QString m_hotKeyText = QStringLiteral("Ctrl+J"); // used when no hot-key hook is given
+    // Context of the host list's connections: they end with the binder.
+    std::unique_ptr<QObject> m_hostWatch;
+    bool m_loaded = false;       // the stored list has been read
+    bool m_distributing = false; // the list is being filled from the file
 };

@@ -26,10 +26,14 @@ struct Key
     int minimum = std::numeric_limits<int>::min();
     int maximum = std::numeric_limits<int>::max();
     bool writeOnly = false;
+    // One value per server in `group`, named by ServerKey(); load and save
+    // leave these to their own functions.
+    bool perServer = false;
 };
 
 const QString kMisc = QStringLiteral("Misc");
 const QString kHistory = QStringLiteral("History");
+const QString kPlainLogin = QStringLiteral("PlainLoginAllowed");
 
 Key boolKey(const QString &group, const QString &name, bool def, bool SettingsValues::*field)
 {
@@ -86,9 +90,13 @@ const std::vector<Key> &keyTable()
                     &SettingsValues::TemplateHotKey),
             boolKey(kMisc, QStringLiteral("SiteManagerAutostart"), false,
                     &SettingsValues::SiteManagerAutostart),
+            // "Always allow for this server" of the plain-FTP question.
+            boolKey(kPlainLogin, QString(), false, nullptr),
         };
-        for (Key &key : keys)
+        for (Key &key : keys) {
             key.writeOnly = key.name == QLatin1String("FileListWidth");
+            key.perServer = key.group == kPlainLogin;
+        }
         return keys;
     }();
     return table;
@@ -203,6 +211,28 @@ void readHosts(QSettings &settings, SettingsValues &values)
     SettingsStore::AddHosts(values.Hosts, names);
 }
 
+// Rewritten whole, so no entry survives beyond the new count.
+void writeHosts(QSettings &settings, const QStringList &hosts)
+{
+    settings.remove(kHistory);
+    if (hosts.isEmpty())
+        return;
+    settings.beginGroup(kHistory);
+    for (int i = 0; i < hosts.size(); ++i)
+        settings.setValue(QStringLiteral("Host") + QString::number(i + 1), hosts.at(i));
+    settings.setValue(QStringLiteral("HostList"), int(hosts.size()));
+    settings.endGroup();
+}
+
+const Key &perServerKey(const QString &group)
+{
+    for (const Key &key : keyTable()) {
+        if (key.perServer && key.group == group)
+            return key;
+    }
+    Q_UNREACHABLE();
+}
+
 void applyExtensionDefaults(SettingsValues &values)
 {
     if (values.ImageFiles.trimmed().isEmpty())
@@ -246,6 +276,8 @@ SettingsValues SettingsStore::Defaults()
 {
     SettingsValues values;
     for (const Key &key : keyTable()) {
+        if (key.perServer)
+            continue;
         switch (key.kind) {
         case Kind::Bool:
             values.*key.boolField = key.defaultValue.toBool();
@@ -277,7 +309,7 @@ bool SettingsStore::load(QSettings &settings, SettingsValues &values) const
     const bool readable = settings.status() == QSettings::NoError;
     if (readable) {
         for (const Key &key : keyTable()) {
-            if (key.group.isEmpty() && !key.writeOnly)
+            if (key.group.isEmpty() && !key.writeOnly && !key.perServer)
                 readKey(settings, key, values);
         }
     }
@@ -314,17 +346,44 @@ bool SettingsStore::save(QSettings &settings, const SettingsValues &values) cons
         if (!group.isEmpty())
             settings.endGroup();
     }
-    // Rewritten whole, so no entry survives beyond the new count.
-    settings.remove(kHistory);
-    if (!values.Hosts.isEmpty()) {
-        settings.beginGroup(kHistory);
-        for (int i = 0; i < values.Hosts.size(); ++i)
-            settings.setValue(QStringLiteral("Host") + QString::number(i + 1), values.Hosts.at(i));
-        settings.setValue(QStringLiteral("HostList"), int(values.Hosts.size()));
-        settings.endGroup();
-    }
+    writeHosts(settings, values.Hosts);
     if (m_editorSave)
         m_editorSave(settings);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool SettingsStore::SaveHosts(QSettings &settings, const QStringList &hosts)
+{
+    writeHosts(settings, hosts);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+QString SettingsStore::ServerKey(const QString &host, quint16 port)
+{
+    // Host names are compared without case, as DNS does.
+    const QByteArray text = (host.trimmed().toLower() + QLatin1Char(':') + QString::number(port))
+                                .toUtf8()
+                                .toPercentEncoding(QByteArray(), QByteArray("~"));
+    return QString::fromLatin1(text);
+}
+
+bool SettingsStore::PlainLoginAllowed(QSettings &settings, const QString &host, quint16 port)
+{
+    const Key &key = perServerKey(kPlainLogin);
+    const QVariant value = settings.value(key.group + QLatin1Char('/') + ServerKey(host, port));
+    int number = 0;
+    if (!value.isValid() ||
+        !readInt(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number))
+        return key.defaultValue.toBool();
+    return number != 0;
+}
+
+bool SettingsStore::AllowPlainLogin(QSettings &settings, const QString &host, quint16 port)
+{
+    const Key &key = perServerKey(kPlainLogin);
+    settings.setValue(key.group + QLatin1Char('/') + ServerKey(host, port), 1);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

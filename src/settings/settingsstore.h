@@ -65,6 +65,17 @@ public:
     // Adds non-empty names to a list and keeps it sorted the way the host
     // field shows it.
     static void AddHosts(QStringList &list, const QStringList &names);
+    // Rewrites the "History" group alone, then syncs: the host field writes
+    // its list whenever it changes. False when the file could not be written.
+    static bool SaveHosts(QSettings &settings, const QStringList &hosts);
+
+    // Servers the user allowed to receive a password unencrypted
+    // ("PlainLoginAllowed", one flag per host:port). The key is the
+    // percent-encoded, lower-case "host:port", so no host name can reach
+    // another key or group.
+    static QString ServerKey(const QString &host, quint16 port);
+    static bool PlainLoginAllowed(QSettings &settings, const QString &host, quint16 port);
+    static bool AllowPlainLogin(QSettings &settings, const QString &host, quint16 port);
 
 private:
     Hook m_editorLoad;

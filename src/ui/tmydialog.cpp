@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QQueue>
@@ -26,6 +27,8 @@ TmyDialog::TmyDialog(QWidget *parent)
     setWindowTitle(tr("Dialog"));
     Header = new QLabel(tr("Header"), this);
     Header->setObjectName(QStringLiteral("Header"));
+    // A prompt that names a long user and host wraps instead of being cut.
+    Header->setWordWrap(true);
     Edit = new QLineEdit(this);
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setFixedWidth(281);
@@ -58,6 +61,9 @@ void TmyDialog::Prepare(const QString &caption, const QString &prompt)
     setWindowTitle(caption);
     Header->setText(prompt);
     Edit->clear();
+    // 320 x 100, taller only when the prompt needs more than one line.
+    layout()->activate();
+    setFixedSize(320, qMax(100, layout()->totalHeightForWidth(320)));
     setAccessibleName(caption);
     Edit->setAccessibleName(prompt);
     OKBtn->setAccessibleName(OKBtn->text());

@@ -6,15 +6,18 @@
 #include "ftp/certificatedialog.h"
 #include "ftp/ftpclient.h"
 #include "ftp/ftplink.h"
+#include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
 #include "ftpserverfixture.h"
 #include "settings/settingsfile.h"
+#include "settings/settingsstore.h"
 #include "testenvironment.h"
 #include "ui/messagebox.h"
 #include "ui/tmydialog.h"
 #include "vsftpdfixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
@@ -68,6 +71,9 @@ private Q_SLOTS:
         QFile::remove(SettingsFilePath());
         m_server->clearRoot();
         m_server->clearReceivedCommands();
+        // A plain test server: allowed as if "Always allow for this server" was ticked.
+        const auto settings = OpenSettingsFile();
+        SettingsStore::AllowPlainLogin(*settings, m_server->host(), m_server->port());
     }
 
     void addressConnectsAsksPasswordAndOpensTheFile()
@@ -83,7 +89,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(tabNamed(form, "page.html"), 20000);
         waitForOpener(form);
         QCOMPARE(TmyDialog::pendingResults(), 0);
-        QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password:"));
+        QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password for bob@127.0.0.1"));
+        // The host field keeps the address's port: a later Connect goes there too.
+        QCOMPARE(form.Session->dxHost->currentText(),
+                 QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
         TMyTab *tab = tabNamed(form, "page.html");
         QVERIFY(tab->IsRemote);
         QVERIFY(tab->RemoteFolder.endsWith("/www/sub dir"));

@@ -109,6 +109,12 @@ private Q_SLOTS:
         QTest::newRow("queue") << "mTransferQueue"
                                << "&Transfer Queue"
                                << "F10";
+        QTest::newRow("connect") << "mConnect"
+                                 << "&Connect"
+                                 << "Ctrl+K";
+        QTest::newRow("disconnect") << "mDisconnect"
+                                    << "&Disconnect"
+                                    << "Ctrl+Shift+K";
         QTest::newRow("options") << "mOptions"
                                  << "&Options..."
                                  << "F11";

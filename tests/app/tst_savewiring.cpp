@@ -14,6 +14,7 @@
 #include "remote/remotelistview.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsfile.h"
+#include "settings/settingsstore.h"
 #include "testenvironment.h"
 #include "ui/messagebox.h"
 #include "ui/tmydialog.h"
@@ -38,6 +39,11 @@ private Q_SLOTS:
         FtpServerFixture server;
         server.setIdleTimeout(1);
         QVERIFY2(server.start(), qPrintable(server.errorString()));
+        {
+            // A plain test server: allowed as if "Always allow for this server" was ticked.
+            const auto settings = OpenSettingsFile();
+            SettingsStore::AllowPlainLogin(*settings, server.host(), server.port());
+        }
         {
             QFile file(server.filePath(QStringLiteral("run.cgi")));
             QVERIFY(file.open(QIODevice::WriteOnly));

@@ -7,6 +7,8 @@
 #include "ftp/serverlog.h"
 #include "ftp/sessionstate.h"
 #include "settings/runtimesettings.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsstore.h"
 #include "sites/currentsiteprofile.h"
 
 #include <QComboBox>
@@ -51,13 +53,27 @@ private:
     Site at() const { return current >= 0 && current < sites.size() ? sites.at(current) : Site(); }
 };
 
+// The test servers on 127.0.0.1, ::1 and localhost at port may be told a password in
+// the clear, as if "Always allow for this server" had been ticked, so that
+// tests of other things are not asked first.
+inline void AllowPlainLoginTo(quint16 port)
+{
+    const auto settings = OpenSettingsFile();
+    SettingsStore::AllowPlainLogin(*settings, QStringLiteral("127.0.0.1"), port);
+    SettingsStore::AllowPlainLogin(*settings, QStringLiteral("::1"), port);
+    SettingsStore::AllowPlainLogin(*settings, QStringLiteral("localhost"), port);
+}
+
 // A plain window with the real log, connect panel, status bar, client and
-// session, the session's hooks recording what they are asked to do.
+// session, the session's hooks recording what they are asked to do. Unless
+// allowPlain is false, plain FTP to the port is allowed beforehand.
 class SessionHarness
 {
 public:
-    explicit SessionHarness(quint16 port)
+    explicit SessionHarness(quint16 port, bool allowPlain = true)
     {
+        if (allowPlain)
+            AllowPlainLoginTo(port);
         settings.FtpPort = port;
         settings.TimeoutSeconds = 5;
         settings.BinaryExtensions = {QStringLiteral(".zip"), QStringLiteral(".exe")};
@@ -80,7 +96,10 @@ public:
         hooks.showLocalFolder = [this](const QString &dir) {
             calls << QStringLiteral("showLocalFolder ") + dir;
         };
-        hooks.closeDocuments = [this] { calls << QStringLiteral("closeDocuments"); };
+        hooks.closeDocuments = [this] {
+            calls << QStringLiteral("closeDocuments");
+            return documentsClosed;
+        };
         hooks.clearRemoteList = [this] { calls << QStringLiteral("clearRemoteList"); };
         hooks.resetDirectoryHistory = [this](const QString &dir) {
             calls << QStringLiteral("resetDirectoryHistory ") + dir;
@@ -129,5 +148,6 @@ public:
     std::unique_ptr<FtpSession> session;
     QStringList calls;
     bool passive = true;
+    bool documentsClosed = true; // what the save questions of closeDocuments answer
     int idleSeconds = 120;
 };

@@ -11,3 +11,5 @@ hb_add_test(tst_sessiontls SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sessiontls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h LIBS harbelune_widgets)
 hb_add_test(tst_ftpdatachanneltls SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ftpdatachanneltls.cpp
     LIBS harbelune_core)
+hb_add_test(tst_sessionplainlogin SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sessionplainlogin.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sessionharness.h LIBS harbelune_widgets)

@@ -395,6 +395,11 @@ void TestFtpClientParsers::hostField()
     if (valid) {
         QCOMPARE(field.host, host);
         QCOMPARE(field.port, port);
+        // What an opened address puts into the field reads back the same.
+        const HostField again = SplitHostField(JoinHostField(host, port.toUShort()));
+        QVERIFY(again.valid);
+        QCOMPARE(again.host, host);
+        QCOMPARE(again.port, port);
     }
 }
 

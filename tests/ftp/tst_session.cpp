@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QJsonObject>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -37,12 +39,14 @@ private Q_SLOTS:
     void wrongPasswordAsksToTryAgain();
     void refusedPasswordIsAskedForAgain();
     void refusedProfilePasswordIsOfferedForCorrection();
+    void refusedMidSessionAsksAgain();
     void cancelledPromptSendsNothing();
     void emptyHostIsRefused();
     void proxyLogin();
     void connectWhileConnectedQuitsFirst();
     void connectAfterLostConnectionDoesNotHang();
     void disconnect();
+    void cancelledSaveQuestionKeepsSession();
     void hostPickedFromListConnectsWithProfile();
     void typingInHostFieldDoesNoLookup();
     void siteRemoteDirectoryAfterLogin();
@@ -137,7 +141,7 @@ void TestSession::passwordLogin()
     TmyDialog::setNextResult(true, QStringLiteral("secret"));
     h.session->mConnectClick();
     QCOMPARE(TmyDialog::lastCaption(), QStringLiteral("Connect to server"));
-    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password:"));
+    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password for bob@127.0.0.1"));
     QVERIFY(waitConnected(h));
     QVERIFY(m_server->receivedCommands().contains("PASS secret"));
     QCOMPARE(h.lineColour(QStringLiteral("PASS xxxxxx")), kBlack);
@@ -184,7 +188,7 @@ void TestSession::refusedPasswordIsAskedForAgain()
     TmyDialog::setNextResult(false);
     h.session->mConnectClick();
     QCOMPARE(TmyDialog::pendingResults(), 0); // it asked
-    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password:"));
+    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password for bob@127.0.0.1"));
     QVERIFY(TmyDialog::lastText().isEmpty());
     QTest::qWait(300);
     QCOMPARE(countOf(m_server->receivedCommands(), "PASS "), 1);
@@ -232,6 +236,37 @@ void TestSession::refusedProfilePasswordIsOfferedForCorrection()
     QCOMPARE(h.sites.sitePassword(), QStringLiteral("stale"));
 }
 
+// A 530 to a later request ends the login too: the next Connect asks
+// instead of sending the password unasked.
+void TestSession::refusedMidSessionAsksAgain()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), QStringLiteral("bob"));
+    h.session->setPassword(QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    m_server->setFaults(
+        QJsonObject{{QStringLiteral("stor_reply"), QStringLiteral("530 Not logged in.")}});
+    QTemporaryDir local;
+    QFile file(local.filePath(QStringLiteral("x.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x\n");
+    file.close();
+    h.ftp.setLocalFileName(file.fileName());
+    h.ftp.setHostFileName("x.txt");
+    QVERIFY(!h.ftp.StoreFile());
+    QTRY_VERIFY_WITH_TIMEOUT(h.logHasLine(QStringLiteral("Please try again.")), 8000);
+    QVERIFY(!h.state.Connected);
+    QVERIFY(h.session->password().isEmpty());
+
+    TmyDialog::setNextResult(false);
+    h.session->mConnectClick();
+    QCOMPARE(TmyDialog::pendingResults(), 0); // it asked
+    QTest::qWait(300);
+    QCOMPARE(countOf(m_server->receivedCommands(), "PASS "), 1);
+    m_server->clearFaults();
+}
+
 void TestSession::cancelledPromptSendsNothing()
 {
     SessionHarness h(m_server->port());
@@ -264,6 +299,11 @@ void TestSession::emptyHostIsRefused()
 void TestSession::proxyLogin()
 {
     SessionHarness h(1); // the real port is the proxy's
+    {
+        // The server named is "files" at the settings' port.
+        const auto settings = OpenSettingsFile();
+        SettingsStore::AllowPlainLogin(*settings, QStringLiteral("files"), 1);
+    }
     h.settings.UseProxy = true;
     h.settings.ProxyHost = m_server->host();
     h.settings.ProxyPort = m_server->port();
@@ -309,6 +349,7 @@ void TestSession::connectAfterLostConnectionDoesNotHang()
     m_server->stop();
     FtpServerFixture second;
     QVERIFY2(second.start(), qPrintable(second.errorString()));
+    AllowPlainLoginTo(second.port());
     h.settings.FtpPort = second.port();
     QElapsedTimer timer;
     timer.start();
@@ -338,6 +379,31 @@ void TestSession::disconnect()
     // No profile holds bob: the user field and the password are emptied.
     QCOMPARE(h.session->dxUser->text(), QString());
     QCOMPARE(h.session->password(), QString());
+}
+
+// Cancel in a save question of Disconnect: nothing more is closed, no QUIT.
+void TestSession::cancelledSaveQuestionKeepsSession()
+{
+    SessionHarness h(m_server->port());
+    h.setFields(m_server->host(), QStringLiteral("bob"));
+    h.session->setPassword(QStringLiteral("secret"));
+    h.session->mConnectClick();
+    QVERIFY(waitConnected(h));
+    h.calls.clear();
+    h.documentsClosed = false;
+    h.session->mDisconnectClick();
+    QTest::qWait(300);
+    QCOMPARE(h.calls, QStringList{QStringLiteral("closeDocuments")});
+    QVERIFY(!m_server->receivedCommands().contains("QUIT"));
+    QVERIFY(h.state.Connected);
+    QVERIFY(h.session->mDisconnect->isEnabled());
+    QCOMPARE(h.session->dxUser->text(), QStringLiteral("bob"));
+    QCOMPARE(h.session->password(), QStringLiteral("secret"));
+
+    h.documentsClosed = true;
+    h.session->mDisconnectClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 5000);
+    QVERIFY(m_server->receivedCommands().contains("QUIT"));
 }
 
 void TestSession::hostPickedFromListConnectsWithProfile()
@@ -471,6 +537,7 @@ void TestSession::hostFieldNamesIPv6AndPort()
     server.setIPv6(true);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     SessionHarness h(1); // the settings' port is wrong: only the field's port reaches the server
+    AllowPlainLoginTo(server.port());
     h.setFields(QStringLiteral("[::1]:%1").arg(server.port()), QStringLiteral("bob"));
     TmyDialog::setNextResult(true, QStringLiteral("secret"));
     h.session->mConnectClick();

@@ -204,7 +204,7 @@ void TestSessionScripted::reconnectRefusedAsksForPassword()
     // The next Connect asks rather than sending any password unasked.
     TmyDialog::setNextResult(false);
     h.session->mConnectClick();
-    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password:"));
+    QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password for bob@127.0.0.1"));
     QTest::qWait(300);
     QCOMPARE(countOf(server.receivedCommands(), "CONNECT"), 2);
 }

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void requiredTlsRefusedIsClear();
     void implicitSiteConnects();
     void dialogShowsCertificate();
+    void changedCertificateDialog();
     void requiredEncryptionWinsOverDefault();
 
 private:
@@ -167,6 +168,12 @@ void TestSessionTls::changedCertificateRefused()
     QVERIFY(TCertificateDialog::lastText().contains(CertificateTrustStore::fingerprintText(first)));
     QVERIFY2(redLineContaining(h, QStringLiteral("HAS CHANGED")), qPrintable(h.logText()));
     QVERIFY2(redLineContaining(h, QStringLiteral("Certificate refused")), qPrintable(h.logText()));
+    // "refused" only after the answer: the warning before the question does not say it.
+    const QString text = h.logText();
+    const qsizetype warned = text.indexOf(QStringLiteral("HAS CHANGED"));
+    const qsizetype refused = text.indexOf(QStringLiteral("was refused"));
+    QVERIFY(warned >= 0 && refused > warned);
+    QVERIFY(!text.mid(0, refused).contains(QStringLiteral("refused")));
     QVERIFY(!server.serverLog().mid(logBefore.size()).contains("\"USER "));
     QCOMPARE(CertificateTrustStore().trusted(server.host(), server.port()), first);
 
@@ -279,6 +286,42 @@ void TestSessionTls::dialogShowsCertificate()
     QCOMPARE(dialog.ask(), TCertificateDialog::TrustAlways);
     QTimer::singleShot(0, dialog.btnCancel, &QPushButton::click);
     QCOMPARE(dialog.ask(), TCertificateDialog::Cancel);
+}
+
+// A changed certificate: the title says so, a warning icon, Cancel the default
+// and the only answer to Enter; trusting it for good is a button of its own
+// that names the new fingerprint.
+void TestSessionTls::changedCertificateDialog()
+{
+    QTemporaryDir dir;
+    TestCertificate made;
+    QVERIFY(made.make(dir.path()));
+    const QSslCertificate certificate = QSslCertificate::fromPath(made.certificatePath()).first();
+    const QByteArray previous(32, '\x5a');
+    TCertificateDialog dialog(QStringLiteral("127.0.0.1:2121"), certificate,
+                              {QSslError(QSslError::SelfSignedCertificate, certificate)}, previous);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("The certificate of 127.0.0.1:2121 has changed"));
+    QVERIFY(!dialog.labelIcon->pixmap().isNull());
+    QVERIFY(dialog.labelWarning->text().contains(CertificateTrustStore::fingerprintText(previous)));
+    QVERIFY(dialog.btnCancel->isDefault());
+    QVERIFY(!dialog.btnTrustAlways->isDefault() && !dialog.btnTrustAlways->autoDefault());
+    QVERIFY(!dialog.btnTrustOnce->isDefault() && !dialog.btnTrustOnce->autoDefault());
+    const QString fingerprint = CertificateTrustStore::fingerprintText(made.sha256());
+    QCOMPARE(dialog.btnTrustAlways->text(),
+             QStringLiteral("Always trust the new certificate ") + fingerprint);
+    QCOMPARE(dialog.btnTrustAlways->accessibleName(), dialog.btnTrustAlways->text());
+    QVERIFY(!dialog.btnTrustAlways->text().contains(QLatin1Char('&')));
+
+    QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Return); });
+    QCOMPARE(dialog.ask(), TCertificateDialog::Cancel);
+    QTimer::singleShot(0, dialog.btnTrustAlways, &QPushButton::click);
+    QCOMPARE(dialog.ask(), TCertificateDialog::TrustAlways);
+
+    // A certificate never trusted before keeps the plain title.
+    TCertificateDialog first(QStringLiteral("127.0.0.1:2121"), certificate, {});
+    QCOMPARE(first.windowTitle(), QStringLiteral("Server certificate"));
+    QVERIFY(!first.labelIcon->pixmap().isNull());
+    QVERIFY(first.btnCancel->isDefault());
 }
 
 void TestSessionTls::requiredEncryptionWinsOverDefault()

@@ -70,6 +70,8 @@ private slots:
     void opensOnGeneralEveryTime();
     void deleteHistoryThenCancel();
     void deleteHistoryAnsweredCancel();
+    void hostHistoryWrittenWhenItChanges_data();
+    void hostHistoryWrittenWhenItChanges();
     void frameClicksToggle();
     void passiveModeWithoutProxy();
     void highlighterExtensionsLowerCase();
@@ -447,6 +449,57 @@ void TestOptionDlg::deleteHistoryAnsweredCancel()
     MessageBox::setNextAnswer(QMessageBox::Cancel);
     dlg.DeleteFTPHistoryClick();
     QCOMPARE(hosts.count(), 1);
+}
+
+// A crash must not lose a new host: the list reaches the file as soon as it
+// changes, without the close-time save, and never before the stored list was read.
+void TestOptionDlg::hostHistoryWrittenWhenItChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("a host added after a login")
+        << "add" << QStringList{"a.example", "b.example", "early.example", "new.example"};
+    QTest::newRow("history deleted in the options") << "delete" << QStringList();
+}
+
+void TestOptionDlg::hostHistoryWrittenWhenItChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, stored);
+    {
+        const auto settings = OpenSettingsFile();
+        QVERIFY(SettingsStore::SaveHosts(*settings, {"a.example", "b.example"}));
+    }
+    TOptionDlg dlg;
+    QComboBox hosts;
+    hosts.setEditable(true);
+    hosts.addItem("early.example"); // before the load: never written over the stored list
+    auto binder = std::make_unique<SettingsBinder>(&dlg, &m_rt, &hosts);
+    {
+        const auto settings = OpenSettingsFile();
+        SettingsValues values;
+        QVERIFY(SettingsStore().load(*settings, values));
+        QCOMPARE(values.Hosts, (QStringList{"a.example", "b.example"}));
+    }
+    QVERIFY(binder->LoadSettings());
+    QCOMPARE(hosts.count(), 3); // the stored hosts join the early one
+    if (change == QLatin1String("add")) {
+        hosts.addItem("new.example");
+    } else {
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        dlg.DeleteFTPHistoryClick();
+    }
+    const auto settings = OpenSettingsFile();
+    SettingsValues values;
+    QVERIFY(SettingsStore().load(*settings, values));
+    QCOMPARE(values.Hosts, stored);
+    // Ending the binder before its box writes nothing more.
+    binder.reset();
+    hosts.clear();
+    const auto again = OpenSettingsFile();
+    SettingsValues after;
+    QVERIFY(SettingsStore().load(*again, after));
+    QCOMPARE(after.Hosts, stored);
 }
 
 void TestOptionDlg::frameClicksToggle()

@@ -90,6 +90,8 @@ private slots:
     void unreadableFileReadsNothing();
     void fileIsOwnerOnly();
     void editorHooks();
+    void plainLoginAllowedPerServer_data();
+    void plainLoginAllowedPerServer();
 };
 
 void TestSettingsStore::init()
@@ -403,6 +405,46 @@ void TestSettingsStore::editorHooks()
     SettingsValues v;
     QVERIFY(store.load(*OpenSettingsFile(), v));
     QCOMPARE(seen, QStringLiteral("11"));
+}
+
+// "Always allow for this server": one flag per host:port; a host name can
+// reach no other key or group, and the close-time save leaves the flags alone.
+void TestSettingsStore::plainLoginAllowedPerServer_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("name") << "ftp.example.org" << 21 << "ftp.example.org%3A21";
+    QTest::newRow("case ignored") << "FTP.Example.ORG" << 2121 << "ftp.example.org%3A2121";
+    QTest::newRow("IPv6") << "::1" << 21 << "%3A%3A1%3A21";
+    QTest::newRow("slash and backslash") << "a/b\\c" << 21 << "a%2Fb%5Cc%3A21";
+    QTest::newRow("equals and percent") << "x=1%41" << 21 << "x%3D1%2541%3A21";
+}
+
+void TestSettingsStore::plainLoginAllowedPerServer()
+{
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, key);
+    QCOMPARE(SettingsStore::ServerKey(host, quint16(port)), key);
+    {
+        const auto settings = OpenSettingsFile();
+        QSettings &s = *settings;
+        QVERIFY(!SettingsStore::PlainLoginAllowed(s, host, quint16(port)));
+        QVERIFY(SettingsStore::AllowPlainLogin(s, host, quint16(port)));
+        QVERIFY(SettingsStore::PlainLoginAllowed(s, host, quint16(port)));
+        QVERIFY(SettingsStore::PlainLoginAllowed(s, host.toUpper(), quint16(port)));
+        QVERIFY(!SettingsStore::PlainLoginAllowed(s, host, quint16(port + 1)));
+        QVERIFY(!SettingsStore::PlainLoginAllowed(s, QStringLiteral("other.example"), 21));
+        QCOMPARE(s.childGroups(), QStringList{QStringLiteral("PlainLoginAllowed")});
+        s.beginGroup(QStringLiteral("PlainLoginAllowed"));
+        QCOMPARE(s.childKeys(), QStringList{key});
+        QVERIFY(s.childGroups().isEmpty());
+        s.endGroup();
+        QVERIFY(SettingsStore().save(s, SettingsStore::Defaults()));
+    }
+    const auto settings = OpenSettingsFile();
+    QVERIFY(SettingsStore::PlainLoginAllowed(*settings, host, quint16(port)));
 }
 
 HB_TEST_MAIN(TestSettingsStore, QCoreApplication)
