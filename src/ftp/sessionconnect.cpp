@@ -280,8 +280,7 @@ bool FtpSession::Reconnect()
     // none after it: the new login stays passive rather than wait again.
     const bool activeFailed = m_ftp->activeFailed();
     m_ftp->AbortSession(); // nothing runs; closes what the server left open
-    m_ftp->SetPassive(activeFailed ||
-                      SitePassiveFor(m_site, m_connectHost, m_hooks.passiveMode()));
+    m_ftp->SetPassive(activeFailed || SitePassiveFor(m_site, m_connectHost, m_hooks.passiveMode()));
     m_ftp->setTimeout(m_settings->TimeoutSeconds);
     SetBusy(true);
     m_state->BusyState = Connecting;

@@ -109,6 +109,11 @@ private Q_SLOTS:
     {
         FtpServerFixture server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
+        {
+            // A plain test server: allowed as if "Always allow for this server" was ticked.
+            const auto settings = OpenSettingsFile();
+            SettingsStore::AllowPlainLogin(*settings, server.host(), server.port());
+        }
         QVERIFY(QDir().mkpath(server.filePath(QStringLiteral("real"))));
         {
             QFile file(server.filePath(QStringLiteral("real/page.html")));
@@ -156,6 +161,11 @@ private Q_SLOTS:
     {
         FtpServerFixture server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
+        {
+            // A plain test server: allowed as if "Always allow for this server" was ticked.
+            const auto settings = OpenSettingsFile();
+            SettingsStore::AllowPlainLogin(*settings, server.host(), server.port());
+        }
         {
             QFile file(server.filePath(QStringLiteral("page.html")));
             QVERIFY(file.open(QIODevice::WriteOnly));

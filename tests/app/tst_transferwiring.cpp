@@ -14,6 +14,7 @@
 #include "remote/remotelistview.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsfile.h"
+#include "settings/settingsstore.h"
 #include "settings/toptiondlg.h"
 #include "sites/tdirectoryedit.h"
 #include "sites/tsitemanager.h"
@@ -74,6 +75,11 @@ private Q_SLOTS:
         writeFile(server.filePath(QStringLiteral("two.txt")), "two\n");
         writeFile(server.filePath(QStringLiteral("three.txt")), "three\n");
         QVERIFY2(server.start(), qPrintable(server.errorString()));
+        {
+            // A plain test server: allowed as if "Always allow for this server" was ticked.
+            const auto settings = OpenSettingsFile();
+            SettingsStore::AllowPlainLogin(*settings, server.host(), server.port());
+        }
         QTemporaryDir local;
         QVERIFY(local.isValid());
 

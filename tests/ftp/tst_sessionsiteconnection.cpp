@@ -146,6 +146,13 @@ void TestSessionSiteConnection::refusedActiveModeFromTheWindow()
         QVERIFY2(h.ftp.ListDir(listing), qPrintable(h.ftp.ErrorMessage()));
         QVERIFY(listing.contains("index.html"));
     }
+    // A login again after a drop keeps to passive: it does not wait for the
+    // active mode to fail once more.
+    QVERIFY(h.session->Reconnect());
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.Connected && h.state.BusyState == NotBusy, 8000);
+    QByteArray listing;
+    QVERIFY2(h.ftp.ListDir(listing), qPrintable(h.ftp.ErrorMessage()));
+    QVERIFY(listing.contains("index.html"));
     const QString log = h.logText();
     QCOMPARE(countLines(log, QStringLiteral("Active mode failed (")), 1);
     QCOMPARE(countStarting(commands, {QStringLiteral("EPRT"), QStringLiteral("PORT")}), 1);
