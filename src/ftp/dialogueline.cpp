@@ -1,5 +1,7 @@
 #include "ftp/dialogueline.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QString remoteDirOf257(const QString &line)
@@ -62,8 +64,22 @@ DialogueLine ParseDialogueLine(const QString &msg, const QString &timeText, cons
     result.sessionDropped =
         msg.startsWith(QLatin1Char('<')) && line.startsWith(QLatin1String("421 "));
 
-    if (line.contains(QLatin1String("PASS")))
+    if (line.startsWith(QLatin1String("PASS"))) {
         line = line.left(5) + QString(qMax(0, int(msg.size()) - 7), QLatin1Char('x'));
+    } else if (line.contains(QLatin1String("PASS"))) {
+        // A reply that names the command ("530 Please login with USER and
+        // PASS.") keeps its words; one that echoes it loses what followed.
+        static const QRegularExpression echoed(QStringLiteral("PASS(\\s+)(\\S+)"));
+        QString masked;
+        qsizetype from = 0;
+        for (auto it = echoed.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            masked += QStringView(line).mid(from, m.capturedStart(2) - from);
+            masked += QString(m.capturedLength(2), QLatin1Char('x'));
+            from = m.capturedEnd(2);
+        }
+        line = masked + QStringView(line).mid(from);
+    }
     // Some servers echo the password in a reply ("530 Wrong password ..."),
     // and the failing request's error line repeats that reply: mask it there.
     // Only there, and only when it is long enough to stand out: a short or

@@ -54,6 +54,12 @@ void TestDialogueLine::lines_data()
                                         << "PASS" << LogColour::Black << true << false;
     QTest::newRow("PASS with blanks around") << ">  PASS abc  "
                                              << "PASS xxxxxx" << LogColour::Black << true << false;
+    QTest::newRow("reply naming PASS keeps its words")
+        << "< 530 Please login with USER and PASS."
+        << "530 Please login with USER and PASS." << LogColour::Red << true << false;
+    QTest::newRow("reply echoing PASS hides what followed")
+        << "< 500 Unknown command 'PASS hunter2' here"
+        << "500 Unknown command 'PASS xxxxxxxx here" << LogColour::Red << true << false;
     QTest::newRow("lower-case pass is no command")
         << "< 331 password required"
         << "331 password required" << LogColour::Navy << true << false;
