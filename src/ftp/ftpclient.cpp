@@ -769,7 +769,6 @@ void TFtpClient::closeControlQuietly()
     m_type = 0;
     m_epsvRefused = false;
     m_eprtRefused = false;
-    m_activeFailed = false;
     m_activeWait.stop();
     if (m_data)
         m_data->abort();

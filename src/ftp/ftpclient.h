@@ -121,7 +121,9 @@ public:
     // server lists it) before the transfer.
     void setKeepServerTime(const QDateTime &knownUtc = QDateTime());
     bool passive() const;
-    // Active mode failed in this session: its transfers go passive.
+    // Active mode failed in this session: its transfers go passive. Still
+    // readable after the connection ended, until the next ConnectAsync, so
+    // that a login again after a drop can stay passive.
     bool activeFailed() const { return m_activeFailed; }
     void setListOnly(bool listOnly); // LIST even where MLSD is offered
     bool listOnly() const;

@@ -78,7 +78,10 @@ bool TFtpClient::ConnectAsync()
     commands += {command(Step::User, "USER " + m_userName.toUtf8(), {331, 230}),
                  command(Step::Pass, "PASS " + m_passWord.toUtf8(), {230}),
                  command(Step::Features, "FEAT")};
-    return submit(FtpRequest::Connect, commands, nullptr);
+    if (!submit(FtpRequest::Connect, commands, nullptr))
+        return false;
+    m_activeFailed = false; // a new login tries the mode it was set to
+    return true;
 }
 
 bool TFtpClient::QuitAsync()

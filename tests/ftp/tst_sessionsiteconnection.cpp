@@ -148,6 +148,8 @@ void TestSessionSiteConnection::refusedActiveModeFromTheWindow()
     }
     // A login again after a drop keeps to passive: it does not wait for the
     // active mode to fail once more.
+    h.ftp.AbortSession(); // the connection ends as when the server drops it
+    QVERIFY(!h.ftp.isControlOpen());
     QVERIFY(h.session->Reconnect());
     QTRY_VERIFY_WITH_TIMEOUT(h.state.Connected && h.state.BusyState == NotBusy, 8000);
     QByteArray listing;
