@@ -181,6 +181,24 @@ bool TFtpClient::PrintDir()
     return runBlocking(FtpRequest::PrintDir, {command(Step::Command, "PWD", {250, 257})});
 }
 
+bool TFtpClient::PrintDir(QByteArray &dir)
+{
+    m_query = QueryValue();
+    if (!runBlocking(FtpRequest::PrintDir, {command(Step::Query, "PWD", {257})}))
+        return false;
+    dir = m_query.facts;
+    return true;
+}
+
+bool TFtpClient::SystemName(QByteArray &system)
+{
+    m_query = QueryValue();
+    if (!runBlocking(FtpRequest::System, {command(Step::Query, "SYST", {215})}))
+        return false;
+    system = m_query.facts;
+    return true;
+}
+
 bool TFtpClient::ChangeDirUp()
 {
     return runBlocking(FtpRequest::ChangeDirUp, {command(Step::Command, "CDUP", {250, 257})});
