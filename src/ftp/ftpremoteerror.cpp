@@ -49,7 +49,10 @@ FtpErrorReading ReadFtpError(const QString &message, bool controlOpen, bool abor
         QStringLiteral("not permitted"), QStringLiteral("not allowed"),
         QStringLiteral("access"),        QStringLiteral("forbidden"),
         QStringLiteral("read-only"),     QStringLiteral("read only"),
+        QStringLiteral("privilege"),
     };
+    static const QStringList taken = {QStringLiteral("exists"), QStringLiteral("already")};
+    static const QStringList notEmpty = {QStringLiteral("not empty")};
     static const QStringList missing = {
         QStringLiteral("no such"),        QStringLiteral("not found"),
         QStringLiteral("does not exist"), QStringLiteral("doesn't exist"),
@@ -67,11 +70,19 @@ FtpErrorReading ReadFtpError(const QString &message, bool controlOpen, bool abor
             r.kind = Kind::Denied;
         } else if (containsAny(message, missing)) {
             r.kind = Kind::NotFound;
+        } else if (containsAny(message, taken)) {
+            r.kind = Kind::Exists;
+        } else if (containsAny(message, notEmpty)) {
+            r.kind = Kind::Other;
         } else {
             // 553 names a file name the server will not take.
             r.kind = code == 553 ? Kind::Denied : Kind::NotFound;
             r.ambiguous = true;
         }
+        break;
+    case 501:
+        // pyftpdlib answers MLSD of a missing folder "501 No such directory."
+        r.kind = containsAny(message, missing) ? Kind::NotFound : Kind::Other;
         break;
     default:
         r.kind = Kind::Other;

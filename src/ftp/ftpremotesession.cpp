@@ -176,6 +176,12 @@ RemoteResult<QList<RemoteEntry>> FtpRemoteSession::list(const QByteArray &dir)
         if (e.RawName != "." && e.RawName != "..")
             entries.append(e);
     }
+    if (entries.isEmpty() && !dir.isEmpty()) {
+        // vsftpd lists a missing folder as an empty one: ask after it.
+        const RemoteResult<RemoteStat> there = statNow(dir);
+        if (!there.ok())
+            return there.error();
+    }
     return entries;
 }
 

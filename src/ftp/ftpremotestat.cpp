@@ -95,8 +95,10 @@ bool readFacts(const QByteArray &line, RemoteStat &stat)
         } else if (name == "modify") {
             stat.modifiedUtc = factTime(value);
         } else if (name == "unix.mode") {
+            // Octal digits; pyftpdlib writes them in Python's form, "0o644".
+            const QByteArray digits = value.toLower().startsWith("0o") ? value.mid(2) : value;
             bool ok = false;
-            const int mode = value.toInt(&ok, 8);
+            const int mode = digits.toInt(&ok, 8);
             stat.mode = ok ? mode & 07777 : -1;
         }
     }
