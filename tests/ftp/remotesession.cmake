@@ -7,3 +7,5 @@ foreach(server pyftpdlib vsftpd)
 endforeach()
 hb_add_test(tst_ftpremoteerror
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ftpremoteerror.cpp LIBS harbelune_core)
+hb_add_test(tst_ftpremotesession
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ftpremotesession.cpp LIBS harbelune_core)
