@@ -60,7 +60,7 @@ RemoteResult<void> FtpRemoteSession::open()
 {
     Operation op(this);
     if (op.refused())
-        return busyError();
+        return refusal();
     int outcome = -1;
     {
         QEventLoop loop;
@@ -128,6 +128,11 @@ RemoteLineEnd FtpRemoteSession::lineEnd() const
     return windows ? RemoteLineEnd::CrLf : RemoteLineEnd::Lf;
 }
 
+RemoteError FtpRemoteSession::refusal() const
+{
+    return m_client ? busyError() : notOpenError();
+}
+
 RemoteError FtpRemoteSession::busyError() const
 {
     return RemoteError(RemoteError::Kind::Other,
@@ -143,7 +148,7 @@ RemoteResult<QByteArray> FtpRemoteSession::changeDir(const QByteArray &path)
 {
     Operation op(this);
     if (op.refused())
-        return busyError();
+        return refusal();
     if (!isOpen())
         return notOpenError();
     m_client->setHostDirName(path);
@@ -160,7 +165,7 @@ RemoteResult<QList<RemoteEntry>> FtpRemoteSession::list(const QByteArray &dir)
 {
     Operation op(this);
     if (op.refused())
-        return busyError();
+        return refusal();
     if (!isOpen())
         return notOpenError();
     QByteArray data;
@@ -189,7 +194,7 @@ RemoteResult<RemoteStat> FtpRemoteSession::stat(const QByteArray &path)
 {
     Operation op(this);
     if (op.refused())
-        return busyError();
+        return refusal();
     if (!isOpen())
         return notOpenError();
     return statNow(path);
@@ -199,7 +204,7 @@ RemoteResult<void> FtpRemoteSession::makeDir(const QByteArray &path)
 {
     Operation op(this);
     if (op.refused())
-        return busyError();
+        return refusal();
     if (!isOpen())
         return notOpenError();
     m_client->setHostFileName(path);
@@ -212,7 +217,7 @@ RemoteResult<void> FtpRemoteSession::remove(const QByteArray &path, RemoteKind k
 {
     Operation op(this);
     if (op.refused())
-        return busyError();
+        return refusal();
     if (!isOpen())
         return notOpenError();
     m_client->setHostFileName(path);
@@ -228,7 +233,7 @@ RemoteResult<void> FtpRemoteSession::rename(const QByteArray &from, const QByteA
 {
     Operation op(this);
     if (op.refused())
-        return busyError();
+        return refusal();
     if (!isOpen())
         return notOpenError();
     if (replace == ReplaceExisting::No) {
@@ -253,7 +258,7 @@ RemoteResult<void> FtpRemoteSession::setMode(const QByteArray &path, int mode)
 {
     Operation op(this);
     if (op.refused())
-        return busyError();
+        return refusal();
     if (!isOpen())
         return notOpenError();
     QByteArray digits = QByteArray::number(mode & 07777, 8);
@@ -287,7 +292,7 @@ RemoteResult<void> FtpRemoteSession::get(const QByteArray &remote, const QString
 {
     Operation op(this);
     if (op.refused())
-        return busyError();
+        return refusal();
     if (!isOpen())
         return notOpenError();
     const RemoteResult<void> typed = useType(hints.content);
@@ -310,7 +315,7 @@ RemoteResult<void> FtpRemoteSession::put(const QString &local, const QByteArray 
 {
     Operation op(this);
     if (op.refused())
-        return busyError();
+        return refusal();
     if (!isOpen())
         return notOpenError();
     const RemoteResult<void> typed = useType(hints.content);
@@ -368,6 +373,7 @@ void FtpRemoteSession::close()
 
 RemoteError FtpRemoteSession::failure(const QByteArray &path, const QString &known)
 {
+    m_transferring = false; // the questions below are no part of a transfer's progress
     const QString message = known.isEmpty() ? m_client->ErrorMessage() : known;
     const FtpErrorReading reading =
         ReadFtpError(message, m_client->isControlOpen(), m_abortRequested);
@@ -385,6 +391,7 @@ RemoteError FtpRemoteSession::failure(const QByteArray &path, const QString &kno
 RemoteError FtpRemoteSession::creationFailure(const QByteArray &path, bool existingIsError)
 {
     // "550 Create directory operation failed." says neither why nor what.
+    m_transferring = false;
     const QString message = m_client->ErrorMessage();
     const FtpErrorReading reading =
         ReadFtpError(message, m_client->isControlOpen(), m_abortRequested);

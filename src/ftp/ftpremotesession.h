@@ -68,6 +68,7 @@ private:
         bool m_refused = false;
     };
 
+    RemoteError refusal() const; // why an Operation was refused
     RemoteError busyError() const;
     RemoteError notOpenError() const;
     // The client's last failure as an error; a refusal whose words do not
