@@ -165,6 +165,8 @@ public:
     bool RenameFile(); // RNFR HostFileName, RNTO LocalFileName (as UTF-8/bytes given)
     bool SendCommandAsync();
     bool SendCommand();
+    // The raw command in LocalFileName, succeeding only with one of these codes.
+    bool SendCommand(const QList<int> &accepted);
     bool ChangeDir();
     bool PrintDir();
     bool PrintDir(QByteArray &dir);      // the folder the 257 reply names, quotes undone

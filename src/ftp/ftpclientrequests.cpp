@@ -170,6 +170,12 @@ bool TFtpClient::SendCommand()
     return runBlocking(FtpRequest::Command, {command(Step::Raw, m_localFileName.toUtf8())});
 }
 
+bool TFtpClient::SendCommand(const QList<int> &accepted)
+{
+    return runBlocking(FtpRequest::Command,
+                       {command(Step::Command, m_localFileName.toUtf8(), accepted)});
+}
+
 bool TFtpClient::ChangeDir()
 {
     return runBlocking(FtpRequest::ChangeDir,

@@ -265,7 +265,8 @@ RemoteResult<void> FtpRemoteSession::setMode(const QByteArray &path, int mode)
     if (digits.size() < 3)
         digits = QByteArray(3 - digits.size(), '0') + digits;
     m_client->setLocalFileName(QString::fromUtf8("SITE CHMOD " + digits + ' ' + path));
-    if (!m_client->SendCommand()) {
+    // 200 only: a raw command would count a 4xx answer as done.
+    if (!m_client->SendCommand({200})) {
         const int code = FtpErrorCode(m_client->ErrorMessage());
         if (m_client->isControlOpen() && (code == 500 || code == 502 || code == 504)) {
             m_modesRefused = true;
