@@ -1,9 +1,10 @@
 #include "ftp/ftpremoteerror.h"
+#include "ftp/ftpreply.h"
 #include "testenvironment.h"
 
 #include <QtTest>
 
-// Reply texts of pyftpdlib, vsftpd and others read as error kinds.
+// Reply texts the FTP session reads: errors as kinds, the folder of a 257 answer.
 class TestFtpRemoteError : public QObject
 {
     Q_OBJECT
@@ -12,6 +13,8 @@ private Q_SLOTS:
     void kinds();
     void codes_data();
     void codes();
+    void workingDir_data();
+    void workingDir();
 };
 
 void TestFtpRemoteError::kinds_data()
@@ -75,6 +78,36 @@ void TestFtpRemoteError::codes()
     QFETCH(QString, message);
     QFETCH(int, code);
     QCOMPARE(FtpErrorCode(message), code);
+}
+
+void TestFtpRemoteError::workingDir_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("path"); // empty: none read
+    QTest::newRow("pyftpdlib") << 257 << QByteArray("257 \"/\" is the current directory.")
+                               << QByteArray("/");
+    QTest::newRow("blanks and utf-8")
+        << 257 << QByteArray("257 \"/a folder/gr\xc3\xbc\xc3\x9f\" ok")
+        << QByteArray("/a folder/gr\xc3\xbc\xc3\x9f");
+    QTest::newRow("doubled quote")
+        << 257 << QByteArray("257 \"/say \"\"hi\"\"\" is current") << QByteArray("/say \"hi\"");
+    QTest::newRow("no closing quote") << 257 << QByteArray("257 \"/x") << QByteArray();
+    QTest::newRow("no quotes") << 257 << QByteArray("257 /x is current") << QByteArray();
+    QTest::newRow("not 257") << 250 << QByteArray("250 \"/x\"") << QByteArray();
+}
+
+void TestFtpRemoteError::workingDir()
+{
+    QFETCH(int, code);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, path);
+    FtpReply reply;
+    reply.code = code;
+    reply.lines = {text};
+    QByteArray read;
+    QCOMPARE(FtpReplyValues::quotedPath(reply, read), !path.isEmpty());
+    QCOMPARE(read, path);
 }
 
 HB_TEST_MAIN(TestFtpRemoteError, QCoreApplication)
