@@ -3,9 +3,9 @@
 // local pyftpdlib server. Prints milliseconds per 100,000 lines.
 
 #include "ftp/ftpclient.h"
+#include "ftp/listingparser.h"
 #include "ftp/sessionstate.h"
 #include "ftpserverfixture.h"
-#include "remote/listingparser.h"
 #include "remote/remotedirectory.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"

@@ -5,9 +5,9 @@
 #include "documents/documentmanager.h"
 
 #include "ftp/ftpclient.h"
-#include "remote/listingparser.h"
-#include "remote/remoteentry.h"
+#include "ftp/listingparser.h"
 #include "remote/texthelpers.h"
+#include "session/remoteentry.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "documents/unsentstore.h"
 #include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
-#include "remote/remoteentry.h"
+#include "session/remoteentry.h"
 #include "sites/currentsiteprofile.h"
 #include "ui/messagebox.h"
 #include "ui/tmydialog.h"

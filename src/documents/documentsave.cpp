@@ -11,9 +11,9 @@
 #include "documents/tunsentdialog.h"
 #include "documents/unsentstore.h"
 #include "ftp/ftpclient.h"
+#include "ftp/listingparser.h"
 #include "ftp/sessionstate.h"
-#include "remote/listingparser.h"
-#include "remote/remoteentry.h"
+#include "session/remoteentry.h"
 #include "sites/currentsiteprofile.h"
 #include "ui/messagebox.h"
 

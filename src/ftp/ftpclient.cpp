@@ -451,6 +451,11 @@ bool TFtpClient::readQueryValue(const FtpReply &reply)
         return FtpReplyValues::modificationTime(reply, m_query.time);
     case FtpRequest::FileFacts:
         return FtpReplyValues::factsLine(reply, m_query.facts);
+    case FtpRequest::PrintDir:
+        return FtpReplyValues::quotedPath(reply, m_query.facts);
+    case FtpRequest::System:
+        m_query.facts = reply.text().mid(4).trimmed();
+        return true;
     default:
         return true;
     }

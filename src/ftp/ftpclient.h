@@ -41,6 +41,7 @@ enum class FtpRequest : int {
     FileSize = 38,
     FileTime = 39,
     FileFacts = 40,
+    System = 41,
 };
 
 // RFC 959 client over QSslSocket/QTcpServer: one control connection and a
@@ -127,6 +128,8 @@ public:
     bool activeFailed() const { return m_activeFailed; }
     void setListOnly(bool listOnly); // LIST even where MLSD is offered
     bool listOnly() const;
+    // The transfer type the server last accepted ('A' or 'I'); 0 when not known.
+    char transferType() const { return m_type; }
 
     // What the server's FEAT listed, valid from the connect's completion
     // until the session ends. Names compare case-insensitively with the
@@ -164,8 +167,12 @@ public:
     bool RenameFile(); // RNFR HostFileName, RNTO LocalFileName (as UTF-8/bytes given)
     bool SendCommandAsync();
     bool SendCommand();
+    // The raw command in LocalFileName, succeeding only with one of these codes.
+    bool SendCommand(const QList<int> &accepted);
     bool ChangeDir();
     bool PrintDir();
+    bool PrintDir(QByteArray &dir);      // the folder the 257 reply names, quotes undone
+    bool SystemName(QByteArray &system); // SYST: the 215 reply's text ("UNIX Type: L8")
     bool ChangeDirUp();
     bool MakeDir();
     // MKD HostFileName for a folder that may exist already: a 550 answer is

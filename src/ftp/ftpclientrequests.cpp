@@ -173,6 +173,12 @@ bool TFtpClient::SendCommand()
     return runBlocking(FtpRequest::Command, {command(Step::Raw, m_localFileName.toUtf8())});
 }
 
+bool TFtpClient::SendCommand(const QList<int> &accepted)
+{
+    return runBlocking(FtpRequest::Command,
+                       {command(Step::Command, m_localFileName.toUtf8(), accepted)});
+}
+
 bool TFtpClient::ChangeDir()
 {
     return runBlocking(FtpRequest::ChangeDir,
@@ -182,6 +188,24 @@ bool TFtpClient::ChangeDir()
 bool TFtpClient::PrintDir()
 {
     return runBlocking(FtpRequest::PrintDir, {command(Step::Command, "PWD", {250, 257})});
+}
+
+bool TFtpClient::PrintDir(QByteArray &dir)
+{
+    m_query = QueryValue();
+    if (!runBlocking(FtpRequest::PrintDir, {command(Step::Query, "PWD", {257})}))
+        return false;
+    dir = m_query.facts;
+    return true;
+}
+
+bool TFtpClient::SystemName(QByteArray &system)
+{
+    m_query = QueryValue();
+    if (!runBlocking(FtpRequest::System, {command(Step::Query, "SYST", {215})}))
+        return false;
+    system = m_query.facts;
+    return true;
 }
 
 bool TFtpClient::ChangeDirUp()

@@ -346,4 +346,27 @@ bool factsLine(const FtpReply &reply, QByteArray &facts)
     return false;
 }
 
+bool quotedPath(const FtpReply &reply, QByteArray &path)
+{
+    if (reply.code != 257)
+        return false;
+    const QByteArray text = reply.text();
+    qsizetype i = text.indexOf('"');
+    if (i < 0)
+        return false;
+    QByteArray result;
+    for (++i; i < text.size(); ++i) {
+        if (text.at(i) != '"') {
+            result += text.at(i);
+        } else if (i + 1 < text.size() && text.at(i + 1) == '"') {
+            result += '"'; // a quote inside the name is doubled
+            ++i;
+        } else {
+            path = result;
+            return !result.isEmpty();
+        }
+    }
+    return false; // no closing quote
+}
+
 } // namespace FtpReplyValues

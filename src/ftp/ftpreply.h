@@ -87,5 +87,7 @@ bool size(const FtpReply &reply, qint64 &value);
 bool modificationTime(const FtpReply &reply, QDateTime &utc);
 // The facts line of a 250 reply to MLST, without its leading space.
 bool factsLine(const FtpReply &reply, QByteArray &facts);
+// The path of a 257 reply: '257 "/a ""b""" is current' -> /a "b".
+bool quotedPath(const FtpReply &reply, QByteArray &path);
 
 } // namespace FtpReplyValues

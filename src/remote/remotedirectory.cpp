@@ -1,8 +1,8 @@
 #include "remote/remotedirectory.h"
 
 #include "ftp/ftpclient.h"
+#include "ftp/listingparser.h"
 #include "ftp/sessionstate.h"
-#include "remote/listingparser.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "remote/remoteentry.h"
 #include "remote/remotesort.h"
+#include "session/remoteentry.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

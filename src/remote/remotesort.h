@@ -1,6 +1,6 @@
 #pragma once
 
-#include "remote/remoteentry.h"
+#include "session/remoteentry.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "base/pathtext.h" // AddSlash, AddBackslash, SplitExtensionList, used beside these
+#include "base/pathtext.h"   // AddSlash, AddBackslash, SplitExtensionList, used beside these
+#include "base/remotetext.h" // SizeToText, DecodeRemoteName, used beside these
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -12,12 +13,6 @@
 
 // Remote paths as PWD reports them, compared without a trailing "/".
 bool SameRemotePath(QString a, QString b);
-
-// Size digits -> "1023", "1023 bytes", "2 KB", "1.5 MB", "4768 MB". Empty when
-// the digits are not a 64-bit number or are negative.
-QString SizeToText(const QString &digits, bool withBytes);
-// The same for a number (the sum of several sizes).
-QString SizeToText(qint64 size, bool withBytes);
 
 // "Jan 10 12:00" or "Mar 3 2002" -> "dd.mm.yyyy hh:nn". Month names of any
 // case and of the languages ListingDate knows set the month. Missing or
@@ -40,11 +35,6 @@ bool LooksLikeFileName(const QString &text);
 
 // From the last "." to the end, dot included; empty without a ".".
 QString FileExtension(const QString &name);
-
-// A remote name's bytes as text: UTF-8 when they are valid UTF-8, else
-// Windows-1252. *isUtf8 tells which was used.
-QString DecodeRemoteName(const char *data, qsizetype size, bool *isUtf8 = nullptr);
-QString DecodeRemoteName(const QByteArray &bytes, bool *isUtf8 = nullptr);
 
 // Text typed by the user for a remote name or path: false when it holds a
 // character that would end the command line (CR, LF, NUL).

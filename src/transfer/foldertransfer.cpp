@@ -3,8 +3,8 @@
 #include "transfer/transferqueue.h"
 
 #include "ftp/ftpclient.h"
+#include "ftp/listingparser.h"
 #include "ftp/sessionstate.h"
-#include "remote/listingparser.h"
 #include "remote/texthelpers.h"
 
 #include <QDir>

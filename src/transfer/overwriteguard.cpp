@@ -4,8 +4,8 @@
 #include "transfer/transferqueue.h"
 
 #include "ftp/ftpclient.h"
+#include "ftp/listingparser.h"
 #include "ftp/sessionstate.h"
-#include "remote/listingparser.h"
 #include "remote/texthelpers.h"
 #include "transfer/overwritedialog.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "remote/remotedragdata.h"
-#include "remote/remoteentry.h"
+#include "session/remoteentry.h"
 #include "transfer/overwritecheck.h"
 #include "transfer/transferlist.h"
 

@@ -4,7 +4,7 @@
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "documenttestkit.h"
-#include "remote/listingparser.h"
+#include "ftp/listingparser.h"
 #include "testenvironment.h"
 #include "ui/messagebox.h"
 #include "vsftpdfixture.h"

@@ -3,8 +3,8 @@
 #include "documents/tunsentdialog.h"
 #include "documents/unsentstore.h"
 #include "documenttestkit.h"
+#include "ftp/listingparser.h"
 #include "ftpserverfixture.h"
-#include "remote/listingparser.h"
 #include "testenvironment.h"
 #include "ui/messagebox.h"
 

@@ -1,5 +1,5 @@
+#include "ftp/listingparser.h"
 #include "ftpserverfixture.h"
-#include "remote/listingparser.h"
 #include "remote/texthelpers.h"
 #include "testenvironment.h"
 

@@ -221,6 +221,7 @@ def main():
     # out." ends its session, as servers that drop idle sessions do.
     parser.add_argument("--idle-timeout", type=float, default=0)
     parser.add_argument("--deny-cwd", action="append", default=[])
+    parser.add_argument("--read-only", action="append", default=[])
     parser.add_argument("--fault-file", default=None)
     args = parser.parse_args()
 
@@ -242,6 +243,11 @@ def main():
         for name in list(authorizer.user_table):
             perm = authorizer.get_perms(name).replace("e", "")
             authorizer.override_perm(name, folder, perm, recursive=True)
+
+    # Folders that may be entered and read but nothing in them changed.
+    for folder in args.read_only:
+        for name in list(authorizer.user_table):
+            authorizer.override_perm(name, folder, "elr", recursive=True)
 
     handler = tls_handler(args, LoggingHandler)
     if args.fault_file:

@@ -50,6 +50,13 @@ void FtpServerFixture::denyChangeDir(const QString &relative)
     m_userArgs << QStringLiteral("--deny-cwd") << path;
 }
 
+void FtpServerFixture::makeReadOnly(const QString &relative)
+{
+    const QString path = QDir(rootPath()).absoluteFilePath(relative);
+    QDir().mkpath(path);
+    m_userArgs << QStringLiteral("--read-only") << path;
+}
+
 QString FtpServerFixture::rootPath() const
 {
     return m_dir.filePath(QStringLiteral("root"));

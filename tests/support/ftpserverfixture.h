@@ -49,6 +49,9 @@ public:
     // Before start(): every user is refused CWD into this folder (relative to
     // the root) and below it, as a server does for a folder it may not enter.
     void denyChangeDir(const QString &relative);
+    // Before start(): every user may enter and read this folder (relative to
+    // the root) and below it, but not store, delete, rename, make or chmod there.
+    void makeReadOnly(const QString &relative);
 
     // Starts the server and waits until it listens (usually ~0.2 s).
     bool start();

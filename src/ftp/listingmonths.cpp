@@ -1,8 +1,8 @@
 // Month names of listing dates in many languages and encodings.
 
-#include "remote/listingdate.h"
+#include "ftp/listingdate.h"
 
-#include "remote/texthelpers.h"
+#include "base/remotetext.h"
 
 #include <QHash>
 #include <QString>

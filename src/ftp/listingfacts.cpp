@@ -1,6 +1,6 @@
 // MLSD lines (machine listings): "fact=value;" pairs, one blank, the name.
 
-#include "remote/listingsupport.h"
+#include "ftp/listingsupport.h"
 
 #include <cstring>
 

@@ -2,9 +2,9 @@
 
 // Pieces shared by the line parsers of listingparser.cpp and listingfacts.cpp.
 
-#include "remote/listingdate.h"
-#include "remote/listingparser.h"
-#include "remote/texthelpers.h"
+#include "base/remotetext.h"
+#include "ftp/listingdate.h"
+#include "ftp/listingparser.h"
 
 #include <QHash>
 #include <QTimeZone>

@@ -1,4 +1,4 @@
-#include "remote/listingdate.h"
+#include "ftp/listingdate.h"
 
 #include <QTime>
 

@@ -3,7 +3,7 @@
 // only lines of its own unmistakable shape, so that it never claims a line
 // of another format.
 
-#include "remote/listingsupport.h"
+#include "ftp/listingsupport.h"
 
 #include <utility>
 

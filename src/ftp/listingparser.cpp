@@ -1,8 +1,8 @@
-#include "remote/listingparser.h"
+#include "ftp/listingparser.h"
 
-#include "remote/listingdate.h"
-#include "remote/listingsupport.h"
-#include "remote/texthelpers.h"
+#include "base/remotetext.h"
+#include "ftp/listingdate.h"
+#include "ftp/listingsupport.h"
 
 #include <cstring>
 
@@ -246,16 +246,3 @@ RemoteEntry ParentEntry()
 }
 
 } // namespace ListingParser
-
-QString RemoteKindText(RemoteKind kind)
-{
-    switch (kind) {
-    case RemoteKind::folder:
-        return QStringLiteral("folder");
-    case RemoteKind::link:
-        return QStringLiteral("link");
-    case RemoteKind::file:
-        break;
-    }
-    return QStringLiteral("file");
-}

@@ -1,6 +1,6 @@
 // Windows (DOS) listing lines: "01-15-03  10:30AM       <DIR>          images".
 
-#include "remote/listingsupport.h"
+#include "ftp/listingsupport.h"
 
 #include <utility>
 

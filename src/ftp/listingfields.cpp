@@ -1,6 +1,6 @@
 // Fields and sizes of listing lines.
 
-#include "remote/listingsupport.h"
+#include "ftp/listingsupport.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 // UNIX "ls -l" listing lines, and the shapes servers print in their place:
 // the date found by its shape, the size before it, the name after it.
 
-#include "remote/listingsupport.h"
+#include "ftp/listingsupport.h"
 
 namespace ListingParser::ListingSupport {
 

@@ -1,0 +1,88 @@
+#include "ftp/ftpremotesession.h"
+
+#include "ftp/ftpclient.h"
+
+// get() and put() over FTP: the transfer type the hints ask for, the size
+// and the following transfer handed to the client, progress and abort.
+
+RemoteResult<void> FtpRemoteSession::useType(TransferHints::Content content)
+{
+    const char wanted = content == TransferHints::Content::Text ? 'A' : 'I';
+    if (m_client->transferType() == wanted)
+        return {};
+    const bool set = wanted == 'A' ? m_client->SetTypeAscii() : m_client->SetTypeBinary();
+    if (!set)
+        return failure();
+    return {};
+}
+
+RemoteResult<void> FtpRemoteSession::get(const QByteArray &remote, const QString &local,
+                                         const TransferHints &hints)
+{
+    Operation op(this);
+    if (op.refused())
+        return refusal();
+    if (!isOpen())
+        return notOpenError();
+    const RemoteResult<void> typed = useType(hints.content);
+    if (!typed)
+        return typed;
+    m_client->setHostFileName(remote);
+    m_client->setLocalFileName(local);
+    m_client->setBinary(hints.content == TransferHints::Content::Binary);
+    m_client->setListedSize(hints.size);
+    m_client->setTransferFollows(hints.anotherFollows);
+    m_transferring = true;
+    m_total = hints.size;
+    if (!m_client->RetrieveFile())
+        return failure(remote);
+    return {};
+}
+
+RemoteResult<void> FtpRemoteSession::put(const QString &local, const QByteArray &remote,
+                                         const TransferHints &hints)
+{
+    Operation op(this);
+    if (op.refused())
+        return refusal();
+    if (!isOpen())
+        return notOpenError();
+    const RemoteResult<void> typed = useType(hints.content);
+    if (!typed)
+        return typed;
+    m_client->setHostFileName(remote);
+    m_client->setLocalFileName(local);
+    m_client->setBinary(hints.content == TransferHints::Content::Binary);
+    m_client->setTransferFollows(hints.anotherFollows);
+    m_transferring = true;
+    m_total = hints.size;
+    if (!m_client->StoreFile())
+        return creationFailure(remote, false);
+    return {};
+}
+
+void FtpRemoteSession::abort()
+{
+    if (!m_busy || m_abortRequested || !m_client)
+        return;
+    m_abortRequested = true;
+    if (m_transferring && m_dataFlowing) {
+        // The data connection is closed at the next block; the server's
+        // answer ends the request, or the deadline cuts the session.
+        m_abortDeadline.start(3000);
+        return;
+    }
+    // A command waiting for its answer cannot be taken back in FTP.
+    m_wasOpen = false;
+    m_client->AbortSession();
+}
+
+void FtpRemoteSession::onProgress(qint64 count, bool &abort)
+{
+    if (!m_transferring)
+        return;
+    m_dataFlowing = true;
+    Q_EMIT progress(count, m_total);
+    if (m_abortRequested)
+        abort = true;
+}

@@ -1,0 +1,14 @@
+#include "session/remoteentry.h"
+
+QString RemoteKindText(RemoteKind kind)
+{
+    switch (kind) {
+    case RemoteKind::folder:
+        return QStringLiteral("folder");
+    case RemoteKind::link:
+        return QStringLiteral("link");
+    case RemoteKind::file:
+        break;
+    }
+    return QStringLiteral("file");
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "session/remoteentry.h"
+#include "session/remoteerror.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// What stat() tells of one name; links are not followed.
+struct RemoteStat
+{
+    RemoteKind kind = RemoteKind::file;
+    qint64 size = -1;      // bytes; -1 where the server does not say (folders, mostly)
+    QDateTime modifiedUtc; // exact to the second, in UTC; invalid where the server has no such time
+    int mode = -1;         // permission bits (0644); -1 where the server does not say
+    QByteArray linkTarget; // kind link: where it points, as the server gave it
+};
+
+// What a session can do beyond the operations every one has.
+struct RemoteFeatures
+{
+    bool exactTimes = false;     // stat() gives modifiedUtc for files
+    bool modes = false;          // setMode() is worth a try
+    bool renameReplaces = false; // rename(..., ReplaceExisting::Yes) replaces in one step
+};
+
+// How the server's own text files end their lines.
+enum class RemoteLineEnd : quint8 { Lf, CrLf };
+
+// Whether rename() may put the file in the place of one that has the new name.
+enum class ReplaceExisting : quint8 { No, Yes };
+
+// Hints for get() and put() that a protocol may use and another ignores.
+struct TransferHints
+{
+    enum class Content : quint8 {
+        Binary, // byte-exact
+        Text,   // line ends may be converted between the server's and ours
+    };
+    Content content = Content::Binary;
+    qint64 size = -1;            // the size the caller knows already (listed), -1 if none
+    bool anotherFollows = false; // the caller starts another transfer as soon as this one ends
+};
+
+// One open session with a server that holds files: the operations the rooms
+// use, whatever the protocol underneath.
+//
+// The calling contract:
+// - Every operation is called on the thread the session lives on (the
+//   window's) and blocks its caller until it ends, while that thread's event
+//   loop keeps running: repaints, timers and the user's clicks go on, and a
+//   click may call abort(). An implementation waits in a nested event loop
+//   (FTP) or for a worker thread (a protocol whose library blocks); either
+//   way the caller sees one blocking call.
+// - One operation at a time: a call while another runs (from a handler the
+//   nested loop ran) fails at once with Kind::Other and sends nothing.
+// - Errors are values: every operation returns a RemoteResult; nothing throws.
+// - abort() ends the running operation, which then returns Kind::Aborted. An
+//   implementation that cannot stop a request any other way closes the
+//   connection; isOpen() tells afterwards. Outside an operation it does nothing.
+// - Remote paths are bytes, sent as given: a name read from list() is named
+//   again with its RawName. Relative paths are taken from currentDir().
+// - The signals are emitted on the session's thread, during the operation
+//   they belong to (connectionLost also between operations).
+class RemoteSession : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RemoteSession(QObject *parent = nullptr);
+    ~RemoteSession() override;
+
+    // "user@host:port": for titles, the log and drag payloads.
+    virtual QString serverName() const = 0;
+    virtual bool isOpen() const = 0;
+    virtual bool isBusy() const = 0; // an operation is running
+    virtual RemoteFeatures features() const = 0;
+    virtual RemoteLineEnd lineEnd() const = 0;
+    // Where the last changeDir() (or the login) landed, as the server names it.
+    virtual QByteArray currentDir() const = 0;
+
+    // Enters a folder and returns where the server says it landed.
+    virtual RemoteResult<QByteArray> changeDir(const QByteArray &path) = 0;
+    // The entries of a folder (empty: the current one), without "." and "..".
+    virtual RemoteResult<QList<RemoteEntry>> list(const QByteArray &dir) = 0;
+    virtual RemoteResult<RemoteStat> stat(const QByteArray &path) = 0;
+    // Makes a folder; the current folder stays where it is.
+    virtual RemoteResult<void> makeDir(const QByteArray &path) = 0;
+    // Removes a file or link (kind file or link) or an empty folder (kind folder).
+    virtual RemoteResult<void> remove(const QByteArray &path, RemoteKind kind) = 0;
+    // ReplaceExisting::No never replaces a file: an existing `to` gives Kind::Exists.
+    virtual RemoteResult<void> rename(const QByteArray &from, const QByteArray &to,
+                                      ReplaceExisting replace) = 0;
+    virtual RemoteResult<void> setMode(const QByteArray &path, int mode) = 0;
+    // The local file is replaced only by a complete copy.
+    virtual RemoteResult<void> get(const QByteArray &remote, const QString &local,
+                                   const TransferHints &hints = {}) = 0;
+    virtual RemoteResult<void> put(const QString &local, const QByteArray &remote,
+                                   const TransferHints &hints = {}) = 0;
+
+    virtual void abort() = 0;
+    virtual void close() = 0; // ends the session politely; isOpen() is false afterwards
+
+Q_SIGNALS:
+    // Bytes moved so far by the running get() or put(); total -1 when not known.
+    void progress(qint64 done, qint64 total);
+    void busyChanged(bool busy);
+    // The connection went away without close(); emitted once per loss.
+    void connectionLost(const RemoteError &why);
+    // One line of the conversation with the server for the log pane: "> "
+    // what was sent (secrets masked), "< " what came back, "! " the program's notes.
+    void dialogue(const QString &line);
+};

@@ -1,0 +1,97 @@
+#include "ftpcontractsession.h"
+#include "sessioncontract.h"
+#include "vsftpdfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+// The session contract on vsftpd (LIST only, SIZE and MDTM, no MLST).
+class VsftpdContractServer : public ContractServer
+{
+public:
+    bool start(QString *why, bool *skip) override
+    {
+        if (!VsftpdFixture::available(why)) {
+            *skip = true;
+            return false;
+        }
+        *skip = false;
+        if (m_server.start())
+            return true;
+        *why = m_server.errorString();
+        return false;
+    }
+
+    std::unique_ptr<RemoteSession> open(QString *error) override
+    {
+        if (!m_server.isRunning() && !m_server.start()) {
+            *error = m_server.errorString();
+            return nullptr;
+        }
+        return OpenFtpContractSession(m_server.host(), m_server.port(), m_server.user(),
+                                      m_server.password(), error);
+    }
+
+    QString rootPath() const override { return m_server.rootPath(); }
+
+    bool writeFile(const QString &relative, const QByteArray &bytes) override
+    {
+        return makeFolder(QFileInfo(relative).path()) && m_server.writeFile(relative, bytes);
+    }
+
+    // Folders the server's user owns, as the files the fixture writes.
+    bool makeFolder(const QString &relative) override
+    {
+        if (relative.isEmpty() || relative == QLatin1String("."))
+            return true;
+        const QString path = m_server.filePath(relative);
+        if (!QDir().mkpath(path))
+            return false;
+        const QFileInfo home(m_server.rootPath());
+        return ::chown(QFile::encodeName(path).constData(), home.ownerId(), home.groupId()) == 0;
+    }
+
+    // A folder of root's: the server's user may read it and change nothing.
+    bool prepareLockedFolder(const QString &relative) override
+    {
+        m_locked = relative;
+        return writeLocked();
+    }
+
+    void clear() override
+    {
+        const QDir root(m_server.rootPath());
+        for (const QFileInfo &info :
+             root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (info.fileName() == m_locked || info.fileName().startsWith(QLatin1Char('.')))
+                continue;
+            if (info.isDir() && !info.isSymLink())
+                QDir(info.filePath()).removeRecursively();
+            else
+                QFile::remove(info.filePath());
+        }
+        writeLocked();
+    }
+
+    void cutConnections() override { m_server.stop(); }
+
+private:
+    bool writeLocked()
+    {
+        const QString folder = m_server.filePath(m_locked);
+        if (!QDir().mkpath(folder))
+            return false;
+        QFile f(folder + QStringLiteral("/kept.txt"));
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("kept\n") == 5 &&
+               f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                QFile::ReadOther);
+    }
+
+    VsftpdFixture m_server;
+    QString m_locked;
+};
+
+HB_SESSION_CONTRACT_MAIN(VsftpdContractServer)
