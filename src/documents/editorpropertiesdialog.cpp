@@ -22,11 +22,11 @@ EditorPropertiesDialog::EditorPropertiesDialog(TSyntaxMemo *editor, int pages, Q
     , m_parser(editor ? editor->Parser1() : nullptr)
 {
     setObjectName(QStringLiteral("EditorPropertiesDialog"));
-    setWindowTitle(QStringLiteral("Editor Properties"));
+    setWindowTitle(tr("Editor Properties"));
     auto *layout = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
     Pages->setObjectName(QStringLiteral("Pages"));
-    Pages->setAccessibleName(QStringLiteral("Property pages"));
+    Pages->setAccessibleName(tr("Property pages"));
     layout->addWidget(Pages);
 
     m_font = m_parser ? m_parser->font() : (editor ? editor->font() : font());
@@ -37,7 +37,7 @@ EditorPropertiesDialog::EditorPropertiesDialog(TSyntaxMemo *editor, int pages, Q
         auto *fontRow = new QHBoxLayout;
         m_fontLabel = new QLabel(page);
         m_fontLabel->setObjectName(QStringLiteral("FontLabel"));
-        auto *fontButton = new QPushButton(QStringLiteral("&Font..."), page);
+        auto *fontButton = new QPushButton(tr("&Font..."), page);
         fontButton->setObjectName(QStringLiteral("FontButton"));
         fontButton->setAccessibleName(QStringLiteral("Font"));
         connect(fontButton, &QPushButton::clicked, this, &EditorPropertiesDialog::chooseFont);
@@ -46,10 +46,10 @@ EditorPropertiesDialog::EditorPropertiesDialog(TSyntaxMemo *editor, int pages, Q
         form->addRow(QStringLiteral("Font:"), fontRow);
         TabWidthBox = new QSpinBox(page);
         TabWidthBox->setObjectName(QStringLiteral("TabWidthBox"));
-        TabWidthBox->setAccessibleName(QStringLiteral("Tab width"));
+        TabWidthBox->setAccessibleName(tr("Tab width"));
         TabWidthBox->setRange(1, 32);
         TabWidthBox->setValue(m_parser ? m_parser->tabWidth() : 4);
-        form->addRow(QStringLiteral("&Tab width:"), TabWidthBox);
+        form->addRow(tr("&Tab width:"), TabWidthBox);
         Pages->addTab(page, QStringLiteral("Options"));
         showFont();
     }
@@ -74,12 +74,12 @@ EditorPropertiesDialog::EditorPropertiesDialog(TSyntaxMemo *editor, int pages, Q
         }
         box->addWidget(StyleList);
         auto *row = new QHBoxLayout;
-        auto *fore = new QPushButton(QStringLiteral("F&oreground..."), page);
+        auto *fore = new QPushButton(tr("F&oreground..."), page);
         fore->setObjectName(QStringLiteral("ForegroundButton"));
-        fore->setAccessibleName(QStringLiteral("Foreground colour"));
-        auto *back = new QPushButton(QStringLiteral("&Background..."), page);
+        fore->setAccessibleName(tr("Foreground colour"));
+        auto *back = new QPushButton(tr("&Background..."), page);
         back->setObjectName(QStringLiteral("BackgroundButton"));
-        back->setAccessibleName(QStringLiteral("Background colour"));
+        back->setAccessibleName(tr("Background colour"));
         connect(fore, &QPushButton::clicked, this, [this] { chooseColour(true); });
         connect(back, &QPushButton::clicked, this, [this] { chooseColour(false); });
         row->addWidget(fore);

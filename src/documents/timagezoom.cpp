@@ -32,8 +32,7 @@ bool TImageZoom::LoadFromFile(const QString &path, QString *error)
     QImage image = reader.read();
     if (image.isNull()) {
         if (error)
-            *error =
-                QStringLiteral("Cannot load picture \"%1\". %2").arg(path, reader.errorString());
+            *error = tr("Cannot load picture \"%1\". %2").arg(path, reader.errorString());
         return false;
     }
     m_image = image;

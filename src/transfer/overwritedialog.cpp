@@ -89,7 +89,7 @@ TOverwriteDialog::TOverwriteDialog(const OverwriteQuestion &question, QWidget *p
 
     chkForRest = new QCheckBox(tr("for the rest of this transfer"), this);
     chkForRest->setObjectName(QStringLiteral("chkForRest"));
-    chkForRest->setAccessibleName(QStringLiteral("for the rest of this transfer"));
+    chkForRest->setAccessibleName(tr("for the rest of this transfer"));
 
     auto *buttons = new QDialogButtonBox(this);
     const auto addButton = [&](const char *name, const QString &text, const QString &accessible,
@@ -106,9 +106,8 @@ TOverwriteDialog::TOverwriteDialog(const OverwriteQuestion &question, QWidget *p
     };
     btnOverwrite = addButton("btnOverwrite", tr("&Overwrite"), QStringLiteral("Overwrite"),
                              OverwriteChoice::Overwrite);
-    btnOverwriteIfNewer =
-        addButton("btnOverwriteIfNewer", tr("Overwrite if &newer"),
-                  QStringLiteral("Overwrite if newer"), OverwriteChoice::OverwriteIfNewer);
+    btnOverwriteIfNewer = addButton("btnOverwriteIfNewer", tr("Overwrite if &newer"),
+                                    tr("Overwrite if newer"), OverwriteChoice::OverwriteIfNewer);
     btnSkip = addButton("btnSkip", tr("&Skip"), QStringLiteral("Skip"), OverwriteChoice::Skip);
     btnKeepBoth = addButton("btnKeepBoth", tr("&Keep both"), QStringLiteral("Keep both"),
                             OverwriteChoice::KeepBoth);
