@@ -19,5 +19,6 @@ void InitProgramResources()
 QStringList ProgramResourceNames()
 {
     return {QStringLiteral(":/harbelune/harbelune.svg"), QStringLiteral(":/cursors/CURSOR_1"),
-            QStringLiteral(":/cursors/CURSOR_2"), QStringLiteral(":/i18n/harbelune_de.qm")};
+            QStringLiteral(":/cursors/CURSOR_2"), QStringLiteral(":/i18n"),
+            QStringLiteral(":/i18n/harbelune_de.qm")};
 }
