@@ -1422,6 +1422,25 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     </message>
 </context>
 <context>
+    <name>RemoteListModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attribute</translation>
+    </message>
+</context>
+<context>
     <name>SiteKeyring</name>
     <message>
         <source>no answer within %1 s</source>
@@ -2427,6 +2446,10 @@ Möchten Sie diese Datei neu laden?</translation>
     <message>
         <source>Clear Log</source>
         <translation>Protokoll leeren</translation>
+    </message>
+    <message>
+        <source>Harbelune log file - %1</source>
+        <translation>Harbelune-Protokolldatei – %1</translation>
     </message>
 </context>
 <context>
