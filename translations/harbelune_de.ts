@@ -549,6 +549,26 @@ Mit %2 verbinden und die Datei auf dem Server speichern?</translation>
         <source>Background colour</source>
         <translation>Hintergrundfarbe</translation>
     </message>
+    <message>
+        <source>Font</source>
+        <translation>Schrift</translation>
+    </message>
+    <message>
+        <source>Font:</source>
+        <translation>Schrift:</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Styles</source>
+        <translation>Stile</translation>
+    </message>
+    <message>
+        <source>Highlighting</source>
+        <translation>Hervorhebung</translation>
+    </message>
 </context>
 <context>
     <name>FtpDataChannel</name>
@@ -707,7 +727,7 @@ Mit %2 verbinden und die Datei auf dem Server speichern?</translation>
     </message>
     <message>
         <source>&amp;System Type</source>
-        <translation>&amp;Systemtyp</translation>
+        <translation>S&amp;ystemtyp</translation>
     </message>
     <message>
         <source>&amp;UNIX</source>
@@ -805,6 +825,10 @@ Mit %2 verbinden und die Datei auf dem Server speichern?</translation>
         <source>The changed certificate of %1 was refused.</source>
         <translation>Das geänderte Zertifikat von %1 wurde abgelehnt.</translation>
     </message>
+    <message>
+        <source>599 Error: %1</source>
+        <translation>599 Fehler: %1</translation>
+    </message>
 </context>
 <context>
     <name>HelpCommands</name>
@@ -881,7 +905,7 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     </message>
     <message>
         <source>&amp;Upload Local File</source>
-        <translation>Lokale Datei &amp;hochladen</translation>
+        <translation>Lokale Datei hoch&amp;laden</translation>
     </message>
     <message>
         <source>Upload</source>
@@ -1069,7 +1093,7 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     </message>
     <message>
         <source>M&amp;ove</source>
-        <translation>&amp;Verschieben</translation>
+        <translation>Vers&amp;chieben</translation>
     </message>
     <message>
         <source>Move</source>
@@ -1093,7 +1117,7 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     </message>
     <message>
         <source>&amp;Make Directory</source>
-        <translation>Verzeichnis &amp;anlegen</translation>
+        <translation>Verzeichnis a&amp;nlegen</translation>
     </message>
     <message>
         <source>Make Directory</source>
@@ -1169,7 +1193,7 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     </message>
     <message>
         <source>&amp;System Type</source>
-        <translation>&amp;Systemtyp</translation>
+        <translation>S&amp;ystemtyp</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -1231,7 +1255,7 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     </message>
     <message>
         <source>M&amp;ove</source>
-        <translation>&amp;Verschieben</translation>
+        <translation>Vers&amp;chieben</translation>
     </message>
     <message>
         <source>&amp;Rename</source>
@@ -1243,7 +1267,7 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     </message>
     <message>
         <source>&amp;Make Directory</source>
-        <translation>Verzeichnis &amp;anlegen</translation>
+        <translation>Verzeichnis a&amp;nlegen</translation>
     </message>
     <message>
         <source>&amp;Properties...</source>
@@ -1267,7 +1291,7 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     </message>
     <message>
         <source>Mo&amp;ve</source>
-        <translation>&amp;Verschieben</translation>
+        <translation>Vers&amp;chieben</translation>
     </message>
     <message>
         <source>&amp;Change Directory</source>
@@ -1396,6 +1420,10 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     <message>
         <source>The permissions of &quot;%1&quot; were not changed: its name is not UTF-8.</source>
         <translation>Die Zugriffsrechte von „%1“ wurden nicht geändert: Sein Name ist kein UTF-8.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 bytes)</source>
+        <translation>%1 (%2 Bytes)</translation>
     </message>
 </context>
 <context>
@@ -1640,6 +1668,50 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
         <source>Search string &apos;%1&apos; not found</source>
         <translation>Suchtext „%1“ nicht gefunden</translation>
     </message>
+    <message>
+        <source>Options</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vorwärts</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Rückwärts</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Rückwärts</translation>
+    </message>
+    <message>
+        <source>&amp;Global</source>
+        <translation>&amp;Global</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>Global</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <source>Scope</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>Origin</source>
+        <translation>Ursprung</translation>
+    </message>
 </context>
 <context>
     <name>TFtpClient</name>
@@ -1767,12 +1839,28 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
         <source>426 TLS handshake failed: </source>
         <translation>426 TLS-Handshake fehlgeschlagen: </translation>
     </message>
+    <message>
+        <source>! %1 bytes sent in %2 seconds</source>
+        <translation>! %1 Bytes in %2 Sekunden gesendet</translation>
+    </message>
+    <message>
+        <source>! %1 bytes received in %2 seconds</source>
+        <translation>! %1 Bytes in %2 Sekunden empfangen</translation>
+    </message>
+    <message>
+        <source> (%1 Bytes/sec)</source>
+        <translation> (%1 Bytes/s)</translation>
+    </message>
 </context>
 <context>
     <name>TImageZoom</name>
     <message>
         <source>Cannot load picture &quot;%1&quot;. %2</source>
         <translation>Das Bild „%1“ kann nicht geladen werden. %2</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
     </message>
 </context>
 <context>
@@ -2251,6 +2339,18 @@ Möchten Sie diese Datei neu laden?</translation>
         <source>Overwrite if newer</source>
         <translation>Überschreiben, wenn neuer</translation>
     </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Beide behalten</translation>
+    </message>
 </context>
 <context>
     <name>TPlainLoginDialog</name>
@@ -2431,6 +2531,14 @@ Möchten Sie diese Datei neu laden?</translation>
     <message>
         <source>Re&amp;place with:</source>
         <translation>Ersetzen &amp;durch:</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -2618,6 +2726,30 @@ Möchten Sie diese Datei neu laden?</translation>
         <source>Please enter a user name</source>
         <translation>Bitte geben Sie einen Benutzernamen ein</translation>
     </message>
+    <message>
+        <source>&amp;Connect</source>
+        <translation>&amp;Verbinden</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation>Host:</translation>
+    </message>
+    <message>
+        <source>Encryption:</source>
+        <translation>Verschlüsselung:</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Benutzer:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
 </context>
 <context>
     <name>TSplashForm</name>
@@ -2794,6 +2926,13 @@ Möchten Sie diese Datei neu laden?</translation>
     </message>
 </context>
 <context>
+    <name>TextHelpers</name>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+</context>
+<context>
     <name>TmyDialog</name>
     <message>
         <source>Dialog</source>
@@ -2933,7 +3072,7 @@ und %1 weitere, aufgeführt in der Übertragungswarteschlange</translation>
     </message>
     <message>
         <source>&amp;Upload Local File</source>
-        <translation>Lokale Datei &amp;hochladen</translation>
+        <translation>Lokale Datei hoch&amp;laden</translation>
     </message>
     <message>
         <source>Transfers left undone: </source>

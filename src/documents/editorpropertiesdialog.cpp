@@ -39,18 +39,18 @@ EditorPropertiesDialog::EditorPropertiesDialog(TSyntaxMemo *editor, int pages, Q
         m_fontLabel->setObjectName(QStringLiteral("FontLabel"));
         auto *fontButton = new QPushButton(tr("&Font..."), page);
         fontButton->setObjectName(QStringLiteral("FontButton"));
-        fontButton->setAccessibleName(QStringLiteral("Font"));
+        fontButton->setAccessibleName(tr("Font"));
         connect(fontButton, &QPushButton::clicked, this, &EditorPropertiesDialog::chooseFont);
         fontRow->addWidget(m_fontLabel, 1);
         fontRow->addWidget(fontButton);
-        form->addRow(QStringLiteral("Font:"), fontRow);
+        form->addRow(tr("Font:"), fontRow);
         TabWidthBox = new QSpinBox(page);
         TabWidthBox->setObjectName(QStringLiteral("TabWidthBox"));
         TabWidthBox->setAccessibleName(tr("Tab width"));
         TabWidthBox->setRange(1, 32);
         TabWidthBox->setValue(m_parser ? m_parser->tabWidth() : 4);
         form->addRow(tr("&Tab width:"), TabWidthBox);
-        Pages->addTab(page, QStringLiteral("Options"));
+        Pages->addTab(page, tr("Options"));
         showFont();
     }
 
@@ -60,7 +60,7 @@ EditorPropertiesDialog::EditorPropertiesDialog(TSyntaxMemo *editor, int pages, Q
         auto *box = new QVBoxLayout(page);
         StyleList = new QListWidget(page);
         StyleList->setObjectName(QStringLiteral("StyleList"));
-        StyleList->setAccessibleName(QStringLiteral("Styles"));
+        StyleList->setAccessibleName(tr("Styles"));
         for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
             const QString d = lexer->description(style);
             if (d.isEmpty())
@@ -86,7 +86,7 @@ EditorPropertiesDialog::EditorPropertiesDialog(TSyntaxMemo *editor, int pages, Q
         row->addWidget(back);
         row->addStretch();
         box->addLayout(row);
-        Pages->addTab(page, QStringLiteral("Highlighting"));
+        Pages->addTab(page, tr("Highlighting"));
     }
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -110,8 +110,8 @@ void EditorPropertiesDialog::showFont()
 void EditorPropertiesDialog::chooseFont()
 {
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, m_font, this, QStringLiteral("Font"),
-                                         QFontDialog::MonospacedFonts);
+    const QFont f =
+        QFontDialog::getFont(&ok, m_font, this, tr("Font"), QFontDialog::MonospacedFonts);
     if (ok)
         setChosenFont(f);
 }

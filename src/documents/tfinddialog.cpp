@@ -57,18 +57,15 @@ TFindDialog::TFindDialog(QWidget *parent)
         named(new QCheckBox(tr("&Whole words"), this), "WholeWordBox", tr("Whole words"));
     RegExBox = named(new QCheckBox(tr("&Regular expressions"), this), "RegExBox",
                      tr("Regular expressions"));
-    auto *options = new QGroupBox(QStringLiteral("Options"), this);
+    auto *options = new QGroupBox(tr("Options"), this);
     auto *optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(UseCaseBox);
     optionsLayout->addWidget(WholeWordBox);
     optionsLayout->addWidget(RegExBox);
 
-    FwdDirection =
-        named(new QRadioButton(tr("Forwar&d")), "FwdDirection", QStringLiteral("Forward"));
-    BackDirection =
-        named(new QRadioButton(QStringLiteral("&Back")), "BackDirection", QStringLiteral("Back"));
-    GlobalScope =
-        named(new QRadioButton(QStringLiteral("&Global")), "GlobalScope", QStringLiteral("Global"));
+    FwdDirection = named(new QRadioButton(tr("Forwar&d")), "FwdDirection", tr("Forward"));
+    BackDirection = named(new QRadioButton(tr("&Back")), "BackDirection", tr("Back"));
+    GlobalScope = named(new QRadioButton(tr("&Global")), "GlobalScope", tr("Global"));
     SelectedScope =
         named(new QRadioButton(tr("&Selected text")), "SelectedScope", tr("Selected text"));
     CursorOrigin = named(new QRadioButton(tr("&From cursor")), "CursorOrigin", tr("From cursor"));
@@ -76,9 +73,8 @@ TFindDialog::TFindDialog(QWidget *parent)
     GlobalScope->setChecked(true);
     CursorOrigin->setChecked(true);
 
-    OKButton = named(new QPushButton(QStringLiteral("OK"), this), "OKButton", QStringLiteral("OK"));
-    CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton",
-                         QStringLiteral("Cancel"));
+    OKButton = named(new QPushButton(tr("OK"), this), "OKButton", tr("OK"));
+    CancelButton = named(new QPushButton(tr("Cancel"), this), "CancelButton", tr("Cancel"));
     OKButton->setDefault(true);
     OKButton->setEnabled(false);
 
@@ -86,10 +82,9 @@ TFindDialog::TFindDialog(QWidget *parent)
     grid->addWidget(label, 0, 0);
     grid->addWidget(FindHistoryBox, 0, 1, 1, 2);
     grid->addWidget(options, 1, 0);
-    grid->addWidget(radioGroup(QStringLiteral("Direction"), FwdDirection, BackDirection, this), 1,
-                    1);
-    grid->addWidget(radioGroup(QStringLiteral("Scope"), GlobalScope, SelectedScope, this), 2, 0);
-    grid->addWidget(radioGroup(QStringLiteral("Origin"), CursorOrigin, EntireOrigin, this), 2, 1);
+    grid->addWidget(radioGroup(tr("Direction"), FwdDirection, BackDirection, this), 1, 1);
+    grid->addWidget(radioGroup(tr("Scope"), GlobalScope, SelectedScope, this), 2, 0);
+    grid->addWidget(radioGroup(tr("Origin"), CursorOrigin, EntireOrigin, this), 2, 1);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);

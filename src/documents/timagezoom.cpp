@@ -12,7 +12,7 @@ TImageZoom::TImageZoom(QWidget *parent)
     , m_label(new QLabel)
 {
     setObjectName(QStringLiteral("PictureViewer"));
-    setAccessibleName(QStringLiteral("Picture"));
+    setAccessibleName(tr("Picture"));
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignCenter);
     m_label->setAlignment(Qt::AlignCenter);

@@ -11,7 +11,7 @@ TReplaceDialog::TReplaceDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReplaceDialog"));
-    setWindowTitle(QStringLiteral("Replace"));
+    setWindowTitle(tr("Replace"));
     setModal(false);
     auto named = [](auto *w, const char *name, const QString &accessible) {
         w->setObjectName(QLatin1String(name));
@@ -25,12 +25,10 @@ TReplaceDialog::TReplaceDialog(QWidget *parent)
                          tr("Match whole word only"));
     FindNextButton =
         named(new QPushButton(tr("&Find Next"), this), "FindNextButton", tr("Find Next"));
-    ReplaceButton =
-        named(new QPushButton(tr("&Replace"), this), "ReplaceButton", QStringLiteral("Replace"));
+    ReplaceButton = named(new QPushButton(tr("&Replace"), this), "ReplaceButton", tr("Replace"));
     ReplaceAllButton =
         named(new QPushButton(tr("Replace &All"), this), "ReplaceAllButton", tr("Replace All"));
-    CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton",
-                         QStringLiteral("Cancel"));
+    CancelButton = named(new QPushButton(tr("Cancel"), this), "CancelButton", tr("Cancel"));
     FindNextButton->setDefault(true);
 
     auto *findLabel = new QLabel(tr("Fi&nd what:"), this);

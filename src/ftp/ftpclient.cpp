@@ -693,13 +693,12 @@ void TFtpClient::showTransferSummary()
         return;
     const qint64 bytes = m_data->count();
     const qint64 ms = m_request.transferClock.elapsed();
-    QString note =
-        QStringLiteral("! %1 bytes %2 in %3 seconds")
-            .arg(bytes)
-            .arg(m_data->isUpload() ? QStringLiteral("sent") : QStringLiteral("received"))
-            .arg(ms / 1000);
+    QString note = (m_data->isUpload() ? tr("! %1 bytes sent in %2 seconds")
+                                       : tr("! %1 bytes received in %2 seconds"))
+                       .arg(bytes)
+                       .arg(ms / 1000);
     if (ms >= 1000)
-        note += QStringLiteral(" (%1 Bytes/sec)").arg(bytes * 1000 / ms);
+        note += tr(" (%1 Bytes/sec)").arg(bytes * 1000 / ms);
     display(note);
 }
 

@@ -148,7 +148,7 @@ void TSiteManager::createControls()
     LocalDir->lineEdit()->setAccessibleName(tr("Local dir"));
     LocalDir->setInitialDir(QDir::homePath());
 
-    ConnectBtn = new QPushButton(QStringLiteral("&Connect"), this);
+    ConnectBtn = new QPushButton(tr("&Connect"), this);
     ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
     ConnectBtn->setAccessibleName(tr("Connect"));
     ConnectBtn->setDefault(true);
@@ -160,13 +160,13 @@ void TSiteManager::createControls()
     ConnectBtn->setEnabled(false);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Name:"), Name);
-    form->addRow(QStringLiteral("Host:"), Host);
+    form->addRow(tr("Name:"), Name);
+    form->addRow(tr("Host:"), Host);
     form->addRow(tr("Port:"), Port);
-    form->addRow(QStringLiteral("Encryption:"), Encryption);
+    form->addRow(tr("Encryption:"), Encryption);
     form->addRow(tr("Data connection:"), DataConnection);
-    form->addRow(QStringLiteral("User:"), User);
-    form->addRow(QStringLiteral("Password:"), Password);
+    form->addRow(tr("User:"), User);
+    form->addRow(tr("Password:"), Password);
     form->addRow(QString(), savePW);
     form->addRow(QString(), Anonymous);
     form->addRow(tr("Remote dir:"), RemoteDir);

@@ -104,13 +104,13 @@ TOverwriteDialog::TOverwriteDialog(const OverwriteQuestion &question, QWidget *p
         });
         return button;
     };
-    btnOverwrite = addButton("btnOverwrite", tr("&Overwrite"), QStringLiteral("Overwrite"),
-                             OverwriteChoice::Overwrite);
+    btnOverwrite =
+        addButton("btnOverwrite", tr("&Overwrite"), tr("Overwrite"), OverwriteChoice::Overwrite);
     btnOverwriteIfNewer = addButton("btnOverwriteIfNewer", tr("Overwrite if &newer"),
                                     tr("Overwrite if newer"), OverwriteChoice::OverwriteIfNewer);
-    btnSkip = addButton("btnSkip", tr("&Skip"), QStringLiteral("Skip"), OverwriteChoice::Skip);
-    btnKeepBoth = addButton("btnKeepBoth", tr("&Keep both"), QStringLiteral("Keep both"),
-                            OverwriteChoice::KeepBoth);
+    btnSkip = addButton("btnSkip", tr("&Skip"), tr("Skip"), OverwriteChoice::Skip);
+    btnKeepBoth =
+        addButton("btnKeepBoth", tr("&Keep both"), tr("Keep both"), OverwriteChoice::KeepBoth);
     btnOverwriteIfNewer->setVisible(m_offersIfNewer);
     // Enter alone must not replace anything.
     btnSkip->setDefault(true);
