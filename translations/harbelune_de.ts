@@ -510,6 +510,10 @@ Mit %2 verbinden und die Datei auf dem Server speichern?</translation>
         <source>Line number</source>
         <translation>Zeilennummer</translation>
     </message>
+    <message>
+        <source>untitled%1</source>
+        <translation>unbenannt%1</translation>
+    </message>
 </context>
 <context>
     <name>EditorPropertiesDialog</name>

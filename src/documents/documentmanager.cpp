@@ -205,7 +205,8 @@ void DocumentManager::createActions()
     make("mPopEditOptions", tr("Editor &Properties..."), QKeySequence(), "preferences-other",
          S::SP_FileDialogInfoView, &DocumentManager::mPopEditOptionsClick);
     for (QAction *a : m_actions)
-        a->setToolTip(QString(a->text()).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+        a->setToolTip(
+            QString(a->text()).remove(QLatin1Char('&')).remove(QStringLiteral("...")).trimmed());
     action(QStringLiteral("mGotoLine"))->setToolTip(tr("Goto Line Number"));
     action(QStringLiteral("mPopEditOptions"))->setToolTip(tr("Editor Properties"));
 
@@ -395,7 +396,7 @@ TMyTab *DocumentManager::NewDocument()
 {
     ++UntitledCounter; // wraps from 255 to 0
     auto *tab = new TMyTab(this, m_pages);
-    tab->SetFileName(QStringLiteral("untitled") + QString::number(UntitledCounter));
+    tab->SetFileName(tr("untitled%1").arg(UntitledCounter));
     tab->LocalFolder = TempDir;
     tab->IsRemote = true;
     appendTab(tab);
