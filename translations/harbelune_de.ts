@@ -194,27 +194,27 @@ Als %2 neu öffnen und die Änderungen verwerfen?</translation>
     </message>
     <message>
         <source>the listing does not name its target</source>
-        <translation>die Auflistung nennt sein Ziel nicht</translation>
+        <translation>die Auflistung nennt ihr Ziel nicht</translation>
     </message>
     <message>
         <source>its target names no file</source>
-        <translation>sein Ziel nennt keine Datei</translation>
+        <translation>ihr Ziel nennt keine Datei</translation>
     </message>
     <message>
         <source>its target %1 cannot be read</source>
-        <translation>sein Ziel %1 kann nicht gelesen werden</translation>
+        <translation>ihr Ziel %1 kann nicht gelesen werden</translation>
     </message>
     <message>
         <source>its target %1 is a folder</source>
-        <translation>sein Ziel %1 ist ein Ordner</translation>
+        <translation>ihr Ziel %1 ist ein Ordner</translation>
     </message>
     <message>
         <source>the permissions of its target %1 are not known</source>
-        <translation>die Zugriffsrechte seines Ziels %1 sind unbekannt</translation>
+        <translation>die Zugriffsrechte ihres Ziels %1 sind unbekannt</translation>
     </message>
     <message>
         <source>it leads through too many links</source>
-        <translation>er führt über zu viele Verknüpfungen</translation>
+        <translation>sie führt über zu viele Verknüpfungen</translation>
     </message>
     <message>
         <source>%1 is a link, and %2: saves store straight to its name.</source>
@@ -394,7 +394,7 @@ Als %2 neu öffnen und die Änderungen verwerfen?</translation>
     </message>
     <message>
         <source>The server holds %1 of the %2 bytes sent.</source>
-        <translation>Der Server hat %1 der %2 gesendeten Bytes.</translation>
+        <translation>Auf dem Server liegen %1 der %2 gesendeten Bytes.</translation>
     </message>
     <message>
         <source>&gt; The server refused SITE CHMOD %1: %2 may not keep its permissions.</source>
@@ -438,7 +438,7 @@ Beim Öffnen: %3</translation>
     </message>
     <message>
         <source>&amp;Overwrite</source>
-        <translation>&amp;Überschreiben</translation>
+        <translation>Übers&amp;chreiben</translation>
     </message>
     <message>
         <source>&amp;Compare</source>
@@ -807,7 +807,7 @@ Mit %2 verbinden und die Datei auf dem Server speichern?</translation>
     </message>
     <message>
         <source>The server does not offer TLS: the password went unencrypted, and so will every file.</source>
-        <translation>Der Server bietet kein TLS an: Das Passwort wurde unverschlüsselt gesendet, ebenso wird es jede Datei.</translation>
+        <translation>Der Server bietet kein TLS an: Das Passwort ging unverschlüsselt hinaus, und so wird auch jede Datei gesendet.</translation>
     </message>
     <message>
         <source>Certificate of %1 trusted earlier: %2</source>
@@ -1825,11 +1825,11 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     </message>
     <message>
         <source>534 The server refused AUTH TLS; the site requires TLS, so the connection was closed before the login.</source>
-        <translation>534 Der Server hat AUTH TLS abgelehnt; der Server verlangt TLS, daher wurde die Verbindung vor der Anmeldung geschlossen.</translation>
+        <translation>534 Der Server hat AUTH TLS abgelehnt; das Serverprofil verlangt TLS, daher wurde die Verbindung vor der Anmeldung geschlossen.</translation>
     </message>
     <message>
         <source>! The server does not offer TLS: going on without encryption</source>
-        <translation>! Der Server bietet kein TLS an: Es geht ohne Verschlüsselung weiter</translation>
+        <translation>! Der Server bietet kein TLS an: weiter ohne Verschlüsselung</translation>
     </message>
     <message>
         <source>! TLS session: %1, %2</source>
@@ -1975,7 +1975,7 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     </message>
     <message>
         <source>a folder cannot go into itself</source>
-        <translation>ein Ordner kann nicht in sich selbst</translation>
+        <translation>ein Ordner kann nicht in sich selbst liegen</translation>
     </message>
     <message>
         <source>Some items could not be moved:</source>
@@ -2090,7 +2090,7 @@ Möchten Sie diese Datei neu laden?</translation>
     </message>
     <message>
         <source>Put in tray when minimized</source>
-        <translation>Beim Minimieren in den Benachrichtigungsbereich</translation>
+        <translation>Beim Minimieren im Benachrichtigungsbereich ablegen</translation>
     </message>
     <message>
         <source>Hide the task bar icon and show a tray icon when Harbelune is minimzed.</source>
@@ -2325,7 +2325,7 @@ Möchten Sie diese Datei neu laden?</translation>
     </message>
     <message>
         <source>&amp;Overwrite</source>
-        <translation>&amp;Überschreiben</translation>
+        <translation>Übers&amp;chreiben</translation>
     </message>
     <message>
         <source>Overwrite if &amp;newer</source>
@@ -2337,7 +2337,7 @@ Möchten Sie diese Datei neu laden?</translation>
     </message>
     <message>
         <source>&amp;Keep both</source>
-        <translation>&amp;Beide behalten</translation>
+        <translation>Beide be&amp;halten</translation>
     </message>
     <message>
         <source>Overwrite if newer</source>
