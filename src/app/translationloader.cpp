@@ -55,7 +55,9 @@ QStringList InstallTranslations(const QString &language)
             delete translator;
         }
     }
-    // Numbers and dates the way the chosen language writes them.
-    QLocale::setDefault(QLocale(language));
+    // Numbers and dates the way the chosen language writes them; a desktop
+    // of that language (de_AT, de_CH) keeps its own region.
+    if (QLocale::system().language() != QLocale(language).language())
+        QLocale::setDefault(QLocale(language));
     return loaded;
 }
