@@ -7,7 +7,8 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-pl
 	qt6-image-formats-plugins libqt6svg6 libqt6opengl6-dev libgl1-mesa-dev libqscintilla2-qt6-dev \
 	python3 python3-pyftpdlib adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core \
 	qtkeychain-qt6-dev python3-openssl openssl vsftpd gnome-keyring dbus libsecret-tools \
-	desktop-file-utils appstream dpkg-dev clang-format librsvg2-bin xvfb openbox x11-utils libxtst-dev
+	desktop-file-utils appstream dpkg-dev clang-format librsvg2-bin xvfb openbox x11-utils libxtst-dev \
+	qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libqscintilla2-qt6-l10n
 # Only the benchmarks and the screenshot need these.
 BENCH_PACKAGES := vsftpd curl lftp xvfb xauth dbus-x11 at-spi2-core python3-pyatspi libssl-dev
 SCREENSHOT_PACKAGES := xvfb xauth imagemagick openbox
@@ -16,7 +17,8 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps install-packages configure build run test demo bench screenshot install deb format clean
+.PHONY: all deps install-packages configure build run test demo bench screenshot install deb format clean \
+	translations
 
 all: build
 
@@ -70,3 +72,8 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# Reads every source again and brings translations/*.ts up to date: new texts
+# wait there, marked unfinished, until they are translated (Qt Linguist).
+translations: configure
+	cmake --build $(BUILD_DIR) --target update_translations

@@ -50,6 +50,15 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/harbelune.1.gz
 add_custom_target(harbelune_manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/data/harbelune.1.gz)
 install(FILES ${CMAKE_BINARY_DIR}/data/harbelune.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The German manual page, under the language's own folder.
+configure_file(${HARBELUNE_DATA_DIR}/harbelune.de.1 ${CMAKE_BINARY_DIR}/data/de/harbelune.1 @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/de/harbelune.1.gz
+    COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/data/de/harbelune.1 > ${CMAKE_BINARY_DIR}/data/de/harbelune.1.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/data/de/harbelune.1
+    VERBATIM)
+add_custom_target(harbelune_manpage_de ALL DEPENDS ${CMAKE_BINARY_DIR}/data/de/harbelune.1.gz)
+install(FILES ${CMAKE_BINARY_DIR}/data/de/harbelune.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
 
 # Debian package: shlibdeps finds the libraries the binary links; the
 # plugins Qt loads at run time (window system, SVG icons) and the icon theme

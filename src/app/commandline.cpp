@@ -3,6 +3,7 @@
 #include "app/fileversion.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -10,7 +11,8 @@ namespace {
 
 QString helpText()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CommandLine",
         "Usage: harbelune [options] [FILE | ftp://[user@]host[:port]/path/file ...]\n"
         "A text editor for files on FTP servers.\n"
         "\n"
@@ -42,10 +44,12 @@ CommandLine ParseCommandLine(const QStringList &arguments, bool strict)
     // Qt's own options are single-dash words ("-reverse", "-style"): read as
     // one name each, never as a run of letters that might spell "-v".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help and exits."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Shows the version and exits."));
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("CommandLine", "Shows this help and exits."));
+    const QCommandLineOption version(
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("CommandLine", "Shows the version and exits."));
     parser.addOption(help);
     parser.addOption(version);
     const bool parsed = parser.parse(arguments);
@@ -65,7 +69,8 @@ CommandLine ParseCommandLine(const QStringList &arguments, bool strict)
     if (!parsed) {
         line.action = CommandLine::Action::Fail;
         line.output = parser.errorText() +
-                      QStringLiteral("\nTry \"harbelune --help\" for the command line.\n");
+                      QCoreApplication::translate(
+                          "CommandLine", "\nTry \"harbelune --help\" for the command line.\n");
         return line;
     }
     for (const QString &argument : parser.positionalArguments()) {
@@ -74,8 +79,9 @@ CommandLine ParseCommandLine(const QStringList &arguments, bool strict)
             if (url.isLocalFile() && !url.toLocalFile().isEmpty())
                 line.files.append(QFileInfo(url.toLocalFile()).absoluteFilePath());
             else
-                line.problems.append(
-                    QStringLiteral("\"%1\" is not a local file address.").arg(argument));
+                line.problems.append(QCoreApplication::translate(
+                                         "CommandLine", "\"%1\" is not a local file address.")
+                                         .arg(argument));
             continue;
         }
         if (LooksLikeUrl(argument)) {

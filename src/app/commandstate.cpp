@@ -43,9 +43,9 @@ void CommandState::UpdateStatusBar()
         m_status->setPanelText(panel, QString());
 
     if (m_context.remoteListFocused() && m_context.busyState() == 0) {
-        m_status->setPanelText(2, QString::number(m_context.remoteSelectedCount()) +
-                                      QStringLiteral(" object(s) selected (") +
-                                      m_context.remoteSelectionSizeText() + QLatin1Char(')'));
+        m_status->setPanelText(2, tr("%1 object(s) selected (%2)")
+                                      .arg(m_context.remoteSelectedCount())
+                                      .arg(m_context.remoteSelectionSizeText()));
     } else if (m_context.hasDocument()) {
         m_status->setPanelText(2, m_context.documentLocation());
         if (!m_context.documentIsPicture()) {

@@ -47,13 +47,13 @@ void FtpLinkOpener::begin(const QList<FtpLink> &links, const QStringList &proble
             m_pending.append(link);
         else
             m_hooks.reportError(
-                QStringLiteral("Not opened: %1 (one server per start).").arg(link.displayText()));
+                tr("Not opened: %1 (one server per start).").arg(link.displayText()));
     }
     m_serverHost = first.host;
     m_serverPort = first.port;
     m_serverSecure = first.secure;
     m_hooks.prepareSession(first);
-    m_hooks.logStatus(QStringLiteral("Opening ") + first.displayText());
+    m_hooks.logStatus(tr("Opening %1").arg(first.displayText()));
     m_step = Step::Connecting;
     m_hooks.connect();
     m_poll.start();
@@ -80,8 +80,7 @@ void FtpLinkOpener::tick()
         // The session has said why it has no connection; only a file that
         // was asked for deserves a message of its own.
         for (const FtpLink &link : std::as_const(m_pending)) {
-            const QString text =
-                QStringLiteral("Not opened: %1 (no connection).").arg(link.displayText());
+            const QString text = tr("Not opened: %1 (no connection).").arg(link.displayText());
             if (link.fileName.isEmpty())
                 m_hooks.logStatus(text);
             else
@@ -103,8 +102,8 @@ void FtpLinkOpener::tick()
         if (!arrived) {
             // Opening the name in the folder still shown would edit (and
             // later save over) a different file.
-            m_hooks.reportError(QStringLiteral("Not opened: %1 (cannot change to %2).")
-                                    .arg(link.displayText(), m_target));
+            m_hooks.reportError(
+                tr("Not opened: %1 (cannot change to %2).").arg(link.displayText(), m_target));
         } else if (!link.fileName.isEmpty()) {
             m_hooks.openDocument(now, link.fileName, link.rawFileName);
         }

@@ -3,6 +3,7 @@
 #include "app/mainform.h"
 #include "app/programresources.h"
 #include "app/splashform.h"
+#include "app/translationloader.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -45,6 +46,8 @@ int main(int argc, char **argv)
     // under its launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.harbelune.Harbelune"));
     InitProgramResources();
+    // Before any window or message exists: the language holds for this start.
+    InstallTranslations(ChosenLanguage(StoredLanguageSetting()));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/harbelune/harbelune.svg")));
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));

@@ -7,6 +7,7 @@ static void initResourcesOnce()
 {
     Q_INIT_RESOURCE(app);
     Q_INIT_RESOURCE(documents);
+    Q_INIT_RESOURCE(harbelune_widgets_translations);
 }
 
 void InitProgramResources()
@@ -18,5 +19,6 @@ void InitProgramResources()
 QStringList ProgramResourceNames()
 {
     return {QStringLiteral(":/harbelune/harbelune.svg"), QStringLiteral(":/cursors/CURSOR_1"),
-            QStringLiteral(":/cursors/CURSOR_2")};
+            QStringLiteral(":/cursors/CURSOR_2"), QStringLiteral(":/i18n"),
+            QStringLiteral(":/i18n/harbelune_de.qm")};
 }

@@ -33,7 +33,7 @@ public:
     {
         setFixedWidth(100);
         setObjectName(QStringLiteral("StatusPanel3"));
-        setAccessibleName(tr("Transfer progress"));
+        setAccessibleName(TStatusBar::tr("Transfer progress"));
     }
     QString text() const { return m_text; }
     void setText(const QString &text)
@@ -43,7 +43,7 @@ public:
         m_text = text;
         bool ok = false;
         const int percent = text.toInt(&ok);
-        ShowPanelTextToAssistiveTools(this, tr("Transfer progress"),
+        ShowPanelTextToAssistiveTools(this, TStatusBar::tr("Transfer progress"),
                                       ok ? QStringLiteral("%1%").arg(percent) : text);
         update();
     }

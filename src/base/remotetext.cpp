@@ -1,5 +1,7 @@
 #include "base/remotetext.h"
 
+#include <QCoreApplication>
+
 #include <QLocale>
 
 #include <cmath>
@@ -9,7 +11,8 @@ QString SizeToText(qint64 n, bool withBytes)
     if (n < 0)
         return QString();
     if (n < 1024)
-        return withBytes ? QString::number(n) + QLatin1String(" bytes") : QString::number(n);
+        return withBytes ? QCoreApplication::translate("TextHelpers", "%1 bytes").arg(n)
+                         : QString::number(n);
     if (n < 1048576) {
         // Halves go to the even neighbour: 1536 -> 2, 2560 -> 2.
         const double kb = std::nearbyint(double(n) / 1024.0);

@@ -152,8 +152,8 @@ void DocumentManager::InsertImageLink(const QString &name, const QByteArray &rem
     if (!editor || !m_ftp)
         return;
     if (!IsSafeLocalName(name)) {
-        m_hooks.logError(QStringLiteral("> Not inserted: the name \"") + name +
-                         QStringLiteral("\" cannot be used for a local file"));
+        m_hooks.logError(
+            tr("> Not inserted: the name \"%1\" cannot be used for a local file").arg(name));
         return;
     }
     const QByteArray hostName = remoteName.isEmpty() ? toRemote(name) : remoteName;
@@ -168,15 +168,14 @@ void DocumentManager::InsertImageLink(const QString &name, const QByteArray &rem
         if (!editor)
             return;
         QSize size;
-        QString why = QStringLiteral("The download failed.");
+        QString why = tr("The download failed.");
         if (fetched) {
             QImageReader reader(local, ext == QLatin1String(".gif") ? "gif" : "jpeg");
             size = reader.size().isValid() ? reader.size() : reader.read().size();
             why = reader.errorString();
         }
         if (!size.isValid() || size.isEmpty()) {
-            MessageBox::error(m_window,
-                              QStringLiteral("Cannot load picture \"%1\". %2").arg(name, why));
+            MessageBox::error(m_window, tr("Cannot load picture \"%1\". %2").arg(name, why));
             return;
         }
         width = size.width();

@@ -47,7 +47,7 @@ bool DocumentManager::waitForUpload()
     for (const QMetaObject::Connection &c : std::as_const(watch))
         disconnect(c);
     if (uploadRunning()) {
-        m_hooks.logError(QStringLiteral("> The upload has not finished; nothing was closed."));
+        m_hooks.logError(tr("> The upload has not finished; nothing was closed."));
         return false;
     }
     return true;
@@ -60,7 +60,7 @@ DocumentManager::SaveAnswer DocumentManager::AskSaveChanges()
         return SaveAnswer::Declined;
     const auto answer =
         MessageBox::show(m_window, QMessageBox::Question, MessageBox::applicationTitle(),
-                         QStringLiteral("Save changes to %1 ?").arg(tab->FileName),
+                         tr("Save changes to %1 ?").arg(tab->FileName),
                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (!tab)
         return SaveAnswer::Closed;
@@ -101,17 +101,17 @@ void DocumentManager::deleteLocalCopy(TMyTab *tab)
     if (tab->ServerOutdated) {
         const auto answer =
             MessageBox::show(m_window, QMessageBox::Warning, MessageBox::applicationTitle(),
-                             QStringLiteral("The server does not have the latest version of %1.\n"
-                                            "Delete the local copy %2 anyway?")
+                             tr("The server does not have the latest version of %1.\n"
+                                "Delete the local copy %2 anyway?")
                                  .arg(tab->FileName, path),
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) {
-            m_hooks.logStatus(QStringLiteral("Kept: ") + path);
+            m_hooks.logStatus(tr("Kept: %1").arg(path));
             return;
         }
         dropUnsent(tab);
     }
-    m_hooks.logStatus(QStringLiteral("Delete: ") + path);
+    m_hooks.logStatus(tr("Delete: %1").arg(path));
     QFile::remove(path);
     removeFolderApart(path);
 }
@@ -137,8 +137,8 @@ bool DocumentManager::CloseCurrentDocument()
         } else {
             const auto answer = MessageBox::show(
                 m_window, QMessageBox::Question, MessageBox::applicationTitle(),
-                QStringLiteral("This file has been modified, but can't be saved to the server - "
-                               "no connection.\nDo you want to save it locally instead ?"),
+                tr("This file has been modified, but can't be saved to the server - "
+                   "no connection.\nDo you want to save it locally instead ?"),
                 QMessageBox::Yes | QMessageBox::No);
             if (!tab)
                 return true;
@@ -213,8 +213,8 @@ bool DocumentManager::AskSaveChangesForClose()
         setCurrentQuietly(tab);
         const auto answer =
             MessageBox::show(m_window, QMessageBox::Warning, MessageBox::applicationTitle(),
-                             QStringLiteral("The server does not have the latest version of %1.\n"
-                                            "Its text is kept in %2. Quit anyway?")
+                             tr("The server does not have the latest version of %1.\n"
+                                "Its text is kept in %2. Quit anyway?")
                                  .arg(tab->FileName, tab->localPath()),
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)

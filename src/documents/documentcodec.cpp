@@ -1,5 +1,6 @@
 #include "documents/documentcodec.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <utility>
 
@@ -418,7 +419,7 @@ QString encodingName(TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Utf8Bom:
-        return QStringLiteral("UTF-8 with BOM");
+        return QCoreApplication::translate("DocumentCodec", "UTF-8 with BOM");
     case TextEncoding::Windows1252:
         return QStringLiteral("Windows-1252");
     case TextEncoding::Latin1:
@@ -426,11 +427,11 @@ QString encodingName(TextEncoding encoding)
     case TextEncoding::Latin9:
         return QStringLiteral("ISO-8859-15");
     case TextEncoding::Utf16LE:
-        return QStringLiteral("UTF-16 LE with BOM");
+        return QCoreApplication::translate("DocumentCodec", "UTF-16 LE with BOM");
     case TextEncoding::Utf16BE:
-        return QStringLiteral("UTF-16 BE with BOM");
+        return QCoreApplication::translate("DocumentCodec", "UTF-16 BE with BOM");
     case TextEncoding::Utf8Mixed:
-        return QStringLiteral("UTF-8 and Windows-1252");
+        return QCoreApplication::translate("DocumentCodec", "UTF-8 and Windows-1252");
     case TextEncoding::Utf8:
         break;
     }
@@ -451,7 +452,7 @@ QString lineEndName(LineEndStyle style, bool mixed)
         name = QStringLiteral("LF");
         break;
     }
-    return mixed ? name + QStringLiteral(", mixed") : name;
+    return mixed ? QCoreApplication::translate("DocumentCodec", "%1, mixed").arg(name) : name;
 }
 
 QString choiceName(EncodingChoice choice)
@@ -464,7 +465,7 @@ QString choiceName(EncodingChoice choice)
     case EncodingChoice::Latin9:
         return QStringLiteral("ISO-8859-15");
     case EncodingChoice::Utf16:
-        return QStringLiteral("UTF-16 with BOM");
+        return QCoreApplication::translate("DocumentCodec", "UTF-16 with BOM");
     case EncodingChoice::Utf8:
         break;
     }

@@ -39,9 +39,9 @@ bool reopenable(const TMyTab *tab)
 
 void DocumentManager::createEncodingMenu()
 {
-    m_encodingMenu = new QMenu(QStringLiteral("Reopen with &Encoding"), m_window);
+    m_encodingMenu = new QMenu(tr("Reopen with &Encoding"), m_window);
     m_encodingMenu->setObjectName(QStringLiteral("mReopenEncoding"));
-    m_encodingMenu->setAccessibleName(QStringLiteral("Reopen with Encoding"));
+    m_encodingMenu->setAccessibleName(tr("Reopen with Encoding"));
     auto *group = new QActionGroup(this);
     group->setExclusive(true);
     for (const EncodingChoice choice : DocumentCodec::choices()) {
@@ -49,7 +49,7 @@ void DocumentManager::createEncodingMenu()
         QAction *a = m_encodingMenu->addAction(name);
         a->setObjectName(actionName(choice));
         a->setCheckable(true);
-        a->setToolTip(QStringLiteral("Reopen the document as ") + name);
+        a->setToolTip(tr("Reopen the document as %1").arg(name));
         a->setStatusTip(a->toolTip());
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, choice] { ReopenWithEncoding(choice); });
@@ -103,11 +103,11 @@ void DocumentManager::ReopenWithEncoding(EncodingChoice choice)
         return;
     }
     if (tab->IsModified()) {
-        const auto answer = MessageBox::show(
-            m_window, QMessageBox::Question, MessageBox::applicationTitle(),
-            tab->FileName + QStringLiteral(" has been modified.\nReopen it as ") +
-                DocumentCodec::choiceName(choice) + QStringLiteral(" and lose the changes?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const auto answer =
+            MessageBox::show(m_window, QMessageBox::Question, MessageBox::applicationTitle(),
+                             tr("%1 has been modified.\nReopen it as %2 and lose the changes?")
+                                 .arg(tab->FileName, DocumentCodec::choiceName(choice)),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) {
             refreshEncodingState();
             return;

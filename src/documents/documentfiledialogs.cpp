@@ -1,5 +1,6 @@
 #include "documents/documentfiledialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QQueue>
@@ -17,8 +18,9 @@ QString getSaveFileName(QWidget *parent, const QString &folder, const QString &f
     g_lastProposal = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
     if (!g_save.isEmpty())
         return g_save.dequeue();
-    return QFileDialog::getSaveFileName(parent, QString(), g_lastProposal,
-                                        QStringLiteral("All files (*)"));
+    return QFileDialog::getSaveFileName(
+        parent, QString(), g_lastProposal,
+        QCoreApplication::translate("DocumentFileDialogs", "All files (*)"));
 }
 
 QString getOpenFileName(QWidget *parent, const QString &folder)

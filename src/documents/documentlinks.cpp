@@ -60,19 +60,18 @@ DocumentManager::LinkLookup DocumentManager::followLink(const QString &folder,
 {
     LinkLookup found;
     if (listedTarget.isEmpty()) {
-        found.why = QStringLiteral("the listing does not name its target");
+        found.why = tr("the listing does not name its target");
         return found;
     }
     QByteArray target = ResolveLinkTarget(toRemote(AddSlash(folder)), toRemote(listedTarget));
     for (int hop = 0; hop < MaxLinkHops; ++hop) {
         if (target.isEmpty()) {
-            found.why = QStringLiteral("its target names no file");
+            found.why = tr("its target names no file");
             return found;
         }
         RemoteEntry row;
         if (!listedEntry(target, &row)) {
-            found.why = QStringLiteral("its target ") + QString::fromUtf8(target) +
-                        QStringLiteral(" cannot be read");
+            found.why = tr("its target %1 cannot be read").arg(QString::fromUtf8(target));
             return found;
         }
         if (row.Kind == RemoteKind::link) {
@@ -80,8 +79,7 @@ DocumentManager::LinkLookup DocumentManager::followLink(const QString &folder,
             continue;
         }
         if (row.Kind != RemoteKind::file) {
-            found.why = QStringLiteral("its target ") + QString::fromUtf8(target) +
-                        QStringLiteral(" is a folder");
+            found.why = tr("its target %1 is a folder").arg(QString::fromUtf8(target));
             return found;
         }
         int mode = ModeFromAttributes(row.Attributes);
@@ -93,8 +91,8 @@ DocumentManager::LinkLookup DocumentManager::followLink(const QString &folder,
         }
         if (mode < 0) {
             // A file made without its permissions might not be served.
-            found.why = QStringLiteral("the permissions of its target ") +
-                        QString::fromUtf8(target) + QStringLiteral(" are not known");
+            found.why =
+                tr("the permissions of its target %1 are not known").arg(QString::fromUtf8(target));
             return found;
         }
         found.target = target;
@@ -106,7 +104,7 @@ DocumentManager::LinkLookup DocumentManager::followLink(const QString &folder,
         found.listed.modified = row.Modified;
         return found;
     }
-    found.why = QStringLiteral("it leads through too many links");
+    found.why = tr("it leads through too many links");
     return found;
 }
 
@@ -118,8 +116,8 @@ void DocumentManager::openLink(RemoteDocumentState &server, const QString &folde
         // A STOR through the link's name writes into its target on UNIX
         // servers; size and time asked by name are the target's too.
         server.fingerprint = readFingerprint(server.remoteName, RemoteFingerprint::Source::None);
-        m_hooks.logStatus(name + QStringLiteral(" is a link, and ") + link.why +
-                          QStringLiteral(": saves store straight to its name."));
+        m_hooks.logStatus(
+            tr("%1 is a link, and %2: saves store straight to its name.").arg(name, link.why));
         return;
     }
     server.linkTarget = link.target;
@@ -127,6 +125,6 @@ void DocumentManager::openLink(RemoteDocumentState &server, const QString &folde
     server.fingerprint = readFingerprint(link.target, RemoteFingerprint::Source::None);
     if (!server.fingerprint.isKnown())
         server.fingerprint = link.listed;
-    m_hooks.logStatus(name + QStringLiteral(" is a link to ") + QString::fromUtf8(link.target) +
-                      QStringLiteral(": saves replace that file."));
+    m_hooks.logStatus(tr("%1 is a link to %2: saves replace that file.")
+                          .arg(name, QString::fromUtf8(link.target)));
 }

@@ -165,54 +165,55 @@ void DocumentManager::createActions()
         return a;
     };
     using S = QStyle;
-    make("mNew", QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N")), "document-new",
-         S::SP_FileIcon, [this] { NewDocument(); });
-    make("mOpen", QStringLiteral("&Open..."), QKeySequence(QStringLiteral("Ctrl+O")),
-         "document-open", S::SP_DialogOpenButton, &DocumentManager::mOpenClick);
-    make("mSave", QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")), "document-save",
+    make("mNew", tr("&New"), QKeySequence(QStringLiteral("Ctrl+N")), "document-new", S::SP_FileIcon,
+         [this] { NewDocument(); });
+    make("mOpen", tr("&Open..."), QKeySequence(QStringLiteral("Ctrl+O")), "document-open",
+         S::SP_DialogOpenButton, &DocumentManager::mOpenClick);
+    make("mSave", tr("&Save"), QKeySequence(QStringLiteral("Ctrl+S")), "document-save",
          S::SP_DialogSaveButton, &DocumentManager::mSaveClick);
     QAction *saveAs =
-        make("mSaveAs", QStringLiteral("Save &As..."), QKeySequence(Qt::Key_F12),
-             "document-save-as", S::SP_DialogSaveButton, &DocumentManager::mSaveAsClick);
+        make("mSaveAs", tr("Save &As..."), QKeySequence(Qt::Key_F12), "document-save-as",
+             S::SP_DialogSaveButton, &DocumentManager::mSaveAsClick);
     saveAs->setShortcuts({QKeySequence(Qt::Key_F12), QKeySequence(QStringLiteral("Ctrl+Shift+S"))});
-    make("mClose", QStringLiteral("&Close"), QKeySequence(QStringLiteral("Ctrl+W")),
-         "document-close", S::SP_DialogCloseButton, [this] { CloseCurrentDocument(); });
-    make("mCloseAll", QStringLiteral("C&lose All"), QKeySequence(QStringLiteral("Ctrl+Alt+W")),
-         "window-close", S::SP_DialogCloseButton, [this] { CloseAll(); });
-    make("mPrint", QStringLiteral("&Print..."), QKeySequence(QStringLiteral("Ctrl+P")),
-         "document-print", S::SP_FileDialogDetailedView, &DocumentManager::mPrintClick);
-    make("mUndo", QStringLiteral("&Undo"), QKeySequence(), "edit-undo", S::SP_ArrowBack,
+    make("mClose", tr("&Close"), QKeySequence(QStringLiteral("Ctrl+W")), "document-close",
+         S::SP_DialogCloseButton, [this] { CloseCurrentDocument(); });
+    make("mCloseAll", tr("C&lose All"), QKeySequence(QStringLiteral("Ctrl+Alt+W")), "window-close",
+         S::SP_DialogCloseButton, [this] { CloseAll(); });
+    make("mPrint", tr("&Print..."), QKeySequence(QStringLiteral("Ctrl+P")), "document-print",
+         S::SP_FileDialogDetailedView, &DocumentManager::mPrintClick);
+    make("mUndo", tr("&Undo"), QKeySequence(), "edit-undo", S::SP_ArrowBack,
          &DocumentManager::mUndoClick);
-    make("mRedo", QStringLiteral("Redo"), QKeySequence(), "edit-redo", S::SP_ArrowForward,
+    make("mRedo", tr("Redo"), QKeySequence(), "edit-redo", S::SP_ArrowForward,
          &DocumentManager::mRedoClick);
-    make("mCut", QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X")), "edit-cut",
+    make("mCut", tr("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X")), "edit-cut",
          S::SP_DialogDiscardButton, &DocumentManager::mPopCutClick);
-    make("mCopy", QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")), "edit-copy",
+    make("mCopy", tr("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")), "edit-copy",
          S::SP_FileDialogContentsView, &DocumentManager::mPopCopyClick);
-    make("mPaste", QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V")), "edit-paste",
+    make("mPaste", tr("&Paste"), QKeySequence(QStringLiteral("Ctrl+V")), "edit-paste",
          S::SP_DialogApplyButton, &DocumentManager::mPopPasteClick);
-    make("mDelete", QStringLiteral("&Delete"), QKeySequence(QStringLiteral("Ctrl+Del")),
-         "edit-delete", S::SP_TrashIcon, &DocumentManager::mDeleteClick);
-    make("mFind", QStringLiteral("&Find..."), QKeySequence(QStringLiteral("Ctrl+F")), "edit-find",
+    make("mDelete", tr("&Delete"), QKeySequence(QStringLiteral("Ctrl+Del")), "edit-delete",
+         S::SP_TrashIcon, &DocumentManager::mDeleteClick);
+    make("mFind", tr("&Find..."), QKeySequence(QStringLiteral("Ctrl+F")), "edit-find",
          S::SP_FileDialogContentsView, &DocumentManager::mFindClick);
-    QAction *again = make("mSearchAgain", QStringLiteral("Search &Again"), QKeySequence(Qt::Key_F3),
-                          "go-next", S::SP_ArrowRight, &DocumentManager::mSearchAgainClick);
+    QAction *again = make("mSearchAgain", tr("Search &Again"), QKeySequence(Qt::Key_F3), "go-next",
+                          S::SP_ArrowRight, &DocumentManager::mSearchAgainClick);
     again->setEnabled(false);
-    make("mReplace", QStringLiteral("&Replace..."), QKeySequence(QStringLiteral("Ctrl+R")),
-         "edit-find-replace", S::SP_BrowserReload, &DocumentManager::mReplaceClick);
-    make("mGotoLine", QStringLiteral("Go to Line number"), QKeySequence(QStringLiteral("Ctrl+G")),
-         "go-jump", S::SP_ArrowDown, &DocumentManager::mGotoLineClick);
-    make("mPopEditOptions", QStringLiteral("Editor &Properties..."), QKeySequence(),
-         "preferences-other", S::SP_FileDialogInfoView, &DocumentManager::mPopEditOptionsClick);
+    make("mReplace", tr("&Replace..."), QKeySequence(QStringLiteral("Ctrl+R")), "edit-find-replace",
+         S::SP_BrowserReload, &DocumentManager::mReplaceClick);
+    make("mGotoLine", tr("Go to Line number"), QKeySequence(QStringLiteral("Ctrl+G")), "go-jump",
+         S::SP_ArrowDown, &DocumentManager::mGotoLineClick);
+    make("mPopEditOptions", tr("Editor &Properties..."), QKeySequence(), "preferences-other",
+         S::SP_FileDialogInfoView, &DocumentManager::mPopEditOptionsClick);
     for (QAction *a : m_actions)
-        a->setToolTip(QString(a->text()).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
-    action(QStringLiteral("mGotoLine"))->setToolTip(QStringLiteral("Goto Line Number"));
-    action(QStringLiteral("mPopEditOptions"))->setToolTip(QStringLiteral("Editor Properties"));
+        a->setToolTip(
+            QString(a->text()).remove(QLatin1Char('&')).remove(QStringLiteral("...")).trimmed());
+    action(QStringLiteral("mGotoLine"))->setToolTip(tr("Goto Line Number"));
+    action(QStringLiteral("mPopEditOptions"))->setToolTip(tr("Editor Properties"));
 
     m_findHistory = new QComboBox(m_window);
     m_findHistory->setObjectName(QStringLiteral("dxFindHistory"));
-    m_findHistory->setAccessibleName(QStringLiteral("Find History"));
-    m_findHistory->setToolTip(QStringLiteral("Find History"));
+    m_findHistory->setAccessibleName(tr("Find History"));
+    m_findHistory->setToolTip(tr("Find History"));
     m_findHistory->setEditable(true);
     m_findHistory->setInsertPolicy(QComboBox::NoInsert);
     m_findHistory->setMinimumWidth(150);
@@ -227,15 +228,14 @@ void DocumentManager::createActions()
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, slot);
     };
-    item("mPopSave", QStringLiteral("&Save"), &DocumentManager::mSaveClick);
-    item("mPopClose", QStringLiteral("Close &File"), [this] { CloseCurrentDocument(); });
+    item("mPopSave", tr("&Save"), &DocumentManager::mSaveClick);
+    item("mPopClose", tr("Close &File"), [this] { CloseCurrentDocument(); });
     m_pagePopup->addSeparator();
-    item("mPopCopy", QStringLiteral("&Copy"), &DocumentManager::mPopCopyClick);
-    item("mPopCut", QStringLiteral("C&ut"), &DocumentManager::mPopCutClick);
-    item("mPopPaste", QStringLiteral("&Paste"), &DocumentManager::mPopPasteClick);
+    item("mPopCopy", tr("&Copy"), &DocumentManager::mPopCopyClick);
+    item("mPopCut", tr("C&ut"), &DocumentManager::mPopCutClick);
+    item("mPopPaste", tr("&Paste"), &DocumentManager::mPopPasteClick);
     m_pagePopup->addSeparator();
-    item("mPopEditOptionsItem", QStringLiteral("&Editor Properties"),
-         &DocumentManager::mPopEditOptionsClick);
+    item("mPopEditOptionsItem", tr("&Editor Properties"), &DocumentManager::mPopEditOptionsClick);
     connect(m_pagePopup, &QMenu::aboutToShow, this, &DocumentManager::PagePopupPopup);
 }
 
@@ -396,7 +396,7 @@ TMyTab *DocumentManager::NewDocument()
 {
     ++UntitledCounter; // wraps from 255 to 0
     auto *tab = new TMyTab(this, m_pages);
-    tab->SetFileName(QStringLiteral("untitled") + QString::number(UntitledCounter));
+    tab->SetFileName(tr("untitled%1").arg(UntitledCounter));
     tab->LocalFolder = TempDir;
     tab->IsRemote = true;
     appendTab(tab);

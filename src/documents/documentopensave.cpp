@@ -68,7 +68,7 @@ bool DocumentManager::download(const QString &localPath, const QByteArray &remot
                         QStringLiteral(".XXXXXX.part"));
     part.setAutoRemove(true);
     if (!part.open()) {
-        m_hooks.logError(QStringLiteral("Cannot create the local copy ") + localPath);
+        m_hooks.logError(tr("Cannot create the local copy %1").arg(localPath));
         return false;
     }
     part.close();
@@ -85,7 +85,7 @@ bool DocumentManager::download(const QString &localPath, const QByteArray &remot
         return false;
     QFile::remove(localPath);
     if (!QFile::rename(part.fileName(), localPath)) {
-        m_hooks.logError(QStringLiteral("Cannot create the local copy ") + localPath);
+        m_hooks.logError(tr("Cannot create the local copy %1").arg(localPath));
         return false;
     }
     part.setAutoRemove(false);
@@ -105,8 +105,8 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
     QString local, remoteFolder;
     if (remote) {
         if (!IsSafeLocalName(name)) {
-            m_hooks.logError(QStringLiteral("Not opened: the name \"") + name +
-                             QStringLiteral("\" cannot be used for a local file"));
+            m_hooks.logError(
+                tr("Not opened: the name \"%1\" cannot be used for a local file").arg(name));
             return nullptr;
         }
         remoteFolder = folder;
@@ -143,7 +143,7 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
         // copy must not be overwritten.
         local = folderOfItsOwn(local, name);
         if (local.isEmpty()) {
-            m_hooks.logError(QStringLiteral("Cannot create the local copy of ") + name);
+            m_hooks.logError(tr("Cannot create the local copy of %1").arg(name));
             return nullptr;
         }
     }
@@ -189,8 +189,7 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
         // Documents travel as binary so that their bytes and line ends stay
         // exactly as the server has them.
         if (!download(local + name, hostName, true)) {
-            m_hooks.logError(QStringLiteral("Download of ") + name +
-                             QStringLiteral(" failed: the document was not opened."));
+            m_hooks.logError(tr("Download of %1 failed: the document was not opened.").arg(name));
             return nullptr;
         }
         QFile copy(local + name);
@@ -237,9 +236,8 @@ void DocumentManager::markServerOutdated(TMyTab *tab, const QString &why)
     if (!tab)
         return;
     tab->setServerOutdated(true);
-    m_hooks.logError(QStringLiteral("> ") + why +
-                     QStringLiteral(" The server does not have the latest version of ") +
-                     tab->FileName + QStringLiteral("; it is kept in ") + tab->localPath());
+    m_hooks.logError(tr("> %1 The server does not have the latest version of %2; it is kept in %3")
+                         .arg(why, tab->FileName, tab->localPath()));
     emit documentsChanged();
 }
 
@@ -258,7 +256,7 @@ void DocumentManager::mSaveClick()
     }
     m_hooks.setBusy(true);
     const QString path = tab->localPath();
-    m_hooks.logStatus(QStringLiteral("Saving: ") + path);
+    m_hooks.logStatus(tr("Saving: %1").arg(path));
     QString error;
     if (!tab->WriteToFile(path, &error)) {
         m_hooks.setBusy(false);
@@ -272,7 +270,7 @@ void DocumentManager::mSaveClick()
     if (!tab->IsRemote || !m_state->Connected) {
         const bool kept = tab->IsRemote && !tab->RemoteFolder.isEmpty();
         if (kept) {
-            markServerOutdated(tab, QStringLiteral("Not connected."));
+            markServerOutdated(tab, tr("Not connected."));
             Upload copy = uploadFor(tab, path);
             keepUnsent(copy, true);
         }
@@ -296,9 +294,8 @@ void DocumentManager::mSaveClick()
         return;
     }
     if (tab->Server.host != m_ftp->hostName() || tab->Server.user != m_ftp->userName()) {
-        job.why = QStringLiteral("Connected to another server than the one ") + tab->FileName +
-                  QStringLiteral(" came from (") + tab->Server.user + QLatin1Char('@') +
-                  tab->Server.host + QStringLiteral(").");
+        job.why = tr("Connected to another server than the one %1 came from (%2).")
+                      .arg(tab->FileName, tab->Server.user + QLatin1Char('@') + tab->Server.host);
         finishUpload(job, UploadOutcome::Held);
         return;
     }
@@ -336,10 +333,9 @@ DocumentManager::Upload DocumentManager::uploadFor(TMyTab *tab, const QString &p
 void DocumentManager::keepDeferredCopy(const QString &path, const QString &why)
 {
     m_hooks.logError(
-        QStringLiteral("> ") + why +
-        QStringLiteral(" The server does not have the latest version; it is kept in ") + path);
+        tr("> %1 The server does not have the latest version; it is kept in %2").arg(why, path));
     if (m_deleteAfterUpload.removeAll(path) > 0)
-        m_hooks.logStatus(QStringLiteral("Kept: ") + path);
+        m_hooks.logStatus(tr("Kept: %1").arg(path));
 }
 
 bool DocumentManager::uploadPendingFor(const TMyTab *tab) const
@@ -359,13 +355,13 @@ void DocumentManager::mSaveAsClick()
     if (!tab->IsRemote && m_state->Connected) {
         tab->IsRemote =
             MessageBox::show(m_window, QMessageBox::Question, MessageBox::applicationTitle(),
-                             QStringLiteral("Do you want to save this file on the FTP "
-                                            "server you are currently connected to ?"),
+                             tr("Do you want to save this file on the FTP "
+                                "server you are currently connected to ?"),
                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
     if (tab->IsRemote && m_state->Connected) {
         TmyDialog dialog(m_window);
-        dialog.Prepare(QStringLiteral("Save as..."), QStringLiteral("File name"));
+        dialog.Prepare(tr("Save as..."), tr("File name"));
         QString caption = tab->caption();
         if (caption.endsWith(QLatin1Char('*')))
             caption.chop(1);
@@ -376,14 +372,13 @@ void DocumentManager::mSaveAsClick()
         if (name.isEmpty())
             return;
         if (!IsSafeLocalName(name)) {
-            MessageBox::error(m_window, QStringLiteral("\"") + name +
-                                            QStringLiteral("\" is not a valid file name."));
+            MessageBox::error(m_window, tr("\"%1\" is not a valid file name.").arg(name));
             return;
         }
         // The copy of the new name must not be another open tab's copy.
         const QString folder = folderOfItsOwn(tab->LocalFolder, name, tab);
         if (folder.isEmpty()) {
-            MessageBox::error(m_window, QStringLiteral("Cannot create the local copy of ") + name);
+            MessageBox::error(m_window, tr("Cannot create the local copy of %1").arg(name));
             return;
         }
         // Another file on the server: nothing is known of it yet.

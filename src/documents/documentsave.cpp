@@ -231,14 +231,13 @@ void DocumentManager::openServerCopy(Upload &job)
 {
     QTemporaryDir aside(TempDir + QStringLiteral("harbelune-XXXXXX"));
     if (!aside.isValid()) {
-        m_hooks.logError(QStringLiteral("Cannot create the local copy of ") + job.name);
+        m_hooks.logError(tr("Cannot create the local copy of %1").arg(job.name));
         return;
     }
     aside.setAutoRemove(false);
     const QString folder = aside.path() + QLatin1Char('/');
     if (!download(folder + job.name, job.hostName, true)) {
-        m_hooks.logError(QStringLiteral("Download of the server's ") + job.name +
-                         QStringLiteral(" failed."));
+        m_hooks.logError(tr("Download of the server's %1 failed.").arg(job.name));
         QDir(folder).removeRecursively();
         return;
     }
@@ -256,7 +255,7 @@ void DocumentManager::openServerCopy(Upload &job)
     if (copy->Editor)
         copy->Editor->setReadOnly(true);
     copy->MarkModified(false);
-    copy->SetCaption(job.name + QStringLiteral(" (server)"));
+    copy->SetCaption(tr("%1 (server)").arg(job.name));
     if (job.tab) {
         closeServerCopy(job.tab);
         job.tab->ServerCopy = copy;
@@ -297,8 +296,9 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const Mlst
     const int mode = blindLink ? -1 : job.server.mode >= 0 ? job.server.mode : original.mode;
     bool viaTemp = tempUploadWanted() && !blindLink;
     if (blindLink)
-        m_hooks.logStatus(job.name + QStringLiteral(" is a link whose target is not known: "
-                                                    "stored straight to its name."));
+        m_hooks.logStatus(tr("%1 is a link whose target is not known: "
+                             "stored straight to its name.")
+                              .arg(job.name));
     bool started = false;
     QByteArray temp;
     if (viaTemp) {
@@ -312,19 +312,19 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const Mlst
             const bool cannotCreate = code == 550 || code == 553 || code == 450 || code == 532;
             if (started || !cannotCreate || m_state->BusyState == Aborting) {
                 deleteRemoteQuietly(temp);
-                job.why = QStringLiteral("Upload failed.");
+                job.why = tr("Upload failed.");
                 return UploadOutcome::Failed;
             }
-            m_hooks.logStatus(QStringLiteral("No temporary file can be created beside ") +
-                              job.name + QStringLiteral(" (") + m_ftp->ErrorMessage() +
-                              QStringLiteral("): uploading directly over it."));
+            m_hooks.logStatus(
+                tr("No temporary file can be created beside %1 (%2): uploading directly over it.")
+                    .arg(job.name, m_ftp->ErrorMessage()));
             viaTemp = false;
         }
     }
     if (!viaTemp && !storeAs(job.hostName, job, &started)) {
         if (connectionGone())
             return UploadOutcome::ConnectionLost;
-        job.why = QStringLiteral("Upload failed.");
+        job.why = tr("Upload failed.");
         return UploadOutcome::Failed;
     }
     const QByteArray stored = viaTemp ? temp : job.hostName;
@@ -340,7 +340,7 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const Mlst
         return UploadOutcome::ConnectionLost;
     }
     if (after.gone || (after.size >= 0 && after.size != job.bytes.size())) {
-        job.why = QStringLiteral("The server holds %1 of the %2 bytes sent.")
+        job.why = tr("The server holds %1 of the %2 bytes sent.")
                       .arg(after.gone ? 0 : after.size)
                       .arg(job.bytes.size());
         if (viaTemp)
@@ -357,9 +357,9 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const Mlst
                 job.staleTemp = temp;
                 return UploadOutcome::ConnectionLost;
             }
-            m_hooks.logError(QStringLiteral("> The server refused SITE CHMOD ") +
-                             QString::fromLatin1(digits) + QStringLiteral(": ") + job.name +
-                             QStringLiteral(" may not keep its permissions."));
+            m_hooks.logError(
+                tr("> The server refused SITE CHMOD %1: %2 may not keep its permissions.")
+                    .arg(QString::fromLatin1(digits), job.name));
         }
     }
 
@@ -377,8 +377,7 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const Mlst
                 return UploadOutcome::ConnectionLost;
             }
             deleteRemoteQuietly(temp);
-            job.why =
-                QStringLiteral("The server refused to replace ") + job.name + QLatin1Char('.');
+            job.why = tr("The server refused to replace %1.").arg(job.name);
             return UploadOutcome::Failed;
         }
         if (!renameRemote(temp, dest)) {
@@ -389,14 +388,13 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, const Mlst
             }
             renameRemote(backup, dest);
             deleteRemoteQuietly(temp);
-            job.why =
-                QStringLiteral("The server refused to replace ") + job.name + QLatin1Char('.');
+            job.why = tr("The server refused to replace %1.").arg(job.name);
             return UploadOutcome::Failed;
         }
         m_ftp->setHostFileName(backup);
         if (!m_ftp->DeleteRemoteFile() && !connectionGone())
-            m_hooks.logError(QStringLiteral("> The previous version of ") + job.name +
-                             QStringLiteral(" is left as ") + QString::fromUtf8(backup));
+            m_hooks.logError(tr("> The previous version of %1 is left as %2")
+                                 .arg(job.name, QString::fromUtf8(backup)));
     }
 
     if (!after.isKnown() && job.server.fingerprint.source == RemoteFingerprint::Source::Listing)
@@ -425,7 +423,7 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
             // different file of the same name.
             m_state->PendingRemoteDir.clear();
             job.returnDir.clear();
-            job.why = QStringLiteral("Cannot change to ") + job.remoteFolder + QLatin1Char('.');
+            job.why = tr("Cannot change to %1.").arg(job.remoteFolder);
             return UploadOutcome::Failed;
         }
     }
@@ -461,39 +459,36 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
             return UploadOutcome::ConnectionLost;
         if (!now.isKnown()) {
             m_hooks.logStatus(
-                QStringLiteral("The server did not tell the size or time of ") + job.name +
-                QStringLiteral(": the check for changes by others was not possible."));
+                tr("The server did not tell the size or time of %1: the check for changes by "
+                   "others was not possible.")
+                    .arg(job.name));
         } else if (!now.sameAs(then)) {
-            m_hooks.logStatus(job.name + QStringLiteral(" on the server: ") + now.describe() +
-                              QStringLiteral("; when opened: ") + then.describe());
+            m_hooks.logStatus(tr("%1 on the server: %2; when opened: %3")
+                                  .arg(job.name, now.describe(), then.describe()));
             const QString mine = VersionText(
                 job.bytes.size(),
                 QFileInfo(job.path).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
             const int answer = MessageBox::chooseWithDetails(
                 m_window, QMessageBox::Warning,
-                job.name + QStringLiteral(" changed on the server - ") +
-                    MessageBox::applicationTitle(),
-                job.name + QStringLiteral(" was changed on the server since you opened it"),
-                QStringLiteral("On the server now: ") + read.userText() +
-                    QStringLiteral("\nYours: ") + mine + QStringLiteral("\nWhen you opened it: ") +
-                    known.userText(),
-                {QStringLiteral("&Overwrite"), QStringLiteral("&Compare"),
-                 QStringLiteral("Cancel")},
-                2, 2);
+                tr("%1 changed on the server - %2").arg(job.name, MessageBox::applicationTitle()),
+                tr("%1 was changed on the server since you opened it").arg(job.name),
+                tr("On the server now: %1\nYours: %2\nWhen you opened it: %3")
+                    .arg(read.userText(), mine, known.userText()),
+                {tr("&Overwrite"), tr("&Compare"), tr("Cancel")}, 2, 2);
             if (answer != 0) {
                 if (answer == 1 && !now.gone)
                     openServerCopy(job);
-                job.why = now.gone ? QStringLiteral("Not uploaded: the file was deleted on the "
-                                                    "server.")
-                                   : QStringLiteral("Not uploaded: the file was changed on the "
-                                                    "server.");
+                job.why = now.gone ? tr("Not uploaded: the file was deleted on the server.")
+                                   : tr("Not uploaded: the file was changed on the server.");
                 return UploadOutcome::Held;
             }
             job.overwriteApproved = true;
         }
     } else if (!known.isKnown() && !offersFingerprint() && !job.overwriteApproved) {
-        m_hooks.logStatus(QStringLiteral("The server tells neither size nor time of ") + job.name +
-                          QStringLiteral(": the check for changes by others was not possible."));
+        m_hooks.logStatus(
+            tr("The server tells neither size nor time of %1: the check for changes by "
+               "others was not possible.")
+                .arg(job.name));
     }
     if (connectionGone())
         return UploadOutcome::ConnectionLost;
@@ -512,18 +507,18 @@ void DocumentManager::runUpload(quint64 serial)
     m_state->BusyState = DocumentTransfer;
     m_hooks.saveStatusText();
     job.statusShown = true;
-    m_hooks.showStatusText(QStringLiteral("Uploading ") + job.path + QStringLiteral(" to ") +
-                           QString::fromUtf8(job.hostName));
+    m_hooks.showStatusText(tr("Uploading %1 to %2").arg(job.path, QString::fromUtf8(job.hostName)));
     UploadOutcome outcome = UploadOutcome::Failed;
     if (!readOk) {
-        job.why = QStringLiteral("Cannot read ") + job.path + QLatin1Char('.');
+        job.why = tr("Cannot read %1.").arg(job.path);
     } else {
         outcome = uploadOnce(job);
     }
     if (outcome == UploadOutcome::ConnectionLost && m_state->BusyState != Aborting &&
         m_hooks.reconnect) {
-        m_hooks.logStatus(QStringLiteral("The connection was lost while saving ") + job.name +
-                          QStringLiteral(": reconnecting to upload it once more."));
+        m_hooks.logStatus(
+            tr("The connection was lost while saving %1: reconnecting to upload it once more.")
+                .arg(job.name));
         // The session sees the lost request's end before it logs in again.
         QCoreApplication::sendPostedEvents(m_ftp, QEvent::MetaCall);
         m_inTransfer = false;
@@ -540,7 +535,7 @@ void DocumentManager::runUpload(quint64 serial)
     if (!m_upload.active || m_upload.serial != serial)
         return;
     if (outcome == UploadOutcome::ConnectionLost)
-        m_upload.why = QStringLiteral("The connection was lost.");
+        m_upload.why = tr("The connection was lost.");
     finishUpload(m_upload, outcome);
 }
 
@@ -567,7 +562,7 @@ void DocumentManager::finishUpload(Upload done, UploadOutcome outcome)
     const bool ok = outcome == UploadOutcome::Done || outcome == UploadOutcome::Unchanged;
     if (ok) {
         if (outcome == UploadOutcome::Unchanged)
-            m_hooks.logStatus(done.name + QStringLiteral(": unchanged, not uploaded"));
+            m_hooks.logStatus(tr("%1: unchanged, not uploaded").arg(done.name));
         if (tab) {
             const QString unsent = tab->Server.unsentId;
             const QByteArray journal = tab->Server.journalHash;
@@ -612,11 +607,11 @@ void DocumentManager::finishUpload(Upload done, UploadOutcome outcome)
     m_hooks.setBusy(false);
     if (m_deleteAfterUpload.removeAll(done.path) > 0) {
         if (ok) {
-            m_hooks.logStatus(QStringLiteral("Delete: ") + done.path);
+            m_hooks.logStatus(tr("Delete: %1").arg(done.path));
             QFile::remove(done.path);
             removeFolderApart(done.path);
         } else {
-            m_hooks.logStatus(QStringLiteral("Kept: ") + done.path);
+            m_hooks.logStatus(tr("Kept: %1").arg(done.path));
         }
     }
     updateCommandState();
@@ -633,8 +628,8 @@ void DocumentManager::keepUnsent(Upload &job, bool uploadFailed)
     UnsentRecord record = makeRecord(job.server, job.remoteFolder, job.name);
     record.uploadFailed = uploadFailed;
     if (!UnsentStore::write(record, job.bytes)) {
-        m_hooks.logError(QStringLiteral("> Cannot keep a copy of ") + job.name +
-                         QStringLiteral(" in ") + UnsentStore::folder());
+        m_hooks.logError(
+            tr("> Cannot keep a copy of %1 in %2").arg(job.name, UnsentStore::folder()));
         return;
     }
     if (job.tab) {
@@ -696,7 +691,7 @@ void DocumentManager::retryPendingUploads()
             continue;
         TMyTab *next = tab;
         m_retryUploads.removeAll(tab);
-        m_hooks.logStatus(QStringLiteral("Uploading the kept copy of ") + next->FileName);
+        m_hooks.logStatus(tr("Uploading the kept copy of %1").arg(next->FileName));
         setCurrentQuietly(next);
         mSaveClick();
         return;
@@ -714,8 +709,8 @@ void DocumentManager::offerConnect(TMyTab *tab)
         (tab->Server.port.isEmpty() ? QString() : QLatin1Char(':') + tab->Server.port);
     const auto answer = MessageBox::show(
         m_window, QMessageBox::Question, MessageBox::applicationTitle(),
-        tab->FileName + QStringLiteral(" is saved on this computer only.\nConnect to ") + where +
-            QStringLiteral(" and save it on the server ?"),
+        tr("%1 is saved on this computer only.\nConnect to %2 and save it on the server ?")
+            .arg(tab->FileName, where),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes || !guard)
         return;
@@ -732,8 +727,8 @@ TMyTab *DocumentManager::OpenUnsent(const QString &id, bool retry)
     if (!UnsentStore::read(id, &record, &bytes))
         return nullptr;
     if (!IsSafeLocalName(record.name)) {
-        m_hooks.logError(QStringLiteral("Not opened: the name \"") + record.name +
-                         QStringLiteral("\" cannot be used for a local file"));
+        m_hooks.logError(
+            tr("Not opened: the name \"%1\" cannot be used for a local file").arg(record.name));
         return nullptr;
     }
     for (TMyTab *tab : tabs()) {
@@ -742,13 +737,13 @@ TMyTab *DocumentManager::OpenUnsent(const QString &id, bool retry)
     }
     const QString folder = folderOfItsOwn(TempDir, record.name);
     if (folder.isEmpty()) {
-        m_hooks.logError(QStringLiteral("Cannot create the local copy of ") + record.name);
+        m_hooks.logError(tr("Cannot create the local copy of %1").arg(record.name));
         return nullptr;
     }
     {
         QFile copy(folder + record.name);
         if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size()) {
-            m_hooks.logError(QStringLiteral("Cannot create the local copy of ") + record.name);
+            m_hooks.logError(tr("Cannot create the local copy of %1").arg(record.name));
             return nullptr;
         }
     }
@@ -776,9 +771,9 @@ TMyTab *DocumentManager::OpenUnsent(const QString &id, bool retry)
     tab->Server.journalHash = ContentHash(bytes);
     tab->setServerOutdated(true);
     tab->Recovered = true;
-    m_hooks.logStatus(QStringLiteral("Opened the kept copy of ") + record.name +
-                      QStringLiteral(" (") + record.user + QLatin1Char('@') + record.server +
-                      record.folder + QLatin1Char(')'));
+    m_hooks.logStatus(
+        tr("Opened the kept copy of %1 (%2)")
+            .arg(record.name, record.user + QLatin1Char('@') + record.server + record.folder));
     if (retry) {
         m_retryUploads << tab;
         retryPendingUploads();
@@ -813,7 +808,7 @@ void DocumentManager::OfferUnsentDocuments()
             break;
         case TUnsentDialog::Action::Discard:
             UnsentStore::remove(id);
-            m_hooks.logStatus(QStringLiteral("Discarded a kept copy: ") + id);
+            m_hooks.logStatus(tr("Discarded a kept copy: %1").arg(id));
             break;
         case TUnsentDialog::Action::Later:
             break;

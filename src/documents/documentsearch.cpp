@@ -97,7 +97,7 @@ void DocumentManager::mGotoLineClick()
     if (!editor)
         return;
     TmyDialog dialog(m_window);
-    dialog.Prepare(QStringLiteral("Go to Line Number"), QStringLiteral("Line number"));
+    dialog.Prepare(tr("Go to Line Number"), tr("Line number"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString text = dialog.Edit->text();

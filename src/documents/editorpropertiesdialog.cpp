@@ -22,11 +22,11 @@ EditorPropertiesDialog::EditorPropertiesDialog(TSyntaxMemo *editor, int pages, Q
     , m_parser(editor ? editor->Parser1() : nullptr)
 {
     setObjectName(QStringLiteral("EditorPropertiesDialog"));
-    setWindowTitle(QStringLiteral("Editor Properties"));
+    setWindowTitle(tr("Editor Properties"));
     auto *layout = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
     Pages->setObjectName(QStringLiteral("Pages"));
-    Pages->setAccessibleName(QStringLiteral("Property pages"));
+    Pages->setAccessibleName(tr("Property pages"));
     layout->addWidget(Pages);
 
     m_font = m_parser ? m_parser->font() : (editor ? editor->font() : font());
@@ -37,20 +37,20 @@ EditorPropertiesDialog::EditorPropertiesDialog(TSyntaxMemo *editor, int pages, Q
         auto *fontRow = new QHBoxLayout;
         m_fontLabel = new QLabel(page);
         m_fontLabel->setObjectName(QStringLiteral("FontLabel"));
-        auto *fontButton = new QPushButton(QStringLiteral("&Font..."), page);
+        auto *fontButton = new QPushButton(tr("&Font..."), page);
         fontButton->setObjectName(QStringLiteral("FontButton"));
-        fontButton->setAccessibleName(QStringLiteral("Font"));
+        fontButton->setAccessibleName(tr("Font"));
         connect(fontButton, &QPushButton::clicked, this, &EditorPropertiesDialog::chooseFont);
         fontRow->addWidget(m_fontLabel, 1);
         fontRow->addWidget(fontButton);
-        form->addRow(QStringLiteral("Font:"), fontRow);
+        form->addRow(tr("Font:"), fontRow);
         TabWidthBox = new QSpinBox(page);
         TabWidthBox->setObjectName(QStringLiteral("TabWidthBox"));
-        TabWidthBox->setAccessibleName(QStringLiteral("Tab width"));
+        TabWidthBox->setAccessibleName(tr("Tab width"));
         TabWidthBox->setRange(1, 32);
         TabWidthBox->setValue(m_parser ? m_parser->tabWidth() : 4);
-        form->addRow(QStringLiteral("&Tab width:"), TabWidthBox);
-        Pages->addTab(page, QStringLiteral("Options"));
+        form->addRow(tr("&Tab width:"), TabWidthBox);
+        Pages->addTab(page, tr("Options"));
         showFont();
     }
 
@@ -60,7 +60,7 @@ EditorPropertiesDialog::EditorPropertiesDialog(TSyntaxMemo *editor, int pages, Q
         auto *box = new QVBoxLayout(page);
         StyleList = new QListWidget(page);
         StyleList->setObjectName(QStringLiteral("StyleList"));
-        StyleList->setAccessibleName(QStringLiteral("Styles"));
+        StyleList->setAccessibleName(tr("Styles"));
         for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
             const QString d = lexer->description(style);
             if (d.isEmpty())
@@ -74,19 +74,19 @@ EditorPropertiesDialog::EditorPropertiesDialog(TSyntaxMemo *editor, int pages, Q
         }
         box->addWidget(StyleList);
         auto *row = new QHBoxLayout;
-        auto *fore = new QPushButton(QStringLiteral("F&oreground..."), page);
+        auto *fore = new QPushButton(tr("F&oreground..."), page);
         fore->setObjectName(QStringLiteral("ForegroundButton"));
-        fore->setAccessibleName(QStringLiteral("Foreground colour"));
-        auto *back = new QPushButton(QStringLiteral("&Background..."), page);
+        fore->setAccessibleName(tr("Foreground colour"));
+        auto *back = new QPushButton(tr("&Background..."), page);
         back->setObjectName(QStringLiteral("BackgroundButton"));
-        back->setAccessibleName(QStringLiteral("Background colour"));
+        back->setAccessibleName(tr("Background colour"));
         connect(fore, &QPushButton::clicked, this, [this] { chooseColour(true); });
         connect(back, &QPushButton::clicked, this, [this] { chooseColour(false); });
         row->addWidget(fore);
         row->addWidget(back);
         row->addStretch();
         box->addLayout(row);
-        Pages->addTab(page, QStringLiteral("Highlighting"));
+        Pages->addTab(page, tr("Highlighting"));
     }
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -110,8 +110,8 @@ void EditorPropertiesDialog::showFont()
 void EditorPropertiesDialog::chooseFont()
 {
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, m_font, this, QStringLiteral("Font"),
-                                         QFontDialog::MonospacedFonts);
+    const QFont f =
+        QFontDialog::getFont(&ok, m_font, this, tr("Font"), QFontDialog::MonospacedFonts);
     if (ok)
         setChosenFont(f);
 }

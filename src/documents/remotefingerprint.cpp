@@ -1,5 +1,6 @@
 #include "documents/remotefingerprint.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -20,10 +21,10 @@ bool RemoteFingerprint::sameAs(const RemoteFingerprint &other) const
 QString RemoteFingerprint::describe() const
 {
     if (gone)
-        return QStringLiteral("no such file");
+        return QCoreApplication::translate("RemoteFingerprint", "no such file");
     QStringList parts;
     if (size >= 0)
-        parts << QString::number(size) + QStringLiteral(" bytes");
+        parts << QCoreApplication::translate("RemoteFingerprint", "%1 bytes").arg(size);
     if (!modified.isEmpty())
         parts << modified;
     return parts.join(QStringLiteral(", "));
@@ -32,7 +33,7 @@ QString RemoteFingerprint::describe() const
 QString RemoteFingerprint::userText() const
 {
     if (gone)
-        return QStringLiteral("deleted");
+        return QCoreApplication::translate("RemoteFingerprint", "deleted");
     QString time = modified;
     if (source != Source::Listing && modified.size() == 14) {
         QDateTime utc = QDateTime::fromString(modified, QStringLiteral("yyyyMMddHHmmss"));
@@ -46,9 +47,11 @@ QString RemoteFingerprint::userText() const
 
 QString VersionText(qint64 size, const QString &time)
 {
-    return (size >= 0 ? QString::number(size) + QStringLiteral(" bytes")
-                      : QStringLiteral("size not known")) +
-           QStringLiteral(", ") + (time.isEmpty() ? QStringLiteral("time not known") : time);
+    return (size >= 0 ? QCoreApplication::translate("RemoteFingerprint", "%1 bytes").arg(size)
+                      : QCoreApplication::translate("RemoteFingerprint", "size not known")) +
+           QStringLiteral(", ") +
+           (time.isEmpty() ? QCoreApplication::translate("RemoteFingerprint", "time not known")
+                           : time);
 }
 
 QJsonObject RemoteFingerprint::toJson() const

@@ -39,48 +39,42 @@ TFindDialog::TFindDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FindDialog"));
-    setWindowTitle(QStringLiteral("Find Text"));
+    setWindowTitle(tr("Find Text"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(false);
 
-    FindHistoryBox = named(new QComboBox(this), "FindHistoryBox", QStringLiteral("Text to find"));
+    FindHistoryBox = named(new QComboBox(this), "FindHistoryBox", tr("Text to find"));
     FindHistoryBox->setEditable(true);
     FindHistoryBox->setInsertPolicy(QComboBox::NoInsert);
     FindHistoryBox->setMinimumWidth(260);
-    auto *label = new QLabel(QStringLiteral("&Text to find:"), this);
+    auto *label = new QLabel(tr("&Text to find:"), this);
     label->setBuddy(FindHistoryBox);
 
-    UseCaseBox = named(new QCheckBox(QStringLiteral("&Case sensitive"), this), "UseCaseBox",
-                       QStringLiteral("Case sensitive"));
-    WholeWordBox = named(new QCheckBox(QStringLiteral("&Whole words"), this), "WholeWordBox",
-                         QStringLiteral("Whole words"));
-    RegExBox = named(new QCheckBox(QStringLiteral("&Regular expressions"), this), "RegExBox",
-                     QStringLiteral("Regular expressions"));
-    auto *options = new QGroupBox(QStringLiteral("Options"), this);
+    UseCaseBox =
+        named(new QCheckBox(tr("&Case sensitive"), this), "UseCaseBox", tr("Case sensitive"));
+    WholeWordBox =
+        named(new QCheckBox(tr("&Whole words"), this), "WholeWordBox", tr("Whole words"));
+    RegExBox = named(new QCheckBox(tr("&Regular expressions"), this), "RegExBox",
+                     tr("Regular expressions"));
+    auto *options = new QGroupBox(tr("Options"), this);
     auto *optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(UseCaseBox);
     optionsLayout->addWidget(WholeWordBox);
     optionsLayout->addWidget(RegExBox);
 
-    FwdDirection = named(new QRadioButton(QStringLiteral("Forwar&d")), "FwdDirection",
-                         QStringLiteral("Forward"));
-    BackDirection =
-        named(new QRadioButton(QStringLiteral("&Back")), "BackDirection", QStringLiteral("Back"));
-    GlobalScope =
-        named(new QRadioButton(QStringLiteral("&Global")), "GlobalScope", QStringLiteral("Global"));
-    SelectedScope = named(new QRadioButton(QStringLiteral("&Selected text")), "SelectedScope",
-                          QStringLiteral("Selected text"));
-    CursorOrigin = named(new QRadioButton(QStringLiteral("&From cursor")), "CursorOrigin",
-                         QStringLiteral("From cursor"));
-    EntireOrigin = named(new QRadioButton(QStringLiteral("&Entire scope")), "EntireOrigin",
-                         QStringLiteral("Entire scope"));
+    FwdDirection = named(new QRadioButton(tr("Forwar&d")), "FwdDirection", tr("Forward"));
+    BackDirection = named(new QRadioButton(tr("&Back")), "BackDirection", tr("Back"));
+    GlobalScope = named(new QRadioButton(tr("&Global")), "GlobalScope", tr("Global"));
+    SelectedScope =
+        named(new QRadioButton(tr("&Selected text")), "SelectedScope", tr("Selected text"));
+    CursorOrigin = named(new QRadioButton(tr("&From cursor")), "CursorOrigin", tr("From cursor"));
+    EntireOrigin = named(new QRadioButton(tr("&Entire scope")), "EntireOrigin", tr("Entire scope"));
     GlobalScope->setChecked(true);
     CursorOrigin->setChecked(true);
 
-    OKButton = named(new QPushButton(QStringLiteral("OK"), this), "OKButton", QStringLiteral("OK"));
-    CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton",
-                         QStringLiteral("Cancel"));
+    OKButton = named(new QPushButton(tr("OK"), this), "OKButton", tr("OK"));
+    CancelButton = named(new QPushButton(tr("Cancel"), this), "CancelButton", tr("Cancel"));
     OKButton->setDefault(true);
     OKButton->setEnabled(false);
 
@@ -88,10 +82,9 @@ TFindDialog::TFindDialog(QWidget *parent)
     grid->addWidget(label, 0, 0);
     grid->addWidget(FindHistoryBox, 0, 1, 1, 2);
     grid->addWidget(options, 1, 0);
-    grid->addWidget(radioGroup(QStringLiteral("Direction"), FwdDirection, BackDirection, this), 1,
-                    1);
-    grid->addWidget(radioGroup(QStringLiteral("Scope"), GlobalScope, SelectedScope, this), 2, 0);
-    grid->addWidget(radioGroup(QStringLiteral("Origin"), CursorOrigin, EntireOrigin, this), 2, 1);
+    grid->addWidget(radioGroup(tr("Direction"), FwdDirection, BackDirection, this), 1, 1);
+    grid->addWidget(radioGroup(tr("Scope"), GlobalScope, SelectedScope, this), 2, 0);
+    grid->addWidget(radioGroup(tr("Origin"), CursorOrigin, EntireOrigin, this), 2, 1);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
@@ -240,8 +233,7 @@ bool TFindDialog::OKButtonClick()
             editor->SetSelection(offset, offset + int(needle.size()));
         SearchPos = offset;
     } else {
-        MessageBox::information(parentWidget(), QStringLiteral("Search string '") + needle +
-                                                    QStringLiteral("' not found"));
+        MessageBox::information(parentWidget(), tr("Search string '%1' not found").arg(needle));
     }
     if (isVisible())
         close();

@@ -12,7 +12,7 @@ TImageZoom::TImageZoom(QWidget *parent)
     , m_label(new QLabel)
 {
     setObjectName(QStringLiteral("PictureViewer"));
-    setAccessibleName(QStringLiteral("Picture"));
+    setAccessibleName(tr("Picture"));
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignCenter);
     m_label->setAlignment(Qt::AlignCenter);
@@ -32,8 +32,7 @@ bool TImageZoom::LoadFromFile(const QString &path, QString *error)
     QImage image = reader.read();
     if (image.isNull()) {
         if (error)
-            *error =
-                QStringLiteral("Cannot load picture \"%1\". %2").arg(path, reader.errorString());
+            *error = tr("Cannot load picture \"%1\". %2").arg(path, reader.errorString());
         return false;
     }
     m_image = image;

@@ -61,7 +61,7 @@ void TMyTab::refreshTab()
     m_pages->setTabText(index, QString(m_caption).replace(QLatin1Char('&'), QLatin1String("&&")));
     QString hint = FileName;
     if (ServerOutdated)
-        hint += QStringLiteral(" - the server does not have the latest version");
+        hint += tr(" - the server does not have the latest version");
     m_pages->setTabToolTip(index, hint);
     QIcon icon;
     if (ServerOutdated)
@@ -119,7 +119,7 @@ void TMyTab::CreateEditor()
 {
     Editor = new TSyntaxMemo(this);
     Editor->setObjectName(QStringLiteral("Editor"));
-    Editor->setAccessibleName(QStringLiteral("Document text"));
+    Editor->setAccessibleName(tr("Document text"));
     layout()->addWidget(Editor);
     Editor->setPopupMenu(m_env->pagePopup());
     connect(Editor, &TSyntaxMemo::OnDragOver, this,
@@ -190,7 +190,7 @@ void TMyTab::CheckReload()
         return;
     const auto answer = MessageBox::show(
         window(), QMessageBox::Question, MessageBox::applicationTitle(),
-        FileName + QStringLiteral(" has been modified.\nDo you want to reload this file?"),
+        tr("%1 has been modified.\nDo you want to reload this file?").arg(FileName),
         QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes && LoadDocument())
         MarkModified(false);

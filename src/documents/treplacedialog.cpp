@@ -11,32 +11,29 @@ TReplaceDialog::TReplaceDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReplaceDialog"));
-    setWindowTitle(QStringLiteral("Replace"));
+    setWindowTitle(tr("Replace"));
     setModal(false);
     auto named = [](auto *w, const char *name, const QString &accessible) {
         w->setObjectName(QLatin1String(name));
         w->setAccessibleName(accessible);
         return w;
     };
-    FindEdit = named(new QLineEdit(this), "FindEdit", QStringLiteral("Find what"));
-    ReplaceEdit = named(new QLineEdit(this), "ReplaceEdit", QStringLiteral("Replace with"));
-    MatchCaseBox = named(new QCheckBox(QStringLiteral("Match &case"), this), "MatchCaseBox",
-                         QStringLiteral("Match case"));
-    WholeWordBox = named(new QCheckBox(QStringLiteral("Match &whole word only"), this),
-                         "WholeWordBox", QStringLiteral("Match whole word only"));
-    FindNextButton = named(new QPushButton(QStringLiteral("&Find Next"), this), "FindNextButton",
-                           QStringLiteral("Find Next"));
-    ReplaceButton = named(new QPushButton(QStringLiteral("&Replace"), this), "ReplaceButton",
-                          QStringLiteral("Replace"));
-    ReplaceAllButton = named(new QPushButton(QStringLiteral("Replace &All"), this),
-                             "ReplaceAllButton", QStringLiteral("Replace All"));
-    CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton",
-                         QStringLiteral("Cancel"));
+    FindEdit = named(new QLineEdit(this), "FindEdit", tr("Find what"));
+    ReplaceEdit = named(new QLineEdit(this), "ReplaceEdit", tr("Replace with"));
+    MatchCaseBox = named(new QCheckBox(tr("Match &case"), this), "MatchCaseBox", tr("Match case"));
+    WholeWordBox = named(new QCheckBox(tr("Match &whole word only"), this), "WholeWordBox",
+                         tr("Match whole word only"));
+    FindNextButton =
+        named(new QPushButton(tr("&Find Next"), this), "FindNextButton", tr("Find Next"));
+    ReplaceButton = named(new QPushButton(tr("&Replace"), this), "ReplaceButton", tr("Replace"));
+    ReplaceAllButton =
+        named(new QPushButton(tr("Replace &All"), this), "ReplaceAllButton", tr("Replace All"));
+    CancelButton = named(new QPushButton(tr("Cancel"), this), "CancelButton", tr("Cancel"));
     FindNextButton->setDefault(true);
 
-    auto *findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    auto *findLabel = new QLabel(tr("Fi&nd what:"), this);
     findLabel->setBuddy(FindEdit);
-    auto *replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+    auto *replaceLabel = new QLabel(tr("Re&place with:"), this);
     replaceLabel->setBuddy(ReplaceEdit);
     auto *grid = new QGridLayout(this);
     grid->addWidget(findLabel, 0, 0);

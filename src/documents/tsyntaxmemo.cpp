@@ -82,7 +82,7 @@ bool TSyntaxMemo::readFile(const QString &path, QByteArray *bytes, QString *erro
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString());
+            *error = tr("Cannot open file \"%1\". %2").arg(path, file.errorString());
         return false;
     }
     *bytes = file.readAll();
@@ -133,8 +133,7 @@ bool TSyntaxMemo::LoadFromFileAs(const QString &path, EncodingChoice choice, QSt
     const std::optional<DecodedDocument> doc = DocumentCodec::decodeAs(bytes, choice);
     if (!doc) {
         if (error)
-            *error = QStringLiteral("\"%1\" is not %2 text.")
-                         .arg(path, DocumentCodec::choiceName(choice));
+            *error = tr("\"%1\" is not %2 text.").arg(path, DocumentCodec::choiceName(choice));
         return false;
     }
     showDecoded(*doc);
@@ -167,7 +166,7 @@ bool TSyntaxMemo::SaveKeepingUndo(const QString &path, QString *error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
         if (error)
-            *error = QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString());
+            *error = tr("Cannot create file \"%1\". %2").arg(path, file.errorString());
         return false;
     }
     if (mixed)

@@ -109,8 +109,7 @@ bool TSyntaxMemo::FindNext(int *offset)
     if (!search(m_lastFind, options, from, &at)) {
         if (offset)
             *offset = -1;
-        MessageBox::information(this, QStringLiteral("Search string \"") + m_lastFind +
-                                          QStringLiteral("\" not found."));
+        MessageBox::information(this, tr("Search string \"%1\" not found.").arg(m_lastFind));
         return false;
     }
     SetSelection(m_matchStart, m_matchEnd);

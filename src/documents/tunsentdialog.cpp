@@ -16,17 +16,17 @@ TUnsentDialog::TUnsentDialog(const QList<UnsentRecord> &records, QWidget *parent
     , m_records(records)
 {
     setObjectName(QStringLiteral("UnsentDialog"));
-    setWindowTitle(QStringLiteral("Documents not on their server"));
+    setWindowTitle(tr("Documents not on their server"));
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(
-        QStringLiteral("These documents were changed, but their newest text did not reach the "
-                       "server before the program ended:"),
-        this);
+    auto *label =
+        new QLabel(tr("These documents were changed, but their newest text did not reach the "
+                      "server before the program ended:"),
+                   this);
     label->setWordWrap(true);
     layout->addWidget(label);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("UnsentList"));
-    m_list->setAccessibleName(QStringLiteral("Documents not on their server"));
+    m_list->setAccessibleName(tr("Documents not on their server"));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (const UnsentRecord &record : records)
         m_list->addItem(describe(record));
@@ -45,10 +45,10 @@ TUnsentDialog::TUnsentDialog(const QList<UnsentRecord> &records, QWidget *parent
         });
         return b;
     };
-    QPushButton *open = add(QStringLiteral("&Open"), "UnsentOpen", Action::Open);
-    QPushButton *retry = add(QStringLiteral("&Retry upload"), "UnsentRetry", Action::Retry);
-    QPushButton *discard = add(QStringLiteral("&Discard"), "UnsentDiscard", Action::Discard);
-    QPushButton *later = add(QStringLiteral("&Later"), "UnsentLater", Action::Later);
+    QPushButton *open = add(tr("&Open"), "UnsentOpen", Action::Open);
+    QPushButton *retry = add(tr("&Retry upload"), "UnsentRetry", Action::Retry);
+    QPushButton *discard = add(tr("&Discard"), "UnsentDiscard", Action::Discard);
+    QPushButton *later = add(tr("&Later"), "UnsentLater", Action::Later);
     open->setDefault(true);
     layout->addWidget(buttons);
     setTabOrder(m_list, open);
@@ -65,8 +65,7 @@ QString TUnsentDialog::describe(const UnsentRecord &record)
         folder += QLatin1Char('/');
     QString text =
         record.user + QLatin1Char('@') + record.server + QLatin1Char(':') + folder + record.name;
-    text += record.uploadFailed ? QStringLiteral("  (upload failed, ")
-                                : QStringLiteral("  (unsaved typing, ");
+    text += record.uploadFailed ? tr("  (upload failed, ") : tr("  (unsaved typing, ");
     text += record.written.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
             QLatin1Char(')');
     return text;

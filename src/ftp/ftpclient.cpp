@@ -82,7 +82,7 @@ bool TFtpClient::runBlocking(FtpRequest kind, const QList<Command> &commands)
         return false;
     if (!outcome.done) {
         // The loop was told to quit from outside: the application is ending.
-        cut(426, QStringLiteral("426 Operation aborted."));
+        cut(426, tr("426 Operation aborted."));
     }
     const int error = outcome.error;
     // Delivered only now, so that it always arrives after the call returned.
@@ -117,14 +117,14 @@ bool TFtpClient::submit(FtpRequest kind, const QList<Command> &commands, Outcome
 
     for (const Command &c : commands) {
         if (holdsLineBreak(c.line)) {
-            finish(501, QStringLiteral("501 Refused: line break in command argument"));
+            finish(501, tr("501 Refused: line break in command argument"));
             return false;
         }
     }
     if (kind == FtpRequest::Connect) {
         closeControlQuietly();
     } else if (!isControlOpen()) {
-        finish(426, QStringLiteral("426 Not connected."));
+        finish(426, tr("426 Not connected."));
         return false;
     }
     if (!prepareDataChannel())
@@ -147,8 +147,8 @@ bool TFtpClient::prepareDataChannel()
     prepareDataTls();
     if (kind == FtpRequest::Store) {
         if (!m_data->openUploadFile(m_localFileName, !m_binary)) {
-            finish(550, QStringLiteral("550 Cannot open local file ") + m_localFileName +
-                            QStringLiteral(": ") + m_data->errorString());
+            finish(550, tr("550 Cannot open local file ") + m_localFileName + QStringLiteral(": ") +
+                            m_data->errorString());
             return false;
         }
     } else {
@@ -164,9 +164,8 @@ bool TFtpClient::prepareDataChannel()
                 m_data->setDownloadBuffer(m_request.listingInto);
             else
                 m_data->setDownloadFile(m_localFileName, false);
-            m_data->setDownloadLimit(MaxListingBytes,
-                                     QStringLiteral("552 The listing is larger than 512 MiB; "
-                                                    "reading it stopped."));
+            m_data->setDownloadLimit(MaxListingBytes, tr("552 The listing is larger than 512 MiB; "
+                                                         "reading it stopped."));
         }
     }
     return true;
@@ -188,7 +187,7 @@ void TFtpClient::advance()
         bool ok = !m_port.trimmed().isEmpty();
         const quint16 port = ok ? m_port.trimmed().toUShort(&ok) : defaultPort();
         if ((!ok && !m_port.trimmed().isEmpty()) || port == 0) {
-            finish(501, QStringLiteral("501 Invalid port: ") + m_port);
+            finish(501, tr("501 Invalid port: ") + m_port);
             return;
         }
         m_state = State::Connecting;
@@ -361,7 +360,7 @@ void TFtpClient::judgeReply(const FtpReply &reply)
     if (step == Step::Type || step == Step::Raw)
         noteType(c.line);
     if (step == Step::Query && !refusedQuietly && !readQueryValue(reply)) {
-        fail(550, QStringLiteral("550 Unreadable reply: ") + lineText(reply.text()));
+        fail(550, tr("550 Unreadable reply: ") + lineText(reply.text()));
         return;
     }
     if (step == Step::Passive) {
@@ -472,11 +471,10 @@ void TFtpClient::handleTransferReply(const FtpReply &reply)
             // An endless stream stops long before the disk is full.
             if (announced <= std::numeric_limits<qint64>::max() / 2 &&
                 2 * announced < m_data->downloadLimit())
-                m_data->setDownloadLimit(
-                    2 * announced,
-                    QStringLiteral("552 The server sent more than twice the %1 bytes it "
-                                   "announced; the download stopped.")
-                        .arg(announced));
+                m_data->setDownloadLimit(2 * announced,
+                                         tr("552 The server sent more than twice the %1 bytes it "
+                                            "announced; the download stopped.")
+                                             .arg(announced));
         }
         maybeStartUpload();
         return;
@@ -546,8 +544,7 @@ bool TFtpClient::readPassive(const FtpReply &reply, QHostAddress &address, quint
     if (reply.code == 229) {
         if (!FtpReplyValues::extendedPassivePort(reply.text(), port)) {
             m_state = State::Ready;
-            finish(425,
-                   QStringLiteral("425 Cannot read the passive port: ") + lineText(reply.text()));
+            finish(425, tr("425 Cannot read the passive port: ") + lineText(reply.text()));
             return false;
         }
         address = m_control->peerAddress();
@@ -557,8 +554,7 @@ bool TFtpClient::readPassive(const FtpReply &reply, QHostAddress &address, quint
     // to some other port and wait for the time-out.
     if (!FtpReplyValues::passiveAddress(reply.text(), ipv4, port) || port == 0) {
         m_state = State::Ready;
-        finish(425,
-               QStringLiteral("425 Cannot read the passive address: ") + lineText(reply.text()));
+        finish(425, tr("425 Cannot read the passive address: ") + lineText(reply.text()));
         return false;
     }
     // The data connection goes where the control connection goes: a reply
@@ -566,7 +562,7 @@ bool TFtpClient::readPassive(const FtpReply &reply, QHostAddress &address, quint
     address = m_control->peerAddress();
     const QHostAddress named(ipv4);
     if (!named.isEqual(address, QHostAddress::TolerantConversion)) {
-        if (!display(QStringLiteral("! Passive reply names %1; connecting to %2 instead")
+        if (!display(tr("! Passive reply names %1; connecting to %2 instead")
                          .arg(named.toString(), address.toString())) ||
             !m_data)
             return false;
@@ -580,7 +576,7 @@ QByteArray TFtpClient::openActive()
     const QHostAddress local = m_control->localAddress();
     if (!m_data->listen(local, m_control->peerAddress())) {
         m_state = State::Ready;
-        finish(425, QStringLiteral("425 Cannot open data connection: ") + m_data->errorString());
+        finish(425, tr("425 Cannot open data connection: ") + m_data->errorString());
         return {};
     }
     const QByteArray port = QByteArray::number(m_data->listenPort());
@@ -619,7 +615,7 @@ void TFtpClient::maybeStartUpload()
     if (cancel) {
         m_data->abort();
         m_request.transferError = 426;
-        m_request.transferMessage = QStringLiteral("426 Upload cancelled.");
+        m_request.transferMessage = tr("426 Upload cancelled.");
         return;
     }
     m_data->startUpload();
@@ -702,13 +698,12 @@ void TFtpClient::showTransferSummary()
         return;
     const qint64 bytes = m_data->count();
     const qint64 ms = m_request.transferClock.elapsed();
-    QString note =
-        QStringLiteral("! %1 bytes %2 in %3 seconds")
-            .arg(bytes)
-            .arg(m_data->isUpload() ? QStringLiteral("sent") : QStringLiteral("received"))
-            .arg(ms / 1000);
+    QString note = (m_data->isUpload() ? tr("! %1 bytes sent in %2 seconds")
+                                       : tr("! %1 bytes received in %2 seconds"))
+                       .arg(bytes)
+                       .arg(ms / 1000);
     if (ms >= 1000)
-        note += QStringLiteral(" (%1 Bytes/sec)").arg(bytes * 1000 / ms);
+        note += tr(" (%1 Bytes/sec)").arg(bytes * 1000 / ms);
     display(note);
 }
 
@@ -832,7 +827,7 @@ void TFtpClient::onControlDisconnected()
 {
     if (m_state == State::Disconnected)
         return;
-    cut(426, QStringLiteral("426 Connection closed by the server."));
+    cut(426, tr("426 Connection closed by the server."));
 }
 
 void TFtpClient::onControlError()
@@ -844,12 +839,11 @@ void TFtpClient::onControlError()
         return;
     }
     if (m_state == State::Connecting) {
-        cut(426, QStringLiteral("426 Cannot connect to %1: %2")
-                     .arg(m_hostName, m_control->errorString()));
+        cut(426, tr("426 Cannot connect to %1: %2").arg(m_hostName, m_control->errorString()));
         return;
     }
     if (m_control->error() != QAbstractSocket::RemoteHostClosedError)
-        cut(426, QStringLiteral("426 Connection lost: ") + m_control->errorString());
+        cut(426, tr("426 Connection lost: ") + m_control->errorString());
 }
 
 void TFtpClient::onDataConnected()
@@ -866,11 +860,11 @@ void TFtpClient::onDataProgress(qint64 count)
     Q_EMIT OnProgress(count, abort);
     if (generation != m_generation || !m_data || !abort)
         return;
-    if (!display(QStringLiteral("! Abort requested")) || generation != m_generation || !m_data)
+    if (!display(tr("! Abort requested")) || generation != m_generation || !m_data)
         return;
     m_data->abort();
     m_request.transferError = 426;
-    m_request.transferMessage = QStringLiteral("426 Transfer aborted.");
+    m_request.transferMessage = tr("426 Transfer aborted.");
     m_request.partUnusable = true; // the user stopped it: nothing to come back to
     maybeFinishTransfer();
 }
@@ -904,5 +898,5 @@ void TFtpClient::onTimeoutCheck()
         m_timeoutTimer.start(int(left));
         return;
     }
-    cut(426, QStringLiteral("426 Timeout"));
+    cut(426, tr("426 Timeout"));
 }

@@ -62,8 +62,7 @@ void TFtpClient::limitDownloadToFreeDisk()
                             ? qint64(disk.f_bavail) * qint64(disk.f_frsize)
                             : -1;
     if (free > 0)
-        m_data->setDownloadLimit(
-            free, QStringLiteral("552 The local disk is full; the download stopped."));
+        m_data->setDownloadLimit(free, tr("552 The local disk is full; the download stopped."));
 }
 
 // A complete download replaces the local file. In binary mode its size must
@@ -85,8 +84,8 @@ bool TFtpClient::checkAndKeepDownload()
     if (expected >= 0 && total != expected) {
         m_request.transferError = 426;
         m_request.transferMessage =
-            QStringLiteral("426 The download has %1 bytes, the server's file %2; the local "
-                           "file was not replaced.")
+            tr("426 The download has %1 bytes, the server's file %2; the local "
+               "file was not replaced.")
                 .arg(total)
                 .arg(expected);
         m_request.partUnusable = total > expected;
@@ -99,7 +98,7 @@ bool TFtpClient::checkAndKeepDownload()
     if (std::rename(from.constData(), to.constData()) != 0) {
         m_request.transferError = 550;
         m_request.transferMessage =
-            QStringLiteral("550 Cannot replace local file %1: %2")
+            tr("550 Cannot replace local file %1: %2")
                 .arg(m_localFileName, QString::fromLocal8Bit(std::strerror(errno)));
         m_request.partUnusable = true;
         return false;
@@ -123,7 +122,7 @@ void TFtpClient::applyServerTime()
     times[1].tv_sec = time_t(utc.toSecsSinceEpoch());
     const QByteArray path = QFile::encodeName(m_request.partPath);
     if (::utimensat(AT_FDCWD, path.constData(), times, 0) != 0)
-        display(QStringLiteral("! Cannot set the time of %1: %2")
+        display(tr("! Cannot set the time of %1: %2")
                     .arg(m_localFileName, QString::fromLocal8Bit(std::strerror(errno))));
 }
 

@@ -57,8 +57,8 @@ void TFtpClient::onActiveWaitExpired()
     m_data->abort();
     m_data->deleteLater();
     m_data = nullptr;
-    if (!display(QStringLiteral("! No active data connection within %1 seconds; this transfer "
-                                "and the rest of the session use passive mode.")
+    if (!display(tr("! No active data connection within %1 seconds; this transfer "
+                    "and the rest of the session use passive mode.")
                      .arg((m_activeWait.interval() + 999) / 1000)))
         return;
     m_request.recoveryReplies = outstanding + 1; // and ABOR's own
@@ -71,8 +71,8 @@ void TFtpClient::onActiveWaitExpired()
 void TFtpClient::leaveActive(const QString &reason)
 {
     m_activeFailed = true;
-    if (!display(QStringLiteral("! Active mode failed (%1); this transfer and the rest of the "
-                                "session use passive mode.")
+    if (!display(tr("! Active mode failed (%1); this transfer and the rest of the "
+                    "session use passive mode.")
                      .arg(reason)))
         return;
     retryPassive();
@@ -107,7 +107,7 @@ void TFtpClient::retryPassive()
     const int index = dataStepIndex();
     if (index < 0) {
         m_state = State::Ready;
-        finish(425, QStringLiteral("425 No data connection."));
+        finish(425, tr("425 No data connection."));
         return;
     }
     m_request.commands[index] =

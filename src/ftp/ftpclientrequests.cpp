@@ -315,5 +315,5 @@ bool TFtpClient::FileFacts(QByteArray &facts)
 
 void TFtpClient::AbortSession()
 {
-    cut(426, QStringLiteral("426 Operation aborted."));
+    cut(426, tr("426 Operation aborted."));
 }

@@ -129,8 +129,8 @@ bool TFtpClient::handleAuthReply(const FtpReply &reply)
     if (m_encryption == FtpEncryption::ExplicitRequired) {
         // Nothing more goes out, the user name and password least of all.
         // (The server's own words are in the log just above.)
-        cut(534, QStringLiteral("534 The server refused AUTH TLS; the site requires TLS, so the "
-                                "connection was closed before the login."));
+        cut(534, tr("534 The server refused AUTH TLS; the site requires TLS, so the "
+                    "connection was closed before the login."));
         return false;
     }
     // Plain FTP from here: the protection commands only follow a successful AUTH.
@@ -138,8 +138,7 @@ bool TFtpClient::handleAuthReply(const FtpReply &reply)
            m_request.commands.at(m_request.next).step == Step::Protection)
         ++m_request.next;
     const quint64 generation = m_generation;
-    Q_EMIT OnDisplay(
-        QStringLiteral("! The server does not offer TLS: going on without encryption"));
+    Q_EMIT OnDisplay(tr("! The server does not offer TLS: going on without encryption"));
     if (generation != m_generation)
         return false;
     advance();
@@ -152,8 +151,7 @@ void TFtpClient::onControlEncrypted()
     m_dataTlsStale = true;
     const QSslCipher cipher = m_control->sessionCipher();
     const quint64 generation = m_generation;
-    Q_EMIT OnDisplay(
-        QStringLiteral("! TLS session: %1, %2").arg(cipher.protocolString(), cipher.name()));
+    Q_EMIT OnDisplay(tr("! TLS session: %1, %2").arg(cipher.protocolString(), cipher.name()));
     if (generation != m_generation)
         return;
     Q_EMIT OnEncrypted();
@@ -189,8 +187,8 @@ void TFtpClient::onControlSslErrors(const QList<QSslError> &errors)
 QString TFtpClient::tlsErrorText() const
 {
     if (m_certificateRefused)
-        return QStringLiteral("426 Certificate refused: ") + m_certificateErrors;
-    return QStringLiteral("426 TLS handshake failed: ") + m_control->errorString();
+        return tr("426 Certificate refused: ") + m_certificateErrors;
+    return tr("426 TLS handshake failed: ") + m_control->errorString();
 }
 
 void TFtpClient::prepareDataTls()

@@ -173,7 +173,7 @@ void FtpDataChannel::readAvailable()
         if (!openDownloadFile())
             return;
         if (m_writer.failed()) {
-            fail(QStringLiteral("550 Cannot write local file: ") + m_writer.errorString());
+            fail(tr("550 Cannot write local file: ") + m_writer.errorString());
             return;
         }
         if (m_writer.isFull())
@@ -236,7 +236,7 @@ void FtpDataChannel::onWriterWake()
     if (!m_error.isEmpty() || m_upload)
         return;
     if (m_writer.failed()) {
-        fail(QStringLiteral("550 Cannot write local file: ") + m_writer.errorString());
+        fail(tr("550 Cannot write local file: ") + m_writer.errorString());
         return;
     }
     readAvailable();
@@ -257,7 +257,7 @@ bool FtpDataChannel::openDownloadFile()
     QString error;
     const bool opened = m_writer.open(m_downloadPath, m_append, m_ascii, wake, &error);
     if (!opened) {
-        fail(QStringLiteral("550 Cannot write local file: ") + error);
+        fail(tr("550 Cannot write local file: ") + error);
         return false;
     }
     return true;
@@ -270,7 +270,7 @@ bool FtpDataChannel::finishDownload()
     pushTlsBlock();
     QString error;
     if (!m_writer.finish(&error)) {
-        m_error = QStringLiteral("550 Cannot write local file: ") + error;
+        m_error = tr("550 Cannot write local file: ") + error;
         return false;
     }
     return true;
@@ -297,7 +297,7 @@ void FtpDataChannel::fillWriteBuffer()
         QByteArray block(ChunkSize, Qt::Uninitialized);
         const qint64 n = m_file.read(block.data(), ChunkSize);
         if (n < 0) {
-            fail(QStringLiteral("550 Cannot read local file: ") + m_file.errorString());
+            fail(tr("550 Cannot read local file: ") + m_file.errorString());
             return;
         }
         if (n == 0) {
@@ -335,7 +335,7 @@ void FtpDataChannel::onDisconnected()
         return;
     if (!m_connected) {
         // Gone before a TLS handshake ended: no data, and no end of it either.
-        fail(QStringLiteral("425 Data connection closed before it was ready."));
+        fail(tr("425 Data connection closed before it was ready."));
         return;
     }
     if (!m_upload) {
@@ -347,7 +347,7 @@ void FtpDataChannel::onDisconnected()
     if (!m_error.isEmpty())
         return;
     if (!m_endOfFile) {
-        fail(QStringLiteral("426 Data connection closed before the file was sent."));
+        fail(tr("426 Data connection closed before the file was sent."));
         return;
     }
     m_closed = true;
@@ -365,11 +365,11 @@ void FtpDataChannel::onSocketError()
         return; // disconnected() follows
     }
     if (error == QAbstractSocket::SslHandshakeFailedError)
-        fail(QStringLiteral("425 TLS on the data connection failed: ") + m_socket->errorString());
+        fail(tr("425 TLS on the data connection failed: ") + m_socket->errorString());
     else if (!m_connected)
-        fail(QStringLiteral("425 Cannot open data connection: ") + m_socket->errorString());
+        fail(tr("425 Cannot open data connection: ") + m_socket->errorString());
     else
-        fail(QStringLiteral("426 Data connection broken: ") + m_socket->errorString());
+        fail(tr("426 Data connection broken: ") + m_socket->errorString());
 }
 
 void FtpDataChannel::fail(const QString &message)

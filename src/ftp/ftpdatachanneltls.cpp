@@ -115,7 +115,7 @@ void FtpDataChannel::startTls(QTcpSocket *socket)
 {
     auto *ssl = qobject_cast<QSslSocket *>(socket);
     if (!ssl) {
-        fail(QStringLiteral("425 Cannot encrypt the data connection."));
+        fail(tr("425 Cannot encrypt the data connection."));
         return;
     }
     // The control connection's configuration holds its session: the server
@@ -164,8 +164,8 @@ void FtpDataChannel::onEncrypted()
     if (!ssl)
         return;
     if (ssl->peerCertificate() != m_tlsCertificate) {
-        fail(QStringLiteral("425 The data connection shows another certificate than the control "
-                            "connection."));
+        fail(tr("425 The data connection shows another certificate than the control "
+                "connection."));
         return;
     }
     markConnected();
@@ -200,7 +200,7 @@ void FtpDataChannel::readTlsAvailable()
         if (!openDownloadFile())
             return;
         if (m_writer.failed()) {
-            fail(QStringLiteral("550 Cannot write local file: ") + m_writer.errorString());
+            fail(tr("550 Cannot write local file: ") + m_writer.errorString());
             return;
         }
         if (m_tlsFill == 0) {

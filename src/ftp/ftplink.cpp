@@ -1,5 +1,6 @@
 #include "ftp/ftplink.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
@@ -48,12 +49,14 @@ bool ParseFtpLink(const QString &text, FtpLink &link, QString &error)
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
         // The text may carry a password: it is not repeated.
-        error = QStringLiteral("The argument is not a valid ftp:// address.");
+        error =
+            QCoreApplication::translate("FtpLink", "The argument is not a valid ftp:// address.");
         return false;
     }
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("ftp") && scheme != QLatin1String("ftps")) {
-        error = QStringLiteral("Only ftp:// and ftps:// addresses can be opened, not \"%1:\".")
+        error = QCoreApplication::translate(
+                    "FtpLink", "Only ftp:// and ftps:// addresses can be opened, not \"%1:\".")
                     .arg(url.scheme());
         return false;
     }
@@ -61,7 +64,7 @@ bool ParseFtpLink(const QString &text, FtpLink &link, QString &error)
     link.host = url.host();
     const int port = url.port(link.secure ? 990 : 21);
     if (port <= 0 || port > 65535) {
-        error = QStringLiteral("The address names no usable port.");
+        error = QCoreApplication::translate("FtpLink", "The address names no usable port.");
         return false;
     }
     link.port = quint16(port);
@@ -72,8 +75,9 @@ bool ParseFtpLink(const QString &text, FtpLink &link, QString &error)
         QByteArray::fromPercentEncoding(url.password(QUrl::FullyEncoded).toLatin1());
     if (holdsLineBreak(user) || holdsLineBreak(password) || !isUtf8(user, link.user) ||
         !isUtf8(password, link.password)) {
-        error = QStringLiteral("The user name or password of the address holds characters that "
-                               "cannot be sent to a server.");
+        error = QCoreApplication::translate(
+            "FtpLink", "The user name or password of the address holds characters that "
+                       "cannot be sent to a server.");
         link = FtpLink();
         return false;
     }
@@ -85,8 +89,9 @@ bool ParseFtpLink(const QString &text, FtpLink &link, QString &error)
         path.remove(0, 1);
     QString pathText;
     if (holdsLineBreak(path) || !isUtf8(path, pathText)) {
-        error = QStringLiteral("The path of the address holds bytes that cannot be sent to a "
-                               "server: line breaks, or text that is not UTF-8.");
+        error = QCoreApplication::translate(
+            "FtpLink", "The path of the address holds bytes that cannot be sent to a "
+                       "server: line breaks, or text that is not UTF-8.");
         link = FtpLink();
         return false;
     }

@@ -58,8 +58,8 @@ void TServerLog::Clear()
 
 void TServerLog::addHeaderLine()
 {
-    insertLines(QStringLiteral("Harbelune") + QLatin1String(" log file - ") +
-                    QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
+    insertLines(tr("Harbelune log file - %1")
+                    .arg(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
                 QColor(Qt::black));
 }
 

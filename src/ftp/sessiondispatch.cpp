@@ -120,8 +120,7 @@ void FtpSession::FTPRequestDone(int rqType, int error)
 void FtpSession::writeErrorLine(int error)
 {
     const QString text = m_ftp->ErrorMessage();
-    FTPDisplay(QStringLiteral("> ") +
-               (text.isEmpty() ? QStringLiteral("599 Error: ") + QString::number(error) : text));
+    FTPDisplay(QStringLiteral("> ") + (text.isEmpty() ? tr("599 Error: %1").arg(error) : text));
 }
 
 void FtpSession::markDropped(const QString &why)

@@ -75,7 +75,8 @@ QVariant RemoteListModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section > 3)
         return QVariant();
     if (role == Qt::DisplayRole) {
-        static const char *const titles[] = {"Name", "Size", "Modified", "Attributes"};
+        static const char *const titles[] = {QT_TR_NOOP("Name"), QT_TR_NOOP("Size"),
+                                             QT_TR_NOOP("Modified"), QT_TR_NOOP("Attributes")};
         return tr(titles[section]);
     }
     if (role == Qt::TextAlignmentRole && section == 1)

@@ -220,8 +220,7 @@ void RemoteDirectory::mPropertiesClick()
         const RemoteEntry &e = rows.first();
         dialog->Name->setText(
             e.Kind == RemoteKind::link ? e.Name + QStringLiteral(" -> ") + e.LinkTarget : e.Name);
-        dialog->Size->setText(SizeToText(e.RawSize, true) + QStringLiteral(" (") + e.RawSize +
-                              QStringLiteral(" bytes)"));
+        dialog->Size->setText(tr("%1 (%2 bytes)").arg(SizeToText(e.RawSize, true), e.RawSize));
         dialog->Date->setText(e.Modified);
         dialog->Group->setText(e.Group);
         dialog->OwnerName->setText(e.Owner);

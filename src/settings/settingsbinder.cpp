@@ -80,6 +80,7 @@ SettingsValues SettingsBinder::collect() const
                            ? m_hooks.templateHotKey().toString(QKeySequence::PortableText)
                            : m_hotKeyText;
     v.SiteManagerAutostart = m_dialog->SiteManagerAutostart->isChecked();
+    v.Language = m_dialog->LanguageBox->currentData().toString();
     if (m_hostBox) {
         for (int i = 0; i < m_hostBox->count(); ++i)
             v.Hosts.append(m_hostBox->itemText(i));
@@ -106,6 +107,8 @@ void SettingsBinder::distribute(const SettingsValues &v)
         m_hooks.setTemplateHotKey(
             QKeySequence::fromString(v.TemplateHotKey, QKeySequence::PortableText));
     m_dialog->SiteManagerAutostart->setChecked(v.SiteManagerAutostart);
+    // A language this version does not know follows the desktop.
+    m_dialog->LanguageBox->setCurrentIndex(qMax(0, m_dialog->LanguageBox->findData(v.Language)));
     if (m_hostBox) {
         m_distributing = true;
         const QString typed = m_hostBox->currentText();

@@ -90,6 +90,7 @@ const std::vector<Key> &keyTable()
                     &SettingsValues::TemplateHotKey),
             boolKey(kMisc, QStringLiteral("SiteManagerAutostart"), false,
                     &SettingsValues::SiteManagerAutostart),
+            textKey(kMisc, QStringLiteral("Language"), QString(), &SettingsValues::Language),
             // "Always allow for this server" of the plain-FTP question.
             boolKey(kPlainLogin, QString(), false, nullptr),
         };

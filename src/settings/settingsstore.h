@@ -32,6 +32,9 @@ struct SettingsValues
     bool BatchDownload = false;
     QString TemplateHotKey; // portable shortcut text ("Ctrl+J"); empty: no hot key
     bool SiteManagerAutostart = false;
+    // The window's language: "" follows the desktop, "en" or "de". Read at
+    // start only, so a change applies at the next start.
+    QString Language;
     // "History": host names in the host field's (sorted) order.
     QStringList Hosts;
 };

@@ -130,11 +130,27 @@ TOptionDlg::TOptionDlg(QWidget *parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    QWidget *order[] = {PageControl, TrayBox,  BatchDownload, SiteManagerAutostart,
-                        ImageBox,    ImageExt, ExclMemo,      TextMemo,
-                        Port,        Idle,     TimeOut,       PassiveMode,
-                        UseProxyBox, Proxy,    ProxyPort,     DeleteFTPHistory,
-                        SyntaxBox,   HTML,     PHP,           OKBtn,
+    QWidget *order[] = {PageControl,
+                        TrayBox,
+                        BatchDownload,
+                        SiteManagerAutostart,
+                        LanguageBox,
+                        ImageBox,
+                        ImageExt,
+                        ExclMemo,
+                        TextMemo,
+                        Port,
+                        Idle,
+                        TimeOut,
+                        PassiveMode,
+                        UseProxyBox,
+                        Proxy,
+                        ProxyPort,
+                        DeleteFTPHistory,
+                        SyntaxBox,
+                        HTML,
+                        PHP,
+                        OKBtn,
                         CancelBtn};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -158,6 +174,19 @@ QWidget *TOptionDlg::createGeneralPage()
     generalLayout->addWidget(TrayBox);
     generalLayout->addWidget(BatchDownload);
     generalLayout->addWidget(SiteManagerAutostart);
+    LanguageBox = named(new QComboBox, QStringLiteral("LanguageBox"), tr("Language"));
+    // The languages name themselves, so that anyone can find their own.
+    LanguageBox->addItem(tr("system default"), QString());
+    LanguageBox->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    LanguageBox->addItem(QStringLiteral("Deutsch"), QStringLiteral("de"));
+    auto *languageRow = new QHBoxLayout;
+    languageRow->addWidget(fieldLabel(tr("Language:"), LanguageBox));
+    languageRow->addWidget(LanguageBox);
+    auto *languageNote = new QLabel(tr("(applied at the next start)"));
+    languageNote->setObjectName(QStringLiteral("LanguageNote"));
+    languageRow->addWidget(languageNote);
+    languageRow->addStretch();
+    generalLayout->addLayout(languageRow);
 
     ImageBox = checkBox(QStringLiteral("ImageBox"), QString(),
                         tr("Check this box, to active the HTML image link insertion"));

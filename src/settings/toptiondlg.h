@@ -48,6 +48,8 @@ public:
     QCheckBox *TrayBox;
     QCheckBox *BatchDownload;
     QCheckBox *SiteManagerAutostart;
+    // "" (system default), "en" or "de" as item data; read at the next start.
+    QComboBox *LanguageBox;
     CheckGroupBox *ImageLinkBox;
     QCheckBox *ImageBox;
     QLineEdit *ImageExt;

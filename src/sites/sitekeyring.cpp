@@ -1,5 +1,6 @@
 #include "sites/sitekeyring.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -88,7 +89,8 @@ SiteKeyring::Result runJob(QKeychain::Job *job, int timeoutMs)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!finished) {
         result.status = SiteKeyring::Status::Unavailable;
-        result.error = QStringLiteral("no answer within %1 s").arg(timeoutMs / 1000.0);
+        result.error = QCoreApplication::translate("SiteKeyring", "no answer within %1 s")
+                           .arg(timeoutMs / 1000.0);
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "sites/sitepasswords.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 SitePasswords::SitePasswords(const SiteKeyring &keyring)
@@ -9,8 +10,9 @@ SitePasswords::SitePasswords(const SiteKeyring &keyring)
 
 QString SitePasswords::missingNotice(const QString &why)
 {
-    return QStringLiteral("No keyring answers (%1): site passwords stay scrambled in the "
-                          "settings file")
+    return QCoreApplication::translate(
+               "SitePasswords", "No keyring answers (%1): site passwords stay scrambled in the "
+                                "settings file")
         .arg(why);
 }
 

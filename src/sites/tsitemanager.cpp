@@ -48,7 +48,7 @@ TSiteManager::TSiteManager(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("SiteManager"));
-    setWindowTitle(QStringLiteral("SiteManager"));
+    setWindowTitle(tr("SiteManager"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
@@ -73,15 +73,14 @@ void TSiteManager::createToolbar()
         action->setObjectName(name);
         return action;
     };
-    NewBtn = addButton(QStringLiteral("NewBtn"), QStringLiteral("New"), "document-new",
-                       QStyle::SP_FileIcon);
-    SaveBtn = addButton(QStringLiteral("SaveBtn"), QStringLiteral("Save"), "document-save",
+    NewBtn = addButton(QStringLiteral("NewBtn"), tr("New"), "document-new", QStyle::SP_FileIcon);
+    SaveBtn = addButton(QStringLiteral("SaveBtn"), tr("Save"), "document-save",
                         QStyle::SP_DialogSaveButton);
-    DeleteBtn = addButton(QStringLiteral("DeleteBtn"), QStringLiteral("Delete"), "edit-delete",
-                          QStyle::SP_TrashIcon);
+    DeleteBtn =
+        addButton(QStringLiteral("DeleteBtn"), tr("Delete"), "edit-delete", QStyle::SP_TrashIcon);
     NewBtn->setToolTip(tr("New site"));
     SaveBtn->setToolTip(tr("Save the site"));
-    DeleteBtn->setToolTip(QStringLiteral("Delete the selected item"));
+    DeleteBtn->setToolTip(tr("Delete the selected item"));
 
     connect(NewBtn, &QAction::triggered, this, &TSiteManager::NewBtnClick);
     connect(SaveBtn, &QAction::triggered, this, &TSiteManager::SaveBtnClick);
@@ -115,23 +114,21 @@ void TSiteManager::createControls()
         box->setAccessibleName(QString(text).remove(QLatin1Char('&')));
         return box;
     };
-    savePW = checkBox(QStringLiteral("savePW"), QStringLiteral("Save &Password"));
+    savePW = checkBox(QStringLiteral("savePW"), tr("Save &Password"));
     savePW->setChecked(true);
-    Anonymous = checkBox(QStringLiteral("Anonymous"), QStringLiteral("&Anonymous"));
-    LocalBackup = checkBox(QStringLiteral("LocalBackup"), QStringLiteral("&Create local backup"));
+    Anonymous = checkBox(QStringLiteral("Anonymous"), tr("&Anonymous"));
+    LocalBackup = checkBox(QStringLiteral("LocalBackup"), tr("&Create local backup"));
     LocalBackup->setVisible(false);
-    UseListOnly = checkBox(QStringLiteral("UseListOnly"), QStringLiteral("Use &LIST only"));
-    TempUpload =
-        checkBox(QStringLiteral("TempUpload"), QStringLiteral("Upload through a &temporary name"));
+    UseListOnly = checkBox(QStringLiteral("UseListOnly"), tr("Use &LIST only"));
+    TempUpload = checkBox(QStringLiteral("TempUpload"), tr("Upload through a &temporary name"));
     TempUpload->setChecked(true);
 
     Encryption = new QComboBox(this);
     Encryption->setObjectName(QStringLiteral("Encryption"));
     Encryption->setAccessibleName(tr("Encryption"));
     // Item order follows the stored values of FtpEncryption.
-    Encryption->addItems({QStringLiteral("Explicit TLS (required)"), QStringLiteral("Implicit TLS"),
-                          QStringLiteral("Explicit TLS if the server offers it"),
-                          QStringLiteral("None (insecure)")});
+    Encryption->addItems({tr("Explicit TLS (required)"), tr("Implicit TLS"),
+                          tr("Explicit TLS if the server offers it"), tr("None (insecure)")});
     Encryption->setCurrentIndex(int(DefaultFtpEncryption));
 
     Port = lineEdit(QStringLiteral("Port"), tr("Port"));
@@ -151,7 +148,7 @@ void TSiteManager::createControls()
     LocalDir->lineEdit()->setAccessibleName(tr("Local dir"));
     LocalDir->setInitialDir(QDir::homePath());
 
-    ConnectBtn = new QPushButton(QStringLiteral("&Connect"), this);
+    ConnectBtn = new QPushButton(tr("&Connect"), this);
     ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
     ConnectBtn->setAccessibleName(tr("Connect"));
     ConnectBtn->setDefault(true);
@@ -163,17 +160,17 @@ void TSiteManager::createControls()
     ConnectBtn->setEnabled(false);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Name:"), Name);
-    form->addRow(QStringLiteral("Host:"), Host);
+    form->addRow(tr("Name:"), Name);
+    form->addRow(tr("Host:"), Host);
     form->addRow(tr("Port:"), Port);
-    form->addRow(QStringLiteral("Encryption:"), Encryption);
+    form->addRow(tr("Encryption:"), Encryption);
     form->addRow(tr("Data connection:"), DataConnection);
-    form->addRow(QStringLiteral("User:"), User);
-    form->addRow(QStringLiteral("Password:"), Password);
+    form->addRow(tr("User:"), User);
+    form->addRow(tr("Password:"), Password);
     form->addRow(QString(), savePW);
     form->addRow(QString(), Anonymous);
-    form->addRow(QStringLiteral("Remote dir:"), RemoteDir);
-    form->addRow(QStringLiteral("Local dir:"), LocalDir);
+    form->addRow(tr("Remote dir:"), RemoteDir);
+    form->addRow(tr("Local dir:"), LocalDir);
     form->addRow(QString(), LocalBackup);
     form->addRow(QString(), UseListOnly);
     form->addRow(QString(), TempUpload);
@@ -343,15 +340,15 @@ void TSiteManager::NewBtnClick()
 void TSiteManager::SaveBtnClick()
 {
     if (Name->text().isEmpty()) {
-        plainMessage(this, QStringLiteral("Please enter a site name !"));
+        plainMessage(this, tr("Please enter a site name !"));
         return;
     }
     if (Host->text().isEmpty()) {
-        plainMessage(this, QStringLiteral("Please enter a host name !"));
+        plainMessage(this, tr("Please enter a host name !"));
         return;
     }
     if (User->text().isEmpty()) {
-        plainMessage(this, QStringLiteral("Please enter a user name"));
+        plainMessage(this, tr("Please enter a user name"));
         return;
     }
     bool portOk = true;

@@ -383,7 +383,7 @@ void TLocalExplorer::popNewTextfileClick()
 {
     // An existing "New Textfile.txt" keeps its content: the new one gets the
     // next free name.
-    NewTextFilePath = freeName(QDir(currentFolder()), QStringLiteral("New Textfile.txt"));
+    NewTextFilePath = freeName(QDir(currentFolder()), tr("New Textfile.txt"));
     QFile file(NewTextFilePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         MessageBox::error(this, tr("Cannot create ") + NewTextFilePath + QStringLiteral(": ") +

@@ -89,7 +89,7 @@ TOverwriteDialog::TOverwriteDialog(const OverwriteQuestion &question, QWidget *p
 
     chkForRest = new QCheckBox(tr("for the rest of this transfer"), this);
     chkForRest->setObjectName(QStringLiteral("chkForRest"));
-    chkForRest->setAccessibleName(QStringLiteral("for the rest of this transfer"));
+    chkForRest->setAccessibleName(tr("for the rest of this transfer"));
 
     auto *buttons = new QDialogButtonBox(this);
     const auto addButton = [&](const char *name, const QString &text, const QString &accessible,
@@ -104,14 +104,13 @@ TOverwriteDialog::TOverwriteDialog(const OverwriteQuestion &question, QWidget *p
         });
         return button;
     };
-    btnOverwrite = addButton("btnOverwrite", tr("&Overwrite"), QStringLiteral("Overwrite"),
-                             OverwriteChoice::Overwrite);
-    btnOverwriteIfNewer =
-        addButton("btnOverwriteIfNewer", tr("Overwrite if &newer"),
-                  QStringLiteral("Overwrite if newer"), OverwriteChoice::OverwriteIfNewer);
-    btnSkip = addButton("btnSkip", tr("&Skip"), QStringLiteral("Skip"), OverwriteChoice::Skip);
-    btnKeepBoth = addButton("btnKeepBoth", tr("&Keep both"), QStringLiteral("Keep both"),
-                            OverwriteChoice::KeepBoth);
+    btnOverwrite =
+        addButton("btnOverwrite", tr("&Overwrite"), tr("Overwrite"), OverwriteChoice::Overwrite);
+    btnOverwriteIfNewer = addButton("btnOverwriteIfNewer", tr("Overwrite if &newer"),
+                                    tr("Overwrite if newer"), OverwriteChoice::OverwriteIfNewer);
+    btnSkip = addButton("btnSkip", tr("&Skip"), tr("Skip"), OverwriteChoice::Skip);
+    btnKeepBoth =
+        addButton("btnKeepBoth", tr("&Keep both"), tr("Keep both"), OverwriteChoice::KeepBoth);
     btnOverwriteIfNewer->setVisible(m_offersIfNewer);
     // Enter alone must not replace anything.
     btnSkip->setDefault(true);

@@ -1,5 +1,7 @@
 #include "transfer/transferlist.h"
 
+#include <QCoreApplication>
+
 void TransferList::append(const TransferItem &item)
 {
     m_items.append(item);
@@ -24,14 +26,16 @@ TransferItem MakeTransferItem(const QString &source, const QString &destination,
 
 QString QueueCounterText(int finished, int total)
 {
-    return QString::number(finished) + QLatin1Char('/') + QString::number(total) +
-           QStringLiteral(" files transfered");
+    return QCoreApplication::translate("TransferList", "%1/%2 files transfered")
+        .arg(finished)
+        .arg(total);
 }
 
 QString FailedFilesText(int failed, int total)
 {
-    return QString::number(failed) + QStringLiteral(" of ") + QString::number(total) +
-           QStringLiteral(" files failed");
+    return QCoreApplication::translate("TransferList", "%1 of %2 files failed")
+        .arg(failed)
+        .arg(total);
 }
 
 QString FailureNoticeText(const QList<TransferItem> &failed, int total, int shown)
@@ -47,8 +51,9 @@ QString FailureNoticeText(const QList<TransferItem> &failed, int total, int show
             text += QStringLiteral(" (") + item.Reason + QLatin1Char(')');
     }
     if (failed.size() > listed)
-        text += QStringLiteral("\nand ") + QString::number(failed.size() - listed) +
-                QStringLiteral(" more, listed in the transfer queue");
+        text += QCoreApplication::translate("TransferList",
+                                            "\nand %1 more, listed in the transfer queue")
+                    .arg(failed.size() - listed);
     return text;
 }
 

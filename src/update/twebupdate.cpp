@@ -38,7 +38,7 @@ bool TWebUpdate::Fetch(const QString &url)
     // Only web addresses: a file:// or other address from the settings must
     // not make the check read something else.
     if (!IsWebUrl(url)) {
-        Fail(QStringLiteral("Not an http or https address: %1").arg(url));
+        Fail(tr("Not an http or https address: %1").arg(url));
         return false;
     }
 
@@ -74,15 +74,11 @@ bool TWebUpdate::Fetch(const QString &url)
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (timedOut) {
-        Fail(QStringLiteral("No answer from %1 within %2 s")
-                 .arg(url)
-                 .arg(m_timeoutMs / 1000.0, 0, 'g', 3));
+        Fail(tr("No answer from %1 within %2 s").arg(url).arg(m_timeoutMs / 1000.0, 0, 'g', 3));
     } else if (tooLarge) {
-        Fail(QStringLiteral("The answer from %1 is larger than %2 bytes")
-                 .arg(url)
-                 .arg(MaximumBodySize));
+        Fail(tr("The answer from %1 is larger than %2 bytes").arg(url).arg(MaximumBodySize));
     } else if (status >= 400) {
-        Fail(QStringLiteral("HTTP status %1 from %2").arg(status).arg(url));
+        Fail(tr("HTTP status %1 from %2").arg(status).arg(url));
     } else if (reply->error() != QNetworkReply::NoError) {
         Fail(reply->errorString());
     } else {

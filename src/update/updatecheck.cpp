@@ -49,20 +49,24 @@ Outcome CheckForUpdates(QWidget *parent, const QString &versionText, QString *re
     if (webUpdate.Failed()) {
         if (reason)
             *reason = webUpdate.errorString();
-        MessageBox::error(parent, QStringLiteral("Update server not available !"));
+        MessageBox::error(
+            parent, QCoreApplication::translate("UpdateCheck", "Update server not available !"));
         return Outcome::ServerUnavailable;
     }
     if (newer) {
         const auto answer = MessageBox::show(
             parent, QMessageBox::Warning, QStringLiteral("Harbelune"),
-            QStringLiteral("There is a new version available.\nDo you want to download it now ?"),
+            QCoreApplication::translate(
+                "UpdateCheck",
+                "There is a new version available.\nDo you want to download it now ?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes)
             OpenUrl(QUrl(ProductPage()));
         return Outcome::NewerVersion;
     }
     MessageBox::information(
-        parent, QStringLiteral("You are running the most recent version of Harbelune."));
+        parent, QCoreApplication::translate(
+                    "UpdateCheck", "You are running the most recent version of Harbelune."));
     return Outcome::UpToDate;
 }
 

@@ -4,6 +4,7 @@ and checks that every file a desktop program needs is in place, that the
 desktop entry and the AppStream data validate, and that the installed
 program runs."""
 
+import gzip
 import os
 import re
 import stat
@@ -85,6 +86,7 @@ def main():
                     "share/icons/hicolor/scalable/apps/%s.svg" % APP_ID,
                     "share/harbelune/templates.inc",
                     "share/man/man1/harbelune.1.gz",
+                    "share/man/de/man1/harbelune.1.gz",
                     "share/doc/harbelune/copyright"]
         expected += ["share/icons/hicolor/%dx%d/apps/%s.png" % (s, s, APP_ID) for s in SIZES]
         missing = [name for name in expected if not os.path.isfile(os.path.join(root, name))]
@@ -114,6 +116,8 @@ def main():
                      "x-scheme-handler/ftps"):
             if mime not in types:
                 sys.exit("FAILED: MimeType lacks " + mime)
+        if not entry.get("Name[de]") or "FTP-Servern" not in entry.get("Comment[de]", ""):
+            sys.exit("FAILED: the desktop entry has no German Name or Comment")
         if entry["Icon"] != APP_ID or not entry["Exec"].startswith("harbelune "):
             sys.exit("FAILED: Icon or Exec: %s / %s" % (entry["Icon"], entry["Exec"]))
 
@@ -130,6 +134,17 @@ def main():
         for word in ("--version", "--help", "ftp://", "templates.inc", "Harbelune.ini"):
             if manual and word not in manual:
                 sys.exit("FAILED: the manual page does not mention " + word)
+
+        german = run("man", "-l", "-P", "cat",
+                     os.path.join(root, "share/man/de/man1/harbelune.1.gz"),
+                     env=dict(os.environ, MANWIDTH="100")) if os.path.exists("/usr/bin/man") \
+            else ""
+        if german and "Texteditor für Dateien auf FTP-Servern" not in german:
+            sys.exit("FAILED: the German manual page lacks its NAME line")
+        with gzip.open(os.path.join(root, "share/man/de/man1/harbelune.1.gz"), "rt",
+                       encoding="utf-8") as handle:
+            if "harbelune \\- Texteditor für Dateien auf FTP-Servern" not in handle.read():
+                sys.exit("FAILED: the German manual page lacks its NAME line")
 
         version = run(os.path.join(root, "bin/harbelune"), "--version",
                       env=dict(os.environ, QT_QPA_PLATFORM="", DISPLAY="", WAYLAND_DISPLAY=""))

@@ -76,6 +76,8 @@ private slots:
     void passiveModeWithoutProxy();
     void highlighterExtensionsLowerCase();
     void savesIdleInEffectAfterTypo();
+    void languageChoiceRoundTrips_data();
+    void languageChoiceRoundTrips();
 
 private:
     RuntimeSettings m_rt;
@@ -564,6 +566,53 @@ void TestOptionDlg::savesIdleInEffectAfterTypo()
     QVERIFY(binder.SaveSettings(100));
     QSettings s(SettingsFilePath(), QSettings::IniFormat);
     QCOMPARE(s.value("FTPIdle").toInt(), 60);
+}
+
+void TestOptionDlg::languageChoiceRoundTrips_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("choose");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("none: system default") << QByteArray() << "system default"
+                                          << "de"
+                                          << "de";
+    QTest::newRow("German") << QByteArray("Language=de\n") << "Deutsch"
+                            << "en"
+                            << "en";
+    QTest::newRow("English") << QByteArray("Language=en\n") << "English"
+                             << ""
+                             << "";
+    QTest::newRow("unknown: system default") << QByteArray("Language=fr\n") << "system default"
+                                             << "de"
+                                             << "de";
+}
+
+void TestOptionDlg::languageChoiceRoundTrips()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, choose);
+    QFETCH(QString, saved);
+    {
+        QFile file(SettingsFilePath());
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Misc]\n" + stored);
+    }
+    TOptionDlg dlg;
+    SettingsBinder binder(&dlg, &m_rt, nullptr);
+    QVERIFY(binder.LoadSettings());
+    QComboBox *box = dlg.findChild<QComboBox *>(QStringLiteral("LanguageBox"));
+    QVERIFY(box);
+    QCOMPARE(box, dlg.LanguageBox);
+    QCOMPARE(box->accessibleName(), QStringLiteral("Language"));
+    QCOMPARE(box->currentText(), shown);
+    QCOMPARE(box->count(), 3);
+    box->setCurrentIndex(box->findData(choose));
+    QVERIFY(binder.SaveSettings(200));
+    QSettings s(SettingsFilePath(), QSettings::IniFormat);
+    QCOMPARE(s.value("Misc/Language").toString(), saved);
 }
 
 HB_TEST_MAIN(TestOptionDlg, QApplication)

@@ -271,6 +271,7 @@ void TestSettingsStore::saveWritesEveryKey()
                                "ImageFiles",
                                "ImageLinks",
                                "Misc/BatchDownload",
+                               "Misc/Language",
                                "Misc/SiteManagerAutostart",
                                "Misc/TemplateHotKey",
                                "PassiveMode",
