@@ -1,7 +1,6 @@
 #include "base/remotetext.h"
 
 #include <QCoreApplication>
-
 #include <QLocale>
 
 #include <cmath>
