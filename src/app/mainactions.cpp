@@ -31,6 +31,8 @@ const CommandInfo kCommands[] = {
     {"mSaveAs", "Save &As...", "Save As", "F12", "document-save-as", QStyle::SP_DialogSaveButton},
     {"mClose", "&Close", "Close", "Ctrl+W", "document-close", QStyle::SP_DialogCloseButton},
     {"mCloseAll", "C&lose All", "Close All", "Ctrl+Alt+W", "", QStyle::SP_CustomBase},
+    {"mCompareServer", "Compare with &server", "Compare with server", "", "view-split-left-right",
+     QStyle::SP_FileDialogContentsView},
     {"mDownload", "&Download", "Download", "Ctrl+D", "go-down", QStyle::SP_ArrowDown},
     {"mUpload", "&Upload Local File", "Upload", "Ctrl+U", "go-up", QStyle::SP_ArrowUp},
     {"mRetry", "&Retry Failed Transfers", "Retry", "", "view-refresh", QStyle::SP_BrowserReload},
@@ -90,8 +92,9 @@ const CommandInfo *findCommand(const QString &name)
 
 // "-" is a separator, "@X" a submenu provided by a room, "#X" a widget.
 const char *const kFileMenu[] = {
-    "mNew",      "mOpen",   "mSave",  "mSaveAs", "@ReopenEncoding", "mClose", "mCloseAll", "-",
-    "mDownload", "mUpload", "mRetry", "-",       "mPrint",          "-",      "mExit",     nullptr};
+    "mNew",      "mOpen", "mSave",          "mSaveAs", "@ReopenEncoding", "mClose",
+    "mCloseAll", "-",     "mCompareServer", "-",       "mDownload",       "mUpload",
+    "mRetry",    "-",     "mPrint",         "-",       "mExit",           nullptr};
 const char *const kEditMenu[] = {"mUndo",    "mRedo",     "-", "mCut",       "mCopy",
                                  "mPaste",   "mDelete",   "-", "mFind",      "mSearchAgain",
                                  "mReplace", "mGotoLine", "-", "mSelectAll", nullptr};

@@ -80,6 +80,7 @@ SettingsValues SettingsBinder::collect() const
                            ? m_hooks.templateHotKey().toString(QKeySequence::PortableText)
                            : m_hotKeyText;
     v.SiteManagerAutostart = m_dialog->SiteManagerAutostart->isChecked();
+    v.WatchServerFiles = m_dialog->WatchServerFiles->isChecked();
     if (m_hostBox) {
         for (int i = 0; i < m_hostBox->count(); ++i)
             v.Hosts.append(m_hostBox->itemText(i));
@@ -106,6 +107,7 @@ void SettingsBinder::distribute(const SettingsValues &v)
         m_hooks.setTemplateHotKey(
             QKeySequence::fromString(v.TemplateHotKey, QKeySequence::PortableText));
     m_dialog->SiteManagerAutostart->setChecked(v.SiteManagerAutostart);
+    m_dialog->WatchServerFiles->setChecked(v.WatchServerFiles);
     if (m_hostBox) {
         m_distributing = true;
         const QString typed = m_hostBox->currentText();

@@ -90,6 +90,8 @@ const std::vector<Key> &keyTable()
                     &SettingsValues::TemplateHotKey),
             boolKey(kMisc, QStringLiteral("SiteManagerAutostart"), false,
                     &SettingsValues::SiteManagerAutostart),
+            boolKey(kMisc, QStringLiteral("WatchServerFiles"), true,
+                    &SettingsValues::WatchServerFiles),
             // "Always allow for this server" of the plain-FTP question.
             boolKey(kPlainLogin, QString(), false, nullptr),
         };

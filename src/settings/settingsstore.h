@@ -32,6 +32,8 @@ struct SettingsValues
     bool BatchDownload = false;
     QString TemplateHotKey; // portable shortcut text ("Ctrl+J"); empty: no hot key
     bool SiteManagerAutostart = false;
+    // Every open document of a server is checked for changes by others.
+    bool WatchServerFiles = true;
     // "History": host names in the host field's (sorted) order.
     QStringList Hosts;
 };

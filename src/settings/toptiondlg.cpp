@@ -138,6 +138,8 @@ TOptionDlg::TOptionDlg(QWidget *parent)
                         CancelBtn};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    setTabOrder(SiteManagerAutostart, WatchServerFiles);
+    setTabOrder(WatchServerFiles, ImageBox);
 }
 
 QWidget *TOptionDlg::createGeneralPage()
@@ -154,10 +156,16 @@ QWidget *TOptionDlg::createGeneralPage()
     BatchDownload->setChecked(true);
     SiteManagerAutostart =
         checkBox(QStringLiteral("SiteManagerAutostart"), tr("Show SiteManager at startup"));
+    WatchServerFiles = checkBox(
+        QStringLiteral("WatchServerFiles"), tr("Watch open documents for changes on the server"),
+        tr("While the connection is idle, asks the server every 30 seconds whether another "
+           "program changed an open document."));
+    WatchServerFiles->setChecked(true);
     auto *generalLayout = new QVBoxLayout(general);
     generalLayout->addWidget(TrayBox);
     generalLayout->addWidget(BatchDownload);
     generalLayout->addWidget(SiteManagerAutostart);
+    generalLayout->addWidget(WatchServerFiles);
 
     ImageBox = checkBox(QStringLiteral("ImageBox"), QString(),
                         tr("Check this box, to active the HTML image link insertion"));

@@ -48,6 +48,7 @@ public:
     QCheckBox *TrayBox;
     QCheckBox *BatchDownload;
     QCheckBox *SiteManagerAutostart;
+    QCheckBox *WatchServerFiles;
     CheckGroupBox *ImageLinkBox;
     QCheckBox *ImageBox;
     QLineEdit *ImageExt;
