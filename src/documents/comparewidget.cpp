@@ -1,4 +1,5 @@
 #include "documents/comparewidget.h"
+#include "documents/tsyntaxmemo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,8 @@ QColor tint(const QColor &base, const QColor &hue, qreal amount)
 
 QsciScintilla *makeView(QWidget *parent, const QString &name, const QString &accessible)
 {
-    auto *view = new QsciScintilla(parent);
+    // The document's own editor class: the same highlighter and look.
+    auto *view = new TSyntaxMemo(parent);
     view->setObjectName(name);
     view->setAccessibleName(accessible);
     view->setUtf8(true);
@@ -35,6 +37,8 @@ QsciScintilla *makeView(QWidget *parent, const QString &name, const QString &acc
     view->setMarginType(0, QsciScintilla::TextMargin);
     view->setMarginWidth(0, QStringLiteral("000000"));
     view->setMarginWidth(1, 14);
+    view->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
+    view->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
     view->setMarginMarkerMask(1, 1 << CurrentMarker);
     view->setMarginMarkerMask(0, 0);
     const QColor base = view->palette().color(QPalette::Base);
@@ -135,6 +139,12 @@ CompareWidget::CompareWidget(QsciScintilla *document, const QString &theirs, QWi
     refresh();
     if (!m_diff.blocks.isEmpty())
         showChange(0);
+}
+
+void CompareWidget::setParser(TSyntaxMemoParser *parser)
+{
+    for (QsciScintilla *view : {m_mine, m_theirs})
+        static_cast<TSyntaxMemo *>(view)->setParser1(parser);
 }
 
 void CompareWidget::setTheirs(const QString &theirs)

@@ -28,6 +28,8 @@ public:
     QString statusText() const;
 
     void setTheirs(const QString &theirs);
+    // Both sides coloured as the document is.
+    void setParser(class TSyntaxMemoParser *parser);
     void refresh(); // compares the document's text again
     void nextChange();
     void previousChange();

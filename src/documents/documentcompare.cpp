@@ -18,6 +18,7 @@ void DocumentManager::attachCompare(TMyTab *copy, TMyTab *tab)
     // The copy's own editor keeps the server's text (find, print); the
     // compare shows it beside the user's.
     auto *compare = new CompareWidget(tab ? tab->Editor : nullptr, copy->Editor->text(), copy);
+    compare->setParser(copy->Editor->Parser1());
     copy->layout()->addWidget(compare);
     copy->Editor->hide();
 }
