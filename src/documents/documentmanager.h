@@ -314,6 +314,10 @@ private:
     void showChangedBar(TMyTab *tab, const RemoteFingerprint &seen);
     void hideChangedBar(TMyTab *tab);
     class QTimer *m_watchTimer = nullptr;
+    bool m_watching = false;   // the watch's short commands run
+    bool m_watchYield = false; // a save waits: the watch stops after this command
+    // A save asked for while the watch runs follows right after it.
+    void saveAfterWatch(TMyTab *tab);
     void keepUnsent(Upload &job, bool uploadFailed);
     void dropUnsent(TMyTab *tab);
     void journalTick();

@@ -9,6 +9,7 @@
 #include "ftp/sessionstate.h"
 
 #include <QFile>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,9 +34,18 @@ void DocumentManager::watchOpenDocuments()
 {
     if (m_hooks.watchServerFiles && !m_hooks.watchServerFiles())
         return;
+    if (m_watching)
+        return;
+    m_watching = true;
+    m_watchYield = false;
+    struct Done
+    {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_watching};
     for (const QPointer<TMyTab> tab : tabs()) {
         // Whatever the user starts meanwhile goes first.
-        if (!sessionIdle())
+        if (!sessionIdle() || m_watchYield)
             return;
         if (!watchable(tab))
             continue;
@@ -50,6 +60,19 @@ void DocumentManager::watchOpenDocuments()
             showChangedBar(tab, now);
         }
     }
+}
+
+void DocumentManager::saveAfterWatch(TMyTab *tab)
+{
+    QPointer<TMyTab> guard = tab;
+    m_watchYield = true;
+    QTimer::singleShot(20, this, [this, guard] {
+        if (!guard)
+            return;
+        if (m_pages->currentWidget() != guard)
+            setCurrentQuietly(guard);
+        mSaveClick();
+    });
 }
 
 void DocumentManager::showChangedBar(TMyTab *tab, const RemoteFingerprint &seen)

@@ -33,6 +33,7 @@ private slots:
     void watchShowsBarWithoutFocus();
     void watchReloadAndKeepMine();
     void watchAsksOneShortCommandEach();
+    void saveDuringWatchFollowsIt();
 
 private:
     bool login();
@@ -271,6 +272,39 @@ void TestDocumentCompare::watchAsksOneShortCommandEach()
     rig->docs->watchOpenDocuments();
     rig->state.IsBusy = false;
     QVERIFY(server.receivedCommands().isEmpty());
+}
+
+void TestDocumentCompare::saveDuringWatchFollowsIt()
+{
+    QVERIFY(DocumentRig::writeFile(server.filePath("a.html"), Original));
+    QVERIFY(DocumentRig::writeFile(server.filePath("b.html"), Original));
+    QVERIFY(open("/", "a.html"));
+    TMyTab *tab = open("/", "b.html");
+    QVERIFY(tab);
+    tab->Editor->setSelStart(0);
+    tab->Editor->ReplaceSelection("mine ");
+    rig->pages->setCurrentWidget(tab);
+    // Ctrl+S while the watch's first command waits for its answer.
+    bool clicked = false;
+    const auto watch = connect(&rig->ftp, &TFtpClient::OnDisplay, this, [&](const QString &line) {
+        if (!clicked && line.contains("MLST /a.html")) {
+            clicked = true;
+            QTimer::singleShot(0, rig->docs.get(), &DocumentManager::mSaveClick);
+        }
+    });
+    server.clearReceivedCommands();
+    QSignalSpy finished(rig->docs.get(), &DocumentManager::uploadFinished);
+    rig->docs->watchOpenDocuments();
+    disconnect(watch);
+    QVERIFY(clicked);
+    QVERIFY(!finished.isEmpty() || finished.wait(20000));
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    QVERIFY2(rig->errors.isEmpty(), qPrintable(rig->errors.join('\n')));
+    QCOMPARE(DocumentRig::readFile(server.filePath("b.html")), "mine " + Original);
+    // The watch stopped for the save: b.html was not asked for by it.
+    const QList<QByteArray> sent = server.receivedCommands();
+    QCOMPARE(sent.first(), QByteArray("MLST /a.html"));
+    QVERIFY(!sent.contains("MLST /b.html"));
 }
 
 HB_TEST_MAIN(TestDocumentCompare, QApplication)
