@@ -8,6 +8,8 @@
 #include "ui/messagebox.h"
 
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -32,6 +34,7 @@ private slots:
     void conflictCompareShowsBothSides();
     void watchShowsBarWithoutFocus();
     void watchReloadAndKeepMine();
+    void watchAsksOneShortCommandEach_data();
     void watchAsksOneShortCommandEach();
     void saveDuringWatchFollowsIt();
 
@@ -253,16 +256,34 @@ void TestDocumentCompare::watchReloadAndKeepMine()
     QCOMPARE(DocumentRig::readFile(server.filePath("page.html")), "mine " + Later);
 }
 
+void TestDocumentCompare::watchAsksOneShortCommandEach_data()
+{
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QList<QByteArray>>("sent");
+    QTest::newRow("MLST") << QStringList() << QList<QByteArray>{"MLST /a.html", "MLST /b.html"};
+    QTest::newRow("SIZE and MDTM")
+        << QStringList{"MLST", "MLSD"}
+        << QList<QByteArray>{"SIZE /a.html", "MDTM /a.html", "SIZE /b.html", "MDTM /b.html"};
+    // A listing would be a transfer: such a server is not watched.
+    QTest::newRow("none") << QStringList{"MLST", "MLSD", "SIZE", "MDTM"} << QList<QByteArray>{};
+}
+
 void TestDocumentCompare::watchAsksOneShortCommandEach()
 {
+    QFETCH(QStringList, hidden);
+    QFETCH(QList<QByteArray>, sent);
+    if (!hidden.isEmpty()) {
+        server.setFaults(QJsonObject{{"hide", QJsonArray::fromStringList(hidden)}});
+        rig->ftp.AbortSession();
+        QVERIFY(login());
+    }
     QVERIFY(DocumentRig::writeFile(server.filePath("a.html"), Original));
     QVERIFY(DocumentRig::writeFile(server.filePath("b.html"), Original));
     QVERIFY(open("/", "a.html"));
     QVERIFY(open("/", "b.html"));
     server.clearReceivedCommands();
     rig->docs->watchOpenDocuments();
-    QList<QByteArray> sent = server.receivedCommands();
-    QCOMPARE(sent, (QList<QByteArray>{"MLST /a.html", "MLST /b.html"}));
+    QCOMPARE(server.receivedCommands(), sent);
     // Never while a request or a transfer runs.
     server.clearReceivedCommands();
     rig->state.BusyState = DocumentTransfer;
