@@ -284,6 +284,12 @@ void TestDocumentCompare::watchAsksOneShortCommandEach()
     server.clearReceivedCommands();
     rig->docs->watchOpenDocuments();
     QCOMPARE(server.receivedCommands(), sent);
+    // The option off: nothing.
+    server.clearReceivedCommands();
+    rig->watchServerFiles = false;
+    rig->docs->watchOpenDocuments();
+    rig->watchServerFiles = true;
+    QVERIFY(server.receivedCommands().isEmpty());
     // Never while a request or a transfer runs.
     server.clearReceivedCommands();
     rig->state.BusyState = DocumentTransfer;
