@@ -4,7 +4,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins \
-	qt6-image-formats-plugins libqt6svg6 libqt6opengl6-dev libgl1-mesa-dev libqscintilla2-qt6-dev \
+	qt6-image-formats-plugins libqt6svg6 libqt6opengl6-dev libgl1-mesa-dev libqscintilla2-qt6-dev libdtl-dev \
 	python3 python3-pyftpdlib adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core \
 	qtkeychain-qt6-dev python3-openssl openssl vsftpd gnome-keyring dbus libsecret-tools \
 	desktop-file-utils appstream dpkg-dev clang-format librsvg2-bin xvfb openbox x11-utils libxtst-dev \

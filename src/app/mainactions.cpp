@@ -41,6 +41,9 @@ const CommandInfo kCommands[] = {
      QStyle::SP_DialogCloseButton},
     {"mCloseAll", QT_TRANSLATE_NOOP("MainActions", "C&lose All"),
      QT_TRANSLATE_NOOP("MainActions", "Close All"), "Ctrl+Alt+W", "", QStyle::SP_CustomBase},
+    {"mCompareServer", QT_TRANSLATE_NOOP("MainActions", "Compare with &server"),
+     QT_TRANSLATE_NOOP("MainActions", "Compare with server"), "", "view-split-left-right",
+     QStyle::SP_FileDialogContentsView},
     {"mDownload", QT_TRANSLATE_NOOP("MainActions", "&Download"),
      QT_TRANSLATE_NOOP("MainActions", "Download"), "Ctrl+D", "go-down", QStyle::SP_ArrowDown},
     {"mUpload", QT_TRANSLATE_NOOP("MainActions", "&Upload Local File"),
@@ -145,8 +148,9 @@ const CommandInfo *findCommand(const QString &name)
 
 // "-" is a separator, "@X" a submenu provided by a room, "#X" a widget.
 const char *const kFileMenu[] = {
-    "mNew",      "mOpen",   "mSave",  "mSaveAs", "@ReopenEncoding", "mClose", "mCloseAll", "-",
-    "mDownload", "mUpload", "mRetry", "-",       "mPrint",          "-",      "mExit",     nullptr};
+    "mNew",      "mOpen", "mSave",          "mSaveAs", "@ReopenEncoding", "mClose",
+    "mCloseAll", "-",     "mCompareServer", "-",       "mDownload",       "mUpload",
+    "mRetry",    "-",     "mPrint",         "-",       "mExit",           nullptr};
 const char *const kEditMenu[] = {"mUndo",    "mRedo",     "-", "mCut",       "mCopy",
                                  "mPaste",   "mDelete",   "-", "mFind",      "mSearchAgain",
                                  "mReplace", "mGotoLine", "-", "mSelectAll", nullptr};

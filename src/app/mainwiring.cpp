@@ -247,6 +247,7 @@ void TMainForm::createDocuments()
         Remote->ChangeRemoteDirectory(dir);
     };
     hooks.syntaxOn = [this] { return OptionDlg->SyntaxBox->isChecked(); };
+    hooks.watchServerFiles = [this] { return OptionDlg->WatchServerFiles->isChecked(); };
     hooks.htmlExtensions = [this] { return OptionDlg->HTML->text(); };
     hooks.phpExtensions = [this] { return OptionDlg->PHP->text(); };
     hooks.imageLinksEnabled = [this] { return OptionDlg->ImageBox->isChecked(); };

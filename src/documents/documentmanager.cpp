@@ -72,6 +72,10 @@ DocumentManager::DocumentManager(QTabWidget *pageControl, TFtpClient *ftp, Sessi
     m_journalTimer->setInterval(3000);
     connect(m_journalTimer, &QTimer::timeout, this, &DocumentManager::journalTick);
     m_journalTimer->start();
+    m_watchTimer = new QTimer(this);
+    m_watchTimer->setInterval(30000);
+    connect(m_watchTimer, &QTimer::timeout, this, &DocumentManager::watchOpenDocuments);
+    m_watchTimer->start();
 }
 
 DocumentManager::~DocumentManager() = default;
@@ -204,6 +208,8 @@ void DocumentManager::createActions()
          S::SP_ArrowDown, &DocumentManager::mGotoLineClick);
     make("mPopEditOptions", tr("Editor &Properties..."), QKeySequence(), "preferences-other",
          S::SP_FileDialogInfoView, &DocumentManager::mPopEditOptionsClick);
+    make("mCompareServer", tr("Compare with &server"), QKeySequence(), "view-split-left-right",
+         S::SP_FileDialogContentsView, &DocumentManager::mCompareServerClick);
     for (QAction *a : m_actions)
         a->setToolTip(
             QString(a->text()).remove(QLatin1Char('&')).remove(QStringLiteral("...")).trimmed());
@@ -371,6 +377,7 @@ void DocumentManager::showCaretText(const QString &text)
 void DocumentManager::updateCommandEnabling()
 {
     action(QStringLiteral("mSearchAgain"))->setEnabled(canSearchAgain());
+    refreshCompareCommand();
     m_hooks.updateCommandEnabling();
     emit editorChanged();
 }
@@ -378,6 +385,7 @@ void DocumentManager::updateCommandEnabling()
 void DocumentManager::updateCommandState()
 {
     action(QStringLiteral("mSearchAgain"))->setEnabled(canSearchAgain());
+    refreshCompareCommand();
     refreshEncodingState();
     m_hooks.updateCommandState();
 }

@@ -69,6 +69,9 @@ struct DocumentHooks
     std::function<void(const QString &verb)> localListVerb; // "copy", "cut", "paste"
     // Remote path as sent to the server (default UTF-8).
     std::function<QByteArray(const QString &)> remoteBytes;
+    // The option that watches open documents for changes on the server.
+    // Unset: on.
+    std::function<bool()> watchServerFiles;
 };
 
 // The documents of the window: creates, opens, saves and closes the
@@ -131,6 +134,17 @@ public:
     // Reads the active document's file again as choice; a modified document
     // asks first, since its changes are lost.
     void ReopenWithEncoding(EncodingChoice choice);
+    // "Compare with server": the active document beside the server's
+    // current copy of it.
+    void mCompareServerClick();
+    bool compareWithServer(TMyTab *tab);
+    // Reads the server's copy into a document without unsaved changes.
+    bool reloadFromServer(TMyTab *tab);
+    // While the session is idle, the open documents of its server are
+    // checked this often (size and time, one short command each); a test
+    // shortens it.
+    void setWatchInterval(int milliseconds);
+    void watchOpenDocuments(); // one round, as the timer does it
     void InsertImageLink(const QString &name, const QByteArray &remoteName = QByteArray());
     // The remote list inserts an image tag instead of opening the file: a
     // web page is active, image links are on and the extension is listed.
@@ -289,6 +303,21 @@ private:
     // The read-only "(server)" tab a Compare opened beside tab, if any.
     void closeServerCopy(TMyTab *tab);
     void finishUpload(Upload done, UploadOutcome outcome);
+    // The compare view in the "(server)" tab copy, of tab's editor.
+    void attachCompare(TMyTab *copy, TMyTab *tab);
+    // The document's file on the server as a path from the root.
+    QByteArray serverPathOf(const TMyTab *tab) const;
+    bool sessionIdle() const;
+    bool sameServer(const TMyTab *tab) const; // the session's host, port and user
+    void refreshCompareCommand();             // "Compare with server" for the active tab
+    bool watchable(const TMyTab *tab) const;
+    void showChangedBar(TMyTab *tab, const RemoteFingerprint &seen);
+    void hideChangedBar(TMyTab *tab);
+    class QTimer *m_watchTimer = nullptr;
+    bool m_watching = false;   // the watch's short commands run
+    bool m_watchYield = false; // a save waits: the watch stops after this command
+    // A save asked for while the watch runs follows right after it.
+    void saveAfterWatch(TMyTab *tab);
     void keepUnsent(Upload &job, bool uploadFailed);
     void dropUnsent(TMyTab *tab);
     void journalTick();

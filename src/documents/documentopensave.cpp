@@ -248,6 +248,10 @@ void DocumentManager::mSaveClick()
     QPointer<TMyTab> tab = activeTab();
     if (!tab || tab->IsPicture || !tab->Editor)
         return;
+    if (m_watching) {
+        saveAfterWatch(tab);
+        return;
+    }
     if (tab->IsRemote && m_state->Connected && (m_state->BusyState != NotBusy || m_upload.active))
         return;
     if (!tab->HasFile) {

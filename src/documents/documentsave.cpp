@@ -256,6 +256,7 @@ void DocumentManager::openServerCopy(Upload &job)
         copy->Editor->setReadOnly(true);
     copy->MarkModified(false);
     copy->SetCaption(tr("%1 (server)").arg(job.name));
+    attachCompare(copy, job.tab);
     if (job.tab) {
         closeServerCopy(job.tab);
         job.tab->ServerCopy = copy;
@@ -572,6 +573,8 @@ void DocumentManager::finishUpload(Upload done, UploadOutcome outcome)
             tab->Server.journalHash = journal;
             tab->Server.journalDue = due;
             tab->setServerOutdated(false);
+            tab->KeptAgainst = RemoteFingerprint();
+            hideChangedBar(tab);
             // What a Compare showed of the server is not the server's any more.
             if (outcome == UploadOutcome::Done)
                 closeServerCopy(tab);

@@ -47,6 +47,10 @@ public:
     bool Recovered = false;
     // The read-only copy of the server's version a Compare opened.
     QPointer<TMyTab> ServerCopy;
+    // The bar that says another client changed the file on the server, and
+    // the server's version the user chose to keep theirs against.
+    class TChangedBar *ChangedBar = nullptr;
+    RemoteFingerprint KeptAgainst;
     // The encoding the user reopened the document with; loading (also the
     // reload after another program changed the file) reads it so. Unset:
     // found in the file's bytes.

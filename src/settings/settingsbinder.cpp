@@ -81,6 +81,7 @@ SettingsValues SettingsBinder::collect() const
                            : m_hotKeyText;
     v.SiteManagerAutostart = m_dialog->SiteManagerAutostart->isChecked();
     v.Language = m_dialog->LanguageBox->currentData().toString();
+    v.WatchServerFiles = m_dialog->WatchServerFiles->isChecked();
     if (m_hostBox) {
         for (int i = 0; i < m_hostBox->count(); ++i)
             v.Hosts.append(m_hostBox->itemText(i));
@@ -109,6 +110,7 @@ void SettingsBinder::distribute(const SettingsValues &v)
     m_dialog->SiteManagerAutostart->setChecked(v.SiteManagerAutostart);
     // A language this version does not know follows the desktop.
     m_dialog->LanguageBox->setCurrentIndex(qMax(0, m_dialog->LanguageBox->findData(v.Language)));
+    m_dialog->WatchServerFiles->setChecked(v.WatchServerFiles);
     if (m_hostBox) {
         m_distributing = true;
         const QString typed = m_hostBox->currentText();

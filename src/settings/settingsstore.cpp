@@ -91,6 +91,8 @@ const std::vector<Key> &keyTable()
             boolKey(kMisc, QStringLiteral("SiteManagerAutostart"), false,
                     &SettingsValues::SiteManagerAutostart),
             textKey(kMisc, QStringLiteral("Language"), QString(), &SettingsValues::Language),
+            boolKey(kMisc, QStringLiteral("WatchServerFiles"), true,
+                    &SettingsValues::WatchServerFiles),
             // "Always allow for this server" of the plain-FTP question.
             boolKey(kPlainLogin, QString(), false, nullptr),
         };

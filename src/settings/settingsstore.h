@@ -35,6 +35,8 @@ struct SettingsValues
     // The window's language: "" follows the desktop, "en" or "de". Read at
     // start only, so a change applies at the next start.
     QString Language;
+    // Every open document of a server is checked for changes by others.
+    bool WatchServerFiles = true;
     // "History": host names in the host field's (sorted) order.
     QStringList Hosts;
 };

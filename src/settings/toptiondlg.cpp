@@ -154,6 +154,8 @@ TOptionDlg::TOptionDlg(QWidget *parent)
                         CancelBtn};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    setTabOrder(SiteManagerAutostart, WatchServerFiles);
+    setTabOrder(WatchServerFiles, ImageBox);
 }
 
 QWidget *TOptionDlg::createGeneralPage()
@@ -170,10 +172,16 @@ QWidget *TOptionDlg::createGeneralPage()
     BatchDownload->setChecked(true);
     SiteManagerAutostart =
         checkBox(QStringLiteral("SiteManagerAutostart"), tr("Show SiteManager at startup"));
+    WatchServerFiles = checkBox(
+        QStringLiteral("WatchServerFiles"), tr("Watch open documents for changes on the server"),
+        tr("While the connection is idle, asks the server every 30 seconds whether another "
+           "program changed an open document."));
+    WatchServerFiles->setChecked(true);
     auto *generalLayout = new QVBoxLayout(general);
     generalLayout->addWidget(TrayBox);
     generalLayout->addWidget(BatchDownload);
     generalLayout->addWidget(SiteManagerAutostart);
+    generalLayout->addWidget(WatchServerFiles);
     LanguageBox = named(new QComboBox, QStringLiteral("LanguageBox"), tr("Language"));
     // The languages name themselves, so that anyone can find their own.
     LanguageBox->addItem(tr("system default"), QString());

@@ -50,6 +50,7 @@ public:
     QCheckBox *SiteManagerAutostart;
     // "" (system default), "en" or "de" as item data; read at the next start.
     QComboBox *LanguageBox;
+    QCheckBox *WatchServerFiles;
     CheckGroupBox *ImageLinkBox;
     QCheckBox *ImageBox;
     QLineEdit *ImageExt;

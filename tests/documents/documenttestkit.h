@@ -56,6 +56,7 @@ struct DocumentRig
     // the test's cleanup fails on every box listed here.
     QTimer modalGuard;
     QStringList closedBoxes;
+    bool watchServerFiles = true; // the option of the watch of open documents
 
     // reconnect: the session's reconnect hook, as the main window wires it;
     // connectTo: its connect to a document's server.
@@ -74,6 +75,7 @@ struct DocumentRig
         hooks.reconnect = std::move(reconnect);
         hooks.connectToServer = std::move(connectTo);
         hooks.showDocumentFormat = [this](const QString &s) { format = s; };
+        hooks.watchServerFiles = [this] { return watchServerFiles; };
         docs = std::make_unique<DocumentManager>(pages, &ftp, &state, &site, &window, hooks);
         window.show();
         QObject::connect(&modalGuard, &QTimer::timeout, [this] {

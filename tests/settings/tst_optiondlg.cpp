@@ -148,14 +148,15 @@ void TestOptionDlg::freshUserDefaultsAndSave()
     QVERIFY(dlg.ImageBox->isChecked());
     QVERIFY(!dlg.TrayBox->isChecked());
     QVERIFY(!dlg.SiteManagerAutostart->isChecked());
+    QVERIFY(dlg.WatchServerFiles->isChecked());
     QCOMPARE(hosts.count(), 0);
 
     QVERIFY(binder.SaveSettings(300));
     QSettings s(SettingsFilePath(), QSettings::IniFormat);
-    for (const char *key :
-         {"TrayIcon", "FTPPort", "UseProxy", "Proxy", "ProxyPort", "PassiveMode", "TimeOut",
-          "FTPIdle", "FileListWidth", "ImageFiles", "BinaryFiles", "TextFiles", "ImageLinks",
-          "Misc/BatchDownload", "Misc/TemplateHotKey", "Misc/SiteManagerAutostart"})
+    for (const char *key : {"TrayIcon", "FTPPort", "UseProxy", "Proxy", "ProxyPort", "PassiveMode",
+                            "TimeOut", "FTPIdle", "FileListWidth", "ImageFiles", "BinaryFiles",
+                            "TextFiles", "ImageLinks", "Misc/BatchDownload", "Misc/TemplateHotKey",
+                            "Misc/SiteManagerAutostart", "Misc/WatchServerFiles"})
         QVERIFY2(s.contains(key), key);
     QVERIFY(!s.childGroups().contains("History"));
     QCOMPARE(s.value("FileListWidth").toInt(), 300);

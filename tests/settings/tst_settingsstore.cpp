@@ -43,6 +43,7 @@ SettingsValues current()
     v.BatchDownload = false;
     v.TemplateHotKey = QStringLiteral("Ctrl+T");
     v.SiteManagerAutostart = true;
+    v.WatchServerFiles = false;
     return v;
 }
 
@@ -64,6 +65,7 @@ QVariant field(const SettingsValues &v, const QString &name)
         {QStringLiteral("BatchDownload"), v.BatchDownload},
         {QStringLiteral("TemplateHotKey"), v.TemplateHotKey},
         {QStringLiteral("SiteManagerAutostart"), v.SiteManagerAutostart},
+        {QStringLiteral("WatchServerFiles"), v.WatchServerFiles},
         {QStringLiteral("Hosts"), v.Hosts},
     };
     return fields.value(name);
@@ -274,6 +276,7 @@ void TestSettingsStore::saveWritesEveryKey()
                                "Misc/Language",
                                "Misc/SiteManagerAutostart",
                                "Misc/TemplateHotKey",
+                               "Misc/WatchServerFiles",
                                "PassiveMode",
                                "Proxy",
                                "ProxyPort",
@@ -310,7 +313,7 @@ void TestSettingsStore::roundTrip()
     for (const char *name :
          {"TrayIcon", "FtpPort", "UseProxy", "Proxy", "ProxyPort", "PassiveMode", "TimeOut",
           "FTPIdle", "ImageLinks", "ImageFiles", "BinaryFiles", "TextFiles", "BatchDownload",
-          "TemplateHotKey", "SiteManagerAutostart", "Hosts"})
+          "TemplateHotKey", "SiteManagerAutostart", "WatchServerFiles", "Hosts"})
         QCOMPARE(field(loaded, name), field(saved, name));
 }
 
