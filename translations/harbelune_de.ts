@@ -74,6 +74,81 @@ Try &quot;harbelune --help&quot; for the command line.
     </message>
 </context>
 <context>
+    <name>CompareWidget</name>
+    <message>
+        <source>Compare with the server</source>
+        <translation>Vergleich mit dem Server</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>Ihre Fassung</translation>
+    </message>
+    <message>
+        <source>&amp;Previous change</source>
+        <translation>&amp;Vorherige Änderung</translation>
+    </message>
+    <message>
+        <source>Previous change</source>
+        <translation>Vorherige Änderung</translation>
+    </message>
+    <message>
+        <source>Previous change (Alt+Up)</source>
+        <translation>Vorherige Änderung (Alt+Pfeil hoch)</translation>
+    </message>
+    <message>
+        <source>&amp;Next change</source>
+        <translation>&amp;Nächste Änderung</translation>
+    </message>
+    <message>
+        <source>Next change</source>
+        <translation>Nächste Änderung</translation>
+    </message>
+    <message>
+        <source>Next change (Alt+Down)</source>
+        <translation>Nächste Änderung (Alt+Pfeil runter)</translation>
+    </message>
+    <message>
+        <source>&amp;Take the server&apos;s lines</source>
+        <translation>Zeilen des Servers &amp;übernehmen</translation>
+    </message>
+    <message>
+        <source>Take the server&apos;s lines</source>
+        <translation>Zeilen des Servers übernehmen</translation>
+    </message>
+    <message>
+        <source>Replace your lines of this change by the server&apos;s (Alt+Left); Undo in your document takes it back</source>
+        <translation>Ersetzt Ihre Zeilen dieser Änderung durch die des Servers (Alt+Pfeil links); Rückgängig in Ihrem Dokument nimmt es zurück</translation>
+    </message>
+    <message>
+        <source>Compare status</source>
+        <translation>Stand des Vergleichs</translation>
+    </message>
+    <message>
+        <source>On the server</source>
+        <translation>Auf dem Server</translation>
+    </message>
+    <message>
+        <source>Your version</source>
+        <translation>Ihre Fassung</translation>
+    </message>
+    <message>
+        <source>The server&apos;s version</source>
+        <translation>Die Fassung des Servers</translation>
+    </message>
+    <message>
+        <source>Only the line ends differ</source>
+        <translation>Nur die Zeilenenden unterscheiden sich</translation>
+    </message>
+    <message>
+        <source>No differences</source>
+        <translation>Keine Unterschiede</translation>
+    </message>
+    <message>
+        <source>Change %1 of %2</source>
+        <translation>Änderung %1 von %2</translation>
+    </message>
+</context>
+<context>
     <name>ConnectPanel</name>
     <message>
         <source>Connecting</source>
@@ -513,6 +588,42 @@ Mit %2 verbinden und die Datei auf dem Server speichern?</translation>
     <message>
         <source>untitled%1</source>
         <translation>unbenannt%1</translation>
+    </message>
+    <message>
+        <source>&gt; Compare with server: not connected.</source>
+        <translation>&gt; Mit Server vergleichen: nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>&gt; Compare with server: %1 belongs to %2, not to this session.</source>
+        <translation>&gt; Mit Server vergleichen: %1 gehört zu %2, nicht zu dieser Sitzung.</translation>
+    </message>
+    <message>
+        <source>&gt; Compare with server: the connection is busy; try again when it is done.</source>
+        <translation>&gt; Mit Server vergleichen: Die Verbindung ist beschäftigt; versuchen Sie es erneut, wenn sie frei ist.</translation>
+    </message>
+    <message>
+        <source>Co&amp;mpare with server</source>
+        <translation>&amp;Mit Server vergleichen</translation>
+    </message>
+    <message>
+        <source>%1 changed on the server (now %2).</source>
+        <translation>%1 wurde auf dem Server geändert (jetzt %2).</translation>
+    </message>
+    <message>
+        <source>&gt; %1 has unsaved changes: not reloaded.</source>
+        <translation>&gt; %1 hat ungespeicherte Änderungen: nicht neu geladen.</translation>
+    </message>
+    <message>
+        <source>&gt; Reload of %1: the connection is busy; try again when it is done.</source>
+        <translation>&gt; Neu laden von %1: Die Verbindung ist beschäftigt; versuchen Sie es erneut, wenn sie frei ist.</translation>
+    </message>
+    <message>
+        <source>&gt; Download of %1 failed: the document was not reloaded.</source>
+        <translation>&gt; Herunterladen von %1 fehlgeschlagen: Das Dokument wurde nicht neu geladen.</translation>
+    </message>
+    <message>
+        <source>%1 reloaded from the server.</source>
+        <translation>%1 wurde vom Server neu geladen.</translation>
     </message>
 </context>
 <context>
@@ -1227,6 +1338,14 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>
+    <message>
+        <source>Co&amp;mpare with server</source>
+        <translation>&amp;Mit Server vergleichen</translation>
+    </message>
+    <message>
+        <source>Compare with server</source>
+        <translation>Mit Server vergleichen</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1582,6 +1701,37 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TChangedBar</name>
+    <message>
+        <source>changed on the server</source>
+        <translation>auf dem Server geändert</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
+    </message>
+    <message>
+        <source>Read the server&apos;s version; only without unsaved changes</source>
+        <translation>Liest die Fassung des Servers; nur ohne ungespeicherte Änderungen</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Vergleichen</translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <translation>Meine behalten</translation>
+    </message>
+    <message>
+        <source>Hide this until the server&apos;s file changes again; saving still asks before it overwrites</source>
+        <translation>Blendet dies aus, bis sich die Datei auf dem Server erneut ändert; beim Speichern wird weiterhin vor dem Überschreiben gefragt</translation>
+    </message>
+    <message>
+        <source>On the server now: %1</source>
+        <translation>Jetzt auf dem Server: %1</translation>
     </message>
 </context>
 <context>
@@ -2263,6 +2413,14 @@ Möchten Sie diese Datei neu laden?</translation>
     <message>
         <source>(applied at the next start)</source>
         <translation>(gilt ab dem nächsten Start)</translation>
+    </message>
+    <message>
+        <source>Watch open documents for changes on the server</source>
+        <translation>Geöffnete Dokumente auf Änderungen auf dem Server überwachen</translation>
+    </message>
+    <message>
+        <source>While the connection is idle, asks the server every 30 seconds whether another program changed an open document.</source>
+        <translation>Fragt den Server alle 30 Sekunden, während die Verbindung ruht, ob ein anderes Programm ein geöffnetes Dokument geändert hat.</translation>
     </message>
 </context>
 <context>

@@ -41,7 +41,7 @@ const CommandInfo kCommands[] = {
      QStyle::SP_DialogCloseButton},
     {"mCloseAll", QT_TRANSLATE_NOOP("MainActions", "C&lose All"),
      QT_TRANSLATE_NOOP("MainActions", "Close All"), "Ctrl+Alt+W", "", QStyle::SP_CustomBase},
-    {"mCompareServer", QT_TRANSLATE_NOOP("MainActions", "Compare with &server"),
+    {"mCompareServer", QT_TRANSLATE_NOOP("MainActions", "Co&mpare with server"),
      QT_TRANSLATE_NOOP("MainActions", "Compare with server"), "", "view-split-left-right",
      QStyle::SP_FileDialogContentsView},
     {"mDownload", QT_TRANSLATE_NOOP("MainActions", "&Download"),

@@ -208,7 +208,7 @@ void DocumentManager::createActions()
          S::SP_ArrowDown, &DocumentManager::mGotoLineClick);
     make("mPopEditOptions", tr("Editor &Properties..."), QKeySequence(), "preferences-other",
          S::SP_FileDialogInfoView, &DocumentManager::mPopEditOptionsClick);
-    make("mCompareServer", tr("Compare with &server"), QKeySequence(), "view-split-left-right",
+    make("mCompareServer", tr("Co&mpare with server"), QKeySequence(), "view-split-left-right",
          S::SP_FileDialogContentsView, &DocumentManager::mCompareServerClick);
     for (QAction *a : m_actions)
         a->setToolTip(

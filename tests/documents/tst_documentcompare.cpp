@@ -128,7 +128,7 @@ void TestDocumentCompare::compareWithServerShowsServerBytes()
     putLater("www/page.html", Theirs, 60);
     QAction *command = rig->docs->action("mCompareServer");
     QVERIFY(command);
-    QCOMPARE(command->text(), QString("Compare with &server"));
+    QCOMPARE(command->text(), QString("Co&mpare with server"));
     rig->pages->setCurrentWidget(tab);
     rig->docs->updateCommandState();
     QVERIFY(command->isEnabled());
