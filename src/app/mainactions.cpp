@@ -55,6 +55,7 @@ const CommandInfo kCommands[] = {
     {"mFTPLog", "FTP &Log", "FTP Log", "F8", "", QStyle::SP_CustomBase},
     {"mShowExplorer", "&Explorer", "Explorer", "F9", "", QStyle::SP_CustomBase},
     {"mTransferQueue", "&Transfer Queue", "Transfer Queue", "F10", "", QStyle::SP_CustomBase},
+    {"mLineNumbers", "Line &Numbers", "Line Numbers", "", "", QStyle::SP_CustomBase},
     {"mConnect", "&Connect", "Connect", "Ctrl+K", "network-connect", QStyle::SP_DriveNetIcon},
     {"mDisconnect", "&Disconnect", "Disconnect", "Ctrl+Shift+K", "network-disconnect",
      QStyle::SP_BrowserStop},
@@ -102,7 +103,8 @@ const char *const kFtpMenu[] = {"mConnect",      "mDisconnect",   "mAbort",  "-"
 const char *const kToolsMenu[] = {"mPopEditOptions", "dxSites", "mOptions", nullptr};
 const char *const kHelpMenu[] = {"mDocumentation", "mCheckforupdates", "mForum", "-", "mAbout",
                                  nullptr};
-const char *const kViewMenu[] = {"mFTPDir", "mFTPLog", "mShowExplorer", "mTransferQueue", nullptr};
+const char *const kViewMenu[] = {"mFTPDir", "mFTPLog",      "mShowExplorer", "mTransferQueue",
+                                 "-",       "mLineNumbers", nullptr};
 const char *const kToolbarsMenu[] = {"mToolbarGeneral", "mToolbarFTP", "mToolbarSearch", nullptr};
 
 const char *const kDefaultBar[] = {

@@ -1,9 +1,39 @@
 #include "documents/tsyntaxmemoparser.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QHash>
 #include <QSettings>
+#include <Qsci/qscilexerbash.h>
+#include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexerjavascript.h>
+#include <Qsci/qscilexerjson.h>
+#include <Qsci/qscilexermarkdown.h>
+#include <Qsci/qscilexerproperties.h>
+#include <Qsci/qscilexerpython.h>
+#include <Qsci/qscilexersql.h>
+#include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintillabase.h>
+
+namespace {
+
+quint32 rgbOf(const QColor &c)
+{
+    return c.rgb() & 0xFFFFFF;
+}
+
+QColor colourOf(quint32 rgb)
+{
+    return QColor::fromRgb(QRgb(0xFF000000u | rgb));
+}
+
+bool described(const QsciLexer *lexer, int style)
+{
+    return !lexer->description(style).isEmpty();
+}
+
+} // namespace
 
 TSyntaxMemoParser::TSyntaxMemoParser(Kind kind, const QString &name, QObject *parent)
     : QObject(parent)
@@ -11,14 +41,124 @@ TSyntaxMemoParser::TSyntaxMemoParser(Kind kind, const QString &name, QObject *pa
     , m_font(QFontDatabase::systemFont(QFontDatabase::FixedFont))
 {
     setObjectName(name);
-    if (kind != PlainText) {
-        m_master = new QsciLexerHTML(this);
-        m_master->setDefaultFont(m_font);
-        m_master->setFont(m_font);
+    m_master = newLexer(kind, this);
+    m_defaults = newLexer(kind, this);
+    if (!m_master)
+        return;
+    if (kind != Html && kind != Php) {
+        // The newer languages' light set: QScintilla's colours, darkened where
+        // one would not read on its background.
+        for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
+            if (!described(m_defaults, style))
+                continue;
+            const quint32 fixed = ThemeColours::withContrast(rgbOf(m_defaults->color(style)),
+                                                             rgbOf(m_defaults->paper(style)),
+                                                             ThemeColours::MinimumContrast);
+            m_defaults->setColor(colourOf(fixed), style);
+            m_master->setColor(colourOf(fixed), style);
+        }
     }
+    m_master->setDefaultFont(m_font);
+    m_master->setFont(m_font);
 }
 
 TSyntaxMemoParser::~TSyntaxMemoParser() = default;
+
+QsciLexer *TSyntaxMemoParser::newLexer(Kind kind, QObject *owner)
+{
+    switch (kind) {
+    case PlainText:
+        return nullptr;
+    case Html:
+    case Php:
+        return new QsciLexerHTML(owner);
+    case Css:
+        return new QsciLexerCSS(owner);
+    case JavaScript:
+        return new QsciLexerJavaScript(owner);
+    case Json:
+        return new QsciLexerJSON(owner);
+    case Xml:
+        return new QsciLexerXML(owner);
+    case Python:
+        return new QsciLexerPython(owner);
+    case Sql:
+        return new QsciLexerSQL(owner);
+    case Shell:
+        return new QsciLexerBash(owner);
+    case Markdown:
+        return new QsciLexerMarkdown(owner);
+    case Ini:
+        return new QsciLexerProperties(owner);
+    }
+    return nullptr;
+}
+
+TSyntaxMemoParser::Kind TSyntaxMemoParser::kindForFileName(const QString &fileName)
+{
+    static const QHash<QString, Kind> byExtension = {
+        {QStringLiteral("css"), Css},        {QStringLiteral("js"), JavaScript},
+        {QStringLiteral("mjs"), JavaScript}, {QStringLiteral("cjs"), JavaScript},
+        {QStringLiteral("json"), Json},      {QStringLiteral("webmanifest"), Json},
+        {QStringLiteral("xml"), Xml},        {QStringLiteral("svg"), Xml},
+        {QStringLiteral("xsl"), Xml},        {QStringLiteral("xslt"), Xml},
+        {QStringLiteral("rss"), Xml},        {QStringLiteral("atom"), Xml},
+        {QStringLiteral("py"), Python},      {QStringLiteral("sql"), Sql},
+        {QStringLiteral("sh"), Shell},       {QStringLiteral("bash"), Shell},
+        {QStringLiteral("md"), Markdown},    {QStringLiteral("markdown"), Markdown},
+        {QStringLiteral("ini"), Ini},        {QStringLiteral("conf"), Ini},
+        {QStringLiteral("cfg"), Ini},        {QStringLiteral("properties"), Ini},
+        {QStringLiteral("htaccess"), Ini},   {QStringLiteral("env"), Ini},
+    };
+    const QString base = QFileInfo(fileName).fileName();
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return PlainText;
+    // ".htaccess" names its kind by what follows the dot as well.
+    return byExtension.value(base.mid(dot + 1).toLower(), PlainText);
+}
+
+QList<TSyntaxMemoParser::Kind> TSyntaxMemoParser::languageKinds()
+{
+    return {Css, JavaScript, Json, Xml, Python, Sql, Shell, Markdown, Ini};
+}
+
+QString TSyntaxMemoParser::settingsName(Kind kind)
+{
+    switch (kind) {
+    case PlainText:
+        return QStringLiteral("TextParser");
+    case Html:
+        return QStringLiteral("HTMLSyntaxParser");
+    case Php:
+        return QStringLiteral("PHPSyntaxParser");
+    case Css:
+        return QStringLiteral("CSSSyntaxParser");
+    case JavaScript:
+        return QStringLiteral("JavaScriptSyntaxParser");
+    case Json:
+        return QStringLiteral("JSONSyntaxParser");
+    case Xml:
+        return QStringLiteral("XMLSyntaxParser");
+    case Python:
+        return QStringLiteral("PythonSyntaxParser");
+    case Sql:
+        return QStringLiteral("SQLSyntaxParser");
+    case Shell:
+        return QStringLiteral("ShellSyntaxParser");
+    case Markdown:
+        return QStringLiteral("MarkdownSyntaxParser");
+    case Ini:
+        return QStringLiteral("INISyntaxParser");
+    }
+    return QString();
+}
+
+bool TSyntaxMemoParser::canFold() const
+{
+    // Scintilla's Markdown lexer has no fold points; plain text has no lexer.
+    return m_master && m_kind != Markdown;
+}
 
 void TSyntaxMemoParser::setFont(const QFont &font)
 {
@@ -36,25 +176,45 @@ void TSyntaxMemoParser::setTabWidth(int width)
 
 QsciLexer *TSyntaxMemoParser::createLexer(QObject *owner) const
 {
-    if (!m_master)
-        return nullptr;
-    auto *lexer = new QsciLexerHTML(owner);
-    copyStyles(lexer);
+    QsciLexer *lexer = newLexer(m_kind, owner);
+    if (lexer)
+        copyStyles(lexer);
     return lexer;
 }
 
-void TSyntaxMemoParser::copyStyles(QsciLexer *target) const
+QColor TSyntaxMemoParser::stylePaper(int style, ThemeColours::Set set) const
+{
+    const QColor paper = m_master->paper(style);
+    if (set == ThemeColours::Set::Light || paper != m_defaults->paper(style))
+        return paper;
+    return colourOf(ThemeColours::darkPaperFor(rgbOf(paper)));
+}
+
+QColor TSyntaxMemoParser::styleColour(int style, ThemeColours::Set set) const
+{
+    const QColor colour = m_master->color(style);
+    if (set == ThemeColours::Set::Light || colour != m_defaults->color(style))
+        return colour;
+    return colourOf(ThemeColours::darkCounterpart(rgbOf(colour), rgbOf(stylePaper(style, set)),
+                                                  ThemeColours::MinimumContrast));
+}
+
+void TSyntaxMemoParser::copyStyles(QsciLexer *target, ThemeColours::Set set) const
 {
     if (!m_master || !target)
         return;
+    const bool dark = set == ThemeColours::Set::Dark;
+    const ThemeColours::EditorColours base = ThemeColours::editorColours(set);
     target->setDefaultFont(m_master->defaultFont());
-    target->setDefaultColor(m_master->defaultColor());
-    target->setDefaultPaper(m_master->defaultPaper());
+    const bool ownText = m_master->defaultColor() != m_defaults->defaultColor();
+    const bool ownPaper = m_master->defaultPaper() != m_defaults->defaultPaper();
+    target->setDefaultColor(dark && !ownText ? colourOf(base.text) : m_master->defaultColor());
+    target->setDefaultPaper(dark && !ownPaper ? colourOf(base.paper) : m_master->defaultPaper());
     for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
-        if (m_master->description(style).isEmpty())
+        if (!described(m_master, style))
             continue;
-        target->setColor(m_master->color(style), style);
-        target->setPaper(m_master->paper(style), style);
+        target->setColor(styleColour(style, set), style);
+        target->setPaper(stylePaper(style, set), style);
         target->setFont(m_master->font(style), style);
         target->setEolFill(m_master->eolFill(style), style);
     }
