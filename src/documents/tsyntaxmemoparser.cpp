@@ -43,20 +43,24 @@ TSyntaxMemoParser::TSyntaxMemoParser(Kind kind, const QString &name, QObject *pa
     setObjectName(name);
     m_master = newLexer(kind, this);
     m_defaults = newLexer(kind, this);
+    m_qscintilla = newLexer(kind, this);
     if (!m_master)
         return;
-    if (kind != Html && kind != Php) {
-        // The newer languages' light set: QScintilla's colours, darkened where
-        // one would not read on its background.
-        for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
-            if (!described(m_defaults, style))
-                continue;
-            const quint32 fixed = ThemeColours::withContrast(rgbOf(m_defaults->color(style)),
-                                                             rgbOf(m_defaults->paper(style)),
-                                                             ThemeColours::MinimumContrast);
-            m_defaults->setColor(colourOf(fixed), style);
-            m_master->setColor(colourOf(fixed), style);
-        }
+    // The light set: QScintilla's colours, darkened where one would not read
+    // on its background. The HTML lexer's, which the program has always
+    // shown, are kept down to 3:1; only the few below that are darkened.
+    const bool kept = kind == Html || kind == Php;
+    for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
+        if (!described(m_defaults, style))
+            continue;
+        const quint32 colour = rgbOf(m_defaults->color(style));
+        const quint32 paper = rgbOf(m_defaults->paper(style));
+        if (kept && ThemeColours::contrastRatio(colour, paper) >= 3.0)
+            continue;
+        const quint32 fixed =
+            ThemeColours::withContrast(colour, paper, ThemeColours::MinimumContrast);
+        m_defaults->setColor(colourOf(fixed), style);
+        m_master->setColor(colourOf(fixed), style);
     }
     m_master->setDefaultFont(m_font);
     m_master->setFont(m_font);
@@ -182,18 +186,33 @@ QsciLexer *TSyntaxMemoParser::createLexer(QObject *owner) const
     return lexer;
 }
 
+bool TSyntaxMemoParser::isDefaultColour(int style) const
+{
+    const QColor colour = m_master->color(style);
+    return colour == m_defaults->color(style) || colour == m_qscintilla->color(style);
+}
+
+bool TSyntaxMemoParser::isDefaultPaper(int style) const
+{
+    return m_master->paper(style) == m_defaults->paper(style);
+}
+
 QColor TSyntaxMemoParser::stylePaper(int style, ThemeColours::Set set) const
 {
-    const QColor paper = m_master->paper(style);
-    if (set == ThemeColours::Set::Light || paper != m_defaults->paper(style))
+    if (!isDefaultPaper(style))
+        return m_master->paper(style);
+    const QColor paper = m_defaults->paper(style);
+    if (set == ThemeColours::Set::Light)
         return paper;
     return colourOf(ThemeColours::darkPaperFor(rgbOf(paper)));
 }
 
 QColor TSyntaxMemoParser::styleColour(int style, ThemeColours::Set set) const
 {
-    const QColor colour = m_master->color(style);
-    if (set == ThemeColours::Set::Light || colour != m_defaults->color(style))
+    if (!isDefaultColour(style))
+        return m_master->color(style);
+    const QColor colour = m_defaults->color(style);
+    if (set == ThemeColours::Set::Light)
         return colour;
     return colourOf(ThemeColours::darkCounterpart(rgbOf(colour), rgbOf(stylePaper(style, set)),
                                                   ThemeColours::MinimumContrast));

@@ -82,7 +82,11 @@ private:
     QFont m_font;
     int m_tabWidth = 4;
     QsciLexer *m_master = nullptr;
-    // The lexer's light-set colours as made, never changed: a colour of the
-    // master that differs from it is one the user chose.
+    // The light set's colours, never changed: a colour of the master that
+    // differs from them (and from QScintilla's own, which older settings
+    // files hold) is one the user chose.
     QsciLexer *m_defaults = nullptr;
+    QsciLexer *m_qscintilla = nullptr;
+    bool isDefaultColour(int style) const;
+    bool isDefaultPaper(int style) const;
 };
