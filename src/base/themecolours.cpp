@@ -122,7 +122,7 @@ quint32 darkPaperFor(quint32 lightPaper)
     Hsl c = toHsl(lightPaper);
     const Hsl base = toHsl(paper);
     c.l = std::clamp(base.l + (1 - c.l) * 0.6, base.l, 0.3);
-    c.s = std::min(c.s, 0.45);
+    c.s = std::min(c.s, 0.3);
     return fromHsl(c);
 }
 

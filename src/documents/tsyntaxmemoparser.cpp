@@ -33,6 +33,26 @@ bool described(const QsciLexer *lexer, int style)
     return !lexer->description(style).isEmpty();
 }
 
+// QScintilla takes a new lexer's default text and paper from the palette of
+// the moment; the light set is black on white whatever the desktop.
+void useLightBase(QsciLexer *lexer)
+{
+    if (!lexer)
+        return;
+    const QColor paletteText = lexer->defaultColor();
+    const QColor palettePaper = lexer->defaultPaper();
+    for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
+        if (!described(lexer, style))
+            continue;
+        if (lexer->color(style) == paletteText)
+            lexer->setColor(Qt::black, style);
+        if (lexer->paper(style) == palettePaper)
+            lexer->setPaper(Qt::white, style);
+    }
+    lexer->setDefaultColor(Qt::black);
+    lexer->setDefaultPaper(Qt::white);
+}
+
 } // namespace
 
 TSyntaxMemoParser::TSyntaxMemoParser(Kind kind, const QString &name, QObject *parent)
@@ -46,6 +66,8 @@ TSyntaxMemoParser::TSyntaxMemoParser(Kind kind, const QString &name, QObject *pa
     m_qscintilla = newLexer(kind, this);
     if (!m_master)
         return;
+    for (QsciLexer *lexer : {m_master, m_defaults, m_qscintilla})
+        useLightBase(lexer);
     // The light set: QScintilla's colours, darkened where one would not read
     // on its background. The HTML lexer's, which the program has always
     // shown, are kept down to 3:1; only the few below that are darkened.

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void everyStyleReads();
     void paletteChangeSwitchesTheSet();
     void chosenColoursStayChosen();
+    void setsDoNotDependOnThePaletteAtStart();
 
 private:
     TMyTab *openText(const QString &name, const QByteArray &bytes);
@@ -290,6 +291,30 @@ void TestEditorThemes::chosenColoursStayChosen()
     QCOMPARE(again->styleColour(QsciLexerCSS::Comment, Set::Light), lightComment);
     QCOMPARE(again->styleColour(QsciLexerCSS::Comment, Set::Dark),
              parser->styleColour(QsciLexerCSS::Comment, Set::Dark));
+}
+
+void TestEditorThemes::setsDoNotDependOnThePaletteAtStart()
+{
+    // QScintilla's lexers take their default paper from the palette they
+    // are made under; the sets must not.
+    QApplication::setPalette(darkPalette());
+    DocumentRig dark;
+    QApplication::setPalette(m_original);
+    for (TSyntaxMemoParser *made : dark.docs->allParsers()) {
+        TSyntaxMemoParser *light = rig->docs->parserFor(made->kind());
+        QsciLexer *lexer = made->masterLexer();
+        if (!lexer)
+            continue;
+        for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
+            if (lexer->description(style).isEmpty())
+                continue;
+            for (Set set : {Set::Light, Set::Dark}) {
+                QCOMPARE(made->styleColour(style, set), light->styleColour(style, set));
+                QCOMPARE(made->stylePaper(style, set), light->stylePaper(style, set));
+            }
+        }
+        QCOMPARE(lexer->defaultPaper(), QColor(Qt::white));
+    }
 }
 
 HB_TEST_MAIN(TestEditorThemes, QApplication)
