@@ -107,6 +107,8 @@ bool TMyTab::WriteToFile(const QString &path, QString *error)
     return true;
 }
 
+static_assert(TMyTab::CaretLineColour == TSyntaxMemo::CurrentLineTint);
+
 void TMyTab::ChooseHighlighter()
 {
     // The options' HTML and PHP lists come first; other extensions name a

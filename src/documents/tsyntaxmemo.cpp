@@ -503,6 +503,21 @@ bool TSyntaxMemo::ExpandTemplate()
 
 void TSyntaxMemo::Print(QPrinter *printer)
 {
+    // Paper is white: a dark editor prints in the light set's colours.
+    const ThemeColours::Set shown = m_set;
+    if (shown != ThemeColours::Set::Light) {
+        m_set = ThemeColours::Set::Light;
+        applyParser();
+    }
+    printInColours(printer);
+    if (shown != m_set) {
+        m_set = shown;
+        applyParser();
+    }
+}
+
+void TSyntaxMemo::printInColours(QPrinter *printer)
+{
     if (auto *p = dynamic_cast<QsciPrinter *>(printer)) {
         p->printRange(this);
         return;

@@ -146,6 +146,7 @@ private:
     void shiftSelectedLines(bool right);
     void applyParser();
     void applyColourSet();
+    void printInColours(QPrinter *printer);
     void fitLineNumberMargin();
     void trackUndo(int modificationType);
     bool search(const QString &text, quint16 options, int from, int *offset);

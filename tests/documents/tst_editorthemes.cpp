@@ -6,12 +6,14 @@
 #include "settings/settingsfile.h"
 #include "testenvironment.h"
 
+#include <QFileInfo>
 #include <QPalette>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <Qsci/qscilexer.h>
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciprinter.h>
 #include <QtTest>
 
 using ThemeColours::Set;
@@ -229,7 +231,20 @@ void TestEditorThemes::paletteChangeSwitchesTheSet()
         QCOMPARE(fromBgr(css->Editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style)),
                  rgbOf(parser->styleColour(style, Set::Dark)));
     }
-    // Lines written before the change take the new colours, and back.
+    // Printed on white in the light set's colours; the screen stays dark.
+    {
+        QsciPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir->filePath("out.pdf"));
+        css->Editor->Print(&printer);
+    }
+    QVERIFY(QFileInfo(dir->filePath("out.pdf")).size() > 0);
+    QCOMPARE(css->Editor->colourSet(), Set::Dark);
+    QCOMPARE(fromBgr(css->Editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK,
+                                                QsciScintillaBase::STYLE_DEFAULT)),
+             dark.paper);
+
+    // And back to the light set.
     QApplication::setPalette(m_original);
     QCoreApplication::processEvents();
     QCOMPARE(css->Editor->colourSet(), Set::Light);
