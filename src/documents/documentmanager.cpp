@@ -367,7 +367,7 @@ QList<TSyntaxMemoParser *> DocumentManager::allParsers() const
 void DocumentManager::setLineNumbersVisible(bool visible)
 {
     m_lineNumbers = visible;
-    for (TMyTab *tab : m_pages ? m_pages->findChildren<TMyTab *>() : QList<TMyTab *>()) {
+    for (TMyTab *tab : tabs()) {
         if (tab->Editor)
             tab->Editor->setLineNumbersVisible(visible);
     }
