@@ -94,6 +94,8 @@ const CommandInfo kCommands[] = {
      QT_TRANSLATE_NOOP("MainActions", "Explorer"), "F9", "", QStyle::SP_CustomBase},
     {"mTransferQueue", QT_TRANSLATE_NOOP("MainActions", "&Transfer Queue"),
      QT_TRANSLATE_NOOP("MainActions", "Transfer Queue"), "F10", "", QStyle::SP_CustomBase},
+    {"mLineNumbers", QT_TRANSLATE_NOOP("MainActions", "Line &Numbers"),
+     QT_TRANSLATE_NOOP("MainActions", "Line Numbers"), "", "", QStyle::SP_CustomBase},
     {"mConnect", QT_TRANSLATE_NOOP("MainActions", "&Connect"),
      QT_TRANSLATE_NOOP("MainActions", "Connect"), "Ctrl+K", "network-connect",
      QStyle::SP_DriveNetIcon},
@@ -161,7 +163,8 @@ const char *const kFtpMenu[] = {"mConnect",      "mDisconnect",   "mAbort",  "-"
 const char *const kToolsMenu[] = {"mPopEditOptions", "dxSites", "mOptions", nullptr};
 const char *const kHelpMenu[] = {"mDocumentation", "mCheckforupdates", "mForum", "-", "mAbout",
                                  nullptr};
-const char *const kViewMenu[] = {"mFTPDir", "mFTPLog", "mShowExplorer", "mTransferQueue", nullptr};
+const char *const kViewMenu[] = {"mFTPDir", "mFTPLog",      "mShowExplorer", "mTransferQueue",
+                                 "-",       "mLineNumbers", nullptr};
 const char *const kToolbarsMenu[] = {"mToolbarGeneral", "mToolbarFTP", "mToolbarSearch", nullptr};
 
 const char *const kDefaultBar[] = {

@@ -97,8 +97,10 @@ void TMainForm::wireCommands()
     bind("mAbout", [this] { m_help->mAboutClick(); });
     // View toggles are wired by PaneToggles.
     for (const char *name : {"mFTPDir", "mFTPLog", "mShowExplorer", "mTransferQueue",
-                             "mToolbarGeneral", "mToolbarFTP", "mToolbarSearch"})
+                             "mToolbarGeneral", "mToolbarFTP", "mToolbarSearch", "mLineNumbers"})
         Actions->provide(Actions->action(QString::fromLatin1(name)));
+    connect(Panes, &PaneToggles::lineNumbersChanged, Documents,
+            &DocumentManager::setLineNumbersVisible);
 
     connect(Actions, &MainActions::fileMenuAboutToShow, Commands, &CommandState::mFileClick);
     connect(Actions, &MainActions::ftpMenuAboutToShow, Commands, &CommandState::mFTPClick);

@@ -34,7 +34,7 @@ PaneToggles::PaneToggles(const Panes &panes, MainActions *actions, QObject *pare
 {
     const char *const checkable[] = {"mFTPDir",        "mFTPLog",         "mShowExplorer",
                                      "mTransferQueue", "mToolbarGeneral", "mToolbarFTP",
-                                     "mToolbarSearch"};
+                                     "mToolbarSearch", "mLineNumbers"};
     for (const char *name : checkable) {
         QAction *action = m_actions->action(QString::fromLatin1(name));
         action->setCheckable(true);
@@ -49,6 +49,8 @@ PaneToggles::PaneToggles(const Panes &panes, MainActions *actions, QObject *pare
             &PaneToggles::mShowExplorerClick);
     connect(m_actions->action(QStringLiteral("mTransferQueue")), &QAction::triggered, this,
             &PaneToggles::mTransferQueueClick);
+    connect(m_actions->action(QStringLiteral("mLineNumbers")), &QAction::triggered, this,
+            &PaneToggles::lineNumbersChanged);
 
     const struct
     {
@@ -123,6 +125,11 @@ void PaneToggles::dxBarManagerBarVisibleChange(QToolBar *bar)
                                                             : QStringLiteral("mToolbarSearch");
     // isHidden, not isVisible: a minimised window must not uncheck its bars.
     m_actions->action(action)->setChecked(!bar->isHidden());
+}
+
+bool PaneToggles::lineNumbersVisible() const
+{
+    return m_actions->action(QStringLiteral("mLineNumbers"))->isChecked();
 }
 
 void PaneToggles::syncChecks()
@@ -229,6 +236,7 @@ void PaneToggles::saveLayout(QSettings &settings) const
     settings.setValue(QStringLiteral("LocalExplorer.Options"), m_panes.explorer->options());
     settings.setValue(QStringLiteral("PTSplitter.Position"), m_panes.explorer->splitterPosition());
     settings.setValue(QStringLiteral("panelFTP.Visible"), remotePaneVisible() ? 1 : 0);
+    settings.setValue(QStringLiteral("LineNumbers.Visible"), lineNumbersVisible() ? 1 : 0);
 }
 
 void PaneToggles::restoreLayout(QSettings &settings)
@@ -245,6 +253,9 @@ void PaneToggles::restoreLayout(QSettings &settings)
     m_panes.pageControl->setTabVisible(explorerIndex, readInt("tabExplorer.TabVisible", 1) != 0);
     m_panes.explorer->setOptions(readInt("LocalExplorer.Options", 0));
     m_panes.explorer->setSplitterPosition(qMax(0, readInt("PTSplitter.Position", 199)));
+    const bool numbers = readInt("LineNumbers.Visible", 1) != 0;
+    m_actions->action(QStringLiteral("mLineNumbers"))->setChecked(numbers);
+    emit lineNumbersChanged(numbers);
     m_rememberedFtpWidth = qMax(0, readInt("panelFTP.Width", kFreshFtpWidth));
     if (readInt("panelFTP.Visible", 1) != 0) {
         m_panes.panelFTP->show();

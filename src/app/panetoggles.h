@@ -11,8 +11,8 @@ class QWidget;
 class TLocalExplorer;
 
 // The View menu: shows and hides the remote pane, the log, the Explorer page,
-// the transfer queue and the toolbars, and keeps their sizes with the window
-// layout in the "GUI" settings group.
+// the transfer queue, the toolbars and the editors' line numbers, and keeps their sizes with the
+// window layout in the "GUI" settings group.
 class PaneToggles : public QObject
 {
     Q_OBJECT
@@ -35,6 +35,7 @@ public:
     void mShowExplorerClick();
     void mTransferQueueClick();
     void dxBarManagerBarVisibleChange(QToolBar *bar);
+    bool lineNumbersVisible() const;
 
     // View checks follow the panes (run by the command-state refresh).
     void syncChecks();
@@ -56,6 +57,10 @@ public:
 
     // The queue pane's height when none is remembered.
     int defaultQueueHeight() const;
+
+signals:
+    // "Line &Numbers" was ticked or cleared, or the layout was read.
+    void lineNumbersChanged(bool visible);
 
 private:
     void setLogHeight(int height);

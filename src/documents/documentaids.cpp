@@ -300,13 +300,13 @@ bool DocumentManager::SaveTemplates() const
 void DocumentManager::LoadEditorSettings()
 {
     auto settings = OpenSettingsFile();
-    for (TSyntaxMemoParser *p : {TextParser, HTMLSyntaxParser, PHPSyntaxParser})
+    for (TSyntaxMemoParser *p : allParsers())
         p->LoadFromSettings(*settings);
 }
 
 void DocumentManager::SaveEditorSettings() const
 {
     auto settings = OpenSettingsFile();
-    for (TSyntaxMemoParser *p : {TextParser, HTMLSyntaxParser, PHPSyntaxParser})
+    for (TSyntaxMemoParser *p : allParsers())
         p->SaveToSettings(*settings);
 }

@@ -23,6 +23,7 @@ public:
     virtual QMenu *pagePopup() = 0;
     virtual QString htmlExtensions() const = 0;
     virtual QString phpExtensions() const = 0;
+    virtual bool lineNumbersVisible() const = 0;
     virtual QCursor zoomInCursor() const = 0;
     virtual QCursor zoomOutCursor() const = 0;
 

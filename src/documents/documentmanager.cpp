@@ -51,6 +51,8 @@ DocumentManager::DocumentManager(QTabWidget *pageControl, TFtpClient *ftp, Sessi
         new TSyntaxMemoParser(TSyntaxMemoParser::Html, QStringLiteral("HTMLSyntaxParser"), this);
     PHPSyntaxParser =
         new TSyntaxMemoParser(TSyntaxMemoParser::Php, QStringLiteral("PHPSyntaxParser"), this);
+    for (TSyntaxMemoParser::Kind kind : TSyntaxMemoParser::languageKinds())
+        LanguageParsers << new TSyntaxMemoParser(kind, TSyntaxMemoParser::settingsName(kind), this);
     m_findDialog = new TFindDialog(window);
     m_replaceDialog = new TReplaceDialog(window);
     connect(m_replaceDialog, &TReplaceDialog::findNext, this, &DocumentManager::ReplaceDialogFind);
@@ -355,7 +357,26 @@ TSyntaxMemoParser *DocumentManager::parserFor(quint8 kind)
         return HTMLSyntaxParser;
     if (kind == TSyntaxMemoParser::Php)
         return PHPSyntaxParser;
+    for (TSyntaxMemoParser *p : std::as_const(LanguageParsers)) {
+        if (p->kind() == kind)
+            return p;
+    }
     return TextParser;
+}
+
+QList<TSyntaxMemoParser *> DocumentManager::allParsers() const
+{
+    return QList<TSyntaxMemoParser *>{TextParser, HTMLSyntaxParser, PHPSyntaxParser} +
+           LanguageParsers;
+}
+
+void DocumentManager::setLineNumbersVisible(bool visible)
+{
+    m_lineNumbers = visible;
+    for (TMyTab *tab : tabs()) {
+        if (tab->Editor)
+            tab->Editor->setLineNumbersVisible(visible);
+    }
 }
 
 QString DocumentManager::htmlExtensions() const

@@ -180,6 +180,11 @@ public:
     TSyntaxMemoParser *TextParser = nullptr;
     TSyntaxMemoParser *HTMLSyntaxParser = nullptr;
     TSyntaxMemoParser *PHPSyntaxParser = nullptr;
+    // One highlighter for each further language the extension picks.
+    QList<TSyntaxMemoParser *> LanguageParsers;
+    QList<TSyntaxMemoParser *> allParsers() const;
+    // The editors' line-number margin (View menu, kept with the layout).
+    void setLineNumbersVisible(bool visible);
 
     QString TempDir;
     quint8 UntitledCounter = 0;
@@ -200,6 +205,7 @@ public:
     QMenu *pagePopup() override { return m_pagePopup; }
     QString htmlExtensions() const override;
     QString phpExtensions() const override;
+    bool lineNumbersVisible() const override { return m_lineNumbers; }
     QCursor zoomInCursor() const override;
     QCursor zoomOutCursor() const override;
     void showCaretText(const QString &text) override;
@@ -219,6 +225,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool m_lineNumbers = true;
     // Saved, declined, cancelled, or the tab was closed while the prompt
     // waited (someone else already handled it).
     enum class SaveAnswer { Saved, Declined, Cancelled, Closed };

@@ -55,23 +55,30 @@ EditorPropertiesDialog::EditorPropertiesDialog(TSyntaxMemo *editor, int pages, Q
     }
 
     QsciLexer *lexer = m_parser ? m_parser->masterLexer() : nullptr;
+    const ThemeColours::Set set = editor ? editor->colourSet() : ThemeColours::Set::Light;
     if ((pages & HighlightingPage) && lexer) {
         auto *page = new QWidget(Pages);
         auto *box = new QVBoxLayout(page);
         StyleList = new QListWidget(page);
         StyleList->setObjectName(QStringLiteral("StyleList"));
         StyleList->setAccessibleName(tr("Styles"));
+        // Shown as the editor shows them, so the list reads on a dark desktop.
+        StyleList->setStyleSheet(
+            QStringLiteral("QListWidget { background: %1; }")
+                .arg(m_parser->stylePaper(QsciScintillaBase::STYLE_DEFAULT, set).name()));
         for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
             const QString d = lexer->description(style);
             if (d.isEmpty())
                 continue;
             auto *item = new QListWidgetItem(d, StyleList);
             item->setData(Qt::UserRole, style);
-            item->setForeground(lexer->color(style));
-            item->setBackground(lexer->paper(style));
-            m_fore[style] = lexer->color(style);
-            m_back[style] = lexer->paper(style);
+            m_fore[style] = m_parser->styleColour(style, set);
+            m_back[style] = m_parser->stylePaper(style, set);
+            item->setForeground(m_fore[style]);
+            item->setBackground(m_back[style]);
         }
+        m_shownFore = m_fore;
+        m_shownBack = m_back;
         box->addWidget(StyleList);
         auto *row = new QHBoxLayout;
         auto *fore = new QPushButton(tr("F&oreground..."), page);
@@ -164,8 +171,10 @@ void EditorPropertiesDialog::apply()
         m_parser->setTabWidth(TabWidthBox->value());
     if (QsciLexer *lexer = m_parser->masterLexer()) {
         for (auto it = m_fore.cbegin(); it != m_fore.cend(); ++it) {
-            lexer->setColor(it.value(), it.key());
-            lexer->setPaper(m_back.value(it.key()), it.key());
+            if (it.value() != m_shownFore.value(it.key()))
+                lexer->setColor(it.value(), it.key());
+            if (m_back.value(it.key()) != m_shownBack.value(it.key()))
+                lexer->setPaper(m_back.value(it.key()), it.key());
         }
     }
     m_parser->notifyChanged();

@@ -43,4 +43,8 @@ private:
     QLabel *m_fontLabel = nullptr;
     QMap<int, QColor> m_fore;
     QMap<int, QColor> m_back;
+    // The colours as shown at the start, in the editor's colour set: only a
+    // colour the user changed is stored as chosen.
+    QMap<int, QColor> m_shownFore;
+    QMap<int, QColor> m_shownBack;
 };

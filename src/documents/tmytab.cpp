@@ -107,8 +107,15 @@ bool TMyTab::WriteToFile(const QString &path, QString *error)
     return true;
 }
 
+static_assert(TMyTab::CaretLineColour == TSyntaxMemo::CurrentLineTint);
+
 void TMyTab::ChooseHighlighter()
 {
+    // The options' HTML and PHP lists come first; other extensions name a
+    // language of their own.
+    if (const auto kind = TSyntaxMemoParser::kindForFileName(FileName);
+        kind != TSyntaxMemoParser::PlainText)
+        HighlighterKind = kind;
     if (ExtensionInList(FileName, m_env->htmlExtensions()))
         HighlighterKind = TSyntaxMemoParser::Html;
     if (ExtensionInList(FileName, m_env->phpExtensions()))
@@ -134,6 +141,7 @@ void TMyTab::CreateEditor()
     connect(Editor, &TSyntaxMemo::OnKeyDown, this, &TMyTab::EditorKeyDown);
     connect(Editor, &TSyntaxMemo::OnKeyPress, this, &TMyTab::EditorKeyPress);
     connect(Editor, &TSyntaxMemo::OnEnter, this, [this] { m_env->updateCommandState(); });
+    Editor->setLineNumbersVisible(m_env->lineNumbersVisible());
     Editor->setParser1(m_env->parserFor(HighlighterKind));
     Editor->CodeTemplates = m_env->codeTemplates();
     Editor->SetLineColour(1, CaretLineColour);

@@ -21,7 +21,9 @@ class TMyTab : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int CaretLineColour = 0x0000FFFF; // yellow, as blue-green-red
+    // The caret's line is marked with a soft tint of the editor's paper (the
+    // colour set's), which every highlighter's text stays readable on.
+    static constexpr int CaretLineColour = -2; // TSyntaxMemo::CurrentLineTint
 
     TMyTab(DocumentEnvironment *environment, QTabWidget *pages);
     ~TMyTab() override;

@@ -15,7 +15,14 @@
 
 namespace {
 constexpr int CaretLineMarker = 1;
+constexpr int LineNumberMargin = 0;
+constexpr int FoldMargin = 2;
+
+QColor colourOf(quint32 rgb)
+{
+    return QColor::fromRgb(QRgb(0xFF000000u | rgb));
 }
+} // namespace
 
 TSyntaxMemo::TSyntaxMemo(QWidget *parent)
     : QsciScintilla(parent)
@@ -27,6 +34,7 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
     setBraceMatching(QsciScintilla::NoBraceMatch);
     setAutoIndent(true);
     setMarginWidth(1, 0);
+    setMarginLineNumbers(LineNumberMargin, true);
     markerDefine(QsciScintilla::Background, CaretLineMarker);
     // The selection is hidden while the editor has no focus, unless the find
     // dialog turns that off.
@@ -38,7 +46,10 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
             [this](int, int type, const char *, int, int, int, int, int, int, int) {
                 trackUndo(type);
             });
+    connect(this, &QsciScintilla::linesChanged, this, &TSyntaxMemo::fitLineNumberMargin);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_set = ThemeColours::setForWindow(palette().color(QPalette::Window).rgb() & 0xFFFFFF);
+    applyParser();
 }
 
 TSyntaxMemo::~TSyntaxMemo() = default;
@@ -55,26 +66,96 @@ void TSyntaxMemo::setParser1(TSyntaxMemoParser *parser)
 
 void TSyntaxMemo::applyParser()
 {
-    if (!m_parser) {
-        setLexer(nullptr);
-        delete m_lexer;
-        m_lexer = nullptr;
-        return;
-    }
-    if (m_parser->masterLexer()) {
+    if (m_parser && m_parser->masterLexer()) {
         if (!m_lexer) {
             m_lexer = m_parser->createLexer(this);
+            m_parser->copyStyles(m_lexer, m_set);
             setLexer(m_lexer);
         } else {
-            m_parser->copyStyles(m_lexer);
+            m_parser->copyStyles(m_lexer, m_set);
             setLexer(m_lexer); // re-applies the styles
         }
     } else {
         setLexer(nullptr);
-        setFont(m_parser->font());
+        delete m_lexer;
+        m_lexer = nullptr;
+        const ThemeColours::EditorColours c = ThemeColours::editorColours(m_set);
+        setPaper(colourOf(c.paper));
+        setColor(colourOf(c.text));
+        if (m_parser)
+            setFont(m_parser->font());
     }
-    setTabWidth(m_parser->tabWidth());
-    setMarkerBackgroundColor(QColor(255, 255, 0), CaretLineMarker);
+    if (m_parser)
+        setTabWidth(m_parser->tabWidth());
+    applyColourSet();
+}
+
+void TSyntaxMemo::applyColourSet()
+{
+    const ThemeColours::EditorColours c = ThemeColours::editorColours(m_set);
+    setMarkerBackgroundColor(colourOf(c.currentLine), CaretLineMarker);
+    setCaretForegroundColor(colourOf(c.text));
+    setSelectionBackgroundColor(colourOf(c.selectionPaper));
+    setSelectionForegroundColor(colourOf(c.selectionText));
+    setMarginsBackgroundColor(colourOf(c.marginPaper));
+    setMarginsForegroundColor(colourOf(c.marginText));
+    setMarginsFont(m_parser ? m_parser->font() : font());
+    if (foldMarginVisible()) {
+        setFolding(QsciScintilla::BoxedTreeFoldStyle, FoldMargin);
+        setFoldMarginColors(colourOf(c.foldMargin), colourOf(c.foldMargin));
+        // The boxes and lines of the fold markers: the line numbers' colour
+        // on the fold margin.
+        for (int marker = int(SC_MARKNUM_FOLDEREND); marker <= int(SC_MARKNUM_FOLDEROPEN);
+             ++marker) {
+            SendScintilla(SCI_MARKERSETFORE, marker, colourOf(c.foldMargin));
+            SendScintilla(SCI_MARKERSETBACK, marker, colourOf(c.marginText));
+        }
+    } else {
+        setFolding(QsciScintilla::NoFoldStyle, FoldMargin);
+    }
+    m_lineNumberDigits = 0;
+    fitLineNumberMargin();
+}
+
+bool TSyntaxMemo::foldMarginVisible() const
+{
+    return m_parser && m_parser->canFold() && m_lexer;
+}
+
+void TSyntaxMemo::setLineNumbersVisible(bool visible)
+{
+    if (visible == m_lineNumbers)
+        return;
+    m_lineNumbers = visible;
+    m_lineNumberDigits = 0;
+    fitLineNumberMargin();
+}
+
+void TSyntaxMemo::fitLineNumberMargin()
+{
+    if (!m_lineNumbers) {
+        setMarginWidth(LineNumberMargin, 0);
+        return;
+    }
+    // Room for the digits of the last line (at least four), plus a little.
+    const int digits = qMax(4, int(QString::number(qMax(1, lines())).size()));
+    if (digits == m_lineNumberDigits)
+        return;
+    m_lineNumberDigits = digits;
+    setMarginWidth(LineNumberMargin, QString(digits + 1, QLatin1Char('9')));
+}
+
+void TSyntaxMemo::changeEvent(QEvent *event)
+{
+    QsciScintilla::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    const ThemeColours::Set set =
+        ThemeColours::setForWindow(palette().color(QPalette::Window).rgb() & 0xFFFFFF);
+    if (set == m_set)
+        return;
+    m_set = set;
+    applyParser();
 }
 
 bool TSyntaxMemo::readFile(const QString &path, QByteArray *bytes, QString *error) const
@@ -277,6 +358,12 @@ void TSyntaxMemo::SetLineColour(int line, int bgr)
         markerDelete(line - 1, CaretLineMarker);
         return;
     }
+    if (bgr == CurrentLineTint) {
+        setMarkerBackgroundColor(colourOf(ThemeColours::editorColours(m_set).currentLine),
+                                 CaretLineMarker);
+        markerAdd(line - 1, CaretLineMarker);
+        return;
+    }
     setMarkerBackgroundColor(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF),
                              CaretLineMarker);
     markerAdd(line - 1, CaretLineMarker);
@@ -414,6 +501,21 @@ bool TSyntaxMemo::ExpandTemplate()
 }
 
 void TSyntaxMemo::Print(QPrinter *printer)
+{
+    // Paper is white: a dark editor prints in the light set's colours.
+    const ThemeColours::Set shown = m_set;
+    if (shown != ThemeColours::Set::Light) {
+        m_set = ThemeColours::Set::Light;
+        applyParser();
+    }
+    printInColours(printer);
+    if (shown != m_set) {
+        m_set = shown;
+        applyParser();
+    }
+}
+
+void TSyntaxMemo::printInColours(QPrinter *printer)
 {
     if (auto *p = dynamic_cast<QsciPrinter *>(printer)) {
         p->printRange(this);

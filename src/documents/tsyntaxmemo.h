@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/themecolours.h"
 #include "documents/codetemplates.h"
 #include "documents/documentcodec.h"
 
@@ -67,7 +68,9 @@ public:
     void ReplaceSelection(const QString &text);
     void DeleteSelection();
     void SelectAll() { selectAll(true); }
-    void SetLineColour(int line, int bgr); // line from 1; -1 = normal
+    // The colour of the caret's line: the colour set's tint of the paper.
+    static constexpr int CurrentLineTint = -2;
+    void SetLineColour(int line, int bgr); // line from 1; -1 = normal; or CurrentLineTint
     bool HideSelection() const { return m_hideSelection; }
     void setHideSelection(bool hide);
 
@@ -102,6 +105,14 @@ public:
     int MatchStart() const { return m_matchStart; }
     int MatchEnd() const { return m_matchEnd; }
 
+    // The line-number margin, on unless turned off; the fold margin shows
+    // where the highlighter can fold.
+    void setLineNumbersVisible(bool visible);
+    bool lineNumbersVisible() const { return m_lineNumbers; }
+    bool foldMarginVisible() const;
+    // The colour set in use: the window background's, followed at run time.
+    ThemeColours::Set colourSet() const { return m_set; }
+
     void Print(QPrinter *printer);
     int ShowPropertiesDialog();
     int VisiblePropEdPages = 0x03; // Options | Highlighting
@@ -121,6 +132,7 @@ signals:
     void OnFilesDropped(const QStringList &paths);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -133,6 +145,9 @@ protected:
 private:
     void shiftSelectedLines(bool right);
     void applyParser();
+    void applyColourSet();
+    void printInColours(QPrinter *printer);
+    void fitLineNumberMargin();
     void trackUndo(int modificationType);
     bool search(const QString &text, quint16 options, int from, int *offset);
 
@@ -148,6 +163,9 @@ private:
     LineEndStyle m_lineEnds = LineEndStyle::LF;
     bool m_mixedLineEnds = false;
     bool m_hideSelection = true;
+    bool m_lineNumbers = true;
+    int m_lineNumberDigits = 0;
+    ThemeColours::Set m_set = ThemeColours::Set::Light;
     QString m_lastFind;
     quint16 m_lastOptions = 0;
     int m_matchStart = 0;

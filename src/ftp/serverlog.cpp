@@ -1,5 +1,7 @@
 #include "ftp/serverlog.h"
 
+#include "ftp/logcolours.h"
+
 #include <QAction>
 #include <QDate>
 #include <QLocale>
@@ -11,7 +13,6 @@
 
 TServerLog::TServerLog(QWidget *parent)
     : QPlainTextEdit(parent)
-    , m_colour(Qt::black)
 {
     setObjectName(QStringLiteral("log"));
     setAccessibleName(tr("FTP log"));
@@ -33,6 +34,7 @@ TServerLog::TServerLog(QWidget *parent)
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { LogPopup->popup(mapToGlobal(pos)); });
 
+    applyColourSet();
     addHeaderLine();
 }
 
@@ -42,7 +44,7 @@ DialogueLine TServerLog::FTPDisplay(const QString &msg)
     const DialogueLine line =
         ParseDialogueLine(msg, stampable ? currentTimeText() : QString(), m_secret);
     if (line.colour != LogColour::KeepPrevious)
-        m_colour = colourFor(line.colour);
+        m_colour = line.colour;
     if (line.write)
         insertLines(line.text, m_colour);
     // The caret and the scroll position follow at the end of the turn.
@@ -60,7 +62,61 @@ void TServerLog::addHeaderLine()
 {
     insertLines(tr("Harbelune log file - %1")
                     .arg(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
-                QColor(Qt::black));
+                LogColour::Black);
+}
+
+namespace {
+
+// The colour class of a line, kept in its characters' format so that a change
+// of palette can colour it again.
+constexpr int ColourClassProperty = QTextFormat::UserProperty + 1;
+
+QColor fromRgb(quint32 rgb)
+{
+    return QColor::fromRgb(QRgb(0xFF000000u | rgb));
+}
+
+} // namespace
+
+QColor TServerLog::colourFor(LogColour colour, ThemeColours::Set set)
+{
+    return fromRgb(LogColours::colour(colour, set));
+}
+
+void TServerLog::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColourSet();
+}
+
+void TServerLog::applyColourSet()
+{
+    const ThemeColours::Set set =
+        ThemeColours::setForWindow(palette().color(QPalette::Window).rgb() & 0xFFFFFF);
+    if (m_setApplied && set == m_set)
+        return;
+    m_set = set;
+    m_setApplied = true;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, fromRgb(LogColours::background(set)));
+    pal.setColor(QPalette::Text, colourFor(LogColour::Black, set));
+    setPalette(pal); // Window stays the desktop's, so this comes back unchanged
+    closeBatch();
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block.length() <= 1)
+            continue;
+        QTextCharFormat format;
+        const QVariant cls = block.begin().fragment().charFormat().property(ColourClassProperty);
+        const LogColour colour = cls.isValid() ? LogColour(cls.toInt()) : LogColour::Black;
+        format.setForeground(colourFor(colour, set));
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
 }
 
 QColor TServerLog::colourFor(LogColour colour)
@@ -95,10 +151,11 @@ void TServerLog::popSelectAllClick()
 }
 
 // Lines of one colour, separated by line breaks, at the end of the log.
-void TServerLog::insertLines(const QString &text, const QColor &colour)
+void TServerLog::insertLines(const QString &text, LogColour colour)
 {
     QTextCharFormat format;
-    format.setForeground(colour);
+    format.setForeground(colourFor(colour, m_set));
+    format.setProperty(ColourClassProperty, int(colour));
     // Lines written in one turn of the event loop (held: in a tenth of a
     // second) share one edit block, so the document is laid out and trimmed
     // to MaximumLines once for them all: closing an edit block costs as much

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/themecolours.h"
 #include "ftp/dialogueline.h"
 
 #include <QColor>
@@ -35,7 +36,10 @@ public:
     void holdFollow(bool hold);
     void addHeaderLine();
 
+    // The light set's colour (the log's own); the themed one for a set.
     static QColor colourFor(LogColour colour);
+    static QColor colourFor(LogColour colour, ThemeColours::Set set);
+    ThemeColours::Set colourSet() const { return m_set; }
 
     QMenu *LogPopup = nullptr;
 
@@ -43,8 +47,14 @@ public Q_SLOTS:
     void popLogCopyClick();
     void popSelectAllClick();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
-    void insertLines(const QString &text, const QColor &colour);
+    void insertLines(const QString &text, LogColour colour);
+    // The set follows the window background, and the lines already written
+    // take its colours.
+    void applyColourSet();
     void followHeldLines();
     static QString currentTimeText();
     void scheduleFollow();
@@ -52,7 +62,9 @@ private:
     void followEnd();
 
     QString m_secret;
-    QColor m_colour;
+    LogColour m_colour = LogColour::Black;
+    ThemeColours::Set m_set = ThemeColours::Set::Light;
+    bool m_setApplied = false;
     bool m_followPending = false;
     bool m_followHeld = false;
     QTimer *m_followTimer = nullptr;

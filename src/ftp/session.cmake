@@ -1,6 +1,7 @@
 # connection lifecycle, dialogue log
 target_sources(harbelune_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/dialogueline.cpp ${CMAKE_CURRENT_LIST_DIR}/dialogueline.h
+    ${CMAKE_CURRENT_LIST_DIR}/logcolours.cpp ${CMAKE_CURRENT_LIST_DIR}/logcolours.h
     ${CMAKE_CURRENT_LIST_DIR}/transferprogress.cpp ${CMAKE_CURRENT_LIST_DIR}/transferprogress.h
     ${CMAKE_CURRENT_LIST_DIR}/sessionclock.cpp ${CMAKE_CURRENT_LIST_DIR}/sessionclock.h
     ${CMAKE_CURRENT_LIST_DIR}/transfermode.cpp ${CMAKE_CURRENT_LIST_DIR}/transfermode.h

@@ -109,6 +109,9 @@ private Q_SLOTS:
         QTest::newRow("queue") << "mTransferQueue"
                                << "&Transfer Queue"
                                << "F10";
+        QTest::newRow("line numbers") << "mLineNumbers"
+                                      << "Line &Numbers"
+                                      << "";
         QTest::newRow("connect") << "mConnect"
                                  << "&Connect"
                                  << "Ctrl+K";
@@ -293,6 +296,43 @@ private Q_SLOTS:
         QVERIFY(again.OptionDlg->TrayBox->isChecked());
         QCOMPARE(again.Panes->logHeight(), 0);
         QVERIFY(!again.Actions->action("mFTPLog")->isChecked());
+    }
+
+    void lineNumbersToggleIsKeptWithTheLayout()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("style.css");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("a { color: red; }\n");
+        }
+        {
+            TMainForm form({});
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QAction *toggle = form.Actions->action("mLineNumbers");
+            QVERIFY(toggle->isCheckable() && toggle->isChecked() && toggle->isEnabled());
+            QMenu *view = form.menuBar()->findChild<QMenu *>("menuView");
+            QVERIFY(view && view->actions().contains(toggle));
+            TMyTab *tab = form.Documents->OpenLocalFile(path);
+            QVERIFY(tab && tab->Editor->marginWidth(0) > 0);
+            toggle->trigger();
+            QCOMPARE(tab->Editor->marginWidth(0), 0);
+            QVERIFY(form.close());
+        }
+        QSettings ini(SettingsFilePath(), QSettings::IniFormat);
+        QCOMPARE(ini.value("GUI/LineNumbers.Visible").toInt(), 0);
+
+        TMainForm again({});
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QVERIFY(!again.Actions->action("mLineNumbers")->isChecked());
+        TMyTab *tab = again.Documents->OpenLocalFile(path);
+        QVERIFY(tab);
+        QCOMPARE(tab->Editor->marginWidth(0), 0);
+        again.Actions->action("mLineNumbers")->trigger();
+        QVERIFY(tab->Editor->marginWidth(0) > 0);
     }
 
     void startupWithTwoFilesOpensBothInOrder()

@@ -1,6 +1,10 @@
 # session tests
 hb_add_test(tst_dialogueline SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dialogueline.cpp
     LIBS harbelune_core)
+hb_add_test(tst_colourcontrast SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_colourcontrast.cpp
+    LIBS harbelune_core)
+hb_add_test(tst_serverlogcolours SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_serverlogcolours.cpp
+    LIBS harbelune_widgets)
 hb_add_test(tst_transferprogress SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_transferprogress.cpp
     LIBS harbelune_core)
 hb_add_test(tst_transfermode SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_transfermode.cpp
