@@ -1346,6 +1346,14 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
         <source>Compare with server</source>
         <translation>Mit Server vergleichen</translation>
     </message>
+    <message>
+        <source>Line &amp;Numbers</source>
+        <translation>Zeilen&amp;nummern</translation>
+    </message>
+    <message>
+        <source>Line Numbers</source>
+        <translation>Zeilennummern</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
