@@ -18,7 +18,11 @@
 void FtpSession::FTPDisplay(const QString &msg)
 {
     const DialogueLine line = m_log->FTPDisplay(msg);
-    if (line.setsRemoteDir) {
+    // Commands only: the program's own lines ("> 999...", "> 550 ...") start with digits.
+    if (msg.startsWith(QLatin1String("> ")) && msg.size() > 2 && msg.at(2).isLetter())
+        m_makingDir = msg.startsWith(QLatin1String("> MKD "), Qt::CaseInsensitive) ||
+                      msg.startsWith(QLatin1String("> XMKD "), Qt::CaseInsensitive);
+    if (line.setsRemoteDir && !m_makingDir) {
         m_state->CurrentRemoteDir = line.remoteDir;
         m_hooks.syncDirectoryHistory(line.remoteDir);
     }
