@@ -6,6 +6,30 @@
 #include "ftp/listingparser.h"
 
 #include <QEventLoop>
+#include <QThread>
+
+namespace {
+
+// Listings from this size on are parsed on a thread of their own, waited for
+// in a nested event loop, so that the window keeps painting meanwhile.
+constexpr qsizetype AwayListingBytes = 256 * 1024;
+
+ListingParser::Result parseListing(const QByteArray &data)
+{
+    ListingParser::Result parsed;
+    if (data.size() < AwayListingBytes)
+        return ListingParser::Parse(data, {});
+    QEventLoop loop;
+    QThread *thread = QThread::create([&] { parsed = ListingParser::Parse(data, {}); });
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+    return parsed;
+}
+
+} // namespace
 
 FtpRemoteSession::Operation::Operation(FtpRemoteSession *session)
     : m_session(session)
@@ -119,6 +143,7 @@ RemoteFeatures FtpRemoteSession::features() const
     f.modes = !m_modesRefused;
     // POSIX servers let RNTO replace a file; Windows servers refuse.
     f.renameReplaces = lineEnd() == RemoteLineEnd::Lf;
+    f.listFollowsLinks = !m_client->listOnly() && m_client->hasFeature("MLST");
     return f;
 }
 
@@ -172,7 +197,7 @@ RemoteResult<QList<RemoteEntry>> FtpRemoteSession::list(const QByteArray &dir)
     m_client->setHostFileName(dir);
     if (!m_client->ListDir(data))
         return failure(dir);
-    const ListingParser::Result parsed = ListingParser::Parse(data, {});
+    const ListingParser::Result parsed = parseListing(data);
     if (!parsed.entries.isEmpty() && !parsed.machineListing)
         m_windowsListing = parsed.serverIsWindows;
     QList<RemoteEntry> entries;
@@ -187,6 +212,20 @@ RemoteResult<QList<RemoteEntry>> FtpRemoteSession::list(const QByteArray &dir)
         if (!there.ok())
             return there.error();
     }
+    return entries;
+}
+
+RemoteResult<QList<RemoteEntry>> FtpRemoteSession::listShowingLinks(const QByteArray &dir)
+{
+    // MLSD follows links, so a link to a folder lists as a folder; LIST
+    // shows it as the link it is.
+    if (!m_client)
+        return list(dir);
+    const bool listOnly = m_client->listOnly();
+    m_client->setListOnly(true);
+    RemoteResult<QList<RemoteEntry>> entries = list(dir);
+    if (m_client)
+        m_client->setListOnly(listOnly);
     return entries;
 }
 

@@ -1,18 +1,17 @@
 #include "remote/remotedirectory.h"
 
-#include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
 #include "remote/remotelisting.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
+#include "session/remotesession.h"
 #include "settings/runtimesettings.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -46,16 +45,16 @@ QHash<int, QVariant> remoteIcons()
 
 } // namespace
 
-RemoteDirectory::RemoteDirectory(TFtpClient *ftp, SessionState *state, RuntimeSettings *settings,
-                                 QWidget *window, RemoteDirectoryHooks hooks, QObject *parent)
+RemoteDirectory::RemoteDirectory(RemoteSession *session, SessionState *state,
+                                 RuntimeSettings *settings, QWidget *window,
+                                 RemoteDirectoryHooks hooks, QObject *parent)
     : QObject(parent)
-    , m_ftp(ftp)
+    , m_session(session)
     , m_state(state)
     , m_settings(settings)
     , m_window(window)
     , m_hooks(std::move(hooks))
     , m_model(new RemoteListModel(this))
-    , m_tempDir(QDir::tempPath() + QLatin1Char('/'))
 {
     m_model->setIcons(remoteIcons());
     createWidgets();
@@ -185,16 +184,6 @@ void RemoteDirectory::createActions()
         make(QStringLiteral("pop2Refresh"), tr("Refre&sh"), &RemoteDirectory::mFTPRefreshClick));
 }
 
-void RemoteDirectory::setTempDir(const QString &dirWithTrailingSlash)
-{
-    m_tempDir = dirWithTrailingSlash;
-}
-
-QString RemoteDirectory::listingFilePath() const
-{
-    return m_tempDir + QStringLiteral("harbelune.lst");
-}
-
 void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
 {
     if (!m_state->Connected || !resumeSession())
@@ -235,15 +224,19 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
         m_hooks.setBusy(false);
     });
 
-    m_ftp->setHostFileName(QByteArray());
-    m_ftp->setLocalFileName(listingFilePath());
-    const bool listed = m_ftp->ListDir();
-    if (!listed) {
-        // The file may still hold an earlier directory: showing it as this
-        // one would invite commands on names that are not here. An empty
-        // list must not pass for an empty folder, so the reason is shown
-        // where it is seen.
-        const QString reason = m_ftp->ErrorMessage().trimmed();
+    RemoteListingRequest request;
+    request.atRoot = m_state->CurrentRemoteDir == QLatin1String("/");
+    request.binaryExtensions = m_settings->BinaryExtensions;
+    request.sortColumn = m_model->sortColumn();
+    request.descending = m_model->sortDescending();
+    request.showLinks = m_showLinks;
+    RemoteListing listing = LoadRemoteListing(*m_session, request);
+    if (!listing.listed) {
+        // An earlier folder's rows must not stay as this one's: they would
+        // invite commands on names that are not here. An empty list must
+        // not pass for an empty folder, so the reason is shown where it is
+        // seen.
+        const QString reason = listing.error.message.trimmed();
         const QString text = reason.isEmpty()
                                  ? tr("The directory listing could not be read.")
                                  : tr("The directory listing could not be read: %1").arg(reason);
@@ -253,14 +246,6 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
     } else if (!std::exchange(m_listingFailure, QString()).isEmpty()) {
         m_hooks.updateCommandState(); // the status bar's message goes with it
     }
-    RemoteListingRequest request;
-    request.path = listingFilePath();
-    request.listed = listed;
-    request.atRoot = m_state->CurrentRemoteDir == QLatin1String("/");
-    request.binaryExtensions = m_settings->BinaryExtensions;
-    request.sortColumn = m_model->sortColumn();
-    request.descending = m_model->sortDescending();
-    RemoteListing listing = LoadRemoteListing(request);
     prepared = std::move(listing.prepared);
     if (generation == m_refreshGeneration)
         m_state->ServerIsWindows = listing.serverIsWindows;
@@ -306,10 +291,17 @@ void RemoteDirectory::changeRemoteDirectoryRaw(const QByteArray &path)
         m_hooks.logError(tr("A folder name must not hold line breaks."));
         return;
     }
-    m_ftp->setHostDirName(path);
-    m_ftp->ChangeDir();
-    m_ftp->PrintDir(); // its reply sets CurrentRemoteDir
+    enterFolder(path);
     ReadRemoteDirectory(-1);
+}
+
+void RemoteDirectory::enterFolder(const QByteArray &path)
+{
+    const RemoteResult<QByteArray> landed = m_session->changeDir(path);
+    if (!landed.ok())
+        return;
+    m_state->CurrentRemoteDir = QString::fromUtf8(landed.value());
+    SyncDirectoryHistory(m_state->CurrentRemoteDir);
 }
 
 void RemoteDirectory::ChangeRemoteDirectory(const QString &path)
@@ -321,8 +313,7 @@ void RemoteDirectory::ChangeToParentDirectory()
 {
     if (!m_state->Connected || !resumeSession())
         return;
-    m_ftp->ChangeDirUp();
-    m_ftp->PrintDir();
+    enterFolder(QByteArrayLiteral(".."));
     ReadRemoteDirectory(-1);
 }
 
@@ -436,7 +427,7 @@ void RemoteDirectory::mFTPRefreshClick()
 
 bool RemoteDirectory::resumeSession()
 {
-    if (!m_state->SessionDropped && m_ftp->isControlOpen())
+    if (!m_state->SessionDropped && m_session->isOpen())
         return true;
     return m_hooks.reconnect();
 }
@@ -523,9 +514,8 @@ void RemoteDirectory::sendRename(const QByteArray &oldRawName, const QString &ne
 {
     if (!resumeSession())
         return;
-    m_ftp->setHostFileName(oldRawName);
-    m_ftp->setLocalFileName(newName);
-    m_ftp->RenameFile();
+    // A name typed over another in the list replaces it, as it always has.
+    m_session->rename(oldRawName, newName.toUtf8(), ReplaceExisting::Yes);
 }
 
 void RemoteDirectory::mSelectAllClick()

@@ -1,10 +1,8 @@
 #include "remote/remotelisting.h"
 
-#include "ftp/listingparser.h"
+#include "session/remotesession.h"
 
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QThread>
 #include <QThreadPool>
 
@@ -12,31 +10,53 @@
 
 namespace {
 
-// Listings from this size on are read and parsed on a worker thread.
-constexpr qint64 AwayListingBytes = 256 * 1024;
+RemoteEntry parentEntry()
+{
+    RemoteEntry e;
+    e.Name = QStringLiteral("..");
+    e.RawName = QByteArrayLiteral("..");
+    e.Kind = RemoteKind::folder;
+    e.Icon = RemoteIcon::Parent;
+    return e;
+}
+
+// The session knows file kinds, not which extensions this user calls binary.
+void markBinaryFiles(QList<RemoteEntry> &entries, const QStringList &extensions)
+{
+    if (extensions.isEmpty())
+        return;
+    for (RemoteEntry &e : entries) {
+        if (e.Kind != RemoteKind::file || e.Icon != RemoteIcon::File)
+            continue;
+        const qsizetype dot = e.Name.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0 && extensions.contains(QStringView(e.Name).sliced(dot), Qt::CaseInsensitive))
+            e.Icon = RemoteIcon::Binary;
+    }
+}
 
 } // namespace
 
-RemoteListing LoadRemoteListing(const RemoteListingRequest &request)
+RemoteListing LoadRemoteListing(RemoteSession &session, const RemoteListingRequest &request)
 {
     RemoteListing out;
-    ListingParser::Options options;
-    options.binaryExtensions = request.binaryExtensions;
+    RemoteResult<QList<RemoteEntry>> listed =
+        request.showLinks ? session.listShowingLinks(QByteArray()) : session.list(QByteArray());
+    out.serverIsWindows = session.lineEnd() == RemoteLineEnd::CrLf;
+    if (!listed.ok()) {
+        out.error = listed.error();
+        out.prepared = EmptyRemoteListing(request.atRoot, request.sortColumn, request.descending);
+        return out;
+    }
+    out.listed = true;
+    QList<RemoteEntry> entries = std::move(listed.value());
     auto work = [&] {
-        QByteArray data;
-        if (request.listed) {
-            QFile file(request.path);
-            if (file.open(QIODevice::ReadOnly))
-                data = file.readAll();
-        }
-        ListingParser::Result result = ListingParser::Parse(data, options);
-        out.serverIsWindows = result.serverIsWindows;
-        if (!result.listedParent && !request.atRoot)
-            result.entries.append(ListingParser::ParentEntry()); // sorting puts it first
-        out.prepared = RemoteListModel::Prepare(std::move(result.entries), request.sortColumn,
-                                                request.descending);
+        markBinaryFiles(entries, request.binaryExtensions);
+        if (!request.atRoot)
+            entries.append(parentEntry()); // sorting puts it first
+        out.prepared =
+            RemoteListModel::Prepare(std::move(entries), request.sortColumn, request.descending);
     };
-    if (request.listed && QFileInfo(request.path).size() >= AwayListingBytes)
+    if (entries.size() >= AwaySortRows)
         RunAway(work);
     else
         work();
@@ -47,7 +67,7 @@ RemoteListModel::Prepared EmptyRemoteListing(bool atRoot, int sortColumn, bool d
 {
     QList<RemoteEntry> entries;
     if (!atRoot)
-        entries.append(ListingParser::ParentEntry());
+        entries.append(parentEntry());
     return RemoteListModel::Prepare(std::move(entries), sortColumn, descending);
 }
 
