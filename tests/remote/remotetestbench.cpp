@@ -20,10 +20,11 @@ bool RemoteTestBench::login(const QString &host, quint16 port, const QString &us
 {
     QObject::connect(
         &ftp, &TFtpClient::OnDisplay, &window,
-        [this, makingDir = false](const QString &msg) mutable {
+        [this, otherFolder = false](const QString &msg) mutable {
             if (msg.startsWith(QLatin1String("> ")) && msg.size() > 2 && msg.at(2).isLetter())
-                makingDir = msg.startsWith(QLatin1String("> MKD "));
-            if (!msg.startsWith(QLatin1String("< 257 ")) || makingDir)
+                otherFolder = msg.startsWith(QLatin1String("> MKD ")) ||
+                              msg.startsWith(QLatin1String("> RMD "));
+            if (!msg.startsWith(QLatin1String("< 257 ")) || otherFolder)
                 return;
             const qsizetype open = msg.indexOf(QLatin1Char('"'));
             const qsizetype close = msg.lastIndexOf(QLatin1Char('"'));
