@@ -14,19 +14,41 @@ namespace {
 // in a nested event loop, so that the window keeps painting meanwhile.
 constexpr qsizetype AwayListingBytes = 256 * 1024;
 
-ListingParser::Result parseListing(const QByteArray &data)
+// A listing's entries without "." and "..", and what its shape told.
+struct ParsedListing
 {
-    ListingParser::Result parsed;
-    if (data.size() < AwayListingBytes)
-        return ListingParser::Parse(data, {});
+    QList<RemoteEntry> entries;
+    bool anyLine = false; // a line was read as an entry
+    bool machineListing = false;
+    bool serverIsWindows = false;
+};
+
+ParsedListing parseListing(const QByteArray &data)
+{
+    ParsedListing out;
+    auto work = [&] {
+        ListingParser::Result parsed = ListingParser::Parse(data, {});
+        out.anyLine = !parsed.entries.isEmpty();
+        out.machineListing = parsed.machineListing;
+        out.serverIsWindows = parsed.serverIsWindows;
+        out.entries.reserve(parsed.entries.size());
+        for (RemoteEntry &e : parsed.entries) {
+            if (e.RawName != "." && e.RawName != "..")
+                out.entries.append(std::move(e));
+        }
+    };
+    if (data.size() < AwayListingBytes) {
+        work();
+        return out;
+    }
     QEventLoop loop;
-    QThread *thread = QThread::create([&] { parsed = ListingParser::Parse(data, {}); });
+    QThread *thread = QThread::create(work);
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
     thread->start();
     loop.exec();
     thread->wait();
     delete thread;
-    return parsed;
+    return out;
 }
 
 } // namespace
@@ -197,15 +219,10 @@ RemoteResult<QList<RemoteEntry>> FtpRemoteSession::list(const QByteArray &dir)
     m_client->setHostFileName(dir);
     if (!m_client->ListDir(data))
         return failure(dir);
-    const ListingParser::Result parsed = parseListing(data);
-    if (!parsed.entries.isEmpty() && !parsed.machineListing)
+    ParsedListing parsed = parseListing(data);
+    if (parsed.anyLine && !parsed.machineListing)
         m_windowsListing = parsed.serverIsWindows;
-    QList<RemoteEntry> entries;
-    entries.reserve(parsed.entries.size());
-    for (const RemoteEntry &e : parsed.entries) {
-        if (e.RawName != "." && e.RawName != "..")
-            entries.append(e);
-    }
+    QList<RemoteEntry> entries = std::move(parsed.entries);
     if (entries.isEmpty() && !dir.isEmpty()) {
         // vsftpd lists a missing folder as an empty one: ask after it.
         const RemoteResult<RemoteStat> there = statNow(dir);
