@@ -3,6 +3,7 @@
 // local pyftpdlib server. Prints milliseconds per 100,000 lines.
 
 #include "ftp/ftpclient.h"
+#include "ftp/ftpremotesession.h"
 #include "ftp/listingparser.h"
 #include "ftp/sessionstate.h"
 #include "ftpserverfixture.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -255,10 +255,8 @@ int main(int argc, char **argv)
     state.CurrentRemoteDir = QStringLiteral("/big");
     RuntimeSettings settings;
     QWidget window;
-    RemoteDirectory remote(&ftp, &state, &settings, &window);
-    // A listing file of its own: other programs use the shared temporary folder.
-    QTemporaryDir listingDir;
-    remote.setTempDir(listingDir.path() + QLatin1Char('/'));
+    FtpRemoteSession session(&ftp);
+    RemoteDirectory remote(&session, &state, &settings, &window);
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(remote.panelHistory);
     layout->addWidget(remote.ListView);

@@ -7,6 +7,7 @@
 // name, changed by every tick.
 
 #include "ftp/ftpclient.h"
+#include "ftp/ftpremotesession.h"
 #include "ftp/sessionstate.h"
 #include "ftpserverfixture.h"
 #include "remote/remotedirectory.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -126,10 +126,8 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("Stall probe"));
     auto *ticks = new QLabel(QStringLiteral("ticks"), &window);
     ticks->setObjectName(QStringLiteral("stallProbeTicks"));
-    RemoteDirectory remote(&ftp, &state, &settings, &window);
-    // A listing file of its own: other programs use the shared temporary folder.
-    QTemporaryDir listingDir;
-    remote.setTempDir(listingDir.path() + QLatin1Char('/'));
+    FtpRemoteSession session(&ftp);
+    RemoteDirectory remote(&session, &state, &settings, &window);
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(ticks);
     layout->addWidget(remote.panelHistory);

@@ -93,7 +93,7 @@ int main(int argc, char **argv)
     h.settings.BinaryExtensions << QStringLiteral(".bin");
     RemoteDirectoryHooks remoteHooks;
     remoteHooks.setBusy = [&](bool busy) { h.session->SetBusy(busy); };
-    RemoteDirectory remote(&h.ftp, &h.state, &h.settings, &h.window, remoteHooks);
+    RemoteDirectory remote(&h.remoteFiles, &h.state, &h.settings, &h.window, remoteHooks);
     h.window.layout()->addWidget(remote.ListView);
     auto *view = new TTransferQueueView(&h.window);
     h.window.layout()->addWidget(view);

@@ -13,6 +13,7 @@
 #include "documents/documentmanager.h"
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
+#include "ftp/ftpremotesession.h"
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
@@ -60,7 +61,6 @@ TMainForm::~TMainForm()
     // Controllers go before the widgets they placed in the window.
     delete Transfers;
     delete Documents;
-    QFile::remove(Remote->listingFilePath());
     delete Remote;
     delete Session;
     // A copy the user chose to keep (its upload failed) stays: the folder goes
@@ -82,6 +82,7 @@ void TMainForm::FormCreate(TSplashForm *splash)
     setWindowTitle(m_title);
 
     FTP = new TFtpClient(this);
+    RemoteFiles = new FtpRemoteSession(FTP, this);
     StatusBar = new TStatusBar(this);
     setStatusBar(StatusBar);
     Actions = new MainActions(this);

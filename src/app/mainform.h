@@ -17,6 +17,7 @@ class DocumentManager;
 class FtpLinkOpener;
 class RemoteDirectory;
 class ConnectPanel;
+class FtpRemoteSession;
 class FtpSession;
 class HelpCommands;
 class MainActions;
@@ -69,6 +70,9 @@ public:
     RuntimeSettings &runtime() { return m_runtime; }
 
     TFtpClient *FTP = nullptr;
+    // The remote-file session over FTP; the rooms that still drive the
+    // client itself share it, one request at a time.
+    FtpRemoteSession *RemoteFiles = nullptr;
     FtpSession *Session = nullptr;
     RemoteDirectory *Remote = nullptr;
     DocumentManager *Documents = nullptr;

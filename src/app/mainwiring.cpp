@@ -13,6 +13,7 @@
 #include "documents/tsyntaxmemoparser.h"
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
+#include "ftp/ftpremotesession.h"
 #include "ftp/ftpsession.h"
 #include "ftp/hostfield.h"
 #include "ftp/serverlog.h"
@@ -163,9 +164,7 @@ void TMainForm::createRemote()
     hooks.uploadDropped = [this](const QStringList &paths, const QByteArray &folder) {
         Transfers->UploadDropped(paths, folder);
     };
-    Remote = new RemoteDirectory(FTP, &m_state, &m_runtime, this, hooks, this);
-    if (m_tempDir.isValid())
-        Remote->setTempDir(m_tempDir.path() + QLatin1Char('/'));
+    Remote = new RemoteDirectory(RemoteFiles, &m_state, &m_runtime, this, hooks, this);
 
     auto *ftpLayout = static_cast<QVBoxLayout *>(panelFTP->layout());
     panelHistory = Remote->panelHistory;

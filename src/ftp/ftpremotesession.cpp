@@ -6,6 +6,52 @@
 #include "ftp/listingparser.h"
 
 #include <QEventLoop>
+#include <QThread>
+
+namespace {
+
+// Listings from this size on are parsed on a thread of their own, waited for
+// in a nested event loop, so that the window keeps painting meanwhile.
+constexpr qsizetype AwayListingBytes = 256 * 1024;
+
+// A listing's entries without "." and "..", and what its shape told.
+struct ParsedListing
+{
+    QList<RemoteEntry> entries;
+    bool anyLine = false; // a line was read as an entry
+    bool machineListing = false;
+    bool serverIsWindows = false;
+};
+
+ParsedListing parseListing(const QByteArray &data)
+{
+    ParsedListing out;
+    auto work = [&] {
+        ListingParser::Result parsed = ListingParser::Parse(data, {});
+        out.anyLine = !parsed.entries.isEmpty();
+        out.machineListing = parsed.machineListing;
+        out.serverIsWindows = parsed.serverIsWindows;
+        out.entries.reserve(parsed.entries.size());
+        for (RemoteEntry &e : parsed.entries) {
+            if (e.RawName != "." && e.RawName != "..")
+                out.entries.append(std::move(e));
+        }
+    };
+    if (data.size() < AwayListingBytes) {
+        work();
+        return out;
+    }
+    QEventLoop loop;
+    QThread *thread = QThread::create(work);
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+    return out;
+}
+
+} // namespace
 
 FtpRemoteSession::Operation::Operation(FtpRemoteSession *session)
     : m_session(session)
@@ -119,6 +165,7 @@ RemoteFeatures FtpRemoteSession::features() const
     f.modes = !m_modesRefused;
     // POSIX servers let RNTO replace a file; Windows servers refuse.
     f.renameReplaces = lineEnd() == RemoteLineEnd::Lf;
+    f.listFollowsLinks = !m_client->listOnly() && m_client->hasFeature("MLST");
     return f;
 }
 
@@ -172,21 +219,30 @@ RemoteResult<QList<RemoteEntry>> FtpRemoteSession::list(const QByteArray &dir)
     m_client->setHostFileName(dir);
     if (!m_client->ListDir(data))
         return failure(dir);
-    const ListingParser::Result parsed = ListingParser::Parse(data, {});
-    if (!parsed.entries.isEmpty() && !parsed.machineListing)
+    ParsedListing parsed = parseListing(data);
+    if (parsed.anyLine && !parsed.machineListing)
         m_windowsListing = parsed.serverIsWindows;
-    QList<RemoteEntry> entries;
-    entries.reserve(parsed.entries.size());
-    for (const RemoteEntry &e : parsed.entries) {
-        if (e.RawName != "." && e.RawName != "..")
-            entries.append(e);
-    }
+    QList<RemoteEntry> entries = std::move(parsed.entries);
     if (entries.isEmpty() && !dir.isEmpty()) {
         // vsftpd lists a missing folder as an empty one: ask after it.
         const RemoteResult<RemoteStat> there = statNow(dir);
         if (!there.ok())
             return there.error();
     }
+    return entries;
+}
+
+RemoteResult<QList<RemoteEntry>> FtpRemoteSession::listShowingLinks(const QByteArray &dir)
+{
+    // MLSD follows links, so a link to a folder lists as a folder; LIST
+    // shows it as the link it is.
+    if (!m_client)
+        return list(dir);
+    const bool listOnly = m_client->listOnly();
+    m_client->setListOnly(true);
+    RemoteResult<QList<RemoteEntry>> entries = list(dir);
+    if (m_client)
+        m_client->setListOnly(listOnly);
     return entries;
 }
 

@@ -37,6 +37,7 @@ public:
 
     RemoteResult<QByteArray> changeDir(const QByteArray &path) override;
     RemoteResult<QList<RemoteEntry>> list(const QByteArray &dir) override;
+    RemoteResult<QList<RemoteEntry>> listShowingLinks(const QByteArray &dir) override;
     RemoteResult<RemoteStat> stat(const QByteArray &path) override;
     RemoteResult<void> makeDir(const QByteArray &path) override;
     RemoteResult<void> remove(const QByteArray &path, RemoteKind kind) override;

@@ -214,6 +214,9 @@ private:
     char m_lastType = 0; // 'A' or 'I': the last TYPE sent
     // The SYST reply named Windows: machine listings (MLSD) do not show it.
     bool m_systemIsWindows = false;
+    // The last command sent was MKD or RMD: a 257 reply names that folder,
+    // not where the session stands.
+    bool m_answerNamesOtherFolder = false;
     bool m_quitPending = false; // a QUIT of ours awaits its completion
     QEventLoop *m_quitLoop = nullptr;
     TransferProgress m_progress;

@@ -18,7 +18,15 @@
 void FtpSession::FTPDisplay(const QString &msg)
 {
     const DialogueLine line = m_log->FTPDisplay(msg);
-    if (line.setsRemoteDir) {
+    // Commands only: the program's own lines ("> 999...", "> 550 ...") start
+    // with digits. The 257 answer to MKD (or RMD, on some servers) names that
+    // folder, not where the session stands.
+    if (msg.startsWith(QLatin1String("> ")) && msg.size() > 2 && msg.at(2).isLetter()) {
+        const QString verb = msg.mid(2).section(QLatin1Char(' '), 0, 0).toUpper();
+        m_answerNamesOtherFolder = verb == QLatin1String("MKD") || verb == QLatin1String("XMKD") ||
+                                   verb == QLatin1String("RMD") || verb == QLatin1String("XRMD");
+    }
+    if (line.setsRemoteDir && !m_answerNamesOtherFolder) {
         m_state->CurrentRemoteDir = line.remoteDir;
         m_hooks.syncDirectoryHistory(line.remoteDir);
     }

@@ -1,21 +1,17 @@
 #include "remote/remotedirectory.h"
 
-#include "ftp/ftpclient.h"
-#include "ftp/listingparser.h"
 #include "ftp/sessionstate.h"
+#include "remote/remotelisting.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
+#include "session/remotesession.h"
 #include "settings/runtimesettings.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -23,8 +19,6 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QStyle>
-#include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,16 +45,16 @@ QHash<int, QVariant> remoteIcons()
 
 } // namespace
 
-RemoteDirectory::RemoteDirectory(TFtpClient *ftp, SessionState *state, RuntimeSettings *settings,
-                                 QWidget *window, RemoteDirectoryHooks hooks, QObject *parent)
+RemoteDirectory::RemoteDirectory(RemoteSession *session, SessionState *state,
+                                 RuntimeSettings *settings, QWidget *window,
+                                 RemoteDirectoryHooks hooks, QObject *parent)
     : QObject(parent)
-    , m_ftp(ftp)
+    , m_session(session)
     , m_state(state)
     , m_settings(settings)
     , m_window(window)
     , m_hooks(std::move(hooks))
     , m_model(new RemoteListModel(this))
-    , m_tempDir(QDir::tempPath() + QLatin1Char('/'))
 {
     m_model->setIcons(remoteIcons());
     createWidgets();
@@ -190,49 +184,6 @@ void RemoteDirectory::createActions()
         make(QStringLiteral("pop2Refresh"), tr("Refre&sh"), &RemoteDirectory::mFTPRefreshClick));
 }
 
-void RemoteDirectory::setTempDir(const QString &dirWithTrailingSlash)
-{
-    m_tempDir = dirWithTrailingSlash;
-}
-
-QString RemoteDirectory::listingFilePath() const
-{
-    return m_tempDir + QStringLiteral("harbelune.lst");
-}
-
-namespace {
-
-// Listings from this size on are read and parsed on a worker thread, and
-// lists from this many rows on are sorted there.
-constexpr qint64 AwayListingBytes = 256 * 1024;
-constexpr int AwaySortRows = 10000;
-
-// Runs work on a thread of its own and waits for it in a nested event loop,
-// so that the window keeps painting and answering meanwhile (as it does
-// while the FTP client's blocking requests wait). work must touch no widget.
-void runAway(const std::function<void()> &work)
-{
-    QEventLoop loop;
-    QThread *thread = QThread::create(work);
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    thread->wait();
-    delete thread;
-}
-
-// Frees rows on a pool thread: 100,000 of them take the window 20 ms or more.
-void discardAway(RemoteListModel::Prepared rows)
-{
-    if (rows.entries.size() < AwaySortRows) {
-        rows = {};
-        return;
-    }
-    QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows = {}; });
-}
-
-} // namespace
-
 void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
 {
     if (!m_state->Connected || !resumeSession())
@@ -245,15 +196,11 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
     const auto finish = qScopeGuard([&] {
         // A refresh started while this one waited has filled the list already.
         if (generation == m_refreshGeneration) {
-            if (!parsed) {
-                prepared = {};
-                if (m_state->CurrentRemoteDir != QLatin1String("/"))
-                    prepared.entries.append(ListingParser::ParentEntry());
-                prepared = RemoteListModel::Prepare(
-                    std::move(prepared.entries), m_model->sortColumn(), m_model->sortDescending());
-            }
+            if (!parsed)
+                prepared = EmptyRemoteListing(m_state->CurrentRemoteDir == QLatin1String("/"),
+                                              m_model->sortColumn(), m_model->sortDescending());
             ListView->setUpdatesEnabled(false);
-            discardAway(m_model->setPrepared(std::move(prepared)));
+            DiscardAway(m_model->setPrepared(std::move(prepared)));
             resizeColumns();
             ListView->setUpdatesEnabled(true);
             if (focusIndex >= 0 && focusIndex < m_model->rowCount()) {
@@ -277,15 +224,19 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
         m_hooks.setBusy(false);
     });
 
-    m_ftp->setHostFileName(QByteArray());
-    m_ftp->setLocalFileName(listingFilePath());
-    const bool listed = m_ftp->ListDir();
-    if (!listed) {
-        // The file may still hold an earlier directory: showing it as this
-        // one would invite commands on names that are not here. An empty
-        // list must not pass for an empty folder, so the reason is shown
-        // where it is seen.
-        const QString reason = m_ftp->ErrorMessage().trimmed();
+    RemoteListingRequest request;
+    request.atRoot = m_state->CurrentRemoteDir == QLatin1String("/");
+    request.binaryExtensions = m_settings->BinaryExtensions;
+    request.sortColumn = m_model->sortColumn();
+    request.descending = m_model->sortDescending();
+    request.showLinks = m_showLinks;
+    RemoteListing listing = LoadRemoteListing(*m_session, request);
+    if (!listing.listed) {
+        // An earlier folder's rows must not stay as this one's: they would
+        // invite commands on names that are not here. An empty list must
+        // not pass for an empty folder, so the reason is shown where it is
+        // seen.
+        const QString reason = listing.error.message.trimmed();
         const QString text = reason.isEmpty()
                                  ? tr("The directory listing could not be read.")
                                  : tr("The directory listing could not be read: %1").arg(reason);
@@ -295,33 +246,9 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
     } else if (!std::exchange(m_listingFailure, QString()).isEmpty()) {
         m_hooks.updateCommandState(); // the status bar's message goes with it
     }
-    ListingParser::Options options;
-    options.binaryExtensions = m_settings->BinaryExtensions;
-    const QString path = listingFilePath();
-    const bool atRoot = m_state->CurrentRemoteDir == QLatin1String("/");
-    const int column = m_model->sortColumn();
-    const bool descending = m_model->sortDescending();
-    bool serverIsWindows = false;
-    // Read, parse, key and sort: plain data only, so it may run away from the window.
-    auto work = [&] {
-        QByteArray data;
-        if (listed) {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly))
-                data = file.readAll();
-        }
-        ListingParser::Result result = ListingParser::Parse(data, options);
-        serverIsWindows = result.serverIsWindows;
-        if (!result.listedParent && !atRoot)
-            result.entries.append(ListingParser::ParentEntry()); // sorting puts it first
-        prepared = RemoteListModel::Prepare(std::move(result.entries), column, descending);
-    };
-    if (listed && QFileInfo(path).size() >= AwayListingBytes)
-        runAway(work);
-    else
-        work();
+    prepared = std::move(listing.prepared);
     if (generation == m_refreshGeneration)
-        m_state->ServerIsWindows = serverIsWindows;
+        m_state->ServerIsWindows = listing.serverIsWindows;
     parsed = true;
 }
 
@@ -364,10 +291,17 @@ void RemoteDirectory::changeRemoteDirectoryRaw(const QByteArray &path)
         m_hooks.logError(tr("A folder name must not hold line breaks."));
         return;
     }
-    m_ftp->setHostDirName(path);
-    m_ftp->ChangeDir();
-    m_ftp->PrintDir(); // its reply sets CurrentRemoteDir
+    enterFolder(path);
     ReadRemoteDirectory(-1);
+}
+
+void RemoteDirectory::enterFolder(const QByteArray &path)
+{
+    const RemoteResult<QByteArray> landed = m_session->changeDir(path);
+    if (!landed.ok())
+        return;
+    m_state->CurrentRemoteDir = QString::fromUtf8(landed.value());
+    SyncDirectoryHistory(m_state->CurrentRemoteDir);
 }
 
 void RemoteDirectory::ChangeRemoteDirectory(const QString &path)
@@ -379,38 +313,8 @@ void RemoteDirectory::ChangeToParentDirectory()
 {
     if (!m_state->Connected || !resumeSession())
         return;
-    m_ftp->ChangeDirUp();
-    m_ftp->PrintDir();
+    enterFolder(QByteArrayLiteral(".."));
     ReadRemoteDirectory(-1);
-}
-
-void RemoteDirectory::SyncDirectoryHistory(const QString &dir)
-{
-    const int found = History->findText(dir, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (found >= 0) {
-        History->setCurrentIndex(found);
-        return;
-    }
-    if (dir.isEmpty())
-        return;
-    int at = 0;
-    while (at < History->count()) {
-        const QString item = History->itemText(at);
-        int c = QString::compare(item, dir, Qt::CaseInsensitive);
-        if (c == 0)
-            c = QString::compare(item, dir, Qt::CaseSensitive);
-        if (c > 0)
-            break;
-        ++at;
-    }
-    History->insertItem(at, dir);
-    History->setCurrentIndex(at);
-}
-
-void RemoteDirectory::ResetDirectoryHistory(const QString &dir)
-{
-    History->clear();
-    SyncDirectoryHistory(dir);
 }
 
 void RemoteDirectory::Clear()
@@ -419,27 +323,6 @@ void RemoteDirectory::Clear()
     History->clear();
     m_listingFailure.clear();
     m_listedDir.clear();
-}
-
-void RemoteDirectory::historyRequested()
-{
-    if (m_historyChangeQueued)
-        return;
-    m_historyChangeQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_historyChangeQueued = false;
-        HistoryChange();
-    });
-}
-
-void RemoteDirectory::HistoryChange()
-{
-    const QString text = History->currentText();
-    if (text == m_state->CurrentRemoteDir)
-        return;
-    if (!checkTypedText(text, true))
-        return;
-    ChangeRemoteDirectory(text);
 }
 
 QList<RemoteEntry> RemoteDirectory::selectedEntries() const
@@ -516,16 +399,16 @@ void RemoteDirectory::ListViewColumnClick(int column)
         const QList<RemoteEntry> entries = m_model->entries();
         const QList<RemoteSort::Keys> keys = m_model->keys();
         m_model->setSortState(column, descending); // a refill meanwhile sorts this way
-        runAway([&] {
+        RunAway([&] {
             sortedOrder = RemoteListModel::SortedOrder(entries, keys, column, descending);
             sorted = RemoteListModel::Reorder(entries, keys, sortedOrder, column, descending);
         });
     }
     if (m_model->revision() == revision) {
-        discardAway(m_model->applySorted(std::move(sorted), sortedOrder));
+        DiscardAway(m_model->applySorted(std::move(sorted), sortedOrder));
         return;
     }
-    discardAway(std::move(sorted));
+    DiscardAway(std::move(sorted));
     // The rows changed meanwhile; when this click is still the last one, sort them now.
     if (m_model->sortColumn() == column && m_model->sortDescending() == descending)
         m_model->sort(column, order);
@@ -544,7 +427,7 @@ void RemoteDirectory::mFTPRefreshClick()
 
 bool RemoteDirectory::resumeSession()
 {
-    if (!m_state->SessionDropped && m_ftp->isControlOpen())
+    if (!m_state->SessionDropped && m_session->isOpen())
         return true;
     return m_hooks.reconnect();
 }
@@ -631,9 +514,8 @@ void RemoteDirectory::sendRename(const QByteArray &oldRawName, const QString &ne
 {
     if (!resumeSession())
         return;
-    m_ftp->setHostFileName(oldRawName);
-    m_ftp->setLocalFileName(newName);
-    m_ftp->RenameFile();
+    // A name typed over another in the list replaces it, as it always has.
+    m_session->rename(oldRawName, newName.toUtf8(), ReplaceExisting::Yes);
 }
 
 void RemoteDirectory::mSelectAllClick()

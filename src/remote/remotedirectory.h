@@ -20,7 +20,7 @@ class QWidget;
 struct RemoteDragData;
 class RemoteListModel;
 class RemoteListView;
-class TFtpClient;
+class RemoteSession;
 struct RuntimeSettings;
 struct SessionState;
 
@@ -64,7 +64,7 @@ class RemoteDirectory : public QObject
 {
     Q_OBJECT
 public:
-    RemoteDirectory(TFtpClient *ftp, SessionState *state, RuntimeSettings *settings,
+    RemoteDirectory(RemoteSession *session, SessionState *state, RuntimeSettings *settings,
                     QWidget *window, RemoteDirectoryHooks hooks = {}, QObject *parent = nullptr);
     ~RemoteDirectory() override;
 
@@ -85,14 +85,6 @@ public:
     QMenu *FTPPopup2 = nullptr;
 
     RemoteListModel *model() const { return m_model; }
-
-    // Folder of the listing file, with a trailing "/". The main window hands
-    // in its private per-run folder: a fixed name in the shared temporary
-    // folder could be planted by another user. Default: the system's
-    // temporary folder.
-    void setTempDir(const QString &dirWithTrailingSlash);
-    // The listing file "harbelune.lst" in that folder.
-    QString listingFilePath() const;
 
     void ReadRemoteDirectory(int focusIndex = -1);
     void ChangeRemoteDirectory(const QString &path);
@@ -144,6 +136,9 @@ private:
     void ListViewEdited(int row, const QString &newName);
     void sendRename(const QByteArray &oldRawName, const QString &newName);
     void changeRemoteDirectoryRaw(const QByteArray &path);
+    // Where the session landed becomes the current folder; a failure is left
+    // to the log, which shows the server's answer.
+    void enterFolder(const QByteArray &path);
     bool isBinaryExtension(const QString &ext) const;
     // Logs in again, once, when the server dropped the session; false when
     // the command that needs the server cannot go on.
@@ -165,13 +160,13 @@ private:
     void localPathsDropped(const QStringList &paths, const QByteArray &folder);
     int droppedOnRow(const QByteArray &folder) const;
 
-    TFtpClient *m_ftp;
+    RemoteSession *m_session;
     SessionState *m_state;
     RuntimeSettings *m_settings;
     QPointer<QWidget> m_window;
     RemoteDirectoryHooks m_hooks;
     RemoteListModel *m_model;
-    QString m_tempDir;
+    bool m_showLinks = false; // a delete walks the folders: links are listed as links
     bool m_historyChangeQueued = false;
     quint64 m_refreshGeneration = 0; // a newer refresh fills the list instead of an older one
     QString m_listingFailure;        // why the last listing failed; empty after a good one

@@ -2,12 +2,12 @@
 // drops onto it move entries into a listed folder or upload local files.
 #include "remote/remotedirectory.h"
 
-#include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
 #include "remote/remotedragdata.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
+#include "session/remotesession.h"
 #include "ui/afterdrop.h"
 #include "ui/messagebox.h"
 
@@ -43,7 +43,7 @@ void RemoteDirectory::setUpDragAndDrop()
 
 QString RemoteDirectory::serverName() const
 {
-    return RemoteDragData::serverName(m_ftp->userName(), m_ftp->hostName(), m_ftp->port());
+    return m_session->serverName();
 }
 
 int RemoteDirectory::folderRowAt(const QPoint &pos) const
@@ -193,9 +193,8 @@ void RemoteDirectory::moveDropped(const QList<QByteArray> &rawNames, int targetR
             m_hooks.logError(tr("\"%1\" was not moved: its name is not UTF-8.").arg(e.Name));
             continue;
         }
-        m_ftp->setHostFileName(e.RawName);
-        m_ftp->setLocalFileName(AddSlash(targetPath) + e.Name);
-        m_ftp->RenameFile();
+        m_session->rename(e.RawName, (AddSlash(targetPath) + e.Name).toUtf8(),
+                          ReplaceExisting::Yes);
     }
     m_hooks.setBusy(false);
     ReadRemoteDirectory(-1);

@@ -2,12 +2,12 @@
 // delete, move, make directory, change directory, permissions.
 #include "remote/remotedirectory.h"
 
-#include "ftp/ftpclient.h"
 #include "ftp/sessionstate.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
 #include "remote/tpropdlg.h"
+#include "session/remotesession.h"
 #include "ui/messagebox.h"
 #include "ui/tmydialog.h"
 
@@ -55,16 +55,16 @@ void RemoteDirectory::mDeleteFileClick()
 
     if (!resumeSession())
         return;
-    // MLSD follows links, so a link to a folder lists as a folder; LIST shows
-    // it as the link it is. A delete that walks into folders reads with LIST
-    // so that it never deletes what a link points at.
-    const bool listOnly = m_ftp->listOnly();
-    const auto restoreListOnly = qScopeGuard([this, listOnly] { m_ftp->setListOnly(listOnly); });
-    m_ftp->setListOnly(true);
+    // A listing may show a link to a folder as that folder. A delete that
+    // walks into folders lists links as links, so that it never deletes
+    // what a link points at.
+    const bool showLinks = m_showLinks;
+    const auto restoreShowLinks = qScopeGuard([this, showLinks] { m_showLinks = showLinks; });
+    m_showLinks = true;
     const bool anyFolder = std::any_of(selected.begin(), selected.end(), [](const RemoteEntry &e) {
         return e.Kind == RemoteKind::folder && !e.isParent();
     });
-    if (anyFolder && !listOnly && m_ftp->hasFeature("MLST"))
+    if (anyFolder && !showLinks && m_session->features().listFollowsLinks)
         ReadRemoteDirectory(-1);
 
     const int first = firstSelectedRow();
@@ -83,8 +83,7 @@ void RemoteDirectory::mDeleteFileClick()
             continue;
         if (entry.Kind != RemoteKind::folder) {
             // A link is deleted itself, never what it points at.
-            m_ftp->setHostFileName(entry.RawName);
-            m_ftp->DeleteRemoteFile();
+            m_session->remove(entry.RawName, entry.Kind);
             continue;
         }
         if (askForFolders &&
@@ -96,11 +95,9 @@ void RemoteDirectory::mDeleteFileClick()
         askForFolders = false;
         if (!DeleteRemoteFolder(entry.RawName))
             break; // the server's position is not known any more: send nothing else
-        m_ftp->setHostFileName(entry.RawName);
-        m_ftp->RemoveDir();
-        m_ftp->PrintDir();
+        m_session->remove(entry.RawName, RemoteKind::folder);
     }
-    m_ftp->setListOnly(listOnly);
+    m_showLinks = showLinks;
     ReadRemoteDirectory(first - 1);
 }
 
@@ -110,8 +107,9 @@ bool RemoteDirectory::DeleteRemoteFolder(const QByteArray &rawName)
         return false;
     const QString holding = m_state->CurrentRemoteDir;
     const QString name = DecodeRemoteName(rawName);
-    // The PWD reply reaches CurrentRemoteDir decoded as UTF-8; decode the
-    // expected path the same way so that any name bytes compare.
+    // The folder the session landed in reaches CurrentRemoteDir decoded as
+    // UTF-8; decode the expected path the same way so that any name bytes
+    // compare.
     const QString expected = AddSlash(holding) + QString::fromUtf8(rawName);
     changeRemoteDirectoryRaw(rawName);
     if (!SameRemotePath(m_state->CurrentRemoteDir, expected)) {
@@ -131,15 +129,9 @@ bool RemoteDirectory::DeleteRemoteFolder(const QByteArray &rawName)
             continue;
         if (!m_state->Connected)
             return false;
-        if (e.Kind == RemoteKind::folder) {
-            if (!DeleteRemoteFolder(e.RawName))
-                return false;
-            m_ftp->setHostFileName(e.RawName);
-            m_ftp->RemoveDir();
-        } else {
-            m_ftp->setHostFileName(e.RawName);
-            m_ftp->DeleteRemoteFile();
-        }
+        if (e.Kind == RemoteKind::folder && !DeleteRemoteFolder(e.RawName))
+            return false;
+        m_session->remove(e.RawName, e.Kind);
     }
     ChangeToParentDirectory();
     if (!SameRemotePath(m_state->CurrentRemoteDir, holding)) {
@@ -153,7 +145,6 @@ void RemoteDirectory::mFTPMoveClick()
 {
     if (!resumeSession())
         return;
-    m_ftp->PrintDir(); // CurrentRemoteDir is then the server's directory
     TmyDialog dialog(m_window);
     dialog.Prepare(tr("Move"), tr("New location"));
     dialog.Edit->setText(AddSlash(m_state->CurrentRemoteDir));
@@ -172,9 +163,7 @@ void RemoteDirectory::mFTPMoveClick()
             m_hooks.logError(tr("\"%1\" was not moved: its name is not UTF-8.").arg(e.Name));
             continue;
         }
-        m_ftp->setHostFileName(e.RawName);
-        m_ftp->setLocalFileName(target + e.Name);
-        m_ftp->RenameFile();
+        m_session->rename(e.RawName, (target + e.Name).toUtf8(), ReplaceExisting::Yes);
     }
     ReadRemoteDirectory(-1);
 }
@@ -189,11 +178,8 @@ void RemoteDirectory::mPopCreateDirClick()
     // A path is allowed: the server creates the folder where it resolves it.
     if (text.isEmpty() || !checkTypedText(text, true) || !resumeSession())
         return;
-    m_ftp->setHostFileName(text.toUtf8());
-    m_ftp->MakeDir();
-    // MKD's 257 reply names the new folder, and every 257 reply sets
-    // CurrentRemoteDir; the server has not moved, so ask it again.
-    m_ftp->PrintDir();
+    // The session stays where it is: the list shows the same folder again.
+    m_session->makeDir(text.toUtf8());
     ReadRemoteDirectory(-1);
 }
 
@@ -246,7 +232,10 @@ void RemoteDirectory::mPropertiesClick()
         return;
     if (!resumeSession())
         return;
-    const QString digits = dialog->AttribNr->text();
+    bool digitsOk = false;
+    const int mode = dialog->AttribNr->text().toInt(&digitsOk, 8);
+    if (!digitsOk)
+        return;
     for (const RemoteEntry &e : rows) {
         if (e.isParent())
             continue;
@@ -256,8 +245,7 @@ void RemoteDirectory::mPropertiesClick()
                     .arg(e.Name));
             continue;
         }
-        m_ftp->setLocalFileName(QStringLiteral("site chmod ") + digits + QLatin1Char(' ') + e.Name);
-        m_ftp->SendCommand();
+        m_session->setMode(e.RawName, mode);
     }
     ReadRemoteDirectory(-1);
 }

@@ -11,7 +11,7 @@
 
 // Small text helpers shared by the remote list, documents and transfers.
 
-// Remote paths as PWD reports them, compared without a trailing "/".
+// Remote paths as the server reports them, compared without a trailing "/".
 bool SameRemotePath(QString a, QString b);
 
 // "Jan 10 12:00" or "Mar 3 2002" -> "dd.mm.yyyy hh:nn". Month names of any

@@ -25,6 +25,9 @@ struct RemoteFeatures
     bool exactTimes = false;     // stat() gives modifiedUtc for files
     bool modes = false;          // setMode() is worth a try
     bool renameReplaces = false; // rename(..., ReplaceExisting::Yes) replaces in one step
+    // list() may show a link to a folder as a folder (FTP's MLSD does);
+    // listShowingLinks() never does.
+    bool listFollowsLinks = false;
 };
 
 // How the server's own text files end their lines.
@@ -85,6 +88,12 @@ public:
     virtual RemoteResult<QByteArray> changeDir(const QByteArray &path) = 0;
     // The entries of a folder (empty: the current one), without "." and "..".
     virtual RemoteResult<QList<RemoteEntry>> list(const QByteArray &dir) = 0;
+    // As list(), but a link is always listed as the link it is, even where
+    // that costs the details list() has: for walks that delete.
+    virtual RemoteResult<QList<RemoteEntry>> listShowingLinks(const QByteArray &dir)
+    {
+        return list(dir);
+    }
     virtual RemoteResult<RemoteStat> stat(const QByteArray &path) = 0;
     // Makes a folder; the current folder stays where it is.
     virtual RemoteResult<void> makeDir(const QByteArray &path) = 0;

@@ -521,13 +521,11 @@ private Q_SLOTS:
             TMainForm form({});
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
-            folder = QFileInfo(form.Remote->listingFilePath()).absolutePath();
-            QCOMPARE(form.Documents->TempDir, folder + '/');
+            folder = form.Documents->TempDir;
+            QVERIFY(folder.endsWith('/'));
+            folder.chop(1);
             QVERIFY(folder.startsWith(QDir::tempPath() + "/harbelune-"));
             QCOMPARE(QFile::permissions(folder) & 0x0077, QFileDevice::Permissions());
-            QFile listing(form.Remote->listingFilePath());
-            QVERIFY(listing.open(QIODevice::WriteOnly));
-            listing.write("total 0\n");
         }
         QVERIFY(!QFileInfo::exists(folder));
     }

@@ -14,10 +14,13 @@
 #include "settings/settingsfile.h"
 #include "settings/settingsstore.h"
 #include "testenvironment.h"
+#include "ui/tmydialog.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -80,6 +83,48 @@ private Q_SLOTS:
         QCOMPARE(countOf(server.receivedCommands(), "USER bob"), 3);
         QCOMPARE(int(form.log->toPlainText().count(QStringLiteral("Connecting again to: "))), 2);
         QVERIFY(form.log->toPlainText().contains(QLatin1String("Connecting to: 127.0.0.1")));
+    }
+
+    // The 257 reply to MKD names the new folder: the list, the current
+    // folder and the history stay where the session stands.
+    void makeDirLeavesTheFolderWhereItWas()
+    {
+        FtpServerFixture server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        {
+            const auto settings = OpenSettingsFile();
+            SettingsStore::AllowPlainLogin(*settings, server.host(), server.port());
+        }
+        QVERIFY(QDir().mkpath(server.filePath(QStringLiteral("sub"))));
+        {
+            QFile file(server.filePath(QStringLiteral("sub/page.html")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.runtime().FtpPort = server.port();
+        form.Session->dxHost->setEditText(server.host());
+        form.Session->dxUser->setText(QStringLiteral("bob"));
+        form.Session->setPassword(QStringLiteral("secret"));
+        form.Session->mConnectClick();
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        form.Remote->ChangeRemoteDirectory(QStringLiteral("/sub"));
+        QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("page.html") >= 0, 3000);
+        QCOMPARE(form.state().CurrentRemoteDir, QStringLiteral("/sub"));
+        const int historyItems = form.Remote->History->count();
+
+        TmyDialog::setNextResult(true, QStringLiteral("new folder"));
+        form.Remote->mPopCreateDirClick();
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().BusyState == NotBusy, 3000);
+        QVERIFY(QFileInfo(server.filePath(QStringLiteral("sub/new folder"))).isDir());
+        QCOMPARE(form.state().CurrentRemoteDir, QStringLiteral("/sub"));
+        QCOMPARE(form.Remote->History->currentText(), QStringLiteral("/sub"));
+        QCOMPARE(form.Remote->History->count(), historyItems);
+        QCOMPARE(form.Remote->History->findText(QStringLiteral("/sub/new folder")), -1);
+        QVERIFY(form.Remote->model()->findRawName("page.html") >= 0);
+        QVERIFY(form.Remote->model()->findRawName("new folder") >= 0);
+        QCOMPARE(TmyDialog::pendingResults(), 0);
     }
 };
 

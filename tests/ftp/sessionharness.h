@@ -3,6 +3,7 @@
 #include "app/statusbar.h"
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
+#include "ftp/ftpremotesession.h"
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
 #include "ftp/sessionstate.h"
@@ -142,6 +143,7 @@ public:
     ConnectPanel *panel = nullptr;
     TStatusBar *status = nullptr;
     TFtpClient ftp;
+    FtpRemoteSession remoteFiles{&ftp}; // what the remote pane works through
     SessionState state;
     RuntimeSettings settings;
     TestSites sites;

@@ -70,8 +70,8 @@ struct ReconnectBench
             fetched = h.ftp.RetrieveFile();
             opened << folder + QLatin1Char('/') + e.Name;
         };
-        remote = std::make_unique<RemoteDirectory>(&h.ftp, &h.state, &h.settings, &h.window, rh);
-        remote->setTempDir(local.path() + QLatin1Char('/'));
+        remote =
+            std::make_unique<RemoteDirectory>(&h.remoteFiles, &h.state, &h.settings, &h.window, rh);
 
         TransferQueueHooks qh;
         qh.logStatus = rh.logStatus;

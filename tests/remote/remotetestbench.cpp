@@ -18,18 +18,23 @@ bool RemoteTestBench::start(const QString &user, const QString &password)
 bool RemoteTestBench::login(const QString &host, quint16 port, const QString &user,
                             const QString &password)
 {
-    QObject::connect(&ftp, &TFtpClient::OnDisplay, &window, [this](const QString &msg) {
-        if (!msg.startsWith(QLatin1String("< 257 ")))
-            return;
-        const qsizetype open = msg.indexOf(QLatin1Char('"'));
-        const qsizetype close = msg.lastIndexOf(QLatin1Char('"'));
-        if (open >= 0 && close > open) {
-            state.CurrentRemoteDir = msg.mid(open + 1, close - open - 1)
-                                         .replace(QLatin1String("\"\""), QLatin1String("\""));
-            if (remote)
-                remote->SyncDirectoryHistory(state.CurrentRemoteDir);
-        }
-    });
+    QObject::connect(
+        &ftp, &TFtpClient::OnDisplay, &window,
+        [this, otherFolder = false](const QString &msg) mutable {
+            if (msg.startsWith(QLatin1String("> ")) && msg.size() > 2 && msg.at(2).isLetter())
+                otherFolder = msg.startsWith(QLatin1String("> MKD ")) ||
+                              msg.startsWith(QLatin1String("> RMD "));
+            if (!msg.startsWith(QLatin1String("< 257 ")) || otherFolder)
+                return;
+            const qsizetype open = msg.indexOf(QLatin1Char('"'));
+            const qsizetype close = msg.lastIndexOf(QLatin1Char('"'));
+            if (open >= 0 && close > open) {
+                state.CurrentRemoteDir = msg.mid(open + 1, close - open - 1)
+                                             .replace(QLatin1String("\"\""), QLatin1String("\""));
+                if (remote)
+                    remote->SyncDirectoryHistory(state.CurrentRemoteDir);
+            }
+        });
     ftp.setHostName(host);
     ftp.setPort(QString::number(port));
     ftp.setUserName(user);
@@ -58,7 +63,8 @@ void RemoteTestBench::makeRemote(RemoteDirectoryHooks hooks)
         opened.append({folder, e.Name});
     };
     hooks.download = [this] { ++downloads; };
-    remote = std::make_unique<RemoteDirectory>(&ftp, &state, &settings, &window, std::move(hooks));
+    remote =
+        std::make_unique<RemoteDirectory>(&session, &state, &settings, &window, std::move(hooks));
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(remote->panelHistory);
     layout->addWidget(remote->ListView);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/ftpclient.h"
+#include "ftp/ftpremotesession.h"
 #include "ftp/sessionstate.h"
 #include "ftpserverfixture.h"
 #include "remote/remotedirectory.h"
@@ -13,11 +14,13 @@
 #include <memory>
 
 // A logged-in client, the remote pane in a shown window and a real server.
-// The server's 257 replies set CurrentRemoteDir, as the session does.
+// The server's 257 replies set CurrentRemoteDir, as the session does (but
+// not the one to MKD, which names the new folder).
 struct RemoteTestBench
 {
     FtpServerFixture server;
     TFtpClient ftp;
+    FtpRemoteSession session{&ftp};
     SessionState state;
     RuntimeSettings settings;
     QWidget window;

@@ -72,8 +72,6 @@ void TestRemoteDirectory::listingAndNavigation()
     QCOMPARE(b->rowNames(), QStringList({"sub", "a.txt", "pack.zip"}));
     QCOMPARE(b->busyDepth, 0);
     QVERIFY(!b->state.ServerIsWindows);
-    QCOMPARE(b->remote->listingFilePath(), QDir::tempPath() + QStringLiteral("/harbelune.lst"));
-    QVERIFY(QFile::exists(b->remote->listingFilePath()));
     const RemoteListModel *m = b->remote->model();
     QCOMPARE(m->entry(0).Icon, 0);
     QCOMPARE(m->entry(1).Icon, 1);
@@ -89,11 +87,12 @@ void TestRemoteDirectory::listingAndNavigation()
     QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/"));
     QCOMPARE(b->rowNames().first(), QStringLiteral("sub"));
 
-    // An empty folder reads as a Windows listing: only the parent entry.
+    // An empty folder shows only the parent entry, and tells nothing of the
+    // server's system.
     b->makeDir(QStringLiteral("empty"));
     b->remote->ChangeRemoteDirectory(QStringLiteral("empty"));
     QCOMPARE(b->rowNames(), QStringList({".."}));
-    QVERIFY(b->state.ServerIsWindows);
+    QVERIFY(!b->state.ServerIsWindows);
 
     // A refused change lists the unchanged folder again.
     b->remote->ChangeRemoteDirectory(QStringLiteral("/nowhere"));
@@ -341,19 +340,14 @@ void TestRemoteDirectory::keys()
     QCOMPARE(b->remote->selectedCount(), 2);
 }
 
-// The main window hands in its own folder; nothing is written to the shared one.
+// The listing is read into memory: nothing is written to the shared temporary folder.
 void TestRemoteDirectory::listingFileInGivenFolder()
 {
     b->writeFile(QStringLiteral("a.txt"));
     START_BENCH();
     QFile::remove(QDir::tempPath() + QStringLiteral("/harbelune.lst"));
-    QTemporaryDir own;
-    QVERIFY(own.isValid());
-    b->remote->setTempDir(own.path() + QLatin1Char('/'));
-    QCOMPARE(b->remote->listingFilePath(), own.filePath(QStringLiteral("harbelune.lst")));
     b->remote->ReadRemoteDirectory();
     QCOMPARE(b->rowNames(), QStringList({"a.txt"}));
-    QVERIFY(QFile::exists(own.filePath(QStringLiteral("harbelune.lst"))));
     QVERIFY(!QFile::exists(QDir::tempPath() + QStringLiteral("/harbelune.lst")));
 }
 

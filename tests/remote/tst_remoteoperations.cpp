@@ -275,8 +275,8 @@ void TestRemoteOperations::moveSendsRenames()
     b->remote->mFTPMoveClick();
     QCOMPARE(TmyDialog::lastCaption(), QStringLiteral("Move"));
     QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("New location"));
-    QCOMPARE(b->commands(), QList<QByteArray>({"PWD", "RNFR a.txt", "RNTO /backup/a.txt",
-                                               "RNFR b.txt", "RNTO /backup/b.txt"}));
+    QCOMPARE(b->commands(), QList<QByteArray>({"RNFR a.txt", "RNTO /backup/a.txt", "RNFR b.txt",
+                                               "RNTO /backup/b.txt"}));
     QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("backup/a.txt"))));
     QCOMPARE(b->rowNames(), QStringList({"backup"}));
 
@@ -284,7 +284,7 @@ void TestRemoteOperations::moveSendsRenames()
     b->server.clearReceivedCommands();
     TmyDialog::setNextResult(false);
     b->remote->mFTPMoveClick();
-    QCOMPARE(b->commands(), QList<QByteArray>({"PWD"}));
+    QVERIFY(b->commands().isEmpty());
 }
 
 void TestRemoteOperations::typedLineBreaksAreRejected()
@@ -304,7 +304,7 @@ void TestRemoteOperations::typedLineBreaksAreRejected()
     TmyDialog::setNextResult(true, QStringLiteral("/\nDELE a.txt"));
     b->remote->mPopChangeDirClick();
     QCOMPARE(MessageBox::shownCount() - boxes, 3);
-    QCOMPARE(b->commands(), QList<QByteArray>({"PWD"}));
+    QVERIFY(b->commands().isEmpty());
     QCOMPARE(MessageBox::lastText(), QStringLiteral("A name must not contain line breaks."));
     QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("a.txt"))));
 }
@@ -321,8 +321,8 @@ void TestRemoteOperations::makeDirectory()
     QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("New directory"));
     TmyDialog::setNextResult(true, QStringLiteral("new dir"));
     b->remote->mPopCreateDirClick();
-    // MKD's 257 reply names the new folder; PWD puts CurrentRemoteDir right again.
-    QCOMPARE(b->commands(), QList<QByteArray>({"MKD new dir", "PWD"}));
+    // MKD's 257 reply names the new folder; the current folder stays.
+    QCOMPARE(b->commands(), QList<QByteArray>({"MKD new dir"}));
     QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/"));
     QVERIFY(QFileInfo(b->server.filePath(QStringLiteral("new dir"))).isDir());
     QCOMPARE(b->rowNames(), QStringList({"new dir"}));
@@ -330,7 +330,7 @@ void TestRemoteOperations::makeDirectory()
     b->server.clearReceivedCommands();
     TmyDialog::setNextResult(true, QStringLiteral("new dir/inner"));
     b->remote->mPopCreateDirClick();
-    QCOMPARE(b->commands(), QList<QByteArray>({"MKD new dir/inner", "PWD"}));
+    QCOMPARE(b->commands(), QList<QByteArray>({"MKD new dir/inner"}));
     QVERIFY(QFileInfo(b->server.filePath(QStringLiteral("new dir/inner"))).isDir());
 }
 
@@ -385,7 +385,7 @@ void TestRemoteOperations::chmodCommands()
         return int(QDialog::Accepted);
     });
     b->remote->mPropertiesClick();
-    QCOMPARE(b->commands(), QList<QByteArray>({"site chmod 644 index.html"}));
+    QCOMPARE(b->commands(), QList<QByteArray>({"SITE CHMOD 644 index.html"}));
 
     // Three rows: the digits come from the last one, one command each.
     b->select({"a.txt", "index.html", "z.txt"});
@@ -398,8 +398,8 @@ void TestRemoteOperations::chmodCommands()
     });
     b->remote->mPropertiesClick();
     QCOMPARE(digits, QStringLiteral("750"));
-    QCOMPARE(b->commands(), QList<QByteArray>({"site chmod 751 a.txt", "site chmod 751 index.html",
-                                               "site chmod 751 z.txt"}));
+    QCOMPARE(b->commands(), QList<QByteArray>({"SITE CHMOD 751 a.txt", "SITE CHMOD 751 index.html",
+                                               "SITE CHMOD 751 z.txt"}));
     QCOMPARE(b->remote->model()->entry(b->remote->model()->findRawName("a.txt")).Attributes,
              QStringLiteral("-rwxr-x--x"));
 
@@ -564,7 +564,7 @@ void TestRemoteOperations::chmodSkipsParentRow()
         return int(QDialog::Accepted);
     });
     b->remote->mPropertiesClick();
-    QCOMPARE(b->commands(), QList<QByteArray>({"site chmod 645 a.txt"}));
+    QCOMPARE(b->commands(), QList<QByteArray>({"SITE CHMOD 645 a.txt"}));
 }
 
 // A ".." that the server lists itself has a size; the sum leaves it out.

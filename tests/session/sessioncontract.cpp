@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray HelloBytes = "Hello, world\n";
@@ -341,6 +343,26 @@ void SessionContractTest::makeDirKeepsCurrentFolder()
     const RemoteResult<QByteArray> again = s.changeDir(in.value());
     QVERIFY(again.ok());
     QCOMPARE(again.value(), in.value());
+}
+
+void SessionContractTest::listShowingLinksKeepsLinks()
+{
+    QVERIFY(QFile::link(QStringLiteral("full"), served(QStringLiteral("lnk"))));
+    RemoteSession &s = *m_session;
+    const RemoteResult<QList<RemoteEntry>> shown = s.listShowingLinks(QByteArray());
+    QVERIFY2(shown.ok(), qPrintable(shown.error().message));
+    const auto it = std::find_if(shown.value().begin(), shown.value().end(),
+                                 [](const RemoteEntry &e) { return e.RawName == "lnk"; });
+    QVERIFY(it != shown.value().end());
+    QCOMPARE(it->Kind, RemoteKind::link);
+    // Where list() may follow it, the feature says so.
+    const RemoteResult<QList<RemoteEntry>> plain = s.list(QByteArray());
+    QVERIFY2(plain.ok(), qPrintable(plain.error().message));
+    for (const RemoteEntry &e : plain.value()) {
+        if (e.RawName == "lnk" && e.Kind != RemoteKind::link)
+            QVERIFY(s.features().listFollowsLinks);
+    }
+    QVERIFY(QFile::exists(served(QStringLiteral("full/one.txt"))));
 }
 
 void SessionContractTest::signalsOfAnOperation()

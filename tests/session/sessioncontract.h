@@ -57,6 +57,7 @@ private Q_SLOTS:
     void operations_data();
     void operations();
     void makeDirKeepsCurrentFolder();
+    void listShowingLinksKeepsLinks();
     void signalsOfAnOperation();
     void secondCallWhileBusy();
     void abortOutsideAnOperation();

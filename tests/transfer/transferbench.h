@@ -31,7 +31,7 @@ struct TransferBench
         remoteHooks.uploadDropped = [this](const QStringList &paths, const QByteArray &folder) {
             queue->UploadDropped(paths, folder);
         };
-        remote = std::make_unique<RemoteDirectory>(&h.ftp, &h.state, &h.settings, &h.window,
+        remote = std::make_unique<RemoteDirectory>(&h.remoteFiles, &h.state, &h.settings, &h.window,
                                                    remoteHooks);
         h.window.layout()->addWidget(remote->ListView);
         view = new TTransferQueueView(&h.window);
