@@ -198,8 +198,11 @@ RemoteResult<QByteArray> FtpRemoteSession::changeDir(const QByteArray &path)
         return refusal();
     if (!isOpen())
         return notOpenError();
-    m_client->setHostDirName(path);
-    if (!m_client->ChangeDir())
+    // The parent has its own command, which every server knows.
+    const bool up = path == "..";
+    if (!up)
+        m_client->setHostDirName(path);
+    if (!(up ? m_client->ChangeDirUp() : m_client->ChangeDir()))
         return failure(path);
     QByteArray landed;
     if (!m_client->PrintDir(landed))
