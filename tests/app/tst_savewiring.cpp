@@ -18,6 +18,7 @@
 #include "testenvironment.h"
 #include "ui/messagebox.h"
 #include "ui/tmydialog.h"
+#include "windowlogin.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,11 +41,6 @@ private Q_SLOTS:
         server.setIdleTimeout(1);
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         {
-            // A plain test server: allowed as if "Always allow for this server" was ticked.
-            const auto settings = OpenSettingsFile();
-            SettingsStore::AllowPlainLogin(*settings, server.host(), server.port());
-        }
-        {
             QFile file(server.filePath(QStringLiteral("run.cgi")));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("#!/bin/sh\necho hi\n");
@@ -56,12 +52,7 @@ private Q_SLOTS:
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.runtime().FtpPort = server.port();
-        form.Session->dxHost->setEditText(server.host());
-        form.Session->dxUser->setText(QStringLiteral("bob"));
-        form.Session->setPassword(QStringLiteral("secret"));
-        form.Session->mConnectClick();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        QVERIFY(ConnectWindow(form, server.host(), server.port()));
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("run.cgi") >= 0, 3000);
         const int row = form.Remote->model()->findRawName("run.cgi");
         form.Remote->ListView->setCurrentIndex(form.Remote->model()->index(row, 0));
@@ -109,11 +100,6 @@ private Q_SLOTS:
     {
         FtpServerFixture server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        {
-            // A plain test server: allowed as if "Always allow for this server" was ticked.
-            const auto settings = OpenSettingsFile();
-            SettingsStore::AllowPlainLogin(*settings, server.host(), server.port());
-        }
         QVERIFY(QDir().mkpath(server.filePath(QStringLiteral("real"))));
         {
             QFile file(server.filePath(QStringLiteral("real/page.html")));
@@ -127,12 +113,7 @@ private Q_SLOTS:
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.runtime().FtpPort = server.port();
-        form.Session->dxHost->setEditText(server.host());
-        form.Session->dxUser->setText(QStringLiteral("bob"));
-        form.Session->setPassword(QStringLiteral("secret"));
-        form.Session->mConnectClick();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        QVERIFY(ConnectWindow(form, server.host(), server.port()));
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("link.html") >= 0, 3000);
         const int row = form.Remote->model()->findRawName("link.html");
         form.Remote->ListView->setCurrentIndex(form.Remote->model()->index(row, 0));
@@ -161,11 +142,7 @@ private Q_SLOTS:
     {
         FtpServerFixture server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        {
-            // A plain test server: allowed as if "Always allow for this server" was ticked.
-            const auto settings = OpenSettingsFile();
-            SettingsStore::AllowPlainLogin(*settings, server.host(), server.port());
-        }
+        AllowPlainTestLogin(server.host(), server.port());
         {
             QFile file(server.filePath(QStringLiteral("page.html")));
             QVERIFY(file.open(QIODevice::WriteOnly));

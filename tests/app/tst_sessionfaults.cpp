@@ -19,6 +19,7 @@
 #include "ui/messagebox.h"
 #include "ui/tmydialog.h"
 #include "vsftpdfixture.h"
+#include "windowlogin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,13 +32,6 @@
 #include <QTest>
 
 namespace {
-void allowPlainLogin(const QString &host, quint16 port)
-{
-    // A plain test server: allowed as if "Always allow for this server" was ticked.
-    const auto settings = OpenSettingsFile();
-    SettingsStore::AllowPlainLogin(*settings, host, port);
-}
-
 QStringList storedHosts()
 {
     const auto settings = OpenSettingsFile();
@@ -68,7 +62,7 @@ private Q_SLOTS:
             QSKIP(qPrintable(why));
         VsftpdFixture server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        allowPlainLogin(server.host(), server.port());
+        AllowPlainTestLogin(server.host(), server.port());
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -108,7 +102,7 @@ private Q_SLOTS:
     {
         FtpServerFixture server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        allowPlainLogin(server.host(), server.port());
+        AllowPlainTestLogin(server.host(), server.port());
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -211,7 +205,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        allowPlainLogin(server.host(), server.port());
+        AllowPlainTestLogin(server.host(), server.port());
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -249,7 +243,7 @@ private Q_SLOTS:
         FtpServerFixture server;
         server.setIdleTimeout(1);
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        allowPlainLogin(server.host(), server.port());
+        AllowPlainTestLogin(server.host(), server.port());
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -275,7 +269,7 @@ private Q_SLOTS:
     {
         FtpServerFixture server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        allowPlainLogin(server.host(), server.port());
+        AllowPlainTestLogin(server.host(), server.port());
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

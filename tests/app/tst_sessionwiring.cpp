@@ -15,6 +15,7 @@
 #include "settings/settingsstore.h"
 #include "testenvironment.h"
 #include "ui/tmydialog.h"
+#include "windowlogin.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,11 +48,6 @@ private Q_SLOTS:
         server.setIdleTimeout(1);
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         {
-            // A plain test server: allowed as if "Always allow for this server" was ticked.
-            const auto settings = OpenSettingsFile();
-            SettingsStore::AllowPlainLogin(*settings, server.host(), server.port());
-        }
-        {
             QFile file(server.filePath(QStringLiteral("page.html")));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("<p>on the server</p>\n");
@@ -59,12 +55,7 @@ private Q_SLOTS:
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.runtime().FtpPort = server.port();
-        form.Session->dxHost->setEditText(server.host());
-        form.Session->dxUser->setText(QStringLiteral("bob"));
-        form.Session->setPassword(QStringLiteral("secret"));
-        form.Session->mConnectClick();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        QVERIFY(ConnectWindow(form, server.host(), server.port()));
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("page.html") >= 0, 3000);
 
         QTRY_VERIFY_WITH_TIMEOUT(form.state().SessionDropped, 4000);
@@ -103,12 +94,7 @@ private Q_SLOTS:
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.runtime().FtpPort = server.port();
-        form.Session->dxHost->setEditText(server.host());
-        form.Session->dxUser->setText(QStringLiteral("bob"));
-        form.Session->setPassword(QStringLiteral("secret"));
-        form.Session->mConnectClick();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        QVERIFY(ConnectWindow(form, server.host(), server.port()));
         form.Remote->ChangeRemoteDirectory(QStringLiteral("/sub"));
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("page.html") >= 0, 3000);
         QCOMPARE(form.state().CurrentRemoteDir, QStringLiteral("/sub"));

@@ -23,6 +23,7 @@
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
 #include "ui/messagebox.h"
+#include "windowlogin.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -75,11 +76,6 @@ private Q_SLOTS:
         writeFile(server.filePath(QStringLiteral("two.txt")), "two\n");
         writeFile(server.filePath(QStringLiteral("three.txt")), "three\n");
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        {
-            // A plain test server: allowed as if "Always allow for this server" was ticked.
-            const auto settings = OpenSettingsFile();
-            SettingsStore::AllowPlainLogin(*settings, server.host(), server.port());
-        }
         QTemporaryDir local;
         QVERIFY(local.isValid());
 
@@ -87,12 +83,7 @@ private Q_SLOTS:
         form.resize(1100, 700);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.runtime().FtpPort = server.port();
-        form.Session->dxHost->setEditText(server.host());
-        form.Session->dxUser->setText(QStringLiteral("bob"));
-        form.Session->setPassword(QStringLiteral("secret"));
-        form.Session->mConnectClick();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        QVERIFY(ConnectWindow(form, server.host(), server.port()));
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("three.txt") >= 0, 3000);
         form.SiteManager->LocalDir->setText(local.path());
 
