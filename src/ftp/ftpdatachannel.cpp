@@ -17,6 +17,16 @@ constexpr qint64 WriteHighWater = 4 * ChunkSize;
 // What a download's socket may hold while the writer is behind.
 constexpr qint64 ReadBufferSize = 16 * ChunkSize;
 
+// An encrypted upload moves smaller blocks: QSslSocket encrypts what it is
+// given into buffers of its own as large as that (the encrypted copy, and the
+// plain socket's write buffer), taken from the heap for every batch. Past the
+// allocator's mmap threshold (128 KiB) each of them came fresh from the
+// kernel, about one page fault per 4 KiB sent; below it they are reused.
+constexpr qsizetype TlsChunkSize = 64 * 1024;
+constexpr qint64 TlsWriteHighWater = 4 * TlsChunkSize;
+// Upload blocks kept for reuse: more than fill the write buffer to its mark.
+constexpr std::size_t UploadBlocks = 6;
+
 } // namespace
 
 FtpDataChannel::FtpDataChannel(QObject *parent)
@@ -286,16 +296,37 @@ void FtpDataChannel::onBytesWritten()
         fillWriteBuffer();
 }
 
+// A block for the next read from the file: one the socket has let go of, or
+// a new one while fewer than UploadBlocks exist. Reusing them spares an
+// allocation, and with it the kernel's first touch of every page, per block.
+QByteArray *FtpDataChannel::freeUploadBlock(qsizetype size)
+{
+    for (QByteArray &block : m_uploadBlocks) {
+        if (block.isDetached() && block.capacity() >= size) {
+            block.resize(size);
+            return &block;
+        }
+    }
+    if (m_uploadBlocks.size() >= UploadBlocks)
+        return nullptr;
+    m_uploadBlocks.emplace_back(size, Qt::Uninitialized);
+    return &m_uploadBlocks.back();
+}
+
 void FtpDataChannel::fillWriteBuffer()
 {
     if (!m_socket || m_endOfFile)
         return;
     bool any = false;
-    while (m_socket && pendingWrite() < WriteHighWater) {
-        // A fresh block each time: the socket keeps a reference to it
-        // instead of copying it into its write buffer.
-        QByteArray block(ChunkSize, Qt::Uninitialized);
-        const qint64 n = m_file.read(block.data(), ChunkSize);
+    const qsizetype chunk = m_tls ? TlsChunkSize : ChunkSize;
+    const qint64 highWater = m_tls ? TlsWriteHighWater : WriteHighWater;
+    while (m_socket && pendingWrite() < highWater) {
+        // The socket keeps a reference to the block instead of copying it
+        // into its write buffer; the block is free again once it is sent.
+        QByteArray *block = freeUploadBlock(chunk);
+        if (!block)
+            break; // bytesWritten comes back when one is
+        const qint64 n = m_file.read(block->data(), chunk);
         if (n < 0) {
             fail(QStringLiteral("550 Cannot read local file: ") + m_file.errorString());
             return;
@@ -303,6 +334,7 @@ void FtpDataChannel::fillWriteBuffer()
         if (n == 0) {
             m_endOfFile = true;
             m_file.close();
+            m_uploadBlocks.clear();
             // Shutting the connection is how the server learns the file ended.
             if (m_tls) {
                 finishTlsUpload();
@@ -317,12 +349,12 @@ void FtpDataChannel::fillWriteBuffer()
         }
         any = true;
         m_count += n;
-        block.truncate(n);
+        block->truncate(n);
         if (m_ascii) {
-            m_encoder.convert(block.constData(), n, m_converted);
+            m_encoder.convert(block->constData(), n, m_converted);
             m_socket->write(m_converted);
         } else {
-            m_socket->write(block);
+            m_socket->write(*block);
         }
     }
     if (any)

@@ -13,6 +13,7 @@
 #include <QSslError>
 
 #include <limits>
+#include <vector>
 
 class QTcpServer;
 class QTimer;
@@ -110,6 +111,7 @@ private:
     bool serverClosedAlready() const;
     void onWriterWake();
     void fillWriteBuffer();
+    QByteArray *freeUploadBlock(qsizetype size);
     bool writeLocal(const char *data, qsizetype size);
     bool openDownloadFile();
     void fail(const QString &message);
@@ -121,6 +123,7 @@ private:
     QString m_downloadPath;
     QByteArray *m_downloadBuffer = nullptr;
     QByteArray m_converted;
+    std::vector<QByteArray> m_uploadBlocks;
     FtpAsciiEncoder m_encoder;
     FtpDownloadWriter m_writer;
     bool m_append = false;
