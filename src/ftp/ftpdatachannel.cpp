@@ -1,5 +1,6 @@
 #include "ftp/ftpdatachannel.h"
 
+#include <QScopedValueRollback>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -17,13 +18,14 @@ constexpr qint64 WriteHighWater = 4 * ChunkSize;
 // What a download's socket may hold while the writer is behind.
 constexpr qint64 ReadBufferSize = 16 * ChunkSize;
 
-// An encrypted upload moves smaller blocks: QSslSocket encrypts what it is
-// given into buffers of its own as large as that (the encrypted copy, and the
-// plain socket's write buffer), taken from the heap for every batch. Past the
-// allocator's mmap threshold (128 KiB) each of them came fresh from the
-// kernel, about one page fault per 4 KiB sent; below it they are reused.
-constexpr qsizetype TlsChunkSize = 64 * 1024;
-constexpr qint64 TlsWriteHighWater = 4 * TlsChunkSize;
+// An encrypted upload moves small blocks, each encrypted and sent at once:
+// QSslSocket copies what it encrypts in one go into two buffers of its own as
+// large as that (its encrypted copy and the plain socket's write buffer),
+// taken from the heap and freed for every batch. With 1 MiB batches every one
+// of them came fresh from the kernel, about one page fault per 4 KiB sent;
+// 32 KiB ones stay inside what the allocator keeps, even in a fresh process.
+constexpr qsizetype TlsChunkSize = 32 * 1024;
+constexpr qint64 TlsWriteHighWater = 2 * TlsChunkSize;
 // Upload blocks kept for reuse: more than fill the write buffer to its mark.
 constexpr std::size_t UploadBlocks = 6;
 
@@ -315,8 +317,11 @@ QByteArray *FtpDataChannel::freeUploadBlock(qsizetype size)
 
 void FtpDataChannel::fillWriteBuffer()
 {
-    if (!m_socket || m_endOfFile)
+    // An encrypted socket's flush reports bytes written from within: the
+    // loop below goes on by itself.
+    if (!m_socket || m_endOfFile || m_filling)
         return;
+    const QScopedValueRollback filling(m_filling, true);
     bool any = false;
     const qsizetype chunk = m_tls ? TlsChunkSize : ChunkSize;
     const qint64 highWater = m_tls ? TlsWriteHighWater : WriteHighWater;
@@ -356,8 +361,12 @@ void FtpDataChannel::fillWriteBuffer()
         } else {
             m_socket->write(*block);
         }
+        // Encrypted and handed to the kernel at once, block by block: the
+        // socket's own copies of it then stay small and are freed at once.
+        if (m_tls)
+            m_socket->flush();
     }
-    if (any)
+    if (any && m_error.isEmpty())
         Q_EMIT progress(m_count);
 }
 

@@ -135,6 +135,7 @@ private:
     bool m_upload = false;
     bool m_ascii = false;
     bool m_sending = false;
+    bool m_filling = false;
     bool m_endOfFile = false;
     bool m_connected = false;
     bool m_closed = false;

@@ -238,8 +238,8 @@ void TestFtpClientTls::implicitRoundTrip()
 
 void TestFtpClientTls::uploadBlockEdges_data()
 {
-    // An encrypted upload reads the file in 64 KiB blocks and reuses six.
-    constexpr qsizetype block = 64 * 1024;
+    // An encrypted upload reads the file in 32 KiB blocks and reuses six.
+    constexpr qsizetype block = 32 * 1024;
     QTest::addColumn<bool>("binary");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty") << true << QByteArray();
