@@ -85,7 +85,7 @@ void FtpDataChannel::connectToServer(const QHostAddress &address, quint16 port)
         else
             markConnected();
     });
-    socket->connectToHost(address, port);
+    socket->connectToHost(address, port, socketOpenMode());
 }
 
 bool FtpDataChannel::listen(const QHostAddress &local, const QHostAddress &allowedPeer)

@@ -89,6 +89,7 @@ private:
     // TLS (ftpdatachanneltls.cpp)
     QTcpSocket *newSocket();
     QTcpServer *newServer();
+    QIODevice::OpenMode socketOpenMode() const;
     void startTls(QTcpSocket *socket);
     void onSslErrors(const QList<QSslError> &errors);
     void onEncrypted();
