@@ -8,6 +8,8 @@
 //
 // HB_TLS_BENCH_ONLY=download (or upload) runs only the client's transfers of
 // the large file, for a profiler that attaches once "downloading" shows.
+// HB_TLS_BENCH_FRESH=1 runs each transfer of the large file in a process of
+// its own, the client's like curl's, and counts its page faults too.
 
 #include "ftp/ftpclient.h"
 #include "measuredchild.h"
@@ -41,8 +43,25 @@ struct Sample
     double seconds = 0;
     double cpuSeconds = 0;
     qint64 bytes = 0;
+    long minorFaults = 0;
     double mbPerSecond() const { return bytes / 1e6 / seconds; }
     double cpuPerGiB() const { return cpuSeconds * (1024.0 * 1024 * 1024) / bytes; }
+    // Minor page faults per 4 KiB moved.
+    double faultsPerPage() const { return minorFaults * 4096.0 / bytes; }
+};
+
+// The server as a transfer in a process of its own knows it: from the
+// environment, so that the password does not show on a command line.
+struct ServerFromEnvironment
+{
+    QString host() const { return qEnvironmentVariable("HB_BENCH_HOST"); }
+    quint16 port() const { return quint16(qEnvironmentVariableIntValue("HB_BENCH_PORT")); }
+    QString user() const { return qEnvironmentVariable("HB_BENCH_USER"); }
+    QString password() const { return qEnvironmentVariable("HB_BENCH_PASSWORD"); }
+    QByteArray certificateSha256() const
+    {
+        return QByteArray::fromHex(qgetenv("HB_BENCH_CERT_SHA256"));
+    }
 };
 
 double selfCpu()
@@ -103,8 +122,9 @@ std::unique_ptr<TFtpClient> login(const Server &server, FtpEncryption encryption
     return ftp;
 }
 
-bool clientTransfer(const VsftpdFixture &server, bool upload, const QString &local,
-                    const QString &remote, Sample &sample)
+template<typename Server>
+bool clientTransfer(const Server &server, bool upload, const QString &local, const QString &remote,
+                    Sample &sample)
 {
     auto ftp = login(server, FtpEncryption::ExplicitRequired);
     if (!ftp)
@@ -121,6 +141,27 @@ bool clientTransfer(const VsftpdFixture &server, bool upload, const QString &loc
     sample.bytes = QFileInfo(local).size();
     if (!ok)
         std::fprintf(stderr, "transfer failed: %s\n", qPrintable(ftp->ErrorMessage()));
+    return ok;
+}
+
+// The client's transfer in a fresh process: this program again, with
+// --transfer, measured from outside as curl is.
+bool freshClientTransfer(const VsftpdFixture &server, bool upload, const QString &local,
+                         const QString &remote, Sample &sample)
+{
+    qputenv("HB_BENCH_HOST", server.host().toUtf8());
+    qputenv("HB_BENCH_PORT", QByteArray::number(server.port()));
+    qputenv("HB_BENCH_USER", server.user().toUtf8());
+    qputenv("HB_BENCH_PASSWORD", server.password().toUtf8());
+    qputenv("HB_BENCH_CERT_SHA256", server.certificateSha256().toHex());
+    const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
+    const QByteArray path = local.toLocal8Bit();
+    const QByteArray name = remote.toUtf8();
+    const std::vector<const char *> argv{self.constData(), "--transfer",     upload ? "up" : "down",
+                                         path.constData(), name.constData(), nullptr};
+    const bool ok = RunMeasured(argv, sample.seconds, sample.cpuSeconds, &sample.minorFaults);
+    qunsetenv("HB_BENCH_PASSWORD");
+    sample.bytes = QFileInfo(local).size();
     return ok;
 }
 
@@ -141,7 +182,7 @@ bool curlTransfer(const VsftpdFixture &server, const QString &config, bool uploa
     else
         argv.insert(argv.end(), {"-o", path.constData(), url.constData()});
     argv.push_back(nullptr);
-    const bool ok = RunMeasured(argv, sample.seconds, sample.cpuSeconds);
+    const bool ok = RunMeasured(argv, sample.seconds, sample.cpuSeconds, &sample.minorFaults);
     sample.bytes = QFileInfo(local).size();
     return ok;
 }
@@ -179,6 +220,15 @@ void report(const char *what, const std::vector<Sample> &client, const std::vect
                 "CPU s/GiB | throughput ratio %.2f, CPU ratio %.2f\n",
                 what, a.mbPerSecond(), medianOf(clientCpu), b.mbPerSecond(), medianOf(curlCpu),
                 a.mbPerSecond() / b.mbPerSecond(), medianOf(ratios));
+    if (a.minorFaults > 0) {
+        std::vector<double> clientFaults, curlFaults;
+        for (std::size_t i = 0; i < client.size(); ++i) {
+            clientFaults.push_back(client[i].faultsPerPage());
+            curlFaults.push_back(curl[i].faultsPerPage());
+        }
+        std::printf("%-9s minor page faults per 4 KiB: TFtpClient %.3f | curl %.3f\n", what,
+                    medianOf(clientFaults), medianOf(curlFaults));
+    }
 }
 
 // Milliseconds of one open (RETR) plus save (STOR) of the document, in
@@ -275,11 +325,15 @@ bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const
         }
         return true;
     }
+    const bool fresh = qEnvironmentVariableIsSet("HB_TLS_BENCH_FRESH");
+    const auto client = fresh ? freshClientTransfer : clientTransfer<VsftpdFixture>;
+    if (fresh)
+        std::printf("each transfer in a fresh process\n");
     for (int run = 0; run < runs; ++run) {
         Sample a, b, c, d;
-        if (!clientTransfer(server, false, downClient, QStringLiteral("big.bin"), a) ||
+        if (!client(server, false, downClient, QStringLiteral("big.bin"), a) ||
             !curlRetrying(server, config, false, downCurl, QStringLiteral("big.bin"), b) ||
-            !clientTransfer(server, true, downClient, QStringLiteral("up-client.bin"), c) ||
+            !client(server, true, downClient, QStringLiteral("up-client.bin"), c) ||
             !curlRetrying(server, config, true, downCurl, QStringLiteral("up-curl.bin"), d)) {
             std::fprintf(stderr, "run %d failed\n", run + 1);
             return false;
@@ -294,6 +348,10 @@ bool bigTransfers(const VsftpdFixture &server, const QTemporaryDir &local, const
                     "upload client %.1f / curl %.1f MB/s (CPU %.2f / %.2f s/GiB)\n",
                     run + 1, a.mbPerSecond(), b.mbPerSecond(), a.cpuPerGiB(), b.cpuPerGiB(),
                     c.mbPerSecond(), d.mbPerSecond(), c.cpuPerGiB(), d.cpuPerGiB());
+        if (fresh)
+            std::printf("       minor page faults per 4 KiB: download %.3f / %.3f, upload %.3f / "
+                        "%.3f\n",
+                        a.faultsPerPage(), b.faultsPerPage(), c.faultsPerPage(), d.faultsPerPage());
         std::fflush(stdout);
         dc.push_back(a);
         dl.push_back(b);
@@ -426,6 +484,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 5 && args.at(1) == QLatin1String("--transfer")) {
+        // One transfer of freshClientTransfer, and nothing else.
+        Sample sample;
+        return clientTransfer(ServerFromEnvironment(), args.at(2) == QLatin1String("up"),
+                              args.at(3), args.at(4), sample)
+                   ? 0
+                   : 1;
+    }
     const qint64 sizeMib = args.size() > 1 ? args.at(1).toLongLong() : 1024;
     const int runs = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 3;
     const int rounds = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 50;

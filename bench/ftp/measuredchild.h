@@ -17,7 +17,8 @@ inline double CpuSeconds(const rusage &r)
 
 // Runs argv (ending in nullptr) as a child program and measures its wall time
 // and, from wait4, its CPU time; true when it exited with 0.
-inline bool RunMeasured(const std::vector<const char *> &argv, double &seconds, double &cpuSeconds)
+inline bool RunMeasured(const std::vector<const char *> &argv, double &seconds, double &cpuSeconds,
+                        long *minorFaults = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
@@ -32,5 +33,7 @@ inline bool RunMeasured(const std::vector<const char *> &argv, double &seconds, 
         return false;
     seconds = clock.nsecsElapsed() / 1e9;
     cpuSeconds = CpuSeconds(usage);
+    if (minorFaults)
+        *minorFaults = usage.ru_minflt;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

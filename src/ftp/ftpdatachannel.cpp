@@ -1,5 +1,6 @@
 #include "ftp/ftpdatachannel.h"
 
+#include <QScopedValueRollback>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -16,6 +17,17 @@ constexpr qsizetype ChunkSize = 256 * 1024;
 constexpr qint64 WriteHighWater = 4 * ChunkSize;
 // What a download's socket may hold while the writer is behind.
 constexpr qint64 ReadBufferSize = 16 * ChunkSize;
+
+// An encrypted upload moves small blocks, each encrypted and sent at once:
+// QSslSocket copies what it encrypts in one go into two buffers of its own as
+// large as that (its encrypted copy and the plain socket's write buffer),
+// taken from the heap and freed for every batch. With 1 MiB batches every one
+// of them came fresh from the kernel, about one page fault per 4 KiB sent;
+// 32 KiB ones stay inside what the allocator keeps, even in a fresh process.
+constexpr qsizetype TlsChunkSize = 32 * 1024;
+constexpr qint64 TlsWriteHighWater = 2 * TlsChunkSize;
+// Upload blocks kept for reuse: more than fill the write buffer to its mark.
+constexpr std::size_t UploadBlocks = 6;
 
 } // namespace
 
@@ -73,7 +85,7 @@ void FtpDataChannel::connectToServer(const QHostAddress &address, quint16 port)
         else
             markConnected();
     });
-    socket->connectToHost(address, port);
+    socket->connectToHost(address, port, socketOpenMode());
 }
 
 bool FtpDataChannel::listen(const QHostAddress &local, const QHostAddress &allowedPeer)
@@ -286,16 +298,40 @@ void FtpDataChannel::onBytesWritten()
         fillWriteBuffer();
 }
 
+// A block for the next read from the file: one the socket has let go of, or
+// a new one while fewer than UploadBlocks exist. Reusing them spares an
+// allocation, and with it the kernel's first touch of every page, per block.
+QByteArray *FtpDataChannel::freeUploadBlock(qsizetype size)
+{
+    for (QByteArray &block : m_uploadBlocks) {
+        if (block.isDetached() && block.capacity() >= size) {
+            block.resize(size);
+            return &block;
+        }
+    }
+    if (m_uploadBlocks.size() >= UploadBlocks)
+        return nullptr;
+    m_uploadBlocks.emplace_back(size, Qt::Uninitialized);
+    return &m_uploadBlocks.back();
+}
+
 void FtpDataChannel::fillWriteBuffer()
 {
-    if (!m_socket || m_endOfFile)
+    // An encrypted socket's flush reports bytes written from within: the
+    // loop below goes on by itself.
+    if (!m_socket || m_endOfFile || m_filling)
         return;
+    const QScopedValueRollback filling(m_filling, true);
     bool any = false;
-    while (m_socket && pendingWrite() < WriteHighWater) {
-        // A fresh block each time: the socket keeps a reference to it
-        // instead of copying it into its write buffer.
-        QByteArray block(ChunkSize, Qt::Uninitialized);
-        const qint64 n = m_file.read(block.data(), ChunkSize);
+    const qsizetype chunk = m_tls ? TlsChunkSize : ChunkSize;
+    const qint64 highWater = m_tls ? TlsWriteHighWater : WriteHighWater;
+    while (m_socket && pendingWrite() < highWater) {
+        // The socket keeps a reference to the block instead of copying it
+        // into its write buffer; the block is free again once it is sent.
+        QByteArray *block = freeUploadBlock(chunk);
+        if (!block)
+            break; // bytesWritten comes back when one is
+        const qint64 n = m_file.read(block->data(), chunk);
         if (n < 0) {
             fail(tr("550 Cannot read local file: ") + m_file.errorString());
             return;
@@ -303,6 +339,7 @@ void FtpDataChannel::fillWriteBuffer()
         if (n == 0) {
             m_endOfFile = true;
             m_file.close();
+            m_uploadBlocks.clear();
             // Shutting the connection is how the server learns the file ended.
             if (m_tls) {
                 finishTlsUpload();
@@ -317,15 +354,19 @@ void FtpDataChannel::fillWriteBuffer()
         }
         any = true;
         m_count += n;
-        block.truncate(n);
+        block->truncate(n);
         if (m_ascii) {
-            m_encoder.convert(block.constData(), n, m_converted);
+            m_encoder.convert(block->constData(), n, m_converted);
             m_socket->write(m_converted);
         } else {
-            m_socket->write(block);
+            m_socket->write(*block);
         }
+        // Encrypted and handed to the kernel at once, block by block: the
+        // socket's own copies of it then stay small and are freed at once.
+        if (m_tls)
+            m_socket->flush();
     }
-    if (any)
+    if (any && m_error.isEmpty())
         Q_EMIT progress(m_count);
 }
 

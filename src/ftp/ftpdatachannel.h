@@ -13,6 +13,7 @@
 #include <QSslError>
 
 #include <limits>
+#include <vector>
 
 class QTcpServer;
 class QTimer;
@@ -88,6 +89,7 @@ private:
     // TLS (ftpdatachanneltls.cpp)
     QTcpSocket *newSocket();
     QTcpServer *newServer();
+    QIODevice::OpenMode socketOpenMode() const;
     void startTls(QTcpSocket *socket);
     void onSslErrors(const QList<QSslError> &errors);
     void onEncrypted();
@@ -110,6 +112,7 @@ private:
     bool serverClosedAlready() const;
     void onWriterWake();
     void fillWriteBuffer();
+    QByteArray *freeUploadBlock(qsizetype size);
     bool writeLocal(const char *data, qsizetype size);
     bool openDownloadFile();
     void fail(const QString &message);
@@ -121,6 +124,7 @@ private:
     QString m_downloadPath;
     QByteArray *m_downloadBuffer = nullptr;
     QByteArray m_converted;
+    std::vector<QByteArray> m_uploadBlocks;
     FtpAsciiEncoder m_encoder;
     FtpDownloadWriter m_writer;
     bool m_append = false;
@@ -132,6 +136,7 @@ private:
     bool m_upload = false;
     bool m_ascii = false;
     bool m_sending = false;
+    bool m_filling = false;
     bool m_endOfFile = false;
     bool m_connected = false;
     bool m_closed = false;

@@ -73,17 +73,24 @@ private:
 class TlsDataServer : public QTcpServer
 {
 public:
-    using QTcpServer::QTcpServer;
+    TlsDataServer(QIODevice::OpenMode openMode, QObject *parent)
+        : QTcpServer(parent)
+        , m_openMode(openMode)
+    {
+    }
 
 protected:
     void incomingConnection(qintptr descriptor) override
     {
         auto *socket = new QSslSocket(this);
-        if (socket->setSocketDescriptor(descriptor))
+        if (socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState, m_openMode))
             addPendingConnection(socket);
         else
             delete socket;
     }
+
+private:
+    QIODevice::OpenMode m_openMode;
 };
 
 } // namespace
@@ -107,8 +114,19 @@ QTcpSocket *FtpDataChannel::newSocket()
 QTcpServer *FtpDataChannel::newServer()
 {
     if (m_tls)
-        return new TlsDataServer(this);
+        return new TlsDataServer(socketOpenMode(), this);
     return new QTcpServer(this);
+}
+
+// An encrypted upload's socket is opened unbuffered, which QSslSocket passes
+// on to the plain socket beneath it: what it encrypted then goes from its own
+// copy straight to the kernel, instead of through one more copy in the plain
+// socket's write buffer (which keeps only what the kernel does not take).
+QIODevice::OpenMode FtpDataChannel::socketOpenMode() const
+{
+    if (m_tls && m_upload)
+        return QIODevice::ReadWrite | QIODevice::Unbuffered;
+    return QIODevice::ReadWrite;
 }
 
 void FtpDataChannel::startTls(QTcpSocket *socket)

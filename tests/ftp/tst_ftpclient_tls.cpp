@@ -25,6 +25,8 @@ private Q_SLOTS:
     void explicitRoundTrip_data();
     void explicitRoundTrip();
     void implicitRoundTrip();
+    void uploadBlockEdges_data();
+    void uploadBlockEdges();
     void implicitDefaultPort();
     void dataConnectionsResumeSession();
     void pyftpdlibExplicit();
@@ -232,6 +234,76 @@ void TestFtpClientTls::implicitRoundTrip()
     QVERIFY(!rec.displayed(QStringLiteral("> AUTH TLS")));
     m_debugLog = [&] { return server.serverLog(); };
     roundTrip(*client, server.rootPath());
+}
+
+void TestFtpClientTls::uploadBlockEdges_data()
+{
+    // An encrypted upload reads the file in 32 KiB blocks and reuses six.
+    constexpr qsizetype block = 32 * 1024;
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << true << QByteArray();
+    QTest::newRow("one byte") << true << QByteArray("x");
+    QTest::newRow("a block less one") << true << randomBytes(block - 1);
+    QTest::newRow("one block") << true << randomBytes(block);
+    QTest::newRow("a block and one") << true << randomBytes(block + 1);
+    QTest::newRow("four blocks") << true << randomBytes(4 * block);
+    QTest::newRow("more blocks than are kept") << true << randomBytes(13 * block + 3);
+    // Every block ends in an LF that becomes CR LF: each grows on the way.
+    QByteArray lines;
+    while (lines.size() < 5 * block)
+        lines += QByteArray(63, 'a') + '\n';
+    QTest::newRow("ASCII, LF at every block's end") << false << lines;
+    // CR ends one block and its LF starts the next: not doubled.
+    QByteArray split(block - 1, 'b');
+    split += "\r\n";
+    while (split.size() < 3 * block)
+        split += "line\n";
+    QTest::newRow("ASCII, CR LF across blocks") << false << split;
+}
+
+// The stored file is the local one byte for byte (binary), or with each LF
+// that has no CR before it sent as CR LF (ASCII; vsftpd stores what came).
+void TestFtpClientTls::uploadBlockEdges()
+{
+    QFETCH(bool, binary);
+    QFETCH(QByteArray, bytes);
+    QString why;
+    if (!VsftpdFixture::available(&why))
+        QSKIP(qPrintable(why));
+    VsftpdFixture server;
+    server.setTls(VsftpdFixture::Tls::Explicit);
+    server.setForceTls(true);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    auto client = newClient(server.host(), server.port(), server.user(), server.password(),
+                            FtpEncryption::ExplicitRequired, server.certificateSha256());
+    ClientRecorder rec(client.get());
+    QVERIFY2(connectClient(*client, rec), qPrintable(client->ErrorMessage()));
+    QVERIFY(client->isEncrypted());
+
+    const QString up = m_local.filePath(QStringLiteral("edge.bin"));
+    writeLocal(up, bytes);
+    client->setBinary(binary);
+    client->setHostFileName("edge.bin");
+    client->setLocalFileName(up);
+    if (!client->StoreFile()) {
+        qDebug() << server.serverLog();
+        QFAIL(qPrintable(client->ErrorMessage()));
+    }
+    QByteArray expected;
+    if (binary) {
+        expected = bytes;
+    } else {
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            if (bytes.at(i) == '\n' && (i == 0 || bytes.at(i - 1) != '\r'))
+                expected += '\r';
+            expected += bytes.at(i);
+        }
+    }
+    const QByteArray stored = server.readFile(QStringLiteral("edge.bin"));
+    QVERIFY2(stored == expected,
+             qPrintable(
+                 QStringLiteral("%1 of %2 bytes stored").arg(stored.size()).arg(expected.size())));
 }
 
 void TestFtpClientTls::implicitDefaultPort()
