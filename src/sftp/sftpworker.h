@@ -59,6 +59,7 @@ public:
 
 private:
     RemoteError checkHostKey(const SftpConnectConfig &config);
+    QString knownKeysOf(const SftpConnectConfig &config, int keyType) const;
     RemoteError authenticate(const SftpConnectConfig &config);
     bool tryInteractive();
     QByteArray absolute(const QByteArray &path) const;

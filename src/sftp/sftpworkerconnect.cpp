@@ -52,6 +52,18 @@ QString methodNames(int methods)
     return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
 }
 
+// "[host]:port" as known_hosts names a host on a port other than 22.
+QByteArray knownHostsName(ssh_session session)
+{
+    char *host = nullptr;
+    ssh_options_get(session, SSH_OPTIONS_HOST, &host);
+    unsigned int port = 22;
+    ssh_options_get_port(session, &port);
+    QByteArray name(host ? host : "");
+    ssh_string_free_char(host);
+    return port == 22 ? name : "[" + name + "]:" + QByteArray::number(port);
+}
+
 struct KeyFree
 {
     void operator()(ssh_key k) const { ssh_key_free(k); }
@@ -160,6 +172,36 @@ RemoteResult<QByteArray> SftpWorker::connect(const SftpConnectConfig &config)
     return m_currentDir;
 }
 
+// The keys of this type that the known-hosts files hold for the host:
+// "ssh-ed25519 SHA256:...", comma-separated.
+QString SftpWorker::knownKeysOf(const SftpConnectConfig &config, int keyType) const
+{
+    const QByteArray host = knownHostsName(m_ssh);
+    QStringList found;
+    const QStringList files = {config.userKnownHostsFile.isEmpty()
+                                   ? config.sshDir + QStringLiteral("/known_hosts")
+                                   : config.userKnownHostsFile,
+                               config.ownKnownHostsFile};
+    for (const QString &path : files) {
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+            continue;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            ssh_knownhosts_entry *entry = nullptr;
+            if (line.isEmpty() || line.startsWith('#') ||
+                ssh_known_hosts_parse_line(host.constData(), line.constData(), &entry) != SSH_OK)
+                continue;
+            if (entry && entry->publickey && ssh_key_type(entry->publickey) == keyType)
+                found << QString::fromLatin1(ssh_key_type_to_char(ssh_key_type(entry->publickey))) +
+                             QLatin1Char(' ') + fingerprintOf(entry->publickey);
+            ssh_knownhosts_entry_free(entry);
+        }
+    }
+    found.removeDuplicates();
+    return found.join(QStringLiteral(", "));
+}
+
 RemoteError SftpWorker::checkHostKey(const SftpConnectConfig &config)
 {
     ssh_key raw = nullptr;
@@ -176,19 +218,14 @@ RemoteError SftpWorker::checkHostKey(const SftpConnectConfig &config)
         note(QStringLiteral("The host key is known."));
         return RemoteError();
     case SSH_KNOWN_HOSTS_CHANGED: {
-        QString old = QStringLiteral("(unreadable)");
-        ssh_knownhosts_entry *entry = nullptr;
-        if (ssh_session_get_known_hosts_entry(m_ssh, &entry) != SSH_KNOWN_HOSTS_ERROR && entry) {
-            if (entry->publickey)
-                old = QString::fromLatin1(ssh_key_type_to_char(ssh_key_type(entry->publickey))) +
-                      QLatin1Char(' ') + fingerprintOf(entry->publickey);
-            ssh_knownhosts_entry_free(entry);
-        }
+        const QString old = knownKeysOf(config, ssh_key_type(key.get()));
         return RemoteError(RemoteError::Kind::Denied,
                            QStringLiteral("The host key of %1 has CHANGED: it was %2, it is now "
                                           "%3 %4. Someone may be listening in; the connection is "
                                           "refused.")
-                               .arg(config.host, old, type, fingerprint));
+                               .arg(m_serverName,
+                                    old.isEmpty() ? QStringLiteral("(unreadable)") : old, type,
+                                    fingerprint));
     }
     case SSH_KNOWN_HOSTS_OTHER:
         note(QStringLiteral("The known hosts hold a key of another type for this host."));
