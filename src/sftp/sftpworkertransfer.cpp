@@ -12,8 +12,9 @@
 
 namespace {
 
-// As OpenSSH's client: many reads in flight hide the round trips.
-constexpr uint32_t ReadBlock = 64 * 1024;
+// As OpenSSH's client: many reads in flight hide the round trips. A server
+// that answers with less (its largest read) sets the block for the rest.
+constexpr uint32_t ReadBlock = 128 * 1024;
 constexpr int ReadsInFlight = 64;
 // libssh sends one write at a time and waits for its status: blocks as large
 // as OpenSSH's server takes in one message (256 KiB) keep the waits few.
@@ -75,6 +76,7 @@ RemoteResult<void> SftpWorker::get(const QByteArray &remote, const QString &loca
 
     m_lastProgress = -1;
     QByteArray buffer(ReadBlock, Qt::Uninitialized);
+    uint32_t block = ReadBlock;
     QQueue<int> pending;
     qint64 requested = 0; // offset of the next request
     qint64 done = 0;
@@ -88,14 +90,14 @@ RemoteResult<void> SftpWorker::get(const QByteArray &remote, const QString &loca
             break;
         }
         while (!eof && pending.size() < ReadsInFlight && (total < 0 || requested < total + 1)) {
-            const int id = sftp_async_read_begin(file, ReadBlock);
+            const int id = sftp_async_read_begin(file, block);
             if (id < 0) {
                 error = failure(name);
                 failed = true;
                 break;
             }
             pending.enqueue(id);
-            requested += ReadBlock;
+            requested += block;
         }
         if (failed || pending.isEmpty())
             break;
@@ -117,13 +119,15 @@ RemoteResult<void> SftpWorker::get(const QByteArray &remote, const QString &loca
         }
         done += n;
         reportProgress(done, total, false);
-        if (uint32_t(n) < ReadBlock && (total < 0 || done < total)) {
+        if (uint32_t(n) < block && (total < 0 || done < total)) {
             // A short read in the middle: the requests behind it read from
-            // offsets past a gap. Take their answers, then read on from here.
+            // offsets past a gap. Take their answers, then read on from here
+            // in blocks the server answers in full.
             while (!pending.isEmpty() && m_sftp)
                 sftp_async_read(file, buffer.data(), ReadBlock, uint32_t(pending.dequeue()));
             sftp_seek64(file, uint64_t(done));
             requested = done;
+            block = uint32_t(n);
         }
     }
     // Answers still on their way are taken, so that the session stays usable.

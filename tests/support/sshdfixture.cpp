@@ -426,6 +426,12 @@ bool SshdFixture::writeFile(const QString &relative, const QByteArray &bytes)
     return chownToUser(path);
 }
 
+QByteArray SshdFixture::readFile(const QString &relative) const
+{
+    QFile file(filePath(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray SshdFixture::knownHostsLine() const
 {
     QFile pub(m_dir.filePath(QStringLiteral("ssh_host_key.pub")));

@@ -53,6 +53,7 @@ public:
     // Writes a file (and the folders to it) owned by the user.
     bool writeFile(const QString &relative, const QByteArray &bytes);
     bool makeFolder(const QString &relative);
+    QByteArray readFile(const QString &relative) const;
 
     // A folder laid out as ~/.ssh with the user's key pair as id_ed25519.
     QString clientSshDir() const;
