@@ -2,6 +2,7 @@
 
 #include "sftpentry.h"
 #include "sftperror.h"
+#include "sftprawchannel.h"
 
 #include "base/remotetext.h"
 
@@ -35,8 +36,24 @@ SftpWorker::~SftpWorker()
     disconnect();
 }
 
+SftpRawChannel *SftpWorker::rawChannel()
+{
+    if (!m_raw && !m_rawRefused && m_ssh) {
+        auto raw = std::make_unique<SftpRawChannel>(m_ssh);
+        if (raw->open())
+            m_raw = std::move(raw);
+        else
+            m_rawRefused = true;
+        note(m_raw ? QStringLiteral("A second SFTP channel for pipelined writes")
+                   : QStringLiteral("No second SFTP channel: writes go one at a time"));
+    }
+    return m_raw.get();
+}
+
 void SftpWorker::disconnect()
 {
+    m_raw.reset();
+    m_rawRefused = false;
     if (m_sftp) {
         sftp_free(m_sftp);
         m_sftp = nullptr;
@@ -237,8 +254,8 @@ RemoteResult<void> SftpWorker::rename(const QByteArray &from, const QByteArray &
     const QByteArray target = absolute(to);
     sent(QStringLiteral("RENAME ") + text(source) + QStringLiteral(" \u2192 ") + text(target));
     if (replace == ReplaceExisting::No) {
-        // libssh renames with posix-rename where the server has it, which
-        // replaces: ask first, and read a refusal of the server the same way.
+        // A version 3 rename may replace on some servers: ask first, and read
+        // a refusal of the server (OpenSSH's "Failure") the same way.
         if (!exists(source))
             return failure(source);
         if (exists(target))
@@ -250,6 +267,17 @@ RemoteResult<void> SftpWorker::rename(const QByteArray &from, const QByteArray &
         if (e.kind == RemoteError::Kind::Other && exists(target))
             e.kind = RemoteError::Kind::Exists;
         return e;
+    }
+    if (m_posixRename) {
+        if (SftpRawChannel *raw = rawChannel()) {
+            const RemoteError e = raw->posixRename(source, target);
+            if (e.message.isEmpty())
+                return {};
+            m_hooks.dialogue(QStringLiteral("< ") + e.message);
+            if (e.kind == RemoteError::Kind::Lost)
+                disconnect();
+            return e;
+        }
     }
     if (sftp_rename(m_sftp, source.constData(), target.constData()) == 0)
         return {};

@@ -10,6 +10,9 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+
+class SftpRawChannel;
 
 // The libssh side of an SFTP session: every call blocks on the network and
 // runs on the session's worker thread only. What it reports on the way
@@ -70,6 +73,8 @@ private:
     RemoteError abortedError() const;
     bool exists(const QByteArray &path);
     QByteArray readLink(const QByteArray &path);
+    // The second channel, opened at its first use; null where the server refuses it.
+    SftpRawChannel *rawChannel();
     void note(const QString &line) const; // "! "
     void sent(const QString &line) const; // "> "
     void reportProgress(qint64 done, qint64 total, bool last);
@@ -82,5 +87,7 @@ private:
     QByteArray m_currentDir;
     QString m_serverName;
     bool m_posixRename = false;
+    std::unique_ptr<SftpRawChannel> m_raw;
+    bool m_rawRefused = false;
     qint64 m_lastProgress = -1; // ms of the transfer clock at the last report
 };

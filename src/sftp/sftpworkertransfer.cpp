@@ -1,6 +1,8 @@
 // get() and put(): reads pipelined, writes in large blocks, abort between blocks.
 #include "sftpworker.h"
 
+#include "sftprawchannel.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -157,6 +159,29 @@ RemoteResult<void> SftpWorker::put(const QString &local, const QByteArray &remot
     const qint64 total = in.size();
     const QByteArray name = absolute(remote);
     sent(QStringLiteral("PUT ") + baseName(name) + bytesText(total));
+    m_lastProgress = -1;
+    if (SftpRawChannel *raw = rawChannel()) {
+        bool localFailed = false;
+        const RemoteError e = raw->write(
+            name, 0644,
+            [&](char *data, qint64 size) {
+                const qint64 n = in.read(data, size);
+                localFailed = n < 0;
+                return n;
+            },
+            [&](qint64 done) { reportProgress(done, total, false); }, m_abort);
+        if (e.message.isEmpty()) {
+            reportProgress(total, total, true);
+            return {};
+        }
+        if (localFailed)
+            return RemoteError(RemoteError::Kind::Other,
+                               local + QStringLiteral(": ") + in.errorString());
+        m_hooks.dialogue(QStringLiteral("< ") + e.message);
+        if (e.kind == RemoteError::Kind::Lost)
+            disconnect();
+        return e;
+    }
     sftp_file file = sftp_open(m_sftp, name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!file)
         return failure(name);

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void configAlias();
     void dialogueLines();
     void listingAndStat();
+    void renameReplacesInOneStep();
     void keyOfAnotherType();
     void changedHostKeyRefused();
 
@@ -301,6 +302,27 @@ void TestSftpSession::listingAndStat()
     QCOMPARE(page.value().size, 4);
     QCOMPARE(session.lineEnd(), RemoteLineEnd::Lf);
     QFile::remove(m_server.filePath(QStringLiteral("site")));
+}
+
+// posix-rename replaces a file in one step where the server offers it.
+void TestSftpSession::renameReplacesInOneStep()
+{
+    QVERIFY(m_server.writeFile(QStringLiteral("new.tmp"), "new\n"));
+    QVERIFY(m_server.writeFile(QStringLiteral("page.html"), "old\n"));
+    SftpRemoteSession session;
+    QVERIFY(session.open(SftpTestConfig(m_server, known(), true), nullptr).ok());
+    QVERIFY(session.features().renameReplaces);
+    QStringList renames;
+    connect(&session, &RemoteSession::dialogue, this, [&](const QString &line) {
+        if (line.startsWith(QLatin1String("> RENAME")))
+            renames.append(line);
+    });
+    QCOMPARE(session.rename("new.tmp", "page.html", ReplaceExisting::No).error().kind,
+             RemoteError::Kind::Exists);
+    QCOMPARE(m_server.readFile(QStringLiteral("page.html")), QByteArray("old\n"));
+    QVERIFY(session.rename("new.tmp", "page.html", ReplaceExisting::Yes).ok());
+    QCOMPARE(m_server.readFile(QStringLiteral("page.html")), QByteArray("new\n"));
+    QCOMPARE(renames.size(), 2);
 }
 
 // Keys of another type known for the host: the new one is asked after.
