@@ -68,6 +68,7 @@ private Q_SLOTS:
     void dialogueLines();
     void listingAndStat();
     void renameReplacesInOneStep();
+    void withoutSecondChannel();
     void keyOfAnotherType();
     void changedHostKeyRefused();
 
@@ -323,6 +324,36 @@ void TestSftpSession::renameReplacesInOneStep()
     QVERIFY(session.rename("new.tmp", "page.html", ReplaceExisting::Yes).ok());
     QCOMPARE(m_server.readFile(QStringLiteral("page.html")), QByteArray("new\n"));
     QCOMPARE(renames.size(), 2);
+}
+
+// A server that allows one channel: writes and replacing renames go through
+// libssh's own requests.
+void TestSftpSession::withoutSecondChannel()
+{
+    m_server.stop();
+    m_server.setMaxSessions(1);
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    QByteArray bytes(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 4093);
+    QTemporaryDir local;
+    QVERIFY(writeAll(local.filePath(QStringLiteral("up.bin")), bytes));
+    QVERIFY(m_server.writeFile(QStringLiteral("page.html"), "old\n"));
+    SftpRemoteSession session;
+    QStringList lines;
+    connect(&session, &RemoteSession::dialogue, this,
+            [&](const QString &line) { lines.append(line); });
+    QVERIFY(session.open(SftpTestConfig(m_server, known(), true), nullptr).ok());
+    const RemoteResult<void> put = session.put(local.filePath(QStringLiteral("up.bin")), "up.bin");
+    QVERIFY2(put.ok(), qPrintable(put.error().message));
+    QCOMPARE(m_server.readFile(QStringLiteral("up.bin")), bytes);
+    QVERIFY(session.rename("up.bin", "page.html", ReplaceExisting::Yes).ok());
+    QCOMPARE(m_server.readFile(QStringLiteral("page.html")), bytes);
+    QVERIFY(lines.contains(QStringLiteral("! No second SFTP channel: writes go one at a time")));
+    session.close();
+    m_server.stop();
+    m_server.setMaxSessions(10);
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
 }
 
 // Keys of another type known for the host: the new one is asked after.

@@ -302,6 +302,7 @@ bool SshdFixture::writeConfig()
         QStringLiteral("UseDNS no"),
         QStringLiteral("MaxStartups 100"),
         QStringLiteral("MaxAuthTries 10"),
+        QStringLiteral("MaxSessions %1").arg(m_maxSessions),
         QStringLiteral("LogLevel VERBOSE"),
         QStringLiteral("Subsystem sftp internal-sftp"),
     };

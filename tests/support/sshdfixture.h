@@ -43,6 +43,8 @@ public:
     bool renewHostKey(const QString &type = QStringLiteral("ed25519"));
     // Options, read at each start().
     void setPasswordAuthentication(bool on) { m_passwordAuthentication = on; }
+    // Channels per connection; 1 refuses a second SFTP channel.
+    void setMaxSessions(int count) { m_maxSessions = count; }
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const { return m_port; }
@@ -81,5 +83,6 @@ private:
     uint m_gid = 0;
     quint16 m_port = 0;
     bool m_passwordAuthentication = true;
+    int m_maxSessions = 10;
     QString m_error;
 };
