@@ -2,7 +2,9 @@
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void listingAndStat();
     void renameReplacesInOneStep();
     void withoutSecondChannel();
+    void eventLoopKeepsRunning();
     void keyOfAnotherType();
     void changedHostKeyRefused();
 
@@ -354,6 +357,41 @@ void TestSftpSession::withoutSecondChannel()
     m_server.stop();
     m_server.setMaxSessions(10);
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+}
+
+// The caller's thread goes on handling events while the worker connects,
+// lists and transfers: no gap between timer ticks comes near a stalled window.
+void TestSftpSession::eventLoopKeepsRunning()
+{
+    QByteArray bytes(32 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); i += 4096)
+        bytes[i] = char(i / 4096);
+    QTemporaryDir local;
+    QVERIFY(writeAll(local.filePath(QStringLiteral("up.bin")), bytes));
+    QVERIFY(m_server.writeFile(QStringLiteral("down.bin"), bytes));
+    QElapsedTimer clock;
+    qint64 last = -1;
+    qint64 longest = 0;
+    QTimer ticks;
+    ticks.setInterval(5);
+    connect(&ticks, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        if (last >= 0)
+            longest = qMax(longest, now - last);
+        last = now;
+    });
+    clock.start();
+    ticks.start();
+    SftpRemoteSession session;
+    QVERIFY(session.open(SftpTestConfig(m_server, known(), true), nullptr).ok());
+    QVERIFY(session.list(QByteArray()).ok());
+    QVERIFY(session.put(local.filePath(QStringLiteral("up.bin")), "up.bin").ok());
+    QVERIFY(session.get("down.bin", local.filePath(QStringLiteral("down.bin"))).ok());
+    ticks.stop();
+    qInfo("longest gap between ticks: %lld ms", longest);
+    // 50 ms is the aim; the margin is for a loaded test machine.
+    QVERIFY2(longest < 150, qPrintable(QString::number(longest)));
+    QCOMPARE(m_server.readFile(QStringLiteral("up.bin")), bytes);
 }
 
 // Keys of another type known for the host: the new one is asked after.
