@@ -4,6 +4,7 @@
 
 #include <libssh/sftp.h>
 
+#include <QMap>
 #include <QQueue>
 #include <QSet>
 #include <QtEndian>
@@ -15,7 +16,10 @@ constexpr quint8 FxpInit = 1;
 constexpr quint8 FxpVersion = 2;
 constexpr quint8 FxpOpen = 3;
 constexpr quint8 FxpClose = 4;
+constexpr quint8 FxpRead = 5;
 constexpr quint8 FxpWrite = 6;
+constexpr quint8 FxpData = 103;
+constexpr quint32 PflagsRead = 0x01;
 constexpr quint8 FxpStatus = 101;
 constexpr quint8 FxpHandle = 102;
 constexpr quint8 FxpExtended = 200;
@@ -27,6 +31,10 @@ constexpr quint32 AttrPermissions = 0x04;
 // As OpenSSH's client: many writes in flight hide the round trips.
 constexpr qint64 WriteBlock = 64 * 1024;
 constexpr int WritesInFlight = 64;
+// OpenSSH answers reads of up to 255 KiB; a server that answers less sets
+// the block for the rest.
+constexpr quint32 ReadBlock = 252 * 1024;
+constexpr int ReadsInFlight = 64;
 
 void putU32(QByteArray &out, quint32 v)
 {
@@ -298,4 +306,117 @@ RemoteError SftpRawChannel::write(const QByteArray &path, int mode,
     if (!failure.message.isEmpty())
         return failure;
     return statusError(reply);
+}
+
+RemoteError SftpRawChannel::read(const QByteArray &path, qint64 expected,
+                                 const std::function<bool(const char *, qint64)> &write,
+                                 const std::function<void(qint64)> &progress,
+                                 const std::atomic_bool *abortFlag)
+{
+    QByteArray payload;
+    quint32 id = nextId();
+    putU32(payload, id);
+    putString(payload, path);
+    putU32(payload, PflagsRead);
+    putU32(payload, 0); // no attributes
+    Reply reply;
+    if (!send(FxpOpen, payload) || !receive(&reply) || reply.id != id)
+        return lost();
+    if (reply.type != FxpHandle)
+        return statusError(reply);
+    QByteArray handle;
+    Reader(reply.body).string(&handle);
+
+    struct Request
+    {
+        quint64 offset;
+        quint32 length;
+    };
+    QHash<quint32, Request> pending;
+    QMap<quint64, QByteArray> arrived; // answers ahead of the bytes written
+    quint32 block = ReadBlock;
+    quint64 next = 0;    // offset of the next new request
+    quint64 written = 0; // bytes handed to write, in order
+    bool eof = false;
+    RemoteError failure(RemoteError::Kind::Other, QString());
+    auto request = [&](quint64 offset, quint32 length) {
+        payload.clear();
+        id = nextId();
+        putU32(payload, id);
+        putString(payload, handle);
+        putU64(payload, offset);
+        putU32(payload, length);
+        if (!send(FxpRead, payload))
+            return false;
+        pending.insert(id, Request{offset, length});
+        return true;
+    };
+    for (;;) {
+        if (failure.message.isEmpty() && abortFlag->load())
+            failure = RemoteError(RemoteError::Kind::Aborted, QStringLiteral("Transfer aborted."));
+        while (failure.message.isEmpty() && !eof && pending.size() < ReadsInFlight &&
+               (expected < 0 || next <= quint64(expected))) {
+            if (!request(next, block))
+                return lost();
+            next += block;
+        }
+        if (pending.isEmpty())
+            break;
+        if (!receive(&reply) || !pending.contains(reply.id))
+            return lost();
+        const Request asked = pending.take(reply.id);
+        if (reply.type == FxpData) {
+            quint32 n = 0;
+            if (reply.body.size() >= 4)
+                n = qMin(qFromBigEndian<quint32>(reply.body.constData()),
+                         quint32(reply.body.size() - 4));
+            if (n > 0 && asked.offset == written && arrived.isEmpty()) {
+                // In order, as OpenSSH answers: straight from the packet.
+                if (failure.message.isEmpty() && !write(reply.body.constData() + 4, n))
+                    failure = RemoteError(RemoteError::Kind::Other,
+                                          QStringLiteral("Local write failed."));
+                written += n;
+                progress(qint64(written));
+            } else if (n > 0) {
+                arrived.insert(asked.offset, reply.body.mid(4, n));
+            }
+            if (n < asked.length && failure.message.isEmpty()) {
+                // A short answer: the rest of this request is asked again.
+                if (n > 0 && n < block)
+                    block = n;
+                if (n > 0 && !request(asked.offset + n, asked.length - n))
+                    return lost();
+            }
+        } else {
+            const RemoteError status = statusError(reply);
+            Reader r(reply.body);
+            quint32 code = 0;
+            r.u32(&code);
+            if (code == SSH_FX_EOF)
+                eof = true;
+            else if (failure.message.isEmpty())
+                failure = status.message.isEmpty()
+                              ? RemoteError(RemoteError::Kind::Other,
+                                            QStringLiteral("Unexpected SFTP answer."))
+                              : status;
+        }
+        bool moved = false;
+        while (!arrived.isEmpty() && arrived.firstKey() == written) {
+            const QByteArray data = arrived.take(written);
+            if (failure.message.isEmpty() && !write(data.constData(), data.size()))
+                failure =
+                    RemoteError(RemoteError::Kind::Other, QStringLiteral("Local write failed."));
+            written += quint64(data.size());
+            moved = true;
+        }
+        if (moved)
+            progress(qint64(written));
+    }
+    payload.clear();
+    id = nextId();
+    putU32(payload, id);
+    putString(payload, handle);
+    if (!send(FxpClose, payload) || !receive(&reply) || reply.id != id)
+        return lost();
+    return failure;
 }

@@ -13,7 +13,8 @@
 
 // A second SFTP conversation over the same SSH connection, on a channel of
 // its own, for what libssh 0.10 does not offer: writes with many requests in
-// flight, and extended requests (posix-rename@openssh.com). SFTP version 3
+// flight, reads that keep more in flight than libssh's, and extended
+// requests (posix-rename@openssh.com). SFTP version 3
 // packets, written and read here; blocking, on the worker thread.
 class SftpRawChannel
 {
@@ -38,6 +39,13 @@ public:
                       const std::function<qint64(char *, qint64)> &read,
                       const std::function<void(qint64)> &progress,
                       const std::atomic_bool *abortFlag);
+
+    // Reads the file into `write` (false: a local error) with requests in
+    // flight; `expected` is its size where known (-1: read to the end).
+    RemoteError read(const QByteArray &path, qint64 expected,
+                     const std::function<bool(const char *, qint64)> &write,
+                     const std::function<void(qint64)> &progress,
+                     const std::atomic_bool *abortFlag);
 
 private:
     struct Reply

@@ -1,4 +1,5 @@
-// get() and put(): reads pipelined, writes in large blocks, abort between blocks.
+// get() and put(): pipelined on the second channel where there is one, else
+// through libssh (reads pipelined, writes in large blocks); abort between blocks.
 #include "sftpworker.h"
 
 #include "sftprawchannel.h"
@@ -56,6 +57,39 @@ RemoteResult<void> SftpWorker::get(const QByteArray &remote, const QString &loca
     if (!m_sftp)
         return failure(remote);
     const QByteArray name = absolute(remote);
+    if (rawChannel()) {
+        // The size for the progress, and a missing name told before any local file.
+        qint64 total = hints.size;
+        sftp_attributes a = sftp_stat(m_sftp, name.constData());
+        if (!a) {
+            sent(QStringLiteral("GET ") + baseName(name));
+            return failure(name);
+        }
+        if (a->flags & SSH_FILEXFER_ATTR_SIZE)
+            total = qint64(a->size);
+        sftp_attributes_free(a);
+        sent(QStringLiteral("GET ") + baseName(name) + bytesText(total));
+        QSaveFile out(local);
+        if (!out.open(QIODevice::WriteOnly))
+            return RemoteError(RemoteError::Kind::Other,
+                               local + QStringLiteral(": ") + out.errorString());
+        m_lastProgress = -1;
+        RemoteError e = m_raw->read(
+            name, total,
+            [&](const char *data, qint64 size) { return out.write(data, size) == size; },
+            [&](qint64 done) { reportProgress(done, total, false); }, m_abort);
+        if (e.message.isEmpty() && !out.commit())
+            e = RemoteError(RemoteError::Kind::Other,
+                            local + QStringLiteral(": ") + out.errorString());
+        if (e.message.isEmpty()) {
+            reportProgress(total, total, true);
+            return {};
+        }
+        m_hooks.dialogue(QStringLiteral("< ") + e.message);
+        if (e.kind == RemoteError::Kind::Lost)
+            disconnect();
+        return e;
+    }
     sftp_file file = sftp_open(m_sftp, name.constData(), O_RDONLY, 0);
     if (!file) {
         sent(QStringLiteral("GET ") + baseName(name));

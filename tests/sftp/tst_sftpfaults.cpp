@@ -1,6 +1,6 @@
 // SFTP against a scripted server (asyncssh) with the faults OpenSSH does not
 // make on request: no posix-rename, a refused rename, a connection cut in
-// the middle of a download, slow answers.
+// the middle of a download, slow answers, short reads.
 #include "pythonserver.h"
 #include "sftp/sftpremotesession.h"
 #include "testenvironment.h"
@@ -66,6 +66,7 @@ private Q_SLOTS:
     void refusedRename();
     void droppedDuringDownload();
     void slowAnswers();
+    void shortReads();
 
 private:
     bool startServer(const QStringList &faults);
@@ -203,6 +204,23 @@ void TestSftpFaults::slowAnswers()
     QCOMPARE(r.value().size, 2);
     QVERIFY(took >= 400);
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+}
+
+// A server that answers reads with less than asked: the gaps are asked
+// again and the copy is byte-exact.
+void TestSftpFaults::shortReads()
+{
+    QVERIFY(startServer({QStringLiteral("--short-reads"), QStringLiteral("10007")}));
+    QByteArray bytes(3 * 1024 * 1024 + 5, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 131) ^ (i >> 11));
+    QVERIFY(writeAll(served(QStringLiteral("big.bin")), bytes));
+    SftpRemoteSession session;
+    QVERIFY(open(session).ok());
+    const QString target = m_home.filePath(QStringLiteral("got.bin"));
+    const RemoteResult<void> r = session.get("big.bin", target);
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    QCOMPARE(readAll(target), bytes);
 }
 
 HB_TEST_MAIN(TestSftpFaults, QCoreApplication)

@@ -7,6 +7,7 @@ Serves --root to the user --user with the password --password. Faults:
   --refuse-rename       every rename is refused ("Rename refused by the script")
   --drop-after BYTES    the connection is cut once a read has passed BYTES
   --delay-ms MS         every stat and lstat answers after MS milliseconds
+  --short-reads BYTES   no read answers more than BYTES
 """
 
 import argparse
@@ -29,6 +30,7 @@ def main():
     parser.add_argument("--refuse-rename", action="store_true")
     parser.add_argument("--drop-after", type=int, default=0)
     parser.add_argument("--delay-ms", type=int, default=0)
+    parser.add_argument("--short-reads", type=int, default=0)
     args = parser.parse_args()
 
     if args.no_posix_rename:
@@ -59,6 +61,8 @@ def main():
             return super().rename(oldpath, newpath)
 
         def read(self, file_obj, offset, size):
+            if args.short_reads:
+                size = min(size, args.short_reads)
             data = super().read(file_obj, offset, size)
             self._served += len(data)
             if args.drop_after and self._served > args.drop_after:
