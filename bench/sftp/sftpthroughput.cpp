@@ -148,6 +148,22 @@ int main(int argc, char **argv)
                           login);
     }
     session.close();
+
+    // From connecting to the first listing, against sftp's time to its first ls.
+    qint64 firstListing = -1, sftpFirstLs = -1;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        SftpRemoteSession fresh;
+        if (!fresh.open(config, nullptr).ok() || !fresh.list(QByteArray()).ok())
+            return 1;
+        best(firstListing, clock.elapsed());
+        fresh.close();
+        best(sftpFirstLs, openSshSftp(server, cipher, QStringLiteral("ls")));
+    }
+    std::printf("connect to first listing: Harbelune %lld ms, OpenSSH sftp (process, connect, "
+                "ls) %lld ms\n",
+                firstListing, sftpFirstLs);
     std::printf("sftp's connect and login alone: %lld ms\n", login);
     std::printf("get: Harbelune %.0f MiB/s, OpenSSH sftp %.0f MiB/s\n", mibPerSecond(size, getMs),
                 mibPerSecond(size, sftpGet));
