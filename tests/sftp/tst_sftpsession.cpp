@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -33,7 +34,13 @@ public:
         ++passwordQuestions;
         return passwordAnswer;
     }
-    std::optional<QString> passphrase(const QString &) override { return std::nullopt; }
+    std::optional<QString> passphraseAnswer;
+    int passphraseQuestions = 0;
+    std::optional<QString> passphrase(const QString &) override
+    {
+        ++passphraseQuestions;
+        return passphraseAnswer;
+    }
     std::optional<QStringList> keyboardInteractive(const QString &, const QString &,
                                                    const QList<SftpInteractivePrompt> &) override
     {
@@ -66,6 +73,8 @@ private Q_SLOTS:
     void authentication_data();
     void authentication();
     void passwordAsked();
+    void hashedUserKnownHosts();
+    void encryptedKey();
     void configAlias();
     void dialogueLines();
     void listingAndStat();
@@ -210,6 +219,57 @@ void TestSftpSession::passwordAsked()
     QVERIFY2(r.ok(), qPrintable(r.error().message));
     QCOMPARE(prompts.passwordQuestions, 1);
     QCOMPARE(prompts.hostKeyQuestions, 0);
+}
+
+// The user's known_hosts is read with hashed names too, and left as it was.
+void TestSftpSession::hashedUserKnownHosts()
+{
+    QTemporaryDir userSsh;
+    const QString file = userSsh.filePath(QStringLiteral("known_hosts"));
+    QVERIFY(writeAll(file, m_server.knownHostsLine() + '\n'));
+    QProcess hash;
+    hash.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-H"), QStringLiteral("-f"), file});
+    QVERIFY(hash.waitForFinished(10000) && hash.exitCode() == 0);
+    const QByteArray hashed = readAll(file);
+    QVERIFY(hashed.startsWith("|1|"));
+    SftpConnectConfig config = SftpTestConfig(m_server, known(), false);
+    config.userKnownHostsFile = file;
+    TestPrompts prompts;
+    SftpRemoteSession session;
+    const RemoteResult<void> r = session.open(config, &prompts);
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    QCOMPARE(prompts.hostKeyQuestions, 0);
+    QCOMPARE(readAll(file), hashed);
+    QVERIFY(!QFile::exists(known()));
+}
+
+// An encrypted key asks for its passphrase, which the log never shows.
+void TestSftpSession::encryptedKey()
+{
+    QTemporaryDir userSsh;
+    const QString key = userSsh.filePath(QStringLiteral("id_ed25519"));
+    QVERIFY(QFile::copy(m_server.clientSshDir() + QStringLiteral("/id_ed25519"), key));
+    QVERIFY(QFile::copy(m_server.clientSshDir() + QStringLiteral("/id_ed25519.pub"),
+                        key + QStringLiteral(".pub")));
+    const QString phrase = QStringLiteral("correct horse battery");
+    QProcess protect;
+    protect.start(QStringLiteral("ssh-keygen"),
+                  {QStringLiteral("-q"), QStringLiteral("-p"), QStringLiteral("-N"), phrase,
+                   QStringLiteral("-f"), key});
+    QVERIFY(protect.waitForFinished(10000) && protect.exitCode() == 0);
+    SftpConnectConfig config = SftpTestConfig(m_server, known(), true);
+    config.sshDir = userSsh.path();
+    TestPrompts prompts;
+    prompts.passphraseAnswer = phrase;
+    SftpRemoteSession session;
+    QStringList lines;
+    connect(&session, &RemoteSession::dialogue, this,
+            [&](const QString &line) { lines.append(line); });
+    const RemoteResult<void> r = session.open(config, &prompts);
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    QVERIFY(prompts.passphraseQuestions >= 1);
+    QVERIFY(lines.contains(QStringLiteral("! Authenticated with publickey.")));
+    QVERIFY(!lines.join('\n').contains(phrase));
 }
 
 // A Host alias of the ssh configuration gives host name, port, user and key.
