@@ -8,7 +8,8 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-pl
 	python3 python3-pyftpdlib adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core \
 	qtkeychain-qt6-dev python3-openssl openssl vsftpd gnome-keyring dbus libsecret-tools \
 	desktop-file-utils appstream dpkg-dev clang-format librsvg2-bin xvfb openbox x11-utils libxtst-dev \
-	qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libqscintilla2-qt6-l10n
+	qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libqscintilla2-qt6-l10n \
+	libssh-dev openssh-server openssh-client python3-asyncssh
 # Only the benchmarks and the screenshot need these.
 BENCH_PACKAGES := vsftpd curl lftp xvfb xauth dbus-x11 at-spi2-core python3-pyatspi libssl-dev
 SCREENSHOT_PACKAGES := xvfb xauth imagemagick openbox
