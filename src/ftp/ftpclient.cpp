@@ -827,7 +827,10 @@ void TFtpClient::onControlDisconnected()
 {
     if (m_state == State::Disconnected)
         return;
+    const bool idle = !m_request.active;
     cut(426, tr("426 Connection closed by the server."));
+    if (idle)
+        Q_EMIT OnControlClosed();
 }
 
 void TFtpClient::onControlError()
@@ -842,8 +845,12 @@ void TFtpClient::onControlError()
         cut(426, tr("426 Cannot connect to %1: %2").arg(m_hostName, m_control->errorString()));
         return;
     }
-    if (m_control->error() != QAbstractSocket::RemoteHostClosedError)
+    if (m_control->error() != QAbstractSocket::RemoteHostClosedError) {
+        const bool idle = !m_request.active;
         cut(426, tr("426 Connection lost: ") + m_control->errorString());
+        if (idle)
+            Q_EMIT OnControlClosed();
+    }
 }
 
 void TFtpClient::onDataConnected()

@@ -207,6 +207,9 @@ Q_SIGNALS:
                             bool &accept);
     // The control connection has just become encrypted.
     void OnEncrypted();
+    // The server closed the control connection, or it broke, while no
+    // request ran: no OnRequestDone reports it.
+    void OnControlClosed();
 
 private:
     enum class State {

@@ -167,6 +167,12 @@ void FtpSession::connectClient()
     connect(m_ftp, &TFtpClient::OnCertificateCheck, this, &FtpSession::FTPCertificateCheck,
             Qt::DirectConnection);
     connect(m_ftp, &TFtpClient::OnEncrypted, m_panel, [this] { m_panel->setEncrypted(true); });
+    // A server that closes an idle session without a word: shown at once, not
+    // at the next command.
+    connect(m_ftp, &TFtpClient::OnControlClosed, this, [this] {
+        if (m_state->Connected && !m_reconnecting && !m_quitPending)
+            markDropped(tr("Connection lost ! The next command connects again."));
+    });
 }
 
 QStringList FtpSession::hostHistory() const

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void progressPanelsAndNoKeepAliveDuringDownload();
     void abortDuringDownload();
     void serverClosingControlMarksDropped();
+    void silentCloseMarksDroppedAtOnce();
     void timeoutMarksDropped();
 
 private:
@@ -373,6 +374,7 @@ void TestSessionScripted::serverClosingControlMarksDropped()
 {
     ScriptedFtpServer server;
     QJsonArray steps = scriptedLogin();
+    steps.append(QJsonObject{{"sleep", 0.5}}); // after the login has been seen through
     steps.append(QJsonObject{{"close", true}});
     QVERIFY2(server.start(steps), qPrintable(server.errorString()));
     SessionHarness h(server.port());
@@ -385,20 +387,44 @@ void TestSessionScripted::serverClosingControlMarksDropped()
 
     QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 5000);
     const QString lost = QStringLiteral("Connection lost ! The next command connects again.");
-    QCOMPARE(h.lineColour(QStringLiteral("426 Not connected.")), QColor(255, 0, 0));
     QCOMPARE(h.lineColour(lost), QColor(128, 128, 128));
     QVERIFY(h.state.Connected);
     QVERIFY(h.calls.contains(QStringLiteral("updateCommandState")));
     QCOMPARE(h.state.BusyState, quint8(NotBusy));
-    // No further keep-alive, so no further red line.
+    // The close itself marked the drop, and no keep-alive runs into it after.
     QTest::qWait(1500);
-    QCOMPARE(linesWith(h.logText(), QStringLiteral("426 Not connected.")), 1);
+    QCOMPARE(linesWith(h.logText(), QStringLiteral("426 Not connected.")), 0);
     QCOMPARE(linesWith(h.logText(), lost), 1);
     // Disconnect ends it without a QUIT to nobody.
     h.session->mDisconnectClick();
     QVERIFY(!h.state.Connected && !h.state.SessionDropped);
     QVERIFY(!h.session->mDisconnect->isEnabled());
     QVERIFY(h.logHasLine(QStringLiteral("Disconnected !")));
+}
+
+// A server that closes an idle session without a 421: the session shows it
+// dropped at once, before any keep-alive or command finds out.
+void TestSessionScripted::silentCloseMarksDroppedAtOnce()
+{
+    ScriptedFtpServer server;
+    QJsonArray steps = scriptedLogin();
+    steps.append(QJsonObject{{"sleep", 0.3}});
+    steps.append(QJsonObject{{"close", true}});
+    QVERIFY2(server.start(steps), qPrintable(server.errorString()));
+    SessionHarness h(server.port());
+    h.idleSeconds = 600;
+    h.settings.KeepAliveIntervalMs = 600000;
+    h.session->applySettings();
+    QVERIFY(login(h));
+    h.calls.clear();
+
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 3000);
+    QVERIFY(h.state.Connected);
+    QVERIFY(h.calls.contains(QStringLiteral("updateCommandState")));
+    const QString lost = QStringLiteral("Connection lost ! The next command connects again.");
+    QCOMPARE(linesWith(h.logText(), lost), 1);
+    QCOMPARE(linesWith(h.logText(), QStringLiteral("426 Not connected.")), 0);
+    QCOMPARE(h.state.BusyState, quint8(NotBusy));
 }
 
 void TestSessionScripted::timeoutMarksDropped()
