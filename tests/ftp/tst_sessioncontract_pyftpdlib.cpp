@@ -53,16 +53,7 @@ public:
 
     void clear() override
     {
-        const QDir root(m_server.rootPath());
-        for (const QFileInfo &info :
-             root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-            if (info.fileName() == m_locked)
-                continue;
-            if (info.isDir() && !info.isSymLink())
-                QDir(info.filePath()).removeRecursively();
-            else
-                QFile::remove(info.filePath());
-        }
+        ClearServedFolder(m_server.rootPath(), m_locked, false);
         writeFile(m_locked + QStringLiteral("/kept.txt"), "kept\n");
     }
 

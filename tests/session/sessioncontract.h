@@ -4,12 +4,42 @@
 #include "testenvironment.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+// The served folder emptied for the next row, except `keep` and, where the
+// server keeps its account's own files there, the names starting with a dot.
+inline void ClearServedFolder(const QString &root, const QString &keep, bool keepDotNames)
+{
+    for (const QFileInfo &info :
+         QDir(root).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (info.fileName() == keep ||
+            (keepDotNames && info.fileName().startsWith(QLatin1Char('.'))))
+            continue;
+        if (info.isDir() && !info.isSymLink())
+            QDir(info.filePath()).removeRecursively();
+        else
+            QFile::remove(info.filePath());
+    }
+}
+
+// A folder holding "kept.txt" that the session's user may read but not write.
+inline bool WriteLockedFolder(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile f(folder + QStringLiteral("/kept.txt"));
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("kept\n") == 5 &&
+           f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                            QFile::ReadOther);
+}
 
 // A real server for the session contract, and the way to reach it through
 // one implementation of RemoteSession. Each protocol's test supplies one;

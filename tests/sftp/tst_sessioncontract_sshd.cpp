@@ -57,32 +57,14 @@ public:
 
     void clear() override
     {
-        const QDir root(m_server.rootPath());
-        for (const QFileInfo &info :
-             root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-            if (info.fileName() == m_locked)
-                continue;
-            if (info.isDir() && !info.isSymLink())
-                QDir(info.filePath()).removeRecursively();
-            else
-                QFile::remove(info.filePath());
-        }
+        ClearServedFolder(m_server.rootPath(), m_locked, false);
         writeLocked();
     }
 
     void cutConnections() override { m_server.stop(); }
 
 private:
-    bool writeLocked()
-    {
-        const QString folder = m_server.filePath(m_locked);
-        if (!QDir().mkpath(folder))
-            return false;
-        QFile f(folder + QStringLiteral("/kept.txt"));
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("kept\n") == 5 &&
-               f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                QFile::ReadOther);
-    }
+    bool writeLocked() { return WriteLockedFolder(m_server.filePath(m_locked)); }
 
     SshdFixture m_server;
     QTemporaryDir m_known;
