@@ -179,7 +179,7 @@ Figures measure(const QByteArray &data, RemoteListModel &model, RemoteListView &
         model.clear();
         QCoreApplication::processEvents();
         fill.push_back(timeMs([&] {
-            result.entries.append(ListingParser::ParentEntry());
+            result.entries.append(ParentRemoteEntry());
             model.setEntries(std::move(result.entries));
         }));
         paint.push_back(timeMs([&] {

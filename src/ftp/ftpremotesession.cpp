@@ -1,5 +1,7 @@
 #include "ftp/ftpremotesession.h"
 
+#include "base/runaway.h"
+
 #include "base/remotetext.h"
 #include "ftp/ftpclient.h"
 #include "ftp/ftpremoteerror.h"
@@ -41,13 +43,7 @@ ParsedListing parseListing(const QByteArray &data)
         work();
         return out;
     }
-    QEventLoop loop;
-    QThread *thread = QThread::create(work);
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    thread->wait();
-    delete thread;
+    RunAway(work);
     return out;
 }
 

@@ -235,14 +235,4 @@ Result Parse(QByteArrayView data, const Options &options)
     return result;
 }
 
-RemoteEntry ParentEntry()
-{
-    RemoteEntry e;
-    e.Name = QStringLiteral("..");
-    e.RawName = QByteArrayLiteral("..");
-    e.Kind = RemoteKind::folder;
-    e.Icon = RemoteIcon::Parent;
-    return e;
-}
-
 } // namespace ListingParser

@@ -51,7 +51,4 @@ std::optional<RemoteEntry> ParseMlsdLine(QByteArrayView line, const Options &opt
 // non-empty line has their shape, else Windows or UNIX) and parses every line.
 Result Parse(QByteArrayView data, const Options &options);
 
-// The entry put at the top of a listing that has no ".." of its own.
-RemoteEntry ParentEntry();
-
 } // namespace ListingParser

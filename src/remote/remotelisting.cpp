@@ -2,23 +2,11 @@
 
 #include "session/remotesession.h"
 
-#include <QEventLoop>
-#include <QThread>
 #include <QThreadPool>
 
 #include <utility>
 
 namespace {
-
-RemoteEntry parentEntry()
-{
-    RemoteEntry e;
-    e.Name = QStringLiteral("..");
-    e.RawName = QByteArrayLiteral("..");
-    e.Kind = RemoteKind::folder;
-    e.Icon = RemoteIcon::Parent;
-    return e;
-}
 
 // The session knows file kinds, not which extensions this user calls binary.
 void markBinaryFiles(QList<RemoteEntry> &entries, const QStringList &extensions)
@@ -52,7 +40,7 @@ RemoteListing LoadRemoteListing(RemoteSession &session, const RemoteListingReque
     auto work = [&] {
         markBinaryFiles(entries, request.binaryExtensions);
         if (!request.atRoot)
-            entries.append(parentEntry()); // sorting puts it first
+            entries.append(ParentRemoteEntry()); // sorting puts it first
         out.prepared =
             RemoteListModel::Prepare(std::move(entries), request.sortColumn, request.descending);
     };
@@ -67,19 +55,8 @@ RemoteListModel::Prepared EmptyRemoteListing(bool atRoot, int sortColumn, bool d
 {
     QList<RemoteEntry> entries;
     if (!atRoot)
-        entries.append(parentEntry());
+        entries.append(ParentRemoteEntry());
     return RemoteListModel::Prepare(std::move(entries), sortColumn, descending);
-}
-
-void RunAway(const std::function<void()> &work)
-{
-    QEventLoop loop;
-    QThread *thread = QThread::create(work);
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    thread->wait();
-    delete thread;
 }
 
 void DiscardAway(RemoteListModel::Prepared rows)

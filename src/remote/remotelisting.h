@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/runaway.h"
+
 #include "remote/remotelistmodel.h"
 #include "session/remoteerror.h"
 
@@ -38,11 +40,6 @@ RemoteListing LoadRemoteListing(RemoteSession &session, const RemoteListingReque
 
 // The rows of a folder whose listing could not be read: only "..", below the root.
 RemoteListModel::Prepared EmptyRemoteListing(bool atRoot, int sortColumn, bool descending);
-
-// Runs work on a thread of its own and waits for it in a nested event loop,
-// so that the window keeps painting and answering meanwhile (as it does
-// while the session's requests wait). work must touch no widget.
-void RunAway(const std::function<void()> &work);
 
 // Frees rows on a pool thread: 100,000 of them take the window 20 ms or more.
 void DiscardAway(RemoteListModel::Prepared rows);

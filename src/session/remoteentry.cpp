@@ -12,3 +12,13 @@ QString RemoteKindText(RemoteKind kind)
     }
     return QStringLiteral("file");
 }
+
+RemoteEntry ParentRemoteEntry()
+{
+    RemoteEntry e;
+    e.Name = QStringLiteral("..");
+    e.RawName = QByteArrayLiteral("..");
+    e.Kind = RemoteKind::folder;
+    e.Icon = RemoteIcon::Parent;
+    return e;
+}

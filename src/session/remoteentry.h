@@ -44,3 +44,6 @@ constexpr int Picture = 35;
 } // namespace RemoteIcon
 
 QString RemoteKindText(RemoteKind kind); // "file", "folder", "link"
+
+// The ".." row put at the top of a folder's list.
+RemoteEntry ParentRemoteEntry();

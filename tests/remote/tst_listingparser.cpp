@@ -1765,7 +1765,7 @@ void TestListingParser::parseListing()
     QVERIFY(r.serverIsWindows);
     QVERIFY(r.entries.isEmpty());
 
-    const RemoteEntry parent = ListingParser::ParentEntry();
+    const RemoteEntry parent = ParentRemoteEntry();
     QCOMPARE(parent.Name, QStringLiteral(".."));
     QCOMPARE(parent.Icon, 5);
     QCOMPARE(parent.Kind, RemoteKind::folder);
