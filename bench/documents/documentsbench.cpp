@@ -6,8 +6,8 @@
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "ftp/ftpclient.h"
-#include "ftp/sessionstate.h"
 #include "ftpserverfixture.h"
+#include "session/sessionstate.h"
 #include "sites/currentsiteprofile.h"
 
 #include <QApplication>

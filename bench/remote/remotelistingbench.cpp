@@ -5,11 +5,11 @@
 #include "ftp/ftpclient.h"
 #include "ftp/ftpremotesession.h"
 #include "ftp/listingparser.h"
-#include "ftp/sessionstate.h"
 #include "ftpserverfixture.h"
 #include "remote/remotedirectory.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
+#include "session/sessionstate.h"
 #include "settings/runtimesettings.h"
 
 #include <QApplication>

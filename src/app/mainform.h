@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ftp/ftplink.h"
-#include "ftp/sessionstate.h"
+#include "session/sessionstate.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsbinder.h"
 

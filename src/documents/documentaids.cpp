@@ -8,8 +8,8 @@
 #include "documents/tsyntaxmemo.h"
 #include "documents/tsyntaxmemoparser.h"
 #include "ftp/ftpclient.h"
-#include "ftp/sessionstate.h"
 #include "remote/remotedragdata.h"
+#include "session/sessionstate.h"
 #include "settings/settingsfile.h"
 #include "ui/messagebox.h"
 

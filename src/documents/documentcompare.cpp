@@ -5,7 +5,7 @@
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "ftp/ftpclient.h"
-#include "ftp/sessionstate.h"
+#include "session/sessionstate.h"
 
 #include <QAction>
 #include <QLayout>

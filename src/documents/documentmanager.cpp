@@ -8,7 +8,7 @@
 #include "documents/tsyntaxmemo.h"
 #include "documents/tsyntaxmemoparser.h"
 #include "ftp/ftpclient.h"
-#include "ftp/sessionstate.h"
+#include "session/sessionstate.h"
 #include "sites/currentsiteprofile.h"
 #include "ui/messagebox.h"
 

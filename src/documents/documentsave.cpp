@@ -12,8 +12,8 @@
 #include "documents/unsentstore.h"
 #include "ftp/ftpclient.h"
 #include "ftp/listingparser.h"
-#include "ftp/sessionstate.h"
 #include "session/remoteentry.h"
+#include "session/sessionstate.h"
 #include "sites/currentsiteprofile.h"
 #include "ui/messagebox.h"
 

@@ -4,7 +4,7 @@
 #include "ftp/ftpclient.h"
 #include "ftp/serverlog.h"
 #include "ftp/sessionclock.h"
-#include "ftp/sessionstate.h"
+#include "session/sessionstate.h"
 #include "settings/runtimesettings.h"
 #include "ui/statuspanels.h"
 

@@ -7,7 +7,7 @@
 #include "ftp/hostfield.h"
 #include "ftp/serverlog.h"
 #include "ftp/sessionclock.h"
-#include "ftp/sessionstate.h"
+#include "session/sessionstate.h"
 #include "settings/runtimesettings.h"
 #include "sites/currentsiteprofile.h"
 #include "sites/siteconnection.h"

@@ -6,7 +6,7 @@
 #include "ftp/ftpclient.h"
 #include "ftp/serverlog.h"
 #include "ftp/sessionclock.h"
-#include "ftp/sessionstate.h"
+#include "session/sessionstate.h"
 #include "sites/currentsiteprofile.h"
 #include "ui/statuspanels.h"
 

@@ -7,7 +7,7 @@
 #include "ftp/connectpanel.h"
 #include "ftp/ftpclient.h"
 #include "ftp/plainlogindialog.h"
-#include "ftp/sessionstate.h"
+#include "session/sessionstate.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsstore.h"

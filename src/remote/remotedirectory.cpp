@@ -1,11 +1,11 @@
 #include "remote/remotedirectory.h"
 
-#include "ftp/sessionstate.h"
 #include "remote/remotelisting.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
 #include "session/remotesession.h"
+#include "session/sessionstate.h"
 #include "settings/runtimesettings.h"
 #include "ui/messagebox.h"
 

@@ -2,12 +2,12 @@
 // drops onto it move entries into a listed folder or upload local files.
 #include "remote/remotedirectory.h"
 
-#include "ftp/sessionstate.h"
 #include "remote/remotedragdata.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
 #include "session/remotesession.h"
+#include "session/sessionstate.h"
 #include "ui/afterdrop.h"
 #include "ui/messagebox.h"
 

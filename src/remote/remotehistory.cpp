@@ -2,7 +2,7 @@
 // and the one shown; a pick or a typed path changes the folder.
 #include "remote/remotedirectory.h"
 
-#include "ftp/sessionstate.h"
+#include "session/sessionstate.h"
 
 #include <QComboBox>
 #include <QTimer>

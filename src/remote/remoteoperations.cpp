@@ -2,12 +2,12 @@
 // delete, move, make directory, change directory, permissions.
 #include "remote/remotedirectory.h"
 
-#include "ftp/sessionstate.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
 #include "remote/tpropdlg.h"
 #include "session/remotesession.h"
+#include "session/sessionstate.h"
 #include "ui/messagebox.h"
 #include "ui/tmydialog.h"
 

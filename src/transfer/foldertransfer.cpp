@@ -4,8 +4,8 @@
 
 #include "ftp/ftpclient.h"
 #include "ftp/listingparser.h"
-#include "ftp/sessionstate.h"
 #include "remote/texthelpers.h"
+#include "session/sessionstate.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -5,8 +5,8 @@
 
 #include "ftp/ftpclient.h"
 #include "ftp/listingparser.h"
-#include "ftp/sessionstate.h"
 #include "remote/texthelpers.h"
+#include "session/sessionstate.h"
 #include "transfer/overwritedialog.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "transfer/transferqueue.h"
 
 #include "ftp/ftpclient.h"
-#include "ftp/sessionstate.h"
 #include "remote/texthelpers.h"
+#include "session/sessionstate.h"
 #include "transfer/transferdialogs.h"
 #include "transfer/transferqueueview.h"
 

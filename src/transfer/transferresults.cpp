@@ -4,7 +4,7 @@
 #include "transfer/transferqueue.h"
 
 #include "ftp/ftpclient.h"
-#include "ftp/sessionstate.h"
+#include "session/sessionstate.h"
 #include "transfer/transferqueueview.h"
 
 #include <QAction>

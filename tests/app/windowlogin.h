@@ -4,7 +4,7 @@
 // user and password in the toolbar, then Connect.
 #include "app/mainform.h"
 #include "ftp/ftpsession.h"
-#include "ftp/sessionstate.h"
+#include "session/sessionstate.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsstore.h"

@@ -2,7 +2,7 @@
 
 #include "documents/documentmanager.h"
 #include "ftp/ftpclient.h"
-#include "ftp/sessionstate.h"
+#include "session/sessionstate.h"
 #include "sites/currentsiteprofile.h"
 
 #include <QApplication>

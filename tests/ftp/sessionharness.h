@@ -6,7 +6,7 @@
 #include "ftp/ftpremotesession.h"
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
-#include "ftp/sessionstate.h"
+#include "session/sessionstate.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsstore.h"

@@ -2,9 +2,9 @@
 
 #include "ftp/ftpclient.h"
 #include "ftp/ftpremotesession.h"
-#include "ftp/sessionstate.h"
 #include "ftpserverfixture.h"
 #include "remote/remotedirectory.h"
+#include "session/sessionstate.h"
 #include "settings/runtimesettings.h"
 
 #include <QList>
