@@ -6,6 +6,7 @@
 #include "app/helpcommands.h"
 #include "app/mainactions.h"
 #include "app/panetoggles.h"
+#include "app/sftpconnect.h"
 #include "app/splashform.h"
 #include "app/statusbar.h"
 #include "app/taborder.h"
@@ -18,6 +19,7 @@
 #include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
 #include "remote/remotelistview.h"
+#include "session/switchedsession.h"
 #include "settings/settingsbinder.h"
 #include "settings/settingsfile.h"
 #include "settings/toptiondlg.h"
@@ -62,6 +64,7 @@ TMainForm::~TMainForm()
     delete Transfers;
     delete Documents;
     delete Remote;
+    delete Sftp;
     delete Session;
     // A copy the user chose to keep (its upload failed) stays: the folder goes
     // only when it is empty.
@@ -82,7 +85,9 @@ void TMainForm::FormCreate(TSplashForm *splash)
     setWindowTitle(m_title);
 
     FTP = new TFtpClient(this);
-    RemoteFiles = new FtpRemoteSession(FTP, this);
+    FtpFiles = new FtpRemoteSession(FTP, this);
+    RemoteFiles = new SwitchedRemoteSession(this);
+    RemoteFiles->setTarget(FtpFiles);
     StatusBar = new TStatusBar(this);
     setStatusBar(StatusBar);
     Actions = new MainActions(this);
@@ -97,6 +102,7 @@ void TMainForm::FormCreate(TSplashForm *splash)
     SiteManager = new TSiteManager(this);
 
     createSession();
+    createSftp();
     createRemote();
     createDocuments();
     createTransfers();

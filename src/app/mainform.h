@@ -19,6 +19,8 @@ class RemoteDirectory;
 class ConnectPanel;
 class FtpRemoteSession;
 class FtpSession;
+class SftpConnect;
+class SwitchedRemoteSession;
 class HelpCommands;
 class MainActions;
 class PaneToggles;
@@ -70,10 +72,12 @@ public:
     RuntimeSettings &runtime() { return m_runtime; }
 
     TFtpClient *FTP = nullptr;
-    // The remote-file session over FTP; the rooms that still drive the
-    // client itself share it, one request at a time.
-    FtpRemoteSession *RemoteFiles = nullptr;
+    // The remote-file session over FTP, on the client above.
+    FtpRemoteSession *FtpFiles = nullptr;
+    // The session every room works through: FTP's, or an open SFTP session.
+    SwitchedRemoteSession *RemoteFiles = nullptr;
     FtpSession *Session = nullptr;
+    SftpConnect *Sftp = nullptr;
     RemoteDirectory *Remote = nullptr;
     DocumentManager *Documents = nullptr;
     ::TransferQueue *Transfers = nullptr; // the controller; TransferQueue is its list
@@ -120,6 +124,7 @@ private:
     void FormCreate(TSplashForm *splash);
     void createPanes();
     void createSession();
+    void createSftp();
     void createRemote();
     void createDocuments();
     void createTransfers();

@@ -756,6 +756,7 @@ void TFtpClient::dropSession(const FtpReply &reply)
     finish(421, lineText(reply.text()));
     for (const QByteArray &line : reply.lines)
         display(QStringLiteral("< ") + lineText(line));
+    Q_EMIT OnServerEnded();
 }
 
 void TFtpClient::closeControlQuietly()

@@ -210,6 +210,8 @@ Q_SIGNALS:
     // The server closed the control connection, or it broke, while no
     // request ran: no OnRequestDone reports it.
     void OnControlClosed();
+    // The server ended the session with a 421; the connection is closed.
+    void OnServerEnded();
 
 private:
     enum class State {

@@ -52,6 +52,8 @@ public:
     void close() override;
 
     QByteArray systemName() const { return m_system; } // SYST's answer, for the log
+    // A login made by driving the client directly landed in dir (PWD's answer).
+    void setLoggedInDir(const QByteArray &dir) { m_currentDir = dir; }
 
 private:
     // Marks one operation: busy while it lives, the abort flag cleared at its start.

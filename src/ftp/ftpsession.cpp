@@ -173,6 +173,11 @@ void FtpSession::connectClient()
         if (m_state->Connected && !m_reconnecting && !m_quitPending)
             markDropped(tr("Connection lost ! The next command connects again."));
     });
+    // A 421 to a connect in progress is that connect's own failure.
+    connect(m_ftp, &TFtpClient::OnServerEnded, this, [this] {
+        if (m_state->Connected && !m_reconnecting)
+            markDropped(tr("The server ended the session. The next command connects again."));
+    });
 }
 
 QStringList FtpSession::hostHistory() const

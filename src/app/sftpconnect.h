@@ -1,0 +1,88 @@
+#pragma once
+
+#include "sftp/sftpconnectconfig.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class RemoteSession;
+class SftpPrompts;
+class SftpRemoteSession;
+class SwitchedRemoteSession;
+struct RemoteError;
+struct SessionState;
+
+// Where the toolbar's host text points when it names an SFTP server:
+// "sftp://user@host:port/path", or a host alone whose profile says SFTP.
+struct SftpAddress
+{
+    QString host;
+    quint16 port = 0; // 0: the ssh configuration's, else 22
+    QString user;
+    QByteArray path; // where to go after the login; empty: the home folder
+    bool valid = false;
+};
+SftpAddress ParseSftpHostText(const QString &text);
+
+// What the SFTP connect needs of the window. Every member may stay empty.
+struct SftpConnectHooks
+{
+    std::function<void(const QString &)> logStatus;
+    std::function<void(const QString &)> logError;
+    std::function<void(const QString &)> logLine; // a dialogue line: "> ", "< " or "! "
+    std::function<void(bool)> setBusy;
+    std::function<void(bool)> showConnecting; // the connect panel
+    // Logged in: the remote pane shows `dir` (the profile's folder or the
+    // address's path wins over the home folder when given).
+    std::function<void(const QByteArray &dir)> loggedIn;
+    std::function<void()> closed; // the session ended: list, history, command state
+    std::function<void()> updateCommandState;
+    std::function<bool(const QString &host)> profileWantsSftp;
+};
+
+// The window's SFTP connections: opens an SftpRemoteSession for the host
+// the toolbar names, puts it behind the rooms' session while it is open,
+// and puts the FTP session back when it ends.
+class SftpConnect : public QObject
+{
+    Q_OBJECT
+public:
+    SftpConnect(SwitchedRemoteSession *files, RemoteSession *ftpFiles, SessionState *state,
+                SftpConnectHooks hooks, QObject *parent = nullptr);
+    ~SftpConnect() override;
+
+    // Its questions (host keys, passwords, passphrases, one-time codes); not owned.
+    void setPrompts(SftpPrompts *prompts) { m_prompts = prompts; }
+    // The files every connect reads (ssh folder, known-hosts files) and the
+    // time-out; host, port, user and password are each connect's own.
+    void setDefaults(const SftpConnectConfig &defaults) { m_defaults = defaults; }
+    SftpConnectConfig defaults() const { return m_defaults; }
+
+    bool wants(const QString &hostText) const;
+    void open(const QString &hostText, const QString &user, const QString &password);
+    bool isOpen() const;
+    void close();
+    void abort();
+    // A dropped session logs in again and returns to the folder it showed.
+    bool reopen();
+
+    SftpRemoteSession *session() const { return m_session.get(); }
+
+private:
+    bool openWith(const SftpConnectConfig &config);
+    void onConnectionLost(const RemoteError &why);
+    void ended(const QString &statusText);
+
+    SwitchedRemoteSession *m_files;
+    RemoteSession *m_ftpFiles;
+    SessionState *m_state;
+    SftpConnectHooks m_hooks;
+    SftpPrompts *m_prompts = nullptr;
+    SftpConnectConfig m_defaults;
+    SftpConnectConfig m_last; // of the open session, for the login again
+    std::unique_ptr<SftpRemoteSession> m_session;
+    bool m_opening = false;
+};
