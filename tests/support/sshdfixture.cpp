@@ -190,6 +190,8 @@ bool SshdFixture::writeConfig()
         QStringLiteral("MaxSessions %1").arg(m_maxSessions),
         QStringLiteral("LogLevel VERBOSE"),
         QStringLiteral("Subsystem sftp internal-sftp"),
+        QStringLiteral("ClientAliveInterval %1").arg(m_clientAliveSeconds),
+        QStringLiteral("ClientAliveCountMax %1").arg(m_clientAliveCount),
     };
     QFile config(m_dir.filePath(QStringLiteral("sshd_config")));
     if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

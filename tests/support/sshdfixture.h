@@ -45,6 +45,14 @@ public:
     void setPasswordAuthentication(bool on) { m_passwordAuthentication = on; }
     // Channels per connection; 1 refuses a second SFTP channel.
     void setMaxSessions(int count) { m_maxSessions = count; }
+    // ClientAliveInterval and ClientAliveCountMax: a client that answers
+    // none of the server's keep-alives and sends nothing for
+    // seconds * (count + 1) is dropped. 0: never.
+    void setClientAlive(int seconds, int count)
+    {
+        m_clientAliveSeconds = seconds;
+        m_clientAliveCount = count;
+    }
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const { return m_port; }
@@ -84,5 +92,7 @@ private:
     quint16 m_port = 0;
     bool m_passwordAuthentication = true;
     int m_maxSessions = 10;
+    int m_clientAliveSeconds = 0;
+    int m_clientAliveCount = 3;
     QString m_error;
 };
