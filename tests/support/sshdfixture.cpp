@@ -176,12 +176,15 @@ bool SshdFixture::writeConfig()
         QStringLiteral("HostKey ") + m_dir.filePath(QStringLiteral("ssh_host_key")),
         QStringLiteral("PidFile ") + m_dir.filePath(QStringLiteral("sshd.pid")),
         QStringLiteral("AuthorizedKeysFile ") + m_dir.filePath(QStringLiteral("authorized_keys")),
-        QStringLiteral("UsePAM no"),
+        QStringLiteral("UsePAM ") +
+            (m_keyboardInteractive ? QStringLiteral("yes") : QStringLiteral("no")),
         QStringLiteral("StrictModes no"),
         QStringLiteral("PubkeyAuthentication yes"),
         QStringLiteral("PasswordAuthentication ") +
-            (m_passwordAuthentication ? QStringLiteral("yes") : QStringLiteral("no")),
-        QStringLiteral("KbdInteractiveAuthentication no"),
+            (m_passwordAuthentication && !m_keyboardInteractive ? QStringLiteral("yes")
+                                                                : QStringLiteral("no")),
+        QStringLiteral("KbdInteractiveAuthentication ") +
+            (m_keyboardInteractive ? QStringLiteral("yes") : QStringLiteral("no")),
         QStringLiteral("PermitRootLogin no"),
         QStringLiteral("AllowUsers ") + m_user,
         QStringLiteral("UseDNS no"),
