@@ -544,7 +544,10 @@ void TestSftpSession::keepAliveFindsLostConnection()
     QTest::qWait(700);
     QCOMPARE(lost.count(), 0);
     server.stop();
+    QElapsedTimer found;
+    found.start();
     QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
+    qInfo("connection found lost after %lld ms", found.elapsed());
     QVERIFY(!session.isOpen());
     QCOMPARE(lost.at(0).at(0).value<RemoteError>().kind, RemoteError::Kind::Lost);
     QTest::qWait(1000);
