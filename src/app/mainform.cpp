@@ -223,6 +223,25 @@ void TMainForm::FirstActivation()
     }
     if (!m_links.isEmpty() || !m_problems.isEmpty())
         m_linkOpener->open(m_links, m_problems);
+    else if (!m_sftpLinks.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, link = m_sftpLinks.first()] { openSftpLink(link); }, Qt::QueuedConnection);
+}
+
+void TMainForm::openSftpLink(const RemoteLink &link)
+{
+    // The field shows the folder's address without the password, which the
+    // session keeps; the file is opened once the folder is listed.
+    RemoteLink folder = link;
+    folder.fileName.clear();
+    folder.rawFileName.clear();
+    Session->dxHost->setEditText(folder.displayText());
+    Session->dxUser->setText(link.user);
+    Session->setPassword(link.password);
+    Session->mConnectClick();
+    if (!Sftp->isOpen() || link.rawFileName.isEmpty())
+        return;
+    Documents->OpenDocument(m_state.CurrentRemoteDir, link.fileName, true, link.rawFileName);
 }
 
 void TMainForm::setAddresses(const QList<FtpLink> &links, const QStringList &problems)
@@ -235,9 +254,10 @@ void TMainForm::FormShow()
 {
     if (m_seams.offerUnsentDocuments)
         QMetaObject::invokeMethod(this, m_seams.offerUnsentDocuments, Qt::QueuedConnection);
-    if (m_arguments.isEmpty() && m_links.isEmpty() && m_seams.newDocument)
+    if (m_arguments.isEmpty() && m_links.isEmpty() && m_sftpLinks.isEmpty() && m_seams.newDocument)
         m_seams.newDocument();
-    if (m_arguments.isEmpty() && m_links.isEmpty() && OptionDlg->SiteManagerAutostart->isChecked())
+    if (m_arguments.isEmpty() && m_links.isEmpty() && m_sftpLinks.isEmpty() &&
+        OptionDlg->SiteManagerAutostart->isChecked())
         QMetaObject::invokeMethod(this, &TMainForm::dxSitesClick, Qt::QueuedConnection);
 }
 

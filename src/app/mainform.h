@@ -101,6 +101,11 @@ public:
     // ftp:// addresses of the command line, opened at the first activation;
     // problems: arguments that could not be read, shown then.
     void setAddresses(const QList<FtpLink> &links, const QStringList &problems);
+    // sftp:// addresses of the command line: the first is opened at the
+    // first activation when no ftp:// address is given.
+    void setSftpAddresses(const QList<RemoteLink> &links) { m_sftpLinks = links; }
+    // Connects to an sftp:// address and opens the file it names, if any.
+    void openSftpLink(const RemoteLink &link);
     FtpLinkOpener *linkOpener() const { return m_linkOpener; }
 
     void UpdateCommandState();
@@ -147,6 +152,7 @@ private:
 
     QStringList m_arguments;
     QList<FtpLink> m_links;
+    QList<RemoteLink> m_sftpLinks;
     QStringList m_problems;
     FtpLinkOpener *m_linkOpener = nullptr;
     // Downloaded documents and the listing file live in a folder of this run

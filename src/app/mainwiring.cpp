@@ -24,6 +24,7 @@
 #include "remote/texthelpers.h"
 #include "session/switchedsession.h"
 #include "settings/toptiondlg.h"
+#include "sites/siteconnection.h"
 #include "sites/tsitemanager.h"
 #include "transfer/localexplorer.h"
 #include "transfer/transferqueue.h"
@@ -75,6 +76,9 @@ void TMainForm::createSession()
         SftpConnectConfig defaults = Sftp->defaults();
         defaults.timeoutSeconds = qMax(1, m_runtime.TimeoutSeconds);
         Sftp->setDefaults(defaults);
+        // The options' idle time before a keep-alive, as for FTP.
+        const int idle = OptionDlg->Idle->text().toInt();
+        Sftp->setKeepAliveInterval((idle > 0 ? idle : 60) * 1000);
         Sftp->open(host, user, password);
     };
     sftp.isOpen = [this] { return Sftp && Sftp->isOpen(); };
@@ -136,6 +140,13 @@ void TMainForm::createSftp()
         StatusBar->setSessionSecurity(SessionSecurity::None);
     };
     hooks.updateCommandState = [this] { UpdateCommandState(); };
+    hooks.profileWantsSftp = [this](const QString &host) {
+        return SiteProtocolFor(SiteManager, host) == RemoteProtocol::Sftp;
+    };
+    hooks.profilePort = [this](const QString &host) { return SitePortFor(SiteManager, host, 0); };
+    hooks.isProfile = [this](const QString &host) { return SiteManager->siteHost() == host; };
+    hooks.window = [this] { return static_cast<QWidget *>(this); };
+    hooks.passwords = &SiteManager->passwords();
     Sftp = new SftpConnect(RemoteFiles, FtpFiles, &m_state, hooks, this);
     SftpConnectConfig defaults;
     defaults.ownKnownHostsFile =

@@ -4,36 +4,11 @@
 #include "session/sessionstate.h"
 #include "session/switchedsession.h"
 #include "sftp/sftpremotesession.h"
+#include "sftp/sftpwindowprompts.h"
+#include "sites/sitepasswords.h"
 
 #include <QScopeGuard>
-#include <QUrl>
-
-SftpAddress ParseSftpHostText(const QString &text)
-{
-    SftpAddress address;
-    const QString trimmed = text.trimmed();
-    if (!trimmed.startsWith(QLatin1String("sftp://"), Qt::CaseInsensitive)) {
-        const HostField field = SplitHostField(trimmed);
-        address.host = field.host;
-        address.port = field.port.toUShort();
-        address.valid = field.valid;
-        return address;
-    }
-    const QUrl url(trimmed, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || url.port() == 0)
-        return address;
-    address.host = url.host();
-    address.port = url.port() > 0 ? quint16(url.port()) : 0;
-    address.user = url.userName(QUrl::FullyDecoded);
-    const QByteArray path =
-        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    // A name never carries line breaks or NULs, whatever the address says.
-    if (path.contains('\r') || path.contains('\n') || path.contains('\0'))
-        return address;
-    address.path = path == "/" ? QByteArray() : path;
-    address.valid = true;
-    return address;
-}
+#include <optional>
 
 SftpConnect::SftpConnect(SwitchedRemoteSession *files, RemoteSession *ftpFiles, SessionState *state,
                          SftpConnectHooks hooks, QObject *parent)
@@ -68,28 +43,42 @@ void SftpConnect::open(const QString &hostText, const QString &user, const QStri
 {
     if (m_opening)
         return;
-    const SftpAddress address = ParseSftpHostText(hostText);
-    if (!address.valid) {
+    const HostTarget target = ReadHostTarget(hostText);
+    if (!target.valid) {
         if (m_hooks.logError)
-            m_hooks.logError(tr("\"%1\" is not an SFTP address. Write sftp://user@host:port/folder "
-                                "or a host name.")
-                                 .arg(hostText));
+            m_hooks.logError(target.error);
         return;
     }
+    const bool profile = m_hooks.isProfile && m_hooks.isProfile(hostText.trimmed());
     SftpConnectConfig config = m_defaults;
-    config.host = address.host;
-    config.port = address.port;
-    config.user = !address.user.isEmpty() ? address.user : user;
-    config.password = password;
+    config.host = target.host;
+    config.port = target.port;
+    if (!config.port && m_hooks.profilePort)
+        config.port = m_hooks.profilePort(hostText.trimmed());
+    config.user = !target.user.isEmpty() ? target.user : user;
+    config.password = target.hasPassword ? target.password : password;
+    if (config.password.isEmpty() && !profile && m_hooks.passwords && !config.user.isEmpty()) {
+        const std::optional<QString> kept =
+            m_hooks.passwords->fetchSftp(config.user, config.host, config.port ? config.port : 22);
+        if (kept)
+            config.password = *kept;
+    }
     if (m_hooks.logStatus)
-        m_hooks.logStatus(tr("Connecting to: ") + address.host);
-    if (!openWith(config))
+        m_hooks.logStatus(tr("Connecting to: ") + target.host);
+    if (!openWith(config, !profile))
         return;
     if (m_hooks.loggedIn)
-        m_hooks.loggedIn(!address.path.isEmpty() ? address.path : m_session->currentDir());
+        m_hooks.loggedIn(!target.path.isEmpty() ? target.path : m_session->currentDir());
 }
 
-bool SftpConnect::openWith(const SftpConnectConfig &config)
+void SftpConnect::setKeepAliveInterval(int ms)
+{
+    m_keepAliveMs = qMax(0, ms);
+    if (m_session)
+        m_session->setKeepAliveInterval(m_keepAliveMs);
+}
+
+bool SftpConnect::openWith(const SftpConnectConfig &config, bool offerSave)
 {
     m_opening = true;
     m_state->AbortRequested = false;
@@ -112,7 +101,14 @@ bool SftpConnect::openWith(const SftpConnectConfig &config)
     auto session = std::make_unique<SftpRemoteSession>();
     if (m_hooks.logLine)
         connect(session.get(), &RemoteSession::dialogue, this, m_hooks.logLine);
-    const RemoteResult<void> opened = session->open(config, m_prompts);
+    std::optional<SftpWindowPrompts> ownPrompts;
+    if (!m_prompts) {
+        ownPrompts.emplace(config.host, config.port ? config.port : 22,
+                           m_hooks.window ? m_hooks.window() : nullptr);
+        ownPrompts->setOfferSavePassword(offerSave && m_hooks.passwords);
+    }
+    SftpPrompts *prompts = m_prompts ? m_prompts : &*ownPrompts;
+    const RemoteResult<void> opened = session->open(config, prompts);
     if (!opened.ok()) {
         if (m_hooks.logError)
             m_hooks.logError(opened.error().kind == RemoteError::Kind::Aborted
@@ -120,7 +116,12 @@ bool SftpConnect::openWith(const SftpConnectConfig &config)
                                  : tr("Could not connect: %1").arg(opened.error().message));
         return false;
     }
+    if (ownPrompts && ownPrompts->passwordToSave() && m_hooks.passwords)
+        ownPrompts->keepPassword(
+            *m_hooks.passwords,
+            SitePasswords::sftpLoginKey(config.user, config.host, config.port ? config.port : 22));
     connect(session.get(), &RemoteSession::connectionLost, this, &SftpConnect::onConnectionLost);
+    session->setKeepAliveInterval(m_keepAliveMs);
     // The old session (a dropped one being replaced) goes after the switch.
     std::unique_ptr<SftpRemoteSession> old = std::move(m_session);
     m_session = std::move(session);
@@ -158,7 +159,7 @@ bool SftpConnect::reopen()
         m_hooks.logStatus(tr("Connecting again to: ") + m_last.host);
     // The folder's listing is the caller's to read; the busy state it had stays.
     const quint8 busyState = m_state->BusyState;
-    const bool ok = openWith(m_last);
+    const bool ok = openWith(m_last, false);
     m_state->BusyState = busyState;
     if (!ok) {
         ended(tr("Connection lost !"));

@@ -9,23 +9,13 @@
 #include <memory>
 
 class RemoteSession;
+class QWidget;
 class SftpPrompts;
+class SitePasswords;
 class SftpRemoteSession;
 class SwitchedRemoteSession;
 struct RemoteError;
 struct SessionState;
-
-// Where the toolbar's host text points when it names an SFTP server:
-// "sftp://user@host:port/path", or a host alone whose profile says SFTP.
-struct SftpAddress
-{
-    QString host;
-    quint16 port = 0; // 0: the ssh configuration's, else 22
-    QString user;
-    QByteArray path; // where to go after the login; empty: the home folder
-    bool valid = false;
-};
-SftpAddress ParseSftpHostText(const QString &text);
 
 // What the SFTP connect needs of the window. Every member may stay empty.
 struct SftpConnectHooks
@@ -41,6 +31,12 @@ struct SftpConnectHooks
     std::function<void()> closed; // the session ended: list, history, command state
     std::function<void()> updateCommandState;
     std::function<bool(const QString &host)> profileWantsSftp;
+    // A profile's port for host, 0 when no profile names one.
+    std::function<quint16(const QString &host)> profilePort;
+    // Whether the toolbar host is a profile's (its password is the profile's own).
+    std::function<bool(const QString &host)> isProfile;
+    std::function<QWidget *()> window;  // parent of the questions
+    SitePasswords *passwords = nullptr; // the keyring, for logins without a profile
 };
 
 // The window's SFTP connections: opens an SftpRemoteSession for the host
@@ -54,8 +50,11 @@ public:
                 SftpConnectHooks hooks, QObject *parent = nullptr);
     ~SftpConnect() override;
 
-    // Its questions (host keys, passwords, passphrases, one-time codes); not owned.
+    // Its questions (host keys, passwords, passphrases, one-time codes);
+    // not owned. Unset: the window's dialogs, made for each connect.
     void setPrompts(SftpPrompts *prompts) { m_prompts = prompts; }
+    // Idle milliseconds between keep-alives of an open session; 0: none.
+    void setKeepAliveInterval(int ms);
     // The files every connect reads (ssh folder, known-hosts files) and the
     // time-out; host, port, user and password are each connect's own.
     void setDefaults(const SftpConnectConfig &defaults) { m_defaults = defaults; }
@@ -72,7 +71,7 @@ public:
     SftpRemoteSession *session() const { return m_session.get(); }
 
 private:
-    bool openWith(const SftpConnectConfig &config);
+    bool openWith(const SftpConnectConfig &config, bool offerSave);
     void onConnectionLost(const RemoteError &why);
     void ended(const QString &statusText);
 
@@ -85,4 +84,5 @@ private:
     SftpConnectConfig m_last; // of the open session, for the login again
     std::unique_ptr<SftpRemoteSession> m_session;
     bool m_opening = false;
+    int m_keepAliveMs = 0;
 };

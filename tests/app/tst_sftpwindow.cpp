@@ -9,6 +9,7 @@
 #include "remote/remotelistmodel.h"
 #include "session/switchedsession.h"
 #include "settings/settingsfile.h"
+#include "sftp/hostkeydialog.h"
 #include "sftp/sftpremotesession.h"
 #include "sshdfixture.h"
 
@@ -108,8 +109,12 @@ private Q_SLOTS:
         QTemporaryDir data;
         TMainForm form({});
         useFixture(form, server, data.filePath(QStringLiteral("known_hosts")), false);
+        form.Sftp->setPrompts(nullptr);
+        THostKeyDialog::setNextAnswer(THostKeyDialog::Cancel);
         form.Session->dxHost->setEditText(addressOf(server));
         form.Session->mConnectClick();
+        QCOMPARE(THostKeyDialog::pendingAnswers(), 0);
+        QVERIFY(THostKeyDialog::lastText().contains(server.hostKeyFingerprint()));
         QVERIFY(!form.state().Connected);
         QCOMPARE(form.state().BusyState, quint8(NotBusy));
         QVERIFY(!form.Sftp->isOpen());
@@ -143,44 +148,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("b.txt") >= 0, 10000);
         QVERIFY(form.Sftp->isOpen());
         QCOMPARE(form.state().CurrentRemoteDir, server.rootPath() + QStringLiteral("/www"));
-    }
-
-    void addressesTable_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("valid");
-        QTest::addColumn<QString>("host");
-        QTest::addColumn<int>("port");
-        QTest::addColumn<QString>("user");
-        QTest::addColumn<QByteArray>("path");
-        QTest::newRow("full") << "sftp://ann@example.org:2222/var/www" << true << "example.org"
-                              << 2222 << "ann" << QByteArray("/var/www");
-        QTest::newRow("host only")
-            << "sftp://example.org" << true << "example.org" << 0 << "" << QByteArray();
-        QTest::newRow("escaped path") << "sftp://h/my%20site/%C3%A9t%C3%A9" << true << "h" << 0
-                                      << "" << QByteArray("/my site/\xc3\xa9t\xc3\xa9");
-        QTest::newRow("line break refused")
-            << "sftp://h/a%0D%0ADELE%20x" << false << "h" << 0 << "" << QByteArray();
-        QTest::newRow("bare host with port")
-            << "example.org:2200" << true << "example.org" << 2200 << "" << QByteArray();
-        QTest::newRow("no host") << "sftp:///x" << false << "" << 0 << "" << QByteArray();
-    }
-    void addressesTable()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, valid);
-        const SftpAddress address = ParseSftpHostText(text);
-        QCOMPARE(address.valid, valid);
-        if (!valid)
-            return;
-        QFETCH(QString, host);
-        QFETCH(int, port);
-        QFETCH(QString, user);
-        QFETCH(QByteArray, path);
-        QCOMPARE(address.host, host);
-        QCOMPARE(int(address.port), port);
-        QCOMPARE(address.user, user);
-        QCOMPARE(address.path, path);
     }
 };
 
