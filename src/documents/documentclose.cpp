@@ -32,7 +32,7 @@ bool DocumentManager::waitForUpload()
     QList<QMetaObject::Connection> watch;
     if (m_ftp) {
         watch << connect(
-            m_ftp, &TFtpClient::OnProgress, this, [&idle](qint64, bool &) { idle.restart(); },
+            m_ftp, &TFtpClient::OnProgress, this, [&idle](qint64) { idle.restart(); },
             Qt::DirectConnection);
         watch << connect(
             m_ftp, &TFtpClient::OnDisplay, this, [&idle](const QString &) { idle.restart(); },

@@ -85,7 +85,7 @@ private:
     RemoteResult<RemoteStat> statFromListing(const QByteArray &path);
     static QByteArray parentOf(const QByteArray &path); // "/a/b" -> "/a", "b" -> ""
     RemoteResult<void> useType(TransferHints::Content content);
-    void onProgress(qint64 count, bool &abort);
+    void onProgress(qint64 count);
     void onDisplay(const QString &line);
     void onRequestDone();
     void noteLoss();

@@ -333,7 +333,7 @@ void FtpSession::RestoreStatusText()
     m_status->setPanelText(2, SavedStatusText);
 }
 
-void FtpSession::FTPProgress(qint64 count, bool &abort)
+void FtpSession::FTPProgress(qint64 count)
 {
     const quint32 now = SessionTickCount();
     m_state->LastActivityTick = now;
@@ -348,7 +348,7 @@ void FtpSession::FTPProgress(qint64 count, bool &abort)
         m_status->holdRepaint(false);
     }
     if (m_state->AbortRequested) {
-        abort = true;
+        m_ftp->AbortTransfer();
         m_state->AbortRequested = false;
     }
 }

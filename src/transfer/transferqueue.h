@@ -137,7 +137,7 @@ private:
     // the run tried.
     void reportRun(int files);
     void updateResultActions();
-    void onTransferProgress(qint64 count, bool &abort);
+    void onTransferProgress(qint64 count);
     QList<TransferItem> m_failed;    // kept in the list for a retry
     QList<TransferItem> m_runFailed; // the current run's
     bool m_itemAborted = false;      // the user skipped the file under way

@@ -36,8 +36,7 @@ void TransferQueue::createResultActions()
     }
     // Direct: the handler sees the abort flag the session's handler set.
     connect(
-        m_ftp, &TFtpClient::OnProgress, this,
-        [this](qint64 count, bool &abort) { onTransferProgress(count, abort); },
+        m_ftp, &TFtpClient::OnProgress, this, [this](qint64 count) { onTransferProgress(count); },
         Qt::DirectConnection);
     updateResultActions();
 }
@@ -49,12 +48,12 @@ void TransferQueue::updateResultActions()
     mClearFailed->setEnabled(any);
 }
 
-void TransferQueue::onTransferProgress(qint64 count, bool &abort)
+void TransferQueue::onTransferProgress(qint64 count)
 {
     if (!m_running)
         return; // a document's transfer
     // Whichever handler runs first: an abort asked for this file skips it.
-    if (abort || m_state->AbortRequested)
+    if (m_state->AbortRequested)
         m_itemAborted = true;
     const qint64 size = m_state->TransferSize;
     if (size <= 0 || !m_view)

@@ -286,7 +286,7 @@ void TestSessionScripted::progressPanelsAndNoKeepAliveDuringDownload()
     // Connected after the session's own handler, so it sees the panels it wrote.
     QObject::connect(
         &h.ftp, &TFtpClient::OnProgress, &h.ftp,
-        [&](qint64, bool &) {
+        [&](qint64) {
             samples << Sample{clock.elapsed(), h.status->panelText(3), h.status->panelText(4),
                               h.status->panelText(5)};
         },

@@ -350,10 +350,9 @@ void TestSessionWidgets::statusTextAndProgressPanels()
     h.session->StartProgress();
     QVERIFY(h.state.IsBusy);
     QCOMPARE(h.status->panelText(3), QStringLiteral("0"));
-    bool abort = false;
+    // An asked abort is handed to the client and then forgotten.
     h.state.AbortRequested = true;
-    h.session->FTPProgress(10, abort);
-    QVERIFY(abort);
+    h.session->FTPProgress(10);
     QVERIFY(!h.state.AbortRequested);
     h.session->StopProgress();
     QVERIFY(!h.state.IsBusy);
