@@ -75,7 +75,7 @@ void DocumentManager::openLink(RemoteDocumentState &server, const QString &folde
 {
     const LinkLookup link = followLink(folder, listedTarget);
     if (link.target.isEmpty()) {
-        // A STOR through the link's name writes into its target on UNIX
+        // A store through the link's name writes into its target on UNIX
         // servers; size and time asked by name are the target's too.
         server.fingerprint = readFingerprint(server.remoteName);
         m_hooks.logStatus(

@@ -373,7 +373,7 @@ void DocumentManager::mSaveAsClick()
     if (!tab->IsRemote && m_state->Connected) {
         tab->IsRemote =
             MessageBox::show(m_window, QMessageBox::Question, MessageBox::applicationTitle(),
-                             tr("Do you want to save this file on the FTP "
+                             tr("Do you want to save this file on the "
                                 "server you are currently connected to ?"),
                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
