@@ -327,14 +327,10 @@ std::optional<QByteArray> encodeWindows1252(const QString &text)
     return bytes;
 }
 
-LineEndStyle detectLineEnds(const QString &text, bool *mixed)
+namespace {
+
+LineEndStyle lineEndsOf(qsizetype lf, qsizetype crlf, qsizetype cr, bool *mixed)
 {
-    // Qt's own counts run over a 10 MB text in a few milliseconds; a loop
-    // over its characters here takes ten times that. A "\r\n" is counted
-    // once, neither as a lone CR nor as a lone LF.
-    const qsizetype crlf = text.count(QStringLiteral("\r\n"));
-    const qsizetype lf = text.count(QLatin1Char('\n')) - crlf;
-    const qsizetype cr = text.count(QLatin1Char('\r')) - crlf;
     if (mixed)
         *mixed = ((lf > 0) + (crlf > 0) + (cr > 0)) > 1;
     if (crlf >= lf && crlf >= cr && crlf > 0)
@@ -342,6 +338,27 @@ LineEndStyle detectLineEnds(const QString &text, bool *mixed)
     if (cr > lf)
         return LineEndStyle::CR;
     return LineEndStyle::LF;
+}
+
+} // namespace
+
+LineEndStyle detectLineEnds(const QString &text, bool *mixed)
+{
+    // Qt's own counts run over a 10 MB text in a few milliseconds; a loop
+    // over its characters here takes ten times that. A "\r\n" is counted
+    // once, neither as a lone CR nor as a lone LF.
+    const qsizetype allCr = text.count(QLatin1Char('\r'));
+    const qsizetype allLf = text.count(QLatin1Char('\n'));
+    const qsizetype crlf = allCr && allLf ? text.count(QStringLiteral("\r\n")) : 0;
+    return lineEndsOf(allLf - crlf, crlf, allCr - crlf, mixed);
+}
+
+LineEndStyle detectLineEnds(QByteArrayView bytes, bool *mixed)
+{
+    const qsizetype allCr = bytes.count('\r');
+    const qsizetype allLf = bytes.count('\n');
+    const qsizetype crlf = allCr && allLf ? bytes.count(QByteArrayView("\r\n", 2)) : 0;
+    return lineEndsOf(allLf - crlf, crlf, allCr - crlf, mixed);
 }
 
 DecodedDocument decode(const QByteArray &bytes)

@@ -14,6 +14,7 @@
 #include "ui/tmydialog.h"
 
 #include <algorithm>
+#include <future>
 
 #include <QDir>
 #include <QFile>
@@ -149,6 +150,7 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
     }
 
     RemoteDocumentState server;
+    std::future<QByteArray> serverHash;
     if (remote) {
         // After an idle drop the open logs in again first.
         if (m_state->Connected && connectionGone() && m_hooks.reconnect)
@@ -206,8 +208,12 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
             return nullptr;
         }
         QFile copy(local + name);
-        if (copy.open(QIODevice::ReadOnly))
-            server.serverHash = ContentHash(copy.readAll());
+        if (copy.open(QIODevice::ReadOnly)) {
+            // Hashed on a thread of its own while the editor takes the text.
+            const QByteArray bytes = copy.readAll();
+            server.serverSize = bytes.size();
+            serverHash = std::async(std::launch::async, [bytes] { return ContentHash(bytes); });
+        }
     }
 
     auto *tab = new TMyTab(this, m_pages);
@@ -223,6 +229,8 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
     if (m_hooks.syntaxOn())
         tab->ChooseHighlighter();
     tab->LoadDocument();
+    if (serverHash.valid())
+        tab->Server.serverHash = serverHash.get();
     tab->MarkModified(false);
     updateCommandState();
     emit documentsChanged();
@@ -306,7 +314,10 @@ void DocumentManager::mSaveClick()
     }
 
     Upload job = uploadFor(tab, path);
-    if (!tab->Server.serverHash.isEmpty() && ContentHash(job.bytes) == tab->Server.serverHash) {
+    // Bytes of another length are no copy of the server's: no hash needed.
+    const bool sameSize = tab->Server.serverSize < 0 || tab->Server.serverSize == job.bytes.size();
+    if (!tab->Server.serverHash.isEmpty() && sameSize &&
+        ContentHash(job.bytes) == tab->Server.serverHash) {
         // The server already holds exactly these bytes.
         finishUpload(job, UploadOutcome::Unchanged);
         return;

@@ -8,6 +8,8 @@
 #include "session/sessionstate.h"
 #include "sites/currentsiteprofile.h"
 
+#include <future>
+
 namespace {
 
 // "755" for the log; four digits where a special bit is set.
@@ -136,6 +138,10 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, int origin
         m_hooks.logStatus(tr("%1 is a link whose target is not known: "
                              "stored straight to its name.")
                               .arg(job.name));
+    // The hash the next save's "unchanged" test reads, made while the bytes travel.
+    const QByteArray bytes = job.bytes;
+    std::future<QByteArray> hash =
+        std::async(std::launch::async, [bytes] { return ContentHash(bytes); });
     bool started = false;
     RemoteError refused;
     QByteArray temp;
@@ -214,7 +220,8 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, int origin
     if (!after.isKnown() && job.server.fingerprint.source == RemoteFingerprint::Source::Listing)
         after = readFingerprint(dest);
     job.server.fingerprint = after;
-    job.server.serverHash = ContentHash(job.bytes);
+    job.server.serverHash = hash.get();
+    job.server.serverSize = bytes.size();
     job.server.remoteName = job.hostName;
     if (mode >= 0)
         job.server.mode = mode;

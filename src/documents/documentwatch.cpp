@@ -145,8 +145,11 @@ bool DocumentManager::reloadFromServer(TMyTab *tab)
         return false;
     }
     QFile copy(tab->localPath());
-    if (copy.open(QIODevice::ReadOnly))
-        tab->Server.serverHash = ContentHash(copy.readAll());
+    if (copy.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = copy.readAll();
+        tab->Server.serverHash = ContentHash(bytes);
+        tab->Server.serverSize = bytes.size();
+    }
     if (seen.isKnown())
         tab->Server.fingerprint = seen;
     tab->LoadDocument();

@@ -174,9 +174,14 @@ void TSyntaxMemo::showDecoded(const DecodedDocument &doc)
 {
     m_encoding = doc.encoding;
     m_mixed = doc.mixed;
-    m_lineEnds = doc.lineEnds;
-    m_mixedLineEnds = doc.mixedLineEnds;
-    switch (doc.lineEnds) {
+    showUtf8(doc.text.toUtf8(), doc.lineEnds, doc.mixedLineEnds);
+}
+
+void TSyntaxMemo::showUtf8(QByteArrayView utf8, LineEndStyle lineEnds, bool mixedLineEnds)
+{
+    m_lineEnds = lineEnds;
+    m_mixedLineEnds = mixedLineEnds;
+    switch (lineEnds) {
     case LineEndStyle::CRLF:
         setEolMode(EolWindows);
         break;
@@ -187,7 +192,6 @@ void TSyntaxMemo::showDecoded(const DecodedDocument &doc)
         setEolMode(EolUnix);
         break;
     }
-    const QByteArray utf8 = doc.text.toUtf8();
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
     SendScintilla(SCI_GOTOPOS, 0L);
@@ -202,6 +206,20 @@ bool TSyntaxMemo::LoadFromFile(const QString &path, QString *error)
     QByteArray bytes;
     if (!readFile(path, &bytes, error))
         return false;
+    // UTF-8 (with or without its BOM) is what the editor holds: the bytes go
+    // in as they are, without a round trip through a QString. The choice is
+    // decode()'s: a UTF-16 BOM is never UTF-8.
+    static const QByteArray bom("\xEF\xBB\xBF", 3);
+    const bool withBom = bytes.startsWith(bom);
+    const QByteArrayView body = withBom ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
+    if (body.isValidUtf8()) {
+        m_encoding = withBom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+        m_mixed.reset();
+        bool mixedEnds = false;
+        const LineEndStyle ends = DocumentCodec::detectLineEnds(body, &mixedEnds);
+        showUtf8(body, ends, mixedEnds);
+        return true;
+    }
     showDecoded(DocumentCodec::decode(bytes));
     return true;
 }
@@ -227,8 +245,35 @@ void TSyntaxMemo::setEncoding(TextEncoding e)
     m_mixed.reset(); // text set from outside has no bytes of its own yet
 }
 
+bool TSyntaxMemo::writeSaved(const QString &path, const QByteArray &bytes, QString *error) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = tr("Cannot create file \"%1\". %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
 bool TSyntaxMemo::SaveKeepingUndo(const QString &path, QString *error)
 {
+    if (m_encoding == TextEncoding::Utf8 || m_encoding == TextEncoding::Utf8Bom) {
+        // The editor's own bytes are UTF-8 already.
+        const long length = SendScintilla(SCI_GETLENGTH);
+        const auto *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+        const QByteArrayView text(data, length);
+        QByteArray bytes;
+        bytes.reserve(length + 3);
+        if (m_encoding == TextEncoding::Utf8Bom)
+            bytes.append("\xEF\xBB\xBF", 3);
+        bytes.append(text);
+        if (!writeSaved(path, bytes, error))
+            return false;
+        m_lineEnds = DocumentCodec::detectLineEnds(text, &m_mixedLineEnds);
+        setModified(false);
+        return true;
+    }
     const QString content = DocumentText();
     std::optional<QByteArray> bytes;
     std::shared_ptr<const MixedUtf8> mixed;
@@ -244,12 +289,8 @@ bool TSyntaxMemo::SaveKeepingUndo(const QString &path, QString *error)
         m_encoding = TextEncoding::Utf8;
         bytes = DocumentCodec::encode(content, m_encoding);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        if (error)
-            *error = tr("Cannot create file \"%1\". %2").arg(path, file.errorString());
+    if (!writeSaved(path, *bytes, error))
         return false;
-    }
     if (mixed)
         m_mixed = std::move(mixed);
     m_lineEnds = DocumentCodec::detectLineEnds(content, &m_mixedLineEnds);
