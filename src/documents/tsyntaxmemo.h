@@ -143,6 +143,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The marker of the line a search or a jump shows.
+    static constexpr int CaretLineMarker = 1;
     void shiftSelectedLines(bool right);
     void applyParser();
     void applyColourSet();
