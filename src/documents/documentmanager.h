@@ -306,7 +306,7 @@ private:
     {
         QByteArray target;
         int mode = -1;
-        RemoteFingerprint listed; // the target's listing line: its size and date
+        RemoteFingerprint listed; // what the session told of the target: its size and time
         QString why;
     };
     LinkLookup followLink(const QString &folder, const QString &listedTarget);
