@@ -205,9 +205,10 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, int origin
                 job.staleTemp = temp;
                 return UploadOutcome::ConnectionLost;
             }
-            m_hooks.logError(tr("> The server refused the permissions %1 for %2: it may not keep "
-                                "its permissions (%3).")
-                                 .arg(modeText(mode), job.name, moded.error().message));
+            m_hooks.logError(
+                tr("> The server refused the permissions %1 for %2, which may not keep "
+                   "them: %3")
+                    .arg(modeText(mode), job.name, moded.error().message));
         }
     }
 
