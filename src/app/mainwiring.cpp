@@ -343,7 +343,8 @@ void TMainForm::createDocuments()
     hooks.openRemoteSelection = [this] { Remote->ListViewDblClick(); };
     hooks.localListHasFocus = [this] { return tabExplorer->LocalExplorer->hasFocus(); };
     hooks.localListVerb = [this](const QString &verb) { tabExplorer->invokeVerb(verb); };
-    Documents = new DocumentManager(PageControl, FTP, &m_state, SiteManager, this, hooks, this);
+    Documents =
+        new DocumentManager(PageControl, RemoteFiles, &m_state, SiteManager, this, hooks, this);
     if (m_tempDir.isValid())
         Documents->TempDir = m_tempDir.path() + QLatin1Char('/');
 

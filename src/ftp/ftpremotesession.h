@@ -50,6 +50,9 @@ public:
                            const TransferHints &hints = {}) override;
     void abort() override;
     void close() override;
+    RemoteResult<RemoteStat> statShowingLinks(const QByteArray &path) override;
+    RemoteResult<RemoteStat> statFile(const QByteArray &path) override;
+    int answerTimeout() const override;
 
     QByteArray systemName() const { return m_system; } // SYST's answer, for the log
     // A login made by driving the client directly landed in dir (PWD's answer).
