@@ -60,11 +60,13 @@ TMainForm::~TMainForm()
         m_seams.saveTemplates();
     qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, Commands, nullptr);
-    // Controllers go before the widgets they placed in the window.
+    // Controllers go before the widgets they placed in the window; an open
+    // SFTP session ends first, while the rooms that hear its last signals live.
+    delete Sftp;
+    Sftp = nullptr;
     delete Transfers;
     delete Documents;
     delete Remote;
-    delete Sftp;
     delete Session;
     // A copy the user chose to keep (its upload failed) stays: the folder goes
     // only when it is empty.

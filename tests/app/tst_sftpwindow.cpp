@@ -2,21 +2,29 @@
 // in the host field and Connect, against a real sshd.
 #include "app/mainform.h"
 #include "app/sftpconnect.h"
+#include "documents/documentmanager.h"
+#include "documents/tmytab.h"
+#include "documents/tsyntaxmemo.h"
 #include "ftp/ftpremotesession.h"
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
 #include "remote/remotelistmodel.h"
+#include "remote/remotelistview.h"
 #include "session/switchedsession.h"
 #include "settings/settingsfile.h"
 #include "sftp/hostkeydialog.h"
 #include "sftp/sftpremotesession.h"
 #include "sshdfixture.h"
+#include "ui/messagebox.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -148,6 +156,56 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("b.txt") >= 0, 10000);
         QVERIFY(form.Sftp->isOpen());
         QCOMPARE(form.state().CurrentRemoteDir, server.rootPath() + QStringLiteral("/www"));
+    }
+
+    void openEditSaveKeepsModeAndBytes()
+    {
+        SshdFixture server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(server.writeFile(QStringLiteral("www/run.cgi"), "#!/bin/sh\r\necho hi\n"));
+        QVERIFY(QFile::setPermissions(server.filePath(QStringLiteral("www/run.cgi")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup));
+        QTemporaryDir data;
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        useFixture(form, server, data.filePath(QStringLiteral("known_hosts")), true);
+        form.Session->dxHost->setEditText(
+            addressOf(server, server.rootPath() + QStringLiteral("/www")));
+        form.Session->mConnectClick();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("run.cgi") >= 0, 10000);
+
+        const int row = form.Remote->model()->findRawName("run.cgi");
+        form.Remote->ListView->setCurrentIndex(form.Remote->model()->index(row, 0));
+        form.Remote->ListViewDblClick();
+        TMyTab *tab = form.Documents->activeTab();
+        QVERIFY(tab && tab->Editor);
+        QCOMPARE(tab->FileName, QStringLiteral("run.cgi"));
+        tab->Editor->setSelStart(0);
+        tab->Editor->ReplaceSelection(QStringLiteral("# edited\r\n"));
+        QSignalSpy finished(form.Documents, &DocumentManager::uploadFinished);
+        form.Documents->mSaveClick();
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+
+        QCOMPARE(server.readFile(QStringLiteral("www/run.cgi")),
+                 QByteArray("# edited\r\n#!/bin/sh\r\necho hi\n"));
+        QCOMPARE(QFileInfo(server.filePath(QStringLiteral("www/run.cgi"))).permissions() &
+                     (QFileDevice::ExeOwner | QFileDevice::ReadOther),
+                 QFileDevice::ExeOwner);
+        QCOMPARE(QDir(server.filePath(QStringLiteral("www"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("run.cgi")});
+        QVERIFY(!tab->ServerOutdated);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.state().IsBusy && form.state().BusyState == NotBusy, 3000);
+
+        // Changed by another hand: the next save asks, and Cancel overwrites nothing.
+        QVERIFY(server.writeFile(QStringLiteral("www/run.cgi"), "colleague\n"));
+        tab->Editor->ReplaceSelection(QStringLiteral("# again\r\n"));
+        MessageBox::setNextChoice(2); // Cancel
+        form.Documents->mSaveClick();
+        QCOMPARE(server.readFile(QStringLiteral("www/run.cgi")), QByteArray("colleague\n"));
     }
 };
 
