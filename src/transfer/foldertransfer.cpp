@@ -38,12 +38,12 @@ bool TransferQueue::listHere(QList<RemoteEntry> &entries)
     m_ftp->setHostFileName(QByteArray());
     if (!m_ftp->ListDir(listing)) {
         m_hooks.logError(tr("Could not read the listing of \"%1\"; nothing in it was queued.")
-                             .arg(m_state->CurrentRemoteDir));
+                             .arg(m_state->currentRemoteDir()));
         return false;
     }
     entries = ListingParser::Parse(listing, ListingParser::Options()).entries;
-    noteRemoteFolder(m_state->CurrentRemoteDir, entries);
-    noteListedTimes(m_state->CurrentRemoteDir, listing, entries);
+    noteRemoteFolder(m_state->currentRemoteDir(), entries);
+    noteListedTimes(m_state->currentRemoteDir(), listing, entries);
     return true;
 }
 
@@ -100,15 +100,16 @@ void TransferQueue::waitForClient()
 
 bool TransferQueue::waitForIdle()
 {
-    if (!m_state->Connected) {
+    if (!m_state->connected()) {
         m_hooks.logError(tr("Not connected !"));
         return false;
     }
-    if (m_state->BusyState == Connecting || m_state->BusyState == Aborting) {
+    if (m_state->busyState() == BusyState::Connecting ||
+        m_state->busyState() == BusyState::Aborting) {
         m_hooks.logError(tr("The connection is busy; try again when it is ready."));
         return false;
     }
-    auto idle = [this] { return !m_ftp->isBusy() && m_state->BusyState == NotBusy; };
+    auto idle = [this] { return !m_ftp->isBusy() && m_state->busyState() == BusyState::NotBusy; };
     if (!idle()) {
         // A document's upload is under way: its end returns the server to the
         // listed directory, so the queue goes after it.
@@ -116,18 +117,18 @@ bool TransferQueue::waitForIdle()
         QEventLoop loop;
         QTimer poll;
         connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (idle() || !m_state->Connected || m_state->BusyState == Aborting)
+            if (idle() || !m_state->connected() || m_state->busyState() == BusyState::Aborting)
                 loop.quit();
         });
         poll.start(10);
         loop.exec();
     }
-    if (!m_state->Connected || !idle()) {
+    if (!m_state->connected() || !idle()) {
         m_hooks.logError(tr("The connection is busy; try again when it is ready."));
         return false;
     }
     // A session the server dropped while idle logs in again, once, first.
-    if ((m_state->SessionDropped || !m_ftp->isControlOpen()) && !m_hooks.reconnect()) {
+    if ((m_state->sessionDropped() || !m_ftp->isControlOpen()) && !m_hooks.reconnect()) {
         m_hooks.logError(tr("Not connected !"));
         return false;
     }
@@ -148,22 +149,22 @@ bool TransferQueue::mayWalk()
 
 bool TransferQueue::returnTo(const QString &holding)
 {
-    if (!m_state->Connected)
+    if (!m_state->connected())
         return false;
     m_ftp->PrintDir();
-    if (SameRemotePath(m_state->CurrentRemoteDir, holding))
+    if (SameRemotePath(m_state->currentRemoteDir(), holding))
         return true;
     return goBackTo(holding);
 }
 
 bool TransferQueue::goBackTo(const QString &holding)
 {
-    if (!m_state->Connected)
+    if (!m_state->connected())
         return false;
     m_ftp->setHostDirName(holding.toUtf8());
     m_ftp->ChangeDir();
     m_ftp->PrintDir();
-    if (SameRemotePath(m_state->CurrentRemoteDir, holding))
+    if (SameRemotePath(m_state->currentRemoteDir(), holding))
         return true;
     m_hooks.logError(tr("Could not return to \"%1\"; the folder transfer stopped.").arg(holding));
     return false;
@@ -172,7 +173,7 @@ bool TransferQueue::goBackTo(const QString &holding)
 bool TransferQueue::UploadFolder(const QString &localParent, const QString &folderName)
 {
     QSet<QString> visited;
-    const QString holding = m_state->CurrentRemoteDir;
+    const QString holding = m_state->currentRemoteDir();
     return uploadFolder(QDir(localParent).filePath(folderName), folderName, holding, visited) &&
            goBackTo(holding);
 }
@@ -180,7 +181,7 @@ bool TransferQueue::UploadFolder(const QString &localParent, const QString &fold
 bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remoteName,
                                  const QString &parentDir, QSet<QString> &visited)
 {
-    if (!m_state->Connected)
+    if (!m_state->connected())
         return false;
     if (!IsSingleLineText(remoteName) || remoteName.contains(QLatin1Char('/'))) {
         m_hooks.logError(tr("Not uploaded, not a remote file name: ") + localFolder);
@@ -211,22 +212,23 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
     const bool entered = m_ftp->ChangeDir();
     if (entered)
         m_ftp->PrintDir(); // sets CurrentRemoteDir
-    if (!entered || !SameRemotePath(m_state->CurrentRemoteDir, expected)) {
+    if (!entered || !SameRemotePath(m_state->currentRemoteDir(), expected)) {
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing of \"%2\" was "
                             "queued.")
                              .arg(expected, localFolder));
         noteFolderFailure(localFolder, expected, false, QByteArray(),
-                          entered ? tr("the server put it elsewhere: ") + m_state->CurrentRemoteDir
-                                  : m_ftp->ErrorMessage());
-        return m_state->Connected;
+                          entered
+                              ? tr("the server put it elsewhere: ") + m_state->currentRemoteDir()
+                              : m_ftp->ErrorMessage());
+        return m_state->connected();
     }
-    const QString here = m_state->CurrentRemoteDir;
+    const QString here = m_state->currentRemoteDir();
     // What is in it already, for the files that would replace something.
     QList<RemoteEntry> present;
     if (made)
         noteRemoteFolder(here, present);
     else if (!listHere(present))
-        return m_state->Connected;
+        return m_state->connected();
 
     // The disk itself, not the file list: that one fills in the background.
     const QFileInfoList content =
@@ -258,7 +260,7 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
 bool TransferQueue::DownloadFolder(const RemoteEntry &entry, const QString &localParent)
 {
     QSet<QString> visited;
-    const QString holding = m_state->CurrentRemoteDir;
+    const QString holding = m_state->currentRemoteDir();
     return downloadFolder(entry, localParent, holding.toUtf8(), holding, true, visited) &&
            goBackTo(holding);
 }
@@ -267,7 +269,7 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
                                    const QByteArray &rawParent, const QString &parentDir,
                                    bool topLevel, QSet<QString> &visited)
 {
-    if (!m_state->Connected)
+    if (!m_state->connected())
         return false;
     if (!IsSafeLocalFileName(entry.Name)) {
         m_hooks.logError(tr("Not downloaded, not a local file name: ") + entry.Name);
@@ -284,23 +286,24 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
         m_ftp->PrintDir();
     // Through a link the server may report the link's target instead.
     const bool inside = entered && (entry.Kind == RemoteKind::link ||
-                                    SameRemotePath(m_state->CurrentRemoteDir, expected));
+                                    SameRemotePath(m_state->currentRemoteDir(), expected));
     if (!inside) {
         if (topLevel && entry.Kind == RemoteKind::link && !entered) {
             // A link to a file: it is fetched like one.
             m_hooks.logStatus(
                 tr("\"%1\" is not a folder; it is downloaded as a file.").arg(entry.Name));
             AddToQueue(AddSlash(parentDir) + entry.Name, localFolder, true, entry.RawSize, rawDir);
-            return m_state->Connected;
+            return m_state->connected();
         }
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing in it was queued.")
                              .arg(expected));
         noteFolderFailure(expected, localFolder, true, rawDir,
-                          entered ? tr("the server put it elsewhere: ") + m_state->CurrentRemoteDir
-                                  : m_ftp->ErrorMessage());
-        return m_state->Connected;
+                          entered
+                              ? tr("the server put it elsewhere: ") + m_state->currentRemoteDir()
+                              : m_ftp->ErrorMessage());
+        return m_state->connected();
     }
-    const QString here = m_state->CurrentRemoteDir;
+    const QString here = m_state->currentRemoteDir();
     if (visited.contains(here)) {
         m_hooks.logStatus(tr("Skipped, already downloaded through a link: ") + here);
         return true;
@@ -317,7 +320,7 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
     QList<RemoteEntry> content;
     if (!listHere(content)) {
         noteFolderFailure(here, localFolder, true, rawDir, m_ftp->ErrorMessage());
-        return m_state->Connected;
+        return m_state->connected();
     }
     for (const RemoteEntry &e : content) {
         if (e.isParent() || e.Name == QLatin1String("."))
@@ -342,7 +345,7 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
     if (paths.isEmpty() || !mayWalk())
         return;
     PaintHold hold(this);
-    const QString start = m_state->CurrentRemoteDir;
+    const QString start = m_state->currentRemoteDir();
     bool entered = false;
     if (!targetFolder.isEmpty()) {
         m_ftp->setHostDirName(targetFolder);
@@ -350,8 +353,8 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
         m_ftp->PrintDir();
         const QString expected =
             targetFolder == ".." ? QString() : AddSlash(start) + QString::fromUtf8(targetFolder);
-        if (!changed || SameRemotePath(m_state->CurrentRemoteDir, start) ||
-            (!expected.isEmpty() && !SameRemotePath(m_state->CurrentRemoteDir, expected))) {
+        if (!changed || SameRemotePath(m_state->currentRemoteDir(), start) ||
+            (!expected.isEmpty() && !SameRemotePath(m_state->currentRemoteDir(), expected))) {
             m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing was uploaded.")
                                  .arg(DecodeRemoteName(targetFolder)));
             returnTo(start);
@@ -362,11 +365,11 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
 
     // Files go into the folder dropped onto, by its full path: a walk
     // leaves the server in another folder.
-    const QString into = m_state->CurrentRemoteDir;
+    const QString into = m_state->currentRemoteDir();
     // What is there already: the folders of the drop that exist are used,
     // the files that would replace something are asked about.
     QList<RemoteEntry> present;
-    if (!listHere(present) && !m_state->Connected) {
+    if (!listHere(present) && !m_state->connected()) {
         dropAll();
         return;
     }
@@ -403,12 +406,13 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
 
 void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString &localFolder)
 {
-    if (!m_state->Connected) {
+    if (!m_state->connected()) {
         m_hooks.logError(tr("Not connected !"));
         return;
     }
     // Names are only ever taken from the list that was dragged from.
-    if (payload.server != serverName() || payload.directory != m_state->CurrentRemoteDir.toUtf8()) {
+    if (payload.server != serverName() ||
+        payload.directory != m_state->currentRemoteDir().toUtf8()) {
         m_hooks.logError(tr("The dragged entries are no longer listed; nothing was downloaded."));
         return;
     }
@@ -434,7 +438,7 @@ void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString
 
 bool TransferQueue::downloadEntries(const QList<EntryDownload> &downloads)
 {
-    const QString start = m_state->CurrentRemoteDir;
+    const QString start = m_state->currentRemoteDir();
     bool positionKnown = true;
     bool walked = false;
     for (const EntryDownload &d : downloads) {

@@ -114,7 +114,7 @@ void TransferQueue::mUploadClick()
 void TransferQueue::QueueUpload(const QString &localPath)
 {
     const QString destination =
-        AddSlash(m_state->CurrentRemoteDir) + QFileInfo(localPath).fileName();
+        AddSlash(m_state->currentRemoteDir()) + QFileInfo(localPath).fileName();
     AddToQueue(localPath, destination, false, QString());
 }
 
@@ -140,7 +140,7 @@ void TransferQueue::RunTransferQueue()
             reportRun(0);
         return;
     }
-    if (m_state->Connected && !waitForIdle()) {
+    if (m_state->connected() && !waitForIdle()) {
         m_hooks.logError(tr("Transfers left undone: ") + QString::number(m_items.count()));
         dropAll();
         if (m_failed.isEmpty())
@@ -155,7 +155,7 @@ void TransferQueue::RunTransferQueue()
     m_running = true;
     PaintHold hold(this);
     m_hooks.saveStatusText();
-    m_state->BusyState = QueueRunning;
+    m_state->setBusyState(BusyState::QueueRunning);
     m_hooks.setBusy(true);
 
     int finished = 0;
@@ -223,7 +223,7 @@ void TransferQueue::RunTransferQueue()
         // Let the session see this transfer's end now (it logs a failure),
         // then keep the queue's state for the rest of the run.
         QCoreApplication::sendPostedEvents(m_ftp, QEvent::MetaCall);
-        m_state->BusyState = QueueRunning;
+        m_state->setBusyState(BusyState::QueueRunning);
 
         m_items.removeFirst();
         noteResult(item, ok, reason);
@@ -231,7 +231,7 @@ void TransferQueue::RunTransferQueue()
 
         // Abort skips the file it was pressed during and the run goes on; one
         // that came too late to cut that file must not cut the next one.
-        m_state->AbortRequested = false;
+        m_state->setAbortRequested(false);
     }
 
     m_ftp->setTransferFollows(false);
@@ -239,7 +239,7 @@ void TransferQueue::RunTransferQueue()
     // The failed files stay in sight, for Retry.
     if (m_failed.isEmpty())
         m_hooks.closeQueuePane();
-    m_state->BusyState = NotBusy;
+    m_state->setBusyState(BusyState::NotBusy);
     // A failed transfer's end does not clear the busy mark its start set.
     m_hooks.setBusy(false);
     m_pendingStatus.reset();
@@ -260,14 +260,14 @@ bool TransferQueue::runUpload(const TransferItem &item)
     const QString hostName = UploadHostFileName(item.Destination);
     m_ftp->setLocalFileName(item.Source);
     m_ftp->setHostFileName(hostName.toUtf8());
-    m_state->TransferSize = LocalFileSize(item.Source);
+    m_state->setTransferSize(LocalFileSize(item.Source));
     showStatus(tr("Uploading ") + item.Source + tr(" to ") + hostName);
     return m_ftp->StoreFile();
 }
 
 bool TransferQueue::runDownload(const TransferItem &item)
 {
-    m_state->TransferSize = DownloadTransferSize(item.SizeText);
+    m_state->setTransferSize(DownloadTransferSize(item.SizeText));
     m_ftp->setHostFileName(item.RawSource.isEmpty() ? item.Source.toUtf8() : item.RawSource);
     // The client lands the file in "<destination>.part" and renames it over
     // the destination only when it is whole, so a failed transfer leaves an

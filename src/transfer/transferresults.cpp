@@ -53,9 +53,9 @@ void TransferQueue::onTransferProgress(qint64 count)
     if (!m_running)
         return; // a document's transfer
     // Whichever handler runs first: an abort asked for this file skips it.
-    if (m_state->AbortRequested)
+    if (m_state->abortRequested())
         m_itemAborted = true;
-    const qint64 size = m_state->TransferSize;
+    const qint64 size = m_state->transferSize();
     if (size <= 0 || !m_view)
         return;
     const qint64 done = count / size * 100 + count % size * 100 / size;
@@ -148,7 +148,7 @@ void TransferQueue::mRetryClick()
     QList<TransferItem> again = std::exchange(m_failed, {});
     if (m_view)
         m_view->removeFailedItems();
-    const QString start = m_state->CurrentRemoteDir;
+    const QString start = m_state->currentRemoteDir();
     bool walked = false;
     bool positionKnown = true;
     for (qsizetype i = 0; i < again.size(); ++i) {

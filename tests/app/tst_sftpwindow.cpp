@@ -84,14 +84,14 @@ private Q_SLOTS:
         form.Session->dxHost->setEditText(
             addressOf(server, server.rootPath() + QStringLiteral("/site")));
         form.Session->mConnectClick();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form.state().connected() && form.state().busyState() == BusyState::NotBusy, 10000);
         QVERIFY(form.Sftp->isOpen());
         QVERIFY(form.RemoteFiles->target() == form.Sftp->session());
         QTRY_VERIFY2_WITH_TIMEOUT(form.Remote->model()->findRawName("index.html") >= 0,
                                   qPrintable(logText(form)), 5000);
         QVERIFY(form.Remote->model()->findRawName("css") >= 0);
-        QCOMPARE(form.state().CurrentRemoteDir, server.rootPath() + QStringLiteral("/site"));
+        QCOMPARE(form.state().currentRemoteDir(), server.rootPath() + QStringLiteral("/site"));
         // The log follows the session and never shows a secret.
         const QString text = logText(form);
         QVERIFY2(text.contains(QLatin1String("SHA256:")), qPrintable(text));
@@ -99,12 +99,12 @@ private Q_SLOTS:
 
         // Into a folder and back out, through the same list a user clicks in.
         form.Remote->ChangeRemoteDirectory(QStringLiteral("css"));
-        QCOMPARE(form.state().CurrentRemoteDir, server.rootPath() + QStringLiteral("/site/css"));
+        QCOMPARE(form.state().currentRemoteDir(), server.rootPath() + QStringLiteral("/site/css"));
         form.Remote->ChangeToParentDirectory();
-        QCOMPARE(form.state().CurrentRemoteDir, server.rootPath() + QStringLiteral("/site"));
+        QCOMPARE(form.state().currentRemoteDir(), server.rootPath() + QStringLiteral("/site"));
 
         form.Session->mDisconnectClick();
-        QVERIFY(!form.state().Connected);
+        QVERIFY(!form.state().connected());
         QVERIFY(!form.Sftp->isOpen());
         QVERIFY(form.RemoteFiles->target() == form.FtpFiles);
         QVERIFY(logText(form).contains(QLatin1String("Disconnected !")));
@@ -123,8 +123,8 @@ private Q_SLOTS:
         form.Session->mConnectClick();
         QCOMPARE(THostKeyDialog::pendingAnswers(), 0);
         QVERIFY(THostKeyDialog::lastText().contains(server.hostKeyFingerprint()));
-        QVERIFY(!form.state().Connected);
-        QCOMPARE(form.state().BusyState, quint8(NotBusy));
+        QVERIFY(!form.state().connected());
+        QCOMPARE(form.state().busyState(), BusyState::NotBusy);
         QVERIFY(!form.Sftp->isOpen());
         QVERIFY2(logText(form).contains(QLatin1String("was not trusted")),
                  qPrintable(logText(form)));
@@ -141,7 +141,7 @@ private Q_SLOTS:
         form.Session->dxHost->setEditText(
             addressOf(server, server.rootPath() + QStringLiteral("/www")));
         form.Session->mConnectClick();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().connected(), 10000);
 
         server.stop();
         QVERIFY(server.start());
@@ -149,13 +149,13 @@ private Q_SLOTS:
         // The first command finds the connection gone and says so where the
         // user looks; the next one logs in again and lists the same folder.
         form.Remote->ReadRemoteDirectory();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().SessionDropped, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().sessionDropped(), 10000);
         QVERIFY2(logText(form).contains(QLatin1String("The next command connects again")),
                  qPrintable(logText(form)));
         form.Remote->ReadRemoteDirectory();
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("b.txt") >= 0, 10000);
         QVERIFY(form.Sftp->isOpen());
-        QCOMPARE(form.state().CurrentRemoteDir, server.rootPath() + QStringLiteral("/www"));
+        QCOMPARE(form.state().currentRemoteDir(), server.rootPath() + QStringLiteral("/www"));
     }
 
     void openEditSaveKeepsModeAndBytes()
@@ -198,7 +198,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(server.filePath(QStringLiteral("www"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("run.cgi")});
         QVERIFY(!tab->ServerOutdated);
-        QTRY_VERIFY_WITH_TIMEOUT(!form.state().IsBusy && form.state().BusyState == NotBusy, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !form.state().isBusy() && form.state().busyState() == BusyState::NotBusy, 3000);
 
         // Changed by another hand: the next save asks, and Cancel overwrites nothing.
         QVERIFY(server.writeFile(QStringLiteral("www/run.cgi"), "colleague\n"));
