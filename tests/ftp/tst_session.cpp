@@ -497,7 +497,9 @@ void TestSession::failedRequestIsLoggedRed()
     h.state.setBusyState(BusyState::QueueRunning);
     h.ftp.setHostDirName("/missing");
     QVERIFY(!h.ftp.ChangeDir());
-    QTRY_COMPARE_WITH_TIMEOUT(h.state.busyState(), BusyState::NotBusy, 2000);
+    // The queue's busy state is the queue's to end, not a failed request's.
+    QTest::qWait(50);
+    QCOMPARE(h.state.busyState(), BusyState::QueueRunning);
     int red550 = 0;
     for (QTextBlock b = h.log->document()->begin(); b.isValid(); b = b.next())
         red550 += b.text().startsWith(QLatin1String("550")) && h.lineColour(b.text()) == kRed;
