@@ -53,6 +53,9 @@ public:
 
     QByteArray systemName() const { return m_system; } // SYST's answer, for the log
 
+    // MKD whose refusal is not logged as an error: the folder may be there.
+    RemoteResult<bool> makeDirIfAbsent(const QByteArray &path) override;
+
 private:
     // Marks one operation: busy while it lives, the abort flag cleared at its start.
     class Operation

@@ -2,8 +2,9 @@
 
 #include "ftp/ftpclient.h"
 
-// get() and put() over FTP: the transfer type the hints ask for, the size
-// and the following transfer handed to the client, progress and abort.
+// get() and put() over FTP: the transfer type the hints ask for, the size,
+// the following transfer (its passive request sent ahead) and the kept server
+// time handed to the client, progress and abort.
 
 RemoteResult<void> FtpRemoteSession::useType(TransferHints::Content content)
 {
@@ -32,6 +33,8 @@ RemoteResult<void> FtpRemoteSession::get(const QByteArray &remote, const QString
     m_client->setBinary(hints.content == TransferHints::Content::Binary);
     m_client->setListedSize(hints.size);
     m_client->setTransferFollows(hints.anotherFollows);
+    if (hints.keepTime)
+        m_client->setKeepServerTime(hints.serverTime);
     m_transferring = true;
     m_total = hints.size;
     if (!m_client->RetrieveFile())
@@ -59,6 +62,20 @@ RemoteResult<void> FtpRemoteSession::put(const QString &local, const QByteArray 
     if (!m_client->StoreFile())
         return creationFailure(remote, false);
     return {};
+}
+
+RemoteResult<bool> FtpRemoteSession::makeDirIfAbsent(const QByteArray &path)
+{
+    Operation op(this);
+    if (op.refused())
+        return refusal();
+    if (!isOpen())
+        return notOpenError();
+    m_client->setHostFileName(path);
+    bool made = false;
+    if (!m_client->MakeDirIfAbsent(made))
+        return failure(path);
+    return made;
 }
 
 void FtpRemoteSession::abort()

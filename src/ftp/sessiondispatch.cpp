@@ -71,7 +71,9 @@ void FtpSession::FTPRequestDone(int rqType, int error)
     if (error != 0) {
         writeErrorLine(error);
         const quint8 busyState = m_state->BusyState;
-        m_state->BusyState = NotBusy;
+        // A queue run goes on after a file that failed; it ends its own state.
+        if (busyState != QueueRunning)
+            m_state->BusyState = NotBusy;
         if (error == 530) {
             m_ftp->AbortSession();
             // A 530 to any request means the server no longer takes this

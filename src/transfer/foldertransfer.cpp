@@ -1,14 +1,11 @@
 // Folder transfers and the drops that start transfers: walks of local and
-// remote folders that fill the queue, and the wait for a running request.
+// remote folders that fill the queue, each step one call of the session.
 #include "transfer/transferqueue.h"
 
-#include "ftp/ftpclient.h"
-#include "ftp/listingparser.h"
 #include "remote/texthelpers.h"
 #include "session/sessionstate.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
@@ -30,20 +27,31 @@ bool isVersionControlFolder(const QString &name)
 
 } // namespace
 
-bool TransferQueue::listHere(QList<RemoteEntry> &entries)
+bool TransferQueue::listHere(QList<RemoteEntry> &entries, QString *refusal)
 {
-    // Into memory: the walk must not disturb the shown list, and a file per
-    // folder would cost more than the folder's listing.
-    QByteArray listing;
-    m_ftp->setHostFileName(QByteArray());
-    if (!m_ftp->ListDir(listing)) {
+    // The walk must not disturb the shown list.
+    RemoteResult<QList<RemoteEntry>> listed = m_session->list(QByteArray());
+    if (!listed.ok()) {
         m_hooks.logError(tr("Could not read the listing of \"%1\"; nothing in it was queued.")
                              .arg(m_state->CurrentRemoteDir));
+        if (refusal)
+            *refusal = listed.error().message;
         return false;
     }
-    entries = ListingParser::Parse(listing, ListingParser::Options()).entries;
+    entries = std::move(listed.value());
     noteRemoteFolder(m_state->CurrentRemoteDir, entries);
-    noteListedTimes(m_state->CurrentRemoteDir, listing, entries);
+    noteListedTimes(m_state->CurrentRemoteDir, entries);
+    return true;
+}
+
+bool TransferQueue::enter(const QByteArray &path, QString &refusal)
+{
+    const RemoteResult<QByteArray> landed = m_session->changeDir(path);
+    if (!landed.ok()) {
+        refusal = landed.error().message;
+        return false;
+    }
+    m_state->CurrentRemoteDir = QString::fromUtf8(landed.value());
     return true;
 }
 
@@ -81,53 +89,23 @@ PaintHold::~PaintHold()
 
 QString TransferQueue::serverName() const
 {
-    return RemoteDragData::serverName(m_ftp->userName(), m_ftp->hostName(), m_ftp->port());
+    return m_session->serverName();
 }
 
-void TransferQueue::waitForClient()
-{
-    if (!m_ftp->isBusy())
-        return;
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!m_ftp->isBusy())
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-}
-
-bool TransferQueue::waitForIdle()
+bool TransferQueue::readyToSend()
 {
     if (!m_state->Connected) {
         m_hooks.logError(tr("Not connected !"));
         return false;
     }
-    if (m_state->BusyState == Connecting || m_state->BusyState == Aborting) {
-        m_hooks.logError(tr("The connection is busy; try again when it is ready."));
-        return false;
-    }
-    auto idle = [this] { return !m_ftp->isBusy() && m_state->BusyState == NotBusy; };
-    if (!idle()) {
-        // A document's upload is under way: its end returns the server to the
-        // listed directory, so the queue goes after it.
-        m_hooks.logStatus(tr("Waiting for the running transfer to end..."));
-        QEventLoop loop;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (idle() || !m_state->Connected || m_state->BusyState == Aborting)
-                loop.quit();
-        });
-        poll.start(10);
-        loop.exec();
-    }
-    if (!m_state->Connected || !idle()) {
+    // A document's transfer (or any other operation) is under way: the
+    // session would refuse, and the queue does not wait behind it.
+    if (m_session->isBusy() || m_state->BusyState != NotBusy) {
         m_hooks.logError(tr("The connection is busy; try again when it is ready."));
         return false;
     }
     // A session the server dropped while idle logs in again, once, first.
-    if ((m_state->SessionDropped || !m_ftp->isControlOpen()) && !m_hooks.reconnect()) {
+    if ((m_state->SessionDropped || !m_session->isOpen()) && !m_hooks.reconnect()) {
         m_hooks.logError(tr("Not connected !"));
         return false;
     }
@@ -143,16 +121,19 @@ bool TransferQueue::mayWalk()
             tr("The transfer queue is running; drop the folders again when it has finished."));
         return false;
     }
-    return waitForIdle();
+    return readyToSend();
 }
 
 bool TransferQueue::returnTo(const QString &holding)
 {
     if (!m_state->Connected)
         return false;
-    m_ftp->PrintDir();
-    if (SameRemotePath(m_state->CurrentRemoteDir, holding))
+    // Where the last change of folder landed, as the server named it.
+    const QString here = QString::fromUtf8(m_session->currentDir());
+    if (SameRemotePath(here, holding)) {
+        m_state->CurrentRemoteDir = here;
         return true;
+    }
     return goBackTo(holding);
 }
 
@@ -160,10 +141,8 @@ bool TransferQueue::goBackTo(const QString &holding)
 {
     if (!m_state->Connected)
         return false;
-    m_ftp->setHostDirName(holding.toUtf8());
-    m_ftp->ChangeDir();
-    m_ftp->PrintDir();
-    if (SameRemotePath(m_state->CurrentRemoteDir, holding))
+    QString refusal;
+    if (enter(holding.toUtf8(), refusal) && SameRemotePath(m_state->CurrentRemoteDir, holding))
         return true;
     m_hooks.logError(tr("Could not return to \"%1\"; the folder transfer stopped.").arg(holding));
     return false;
@@ -203,22 +182,20 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
         m_hooks.logStatus(tr("The folder \"%1\" exists already; it is used.").arg(expected));
     } else {
         // Refused: a folder the listing does not show (a server may hide
-        // dot-folders) can still be there; the CWD below tells.
-        m_ftp->setHostFileName(expected.toUtf8());
-        m_ftp->MakeDirIfAbsent(made);
+        // dot-folders) can still be there; entering it below tells.
+        const RemoteResult<bool> madeNow = m_session->makeDirIfAbsent(expected.toUtf8());
+        made = madeNow.ok() && madeNow.value();
     }
-    m_ftp->setHostDirName(expected.toUtf8());
-    const bool entered = m_ftp->ChangeDir();
-    if (entered)
-        m_ftp->PrintDir(); // sets CurrentRemoteDir
+    QString refusal;
+    const bool entered = enter(expected.toUtf8(), refusal);
     if (!entered || !SameRemotePath(m_state->CurrentRemoteDir, expected)) {
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing of \"%2\" was "
                             "queued.")
                              .arg(expected, localFolder));
         noteFolderFailure(localFolder, expected, false, QByteArray(),
                           entered ? tr("the server put it elsewhere: ") + m_state->CurrentRemoteDir
-                                  : m_ftp->ErrorMessage());
-        return m_state->Connected;
+                                  : refusal);
+        return m_state->Connected && m_session->isOpen();
     }
     const QString here = m_state->CurrentRemoteDir;
     // What is in it already, for the files that would replace something.
@@ -226,7 +203,7 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
     if (made)
         noteRemoteFolder(here, present);
     else if (!listHere(present))
-        return m_state->Connected;
+        return m_state->Connected && m_session->isOpen();
 
     // The disk itself, not the file list: that one fills in the background.
     const QFileInfoList content =
@@ -278,10 +255,8 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
     // The listed bytes, joined to the path they were listed under.
     const QByteArray rawDir = addSlash(rawParent) + entry.RawName;
 
-    m_ftp->setHostDirName(rawDir);
-    const bool entered = m_ftp->ChangeDir();
-    if (entered)
-        m_ftp->PrintDir();
+    QString refusal;
+    const bool entered = enter(rawDir, refusal);
     // Through a link the server may report the link's target instead.
     const bool inside = entered && (entry.Kind == RemoteKind::link ||
                                     SameRemotePath(m_state->CurrentRemoteDir, expected));
@@ -291,14 +266,14 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
             m_hooks.logStatus(
                 tr("\"%1\" is not a folder; it is downloaded as a file.").arg(entry.Name));
             AddToQueue(AddSlash(parentDir) + entry.Name, localFolder, true, entry.RawSize, rawDir);
-            return m_state->Connected;
+            return m_state->Connected && m_session->isOpen();
         }
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing in it was queued.")
                              .arg(expected));
         noteFolderFailure(expected, localFolder, true, rawDir,
                           entered ? tr("the server put it elsewhere: ") + m_state->CurrentRemoteDir
-                                  : m_ftp->ErrorMessage());
-        return m_state->Connected;
+                                  : refusal);
+        return m_state->Connected && m_session->isOpen();
     }
     const QString here = m_state->CurrentRemoteDir;
     if (visited.contains(here)) {
@@ -315,9 +290,9 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
     }
 
     QList<RemoteEntry> content;
-    if (!listHere(content)) {
-        noteFolderFailure(here, localFolder, true, rawDir, m_ftp->ErrorMessage());
-        return m_state->Connected;
+    if (!listHere(content, &refusal)) {
+        noteFolderFailure(here, localFolder, true, rawDir, refusal);
+        return m_state->Connected && m_session->isOpen();
     }
     for (const RemoteEntry &e : content) {
         if (e.isParent() || e.Name == QLatin1String("."))
@@ -345,9 +320,8 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
     const QString start = m_state->CurrentRemoteDir;
     bool entered = false;
     if (!targetFolder.isEmpty()) {
-        m_ftp->setHostDirName(targetFolder);
-        const bool changed = m_ftp->ChangeDir();
-        m_ftp->PrintDir();
+        QString refusal;
+        const bool changed = enter(targetFolder, refusal);
         const QString expected =
             targetFolder == ".." ? QString() : AddSlash(start) + QString::fromUtf8(targetFolder);
         if (!changed || SameRemotePath(m_state->CurrentRemoteDir, start) ||
@@ -366,7 +340,7 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
     // What is there already: the folders of the drop that exist are used,
     // the files that would replace something are asked about.
     QList<RemoteEntry> present;
-    if (!listHere(present) && !m_state->Connected) {
+    if (!listHere(present) && !(m_state->Connected && m_session->isOpen())) {
         dropAll();
         return;
     }

@@ -91,7 +91,7 @@ struct QueueBench
         hooks.showQueuePane = [this] { calls << QStringLiteral("showQueuePane"); };
         hooks.closeQueuePane = [this] { calls << QStringLiteral("closeQueuePane"); };
         hooks.reportFailures = [this](const QString &t) { notices << t; };
-        queue = std::make_unique<TransferQueue>(&h.ftp, &h.state, view, &h.window, hooks);
+        queue = std::make_unique<TransferQueue>(&h.remoteFiles, &h.state, view, &h.window, hooks);
     }
 
     bool connect(const QString &host)
@@ -411,11 +411,12 @@ void TestTransferQueue::nextDataConnectionAskedAhead()
     QCOMPARE(readAll(m_server->filePath(QStringLiteral("u.zip"))), up);
     QCOMPARE(readAll(local + QStringLiteral("t.txt")), text);
     QVERIFY(!QFile::exists(local + QStringLiteral("missing.zip")));
-    QCOMPARE(events, (QStringList{"TYPE I", "Downloading 1.zip", "EPSV", "RETR 1.zip", "EPSV",
+    // The type is the session's part of each transfer, sent where it changes.
+    QCOMPARE(events, (QStringList{"Downloading 1.zip", "TYPE I", "EPSV", "RETR 1.zip", "EPSV",
                                   "Downloading missing.zip", "RETR missing.zip",
                                   "Downloading 2.zip", "EPSV", "RETR 2.zip", "EPSV", "MLSD /",
-                                  "Uploading " + local + "u.zip", "EPSV", "STOR /u.zip", "TYPE A",
-                                  "Downloading t.txt", "EPSV", "RETR t.txt"}));
+                                  "Uploading " + local + "u.zip", "EPSV", "STOR /u.zip",
+                                  "Downloading t.txt", "TYPE A", "EPSV", "RETR t.txt"}));
     // On the wire too: every EPSV is answered before anything else goes out.
     const QList<QByteArray> wire = m_server->receivedCommands();
     QCOMPARE(wire.count("EPSV"), 6);
