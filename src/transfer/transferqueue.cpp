@@ -203,8 +203,11 @@ void TransferQueue::RunTransferQueue()
         const bool ok = result.ok();
         if (ok && !lastWasDownload)
             noteUploaded(item);
-        if (!ok && result.error().kind == RemoteError::Kind::Aborted)
+        if (!ok && result.error().kind == RemoteError::Kind::Aborted) {
             m_itemAborted = true;
+            if (!lastWasDownload)
+                removeHalfUpload(item);
+        }
         const QString reason = ok ? QString() : result.error().message;
         m_state->BusyState = QueueRunning;
 
@@ -268,6 +271,16 @@ RemoteResult<void> TransferQueue::runDownload(const TransferItem &item, Transfer
     if (result.ok() && existed)
         QFile::setPermissions(item.Destination, permissions);
     return result;
+}
+
+void TransferQueue::removeHalfUpload(const TransferItem &item)
+{
+    // What arrived of a file cut in the middle must not pass for the file.
+    if (!m_session->isOpen())
+        return;
+    const QString hostName = UploadHostFileName(item.Destination);
+    if (m_session->remove(hostName.toUtf8(), RemoteKind::file).ok())
+        m_hooks.logStatus(tr("Aborted; the part already sent was removed: ") + hostName);
 }
 
 void TransferQueue::keepUndone(const QString &reason)

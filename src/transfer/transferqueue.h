@@ -150,6 +150,8 @@ private:
     // The items not sent because the session could not take them now: failed
     // lines, for Retry.
     void keepUndone(const QString &reason);
+    // An upload cut by Abort: its part on the server goes.
+    void removeHalfUpload(const TransferItem &item);
     bool isBinaryTransfer(const QString &name) const;
     void dropAll();
     // The walks name every folder by its full path: no CDUP and no return to

@@ -121,6 +121,7 @@ private Q_SLOTS:
     void queueOfFilesBothWays();
     void folderTreeUpAndDown();
     void overwriteQuestionHasExactTimes();
+    void abortLeavesNoHalfFile_data();
     void abortLeavesNoHalfFile();
 
 private:
@@ -274,17 +275,31 @@ void TestSftpTransfer::overwriteQuestionHasExactTimes()
     QCOMPARE(m_server->readFile(QStringLiteral("page.zip")), QByteArray("server, newer\n"));
 }
 
+void TestSftpTransfer::abortLeavesNoHalfFile_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::newRow("download") << true;
+    QTest::newRow("upload") << false;
+}
+
 void TestSftpTransfer::abortLeavesNoHalfFile()
 {
+    QFETCH(bool, download);
     const std::unique_ptr<RemoteSession> session = open();
     QVERIFY(session);
     SftpQueueBench b(session.get());
     const QByteArray big = randomBytes(48 * 1024 * 1024);
-    QVERIFY(m_server->writeFile(QStringLiteral("big.bin"), big));
-    QVERIFY(m_server->writeFile(QStringLiteral("after.txt"), "after\n"));
-    const QString down = m_local->filePath(QStringLiteral("down"));
-    QVERIFY(QDir().mkpath(down));
-    // Abort pressed once the first bytes have come: the file under way is
+    const QString name = download ? QStringLiteral("big-down.bin") : QStringLiteral("big-up.bin");
+    const QString local = m_local->filePath(name);
+    const QString after = m_local->filePath(QStringLiteral("after.txt"));
+    if (download) {
+        QVERIFY(m_server->writeFile(name, big));
+        QVERIFY(m_server->writeFile(QStringLiteral("after.txt"), "after\n"));
+    } else {
+        QVERIFY(writeLocal(local, big));
+        QVERIFY(writeLocal(after, "after\n"));
+    }
+    // Abort pressed once the first bytes have gone: the file under way is
     // skipped and the run goes on.
     bool pressed = false;
     QObject::connect(session.get(), &RemoteSession::progress, &b.window, [&](qint64 done, qint64) {
@@ -293,18 +308,28 @@ void TestSftpTransfer::abortLeavesNoHalfFile()
             b.state.AbortRequested = true;
         }
     });
-    b.queue->AddToQueue(QStringLiteral("big.bin"), down + QStringLiteral("/big.bin"), true,
-                        QString::number(big.size()));
-    b.queue->AddToQueue(QStringLiteral("after.txt"), down + QStringLiteral("/after.txt"), true,
-                        QStringLiteral("6"));
+    if (download) {
+        b.queue->AddToQueue(name, local, true, QString::number(big.size()));
+        b.queue->AddToQueue(QStringLiteral("after.txt"), after, true, QStringLiteral("6"));
+    } else {
+        b.queue->QueueUpload(local);
+        b.queue->QueueUpload(after);
+    }
     b.queue->RunTransferQueue();
     QVERIFY(pressed);
-    QVERIFY(!QFileInfo::exists(down + QStringLiteral("/big.bin")));
-    QCOMPARE(QDir(down).entryList(QDir::Files | QDir::Hidden), QStringList{"after.txt"});
-    QCOMPARE(readLocal(down + QStringLiteral("/after.txt")), QByteArray("after\n"));
+    if (download) {
+        QVERIFY(!QFileInfo::exists(local));
+        QCOMPARE(QDir(m_local->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"after.txt"});
+        QCOMPARE(readLocal(after), QByteArray("after\n"));
+    } else {
+        QVERIFY(!QFileInfo::exists(m_server->filePath(name)));
+        QCOMPARE(m_server->readFile(QStringLiteral("after.txt")), QByteArray("after\n"));
+    }
     // Skipped by the user: no failure to retry.
     QVERIFY(b.queue->failedItems().isEmpty());
     QVERIFY(session->isOpen());
+    QVERIFY(QFile::remove(m_server->filePath(QStringLiteral("after.txt"))));
 }
 
 HB_TEST_MAIN(TestSftpTransfer, QApplication)
