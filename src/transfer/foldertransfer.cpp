@@ -124,19 +124,6 @@ bool TransferQueue::mayWalk()
     return readyToSend();
 }
 
-bool TransferQueue::returnTo(const QString &holding)
-{
-    if (!m_state->Connected)
-        return false;
-    // Where the last change of folder landed, as the server named it.
-    const QString here = QString::fromUtf8(m_session->currentDir());
-    if (SameRemotePath(here, holding)) {
-        m_state->CurrentRemoteDir = here;
-        return true;
-    }
-    return goBackTo(holding);
-}
-
 bool TransferQueue::goBackTo(const QString &holding)
 {
     if (!m_state->Connected)
@@ -328,7 +315,7 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
             (!expected.isEmpty() && !SameRemotePath(m_state->CurrentRemoteDir, expected))) {
             m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing was uploaded.")
                                  .arg(DecodeRemoteName(targetFolder)));
-            returnTo(start);
+            goBackTo(start);
             return;
         }
         entered = true;

@@ -14,11 +14,6 @@ namespace LocalFileOps {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LocalFileOps", text);
-}
-
 bool pathTaken(const QString &path)
 {
     const QFileInfo info(path);
@@ -43,14 +38,16 @@ bool copyOne(const QString &source, const QString &destination, QStringList &err
     if (info.isSymLink()) {
         // A link is copied as a link, never what it points at.
         if (!QFile::link(info.symLinkTarget(), destination)) {
-            errors << source + QStringLiteral(": ") + tr("cannot create the link");
+            errors << source + QStringLiteral(": ") +
+                          QCoreApplication::translate("LocalFileOps", "cannot create the link");
             return false;
         }
         return true;
     }
     if (info.isDir()) {
         if (!QDir().mkdir(destination)) {
-            errors << destination + QStringLiteral(": ") + tr("cannot create the folder");
+            errors << destination + QStringLiteral(": ") +
+                          QCoreApplication::translate("LocalFileOps", "cannot create the folder");
             return false;
         }
         bool ok = true;
@@ -79,7 +76,9 @@ bool removeTree(const QString &path, QStringList &errors)
         ok = QFile::remove(path);
     }
     if (!ok)
-        errors << path + QStringLiteral(": ") + tr("copied, but the original could not be removed");
+        errors << path + QStringLiteral(": ") +
+                      QCoreApplication::translate("LocalFileOps",
+                                                  "copied, but the original could not be removed");
     return ok;
 }
 
@@ -110,21 +109,25 @@ Outcome CopyInto(const QStringList &paths, const QString &folder, bool move)
     Outcome out;
     const QString target = QFileInfo(folder).canonicalFilePath();
     if (target.isEmpty() || !QFileInfo(target).isDir()) {
-        out.refusal = tr("The folder %1 cannot be found.").arg(folder);
+        out.refusal = QCoreApplication::translate("LocalFileOps", "The folder %1 cannot be found.")
+                          .arg(folder);
         out.failed = paths;
         return out;
     }
     for (const QString &path : paths) {
         const QFileInfo source(path);
         if (!source.exists() && !source.isSymLink()) {
-            out.errors << path + QStringLiteral(": ") + tr("it no longer exists");
+            out.errors << path + QStringLiteral(": ") +
+                              QCoreApplication::translate("LocalFileOps", "it no longer exists");
             out.failed << path;
             continue;
         }
         const QString canonical = source.canonicalFilePath();
         if (source.isDir() && !source.isSymLink() &&
             (target == canonical || target.startsWith(canonical + QLatin1Char('/')))) {
-            out.errors << path + QStringLiteral(": ") + tr("a folder cannot go into itself");
+            out.errors << path + QStringLiteral(": ") +
+                              QCoreApplication::translate("LocalFileOps",
+                                                          "a folder cannot go into itself");
             out.failed << path;
             continue;
         }
@@ -168,7 +171,8 @@ Made NewFolder(const QString &folder, const QString &name)
     Made made;
     made.path = FreeName(folder, name);
     if (!QDir().mkdir(made.path))
-        made.error = tr("Cannot create the folder ") + made.path;
+        made.error =
+            QCoreApplication::translate("LocalFileOps", "Cannot create the folder ") + made.path;
     return made;
 }
 
@@ -179,7 +183,8 @@ Made NewTextFile(const QString &folder, const QString &name)
     made.path = FreeName(folder, name);
     QFile file(made.path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        made.error = tr("Cannot create ") + made.path + QStringLiteral(": ") + file.errorString();
+        made.error = QCoreApplication::translate("LocalFileOps", "Cannot create ") + made.path +
+                     QStringLiteral(": ") + file.errorString();
     return made;
 }
 
@@ -187,7 +192,8 @@ QString Rename(const QString &path, const QString &newName)
 {
     if (newName.isEmpty() || newName.contains(QLatin1Char('/')) || newName == QLatin1String(".") ||
         newName == QLatin1String(".."))
-        return tr("\"%1\" is not a file name.").arg(newName);
+        return QCoreApplication::translate("LocalFileOps", "\"%1\" is not a file name.")
+            .arg(newName);
     const QString destination = QFileInfo(path).dir().filePath(newName);
     if (!renameNoReplace(path, destination))
         return path + QStringLiteral(": ") + errnoText();

@@ -147,6 +147,10 @@ void TransferQueue::RunTransferQueue()
             reportRun(0);
         return;
     }
+    // A login made again above ran the window: another command may have
+    // started the queue meanwhile.
+    if (m_running || m_items.isEmpty())
+        return;
     m_running = true;
     PaintHold hold(this);
     m_hooks.saveStatusText();

@@ -163,10 +163,8 @@ private:
     bool downloadFolder(const RemoteEntry &entry, const QString &localParent,
                         const QByteArray &rawParent, const QString &parentDir, bool topLevel,
                         QSet<QString> &visited);
-    // Back to the remote folder a walk step started from; false when the
-    // server cannot be brought there.
-    bool returnTo(const QString &holding);
-    // The same after a walk, which always ends elsewhere: no PWD first.
+    // Back to the remote folder a walk or a drop started from; false when
+    // the server cannot be brought there.
     bool goBackTo(const QString &holding);
     // A folder walk may start: connected, no queue pass under way, idle.
     bool mayWalk();
