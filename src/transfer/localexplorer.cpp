@@ -29,6 +29,8 @@ TLocalExplorer::TLocalExplorer(QWidget *parent)
     m_dirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_dirModel->setRootPath(QDir::rootPath());
     m_fileModel = new LocalFileModel(this);
+    connect(m_fileModel, &LocalFileModel::renameRefused, this,
+            [this](const QString &why) { MessageBox::error(this, why); });
     m_fileModel->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Drives);
     m_fileModel->setReadOnly(false); // captions are renamed in place
 

@@ -188,15 +188,19 @@ Made NewTextFile(const QString &folder, const QString &name)
     return made;
 }
 
-QString Rename(const QString &path, const QString &newName)
+QString RenameRefusal(const QString &path, const QString &newName)
 {
     if (newName.isEmpty() || newName.contains(QLatin1Char('/')) || newName == QLatin1String(".") ||
         newName == QLatin1String(".."))
         return QCoreApplication::translate("LocalFileOps", "\"%1\" is not a file name.")
             .arg(newName);
-    const QString destination = QFileInfo(path).dir().filePath(newName);
-    if (!renameNoReplace(path, destination))
-        return path + QStringLiteral(": ") + errnoText();
+    const QFileInfo source(path);
+    if (newName == source.fileName())
+        return QString();
+    if (pathTaken(source.dir().filePath(newName)))
+        return QCoreApplication::translate("LocalFileOps",
+                                           "\"%1\" exists already; nothing was renamed.")
+            .arg(newName);
     return QString();
 }
 

@@ -41,8 +41,8 @@ Outcome MoveToTrash(const QStringList &paths);
 Made NewFolder(const QString &folder, const QString &name);
 Made NewTextFile(const QString &folder, const QString &name);
 
-// Gives path the name newName in its folder, never replacing what has that
-// name; the error text, empty when renamed.
-QString Rename(const QString &path, const QString &newName);
+// Why path may not take the name newName in its folder (not a name, or the
+// name taken: a rename never replaces); empty when it may.
+QString RenameRefusal(const QString &path, const QString &newName);
 
 } // namespace LocalFileOps
