@@ -127,6 +127,7 @@ private Q_SLOTS:
     void failedItemIsLoggedAndNextRuns();
     void uploadReplacesSpaces();
     void abortSkipsOneFile();
+    void abortedUploadLeavesNoPart();
     void nextDataConnectionAskedAhead();
     void emptyQueueDoesNothing();
     void lostConnectionEndsTheRun();
@@ -366,6 +367,31 @@ void TestTransferQueue::abortSkipsOneFile()
     QVERIFY(!b.h.state.AbortRequested);
     QVERIFY(b.h.state.Connected);
     QCOMPARE(QDir(m_local->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// An upload cut by Abort: what arrived of it is removed, the run goes on.
+void TestTransferQueue::abortedUploadLeavesNoPart()
+{
+    const QByteArray big = randomBytes(16 * 1024 * 1024);
+    for (const char *name : {"1.zip", "2.zip", "3.zip"})
+        writeFile(m_local->filePath(QString::fromLatin1(name)), big);
+    QueueBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    const QString second = m_local->filePath(QStringLiteral("2.zip"));
+    b.onStatus = [&](const QString &text) {
+        if (text.startsWith(QStringLiteral("Uploading ") + second))
+            b.h.session->mAbortClick();
+    };
+    for (const char *name : {"1.zip", "2.zip", "3.zip"})
+        b.queue->QueueUpload(m_local->filePath(QString::fromLatin1(name)));
+    b.queue->RunTransferQueue();
+
+    QCOMPARE(readAll(m_server->filePath(QStringLiteral("1.zip"))), big);
+    QVERIFY(!QFile::exists(m_server->filePath(QStringLiteral("2.zip"))));
+    QCOMPARE(readAll(m_server->filePath(QStringLiteral("3.zip"))), big);
+    QVERIFY(b.queue->failedItems().isEmpty());
+    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QVERIFY(b.h.state.Connected);
 }
 
 // Between two files of the same type the next EPSV goes out as soon as the
