@@ -161,8 +161,8 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
     visited.insert(canonical);
 
     const QString expected = AddSlash(parentDir) + remoteName;
-    // A folder the parent's listing shows is used as it is: its MKD would
-    // only be refused.
+    // A folder the parent's listing shows is used as it is: making it again
+    // would only be refused.
     const bool existing = folderListed(parentDir, remoteName);
     bool made = false;
     if (existing) {
