@@ -133,6 +133,16 @@ public:
             return false;
         return made.error();
     }
+    // The exact modification time of a file (UTC), where the server has one
+    // (invalid otherwise); NotFound when the file is not there. As stat(),
+    // for a protocol that has a cheaper question for the time alone.
+    virtual RemoteResult<QDateTime> modifiedTime(const QByteArray &path)
+    {
+        const RemoteResult<RemoteStat> there = stat(path);
+        if (!there.ok())
+            return there.error();
+        return there.value().modifiedUtc;
+    }
 
 Q_SIGNALS:
     // Bytes moved so far by the running get() or put(); total -1 when not known.

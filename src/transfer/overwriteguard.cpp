@@ -110,12 +110,12 @@ QDateTime TransferQueue::exactServerTime(const QString &path, const QByteArray &
         return listed.value();
     if (!m_session->features().exactTimes)
         return {};
-    const RemoteResult<RemoteStat> stat = m_session->stat(rawPath);
-    if (!stat.ok()) {
-        present = stat.error().kind != RemoteError::Kind::NotFound;
+    const RemoteResult<QDateTime> utc = m_session->modifiedTime(rawPath);
+    if (!utc.ok()) {
+        present = utc.error().kind != RemoteError::Kind::NotFound;
         return {};
     }
-    return wholeSeconds(stat.value().modifiedUtc.toUTC());
+    return wholeSeconds(utc.value().toUTC());
 }
 
 bool TransferQueue::waitsBeforeTransfer(const TransferItem &item) const
