@@ -26,7 +26,11 @@ QString helpText()
         "                 Connects to host, asks for the password and opens the file\n"
         "                 in a tab. The path is relative to the login folder; %2F at\n"
         "                 its start makes it absolute.\n"
-        "  ftps://...     The same with TLS from the first byte (port 990 unless given).\n");
+        "  ftps://...     The same with TLS from the first byte (port 990 unless given).\n"
+        "  sftp://[user@]host[:port]/path/file\n"
+        "                 The same over SSH (port 22 unless given). The path is\n"
+        "                 absolute; /~/ at its start makes it relative to the login\n"
+        "                 folder.\n");
 }
 
 } // namespace
@@ -85,9 +89,14 @@ CommandLine ParseCommandLine(const QStringList &arguments, bool strict)
             continue;
         }
         if (LooksLikeUrl(argument)) {
+            RemoteLink remote;
             FtpLink link;
             QString error;
-            if (ParseFtpLink(argument, link, error))
+            if (!ParseRemoteLink(argument, remote, error))
+                line.problems.append(error);
+            else if (remote.protocol == RemoteProtocol::Sftp)
+                line.sftpLinks.append(remote);
+            else if (ParseFtpLink(argument, link, error))
                 line.links.append(link);
             else
                 line.problems.append(error);

@@ -67,6 +67,7 @@ int main(int argc, char **argv)
 
     TMainForm mainForm(line.files, &splash);
     mainForm.setAddresses(line.links, line.problems);
+    mainForm.setSftpAddresses(line.sftpLinks);
     splash.hide();
     mainForm.show();
     return QApplication::exec();

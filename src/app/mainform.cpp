@@ -6,6 +6,7 @@
 #include "app/helpcommands.h"
 #include "app/mainactions.h"
 #include "app/panetoggles.h"
+#include "app/sftpconnect.h"
 #include "app/splashform.h"
 #include "app/statusbar.h"
 #include "app/taborder.h"
@@ -18,6 +19,7 @@
 #include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
 #include "remote/remotelistview.h"
+#include "session/switchedsession.h"
 #include "settings/settingsbinder.h"
 #include "settings/settingsfile.h"
 #include "settings/toptiondlg.h"
@@ -62,6 +64,7 @@ TMainForm::~TMainForm()
     delete Transfers;
     delete Documents;
     delete Remote;
+    delete Sftp;
     delete Session;
     // A copy the user chose to keep (its upload failed) stays: the folder goes
     // only when it is empty.
@@ -82,7 +85,9 @@ void TMainForm::FormCreate(TSplashForm *splash)
     setWindowTitle(m_title);
 
     FTP = new TFtpClient(this);
-    RemoteFiles = new FtpRemoteSession(FTP, this);
+    FtpFiles = new FtpRemoteSession(FTP, this);
+    RemoteFiles = new SwitchedRemoteSession(this);
+    RemoteFiles->setTarget(FtpFiles);
     StatusBar = new TStatusBar(this);
     setStatusBar(StatusBar);
     Actions = new MainActions(this);
@@ -97,6 +102,7 @@ void TMainForm::FormCreate(TSplashForm *splash)
     SiteManager = new TSiteManager(this);
 
     createSession();
+    createSftp();
     createRemote();
     createDocuments();
     createTransfers();
@@ -217,6 +223,25 @@ void TMainForm::FirstActivation()
     }
     if (!m_links.isEmpty() || !m_problems.isEmpty())
         m_linkOpener->open(m_links, m_problems);
+    else if (!m_sftpLinks.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, link = m_sftpLinks.first()] { openSftpLink(link); }, Qt::QueuedConnection);
+}
+
+void TMainForm::openSftpLink(const RemoteLink &link)
+{
+    // The field shows the folder's address without the password, which the
+    // session keeps; the file is opened once the folder is listed.
+    RemoteLink folder = link;
+    folder.fileName.clear();
+    folder.rawFileName.clear();
+    Session->dxHost->setEditText(folder.displayText());
+    Session->dxUser->setText(link.user);
+    Session->setPassword(link.password);
+    Session->mConnectClick();
+    if (!Sftp->isOpen() || link.rawFileName.isEmpty())
+        return;
+    Documents->OpenDocument(m_state.CurrentRemoteDir, link.fileName, true, link.rawFileName);
 }
 
 void TMainForm::setAddresses(const QList<FtpLink> &links, const QStringList &problems)
@@ -229,9 +254,10 @@ void TMainForm::FormShow()
 {
     if (m_seams.offerUnsentDocuments)
         QMetaObject::invokeMethod(this, m_seams.offerUnsentDocuments, Qt::QueuedConnection);
-    if (m_arguments.isEmpty() && m_links.isEmpty() && m_seams.newDocument)
+    if (m_arguments.isEmpty() && m_links.isEmpty() && m_sftpLinks.isEmpty() && m_seams.newDocument)
         m_seams.newDocument();
-    if (m_arguments.isEmpty() && m_links.isEmpty() && OptionDlg->SiteManagerAutostart->isChecked())
+    if (m_arguments.isEmpty() && m_links.isEmpty() && m_sftpLinks.isEmpty() &&
+        OptionDlg->SiteManagerAutostart->isChecked())
         QMetaObject::invokeMethod(this, &TMainForm::dxSitesClick, Qt::QueuedConnection);
 }
 

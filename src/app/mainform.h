@@ -19,6 +19,8 @@ class RemoteDirectory;
 class ConnectPanel;
 class FtpRemoteSession;
 class FtpSession;
+class SftpConnect;
+class SwitchedRemoteSession;
 class HelpCommands;
 class MainActions;
 class PaneToggles;
@@ -70,10 +72,12 @@ public:
     RuntimeSettings &runtime() { return m_runtime; }
 
     TFtpClient *FTP = nullptr;
-    // The remote-file session over FTP; the rooms that still drive the
-    // client itself share it, one request at a time.
-    FtpRemoteSession *RemoteFiles = nullptr;
+    // The remote-file session over FTP, on the client above.
+    FtpRemoteSession *FtpFiles = nullptr;
+    // The session every room works through: FTP's, or an open SFTP session.
+    SwitchedRemoteSession *RemoteFiles = nullptr;
     FtpSession *Session = nullptr;
+    SftpConnect *Sftp = nullptr;
     RemoteDirectory *Remote = nullptr;
     DocumentManager *Documents = nullptr;
     ::TransferQueue *Transfers = nullptr; // the controller; TransferQueue is its list
@@ -97,6 +101,11 @@ public:
     // ftp:// addresses of the command line, opened at the first activation;
     // problems: arguments that could not be read, shown then.
     void setAddresses(const QList<FtpLink> &links, const QStringList &problems);
+    // sftp:// addresses of the command line: the first is opened at the
+    // first activation when no ftp:// address is given.
+    void setSftpAddresses(const QList<RemoteLink> &links) { m_sftpLinks = links; }
+    // Connects to an sftp:// address and opens the file it names, if any.
+    void openSftpLink(const RemoteLink &link);
     FtpLinkOpener *linkOpener() const { return m_linkOpener; }
 
     void UpdateCommandState();
@@ -120,6 +129,7 @@ private:
     void FormCreate(TSplashForm *splash);
     void createPanes();
     void createSession();
+    void createSftp();
     void createRemote();
     void createDocuments();
     void createTransfers();
@@ -142,6 +152,7 @@ private:
 
     QStringList m_arguments;
     QList<FtpLink> m_links;
+    QList<RemoteLink> m_sftpLinks;
     QStringList m_problems;
     FtpLinkOpener *m_linkOpener = nullptr;
     // Downloaded documents and the listing file live in a folder of this run

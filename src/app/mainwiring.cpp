@@ -7,6 +7,7 @@
 #include "app/mainactions.h"
 #include "app/mainform.h"
 #include "app/panetoggles.h"
+#include "app/sftpconnect.h"
 #include "app/statusbar.h"
 #include "documents/documentmanager.h"
 #include "documents/tmytab.h"
@@ -21,7 +22,9 @@
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
+#include "session/switchedsession.h"
 #include "settings/toptiondlg.h"
+#include "sites/siteconnection.h"
 #include "sites/tsitemanager.h"
 #include "transfer/localexplorer.h"
 #include "transfer/transferqueue.h"
@@ -34,6 +37,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -65,6 +69,23 @@ void TMainForm::createSession()
     hooks.syncDirectoryHistory = [this](const QString &dir) { Remote->SyncDirectoryHistory(dir); };
     // Disconnect closes every document, each with its own save prompt.
     hooks.closeDocuments = [this] { return Documents->CloseAll(); };
+    hooks.loggedInAt = [this](const QByteArray &dir) { FtpFiles->setLoggedInDir(dir); };
+    FtpSessionHooks::OtherProtocol sftp;
+    sftp.wants = [this](const QString &host) { return Sftp && Sftp->wants(host); };
+    sftp.open = [this](const QString &host, const QString &user, const QString &password) {
+        SftpConnectConfig defaults = Sftp->defaults();
+        defaults.timeoutSeconds = qMax(1, m_runtime.TimeoutSeconds);
+        Sftp->setDefaults(defaults);
+        // The options' idle time before a keep-alive, as for FTP.
+        const int idle = OptionDlg->Idle->text().toInt();
+        Sftp->setKeepAliveInterval((idle > 0 ? idle : 60) * 1000);
+        Sftp->open(host, user, password);
+    };
+    sftp.isOpen = [this] { return Sftp && Sftp->isOpen(); };
+    sftp.close = [this] { Sftp->close(); };
+    sftp.abort = [this] { Sftp->abort(); };
+    sftp.reopen = [this] { return Sftp->reopen(); };
+    hooks.other = sftp;
     Session = new FtpSession(FTP, &m_state, &m_runtime, log, connectPanel, StatusBar, SiteManager,
                              this, hooks, this);
     // The one line about a missing keyring goes to the log.
@@ -77,6 +98,61 @@ void TMainForm::createSession()
     Actions->provideWidget(QStringLiteral("dxHost"), Session->dxHost);
     Actions->provideWidget(QStringLiteral("dxUser"), Session->dxUser);
     Session->dxUser->setMaximumWidth(140);
+}
+
+void TMainForm::createSftp()
+{
+    SftpConnectHooks hooks;
+    hooks.logStatus = logStatusHook();
+    hooks.logError = logErrorHook();
+    hooks.logLine = [this](const QString &line) { log->FTPDisplay(line); };
+    hooks.setBusy = setBusyHook();
+    hooks.showConnecting = [this](bool shown) {
+        connectPanel->setVisible(shown);
+        if (shown) {
+            connectPanel->raise();
+            connectPanel->startAnimation();
+        } else {
+            connectPanel->stopAnimation();
+        }
+    };
+    hooks.loggedIn = [this](const QByteArray &dir) {
+        Panes->showRemotePane();
+        connectPanel->setEncrypted(true);
+        StatusBar->setSessionSecurity(SessionSecurity::Encrypted);
+        const QString host = Session->dxHost->currentText().trimmed();
+        const bool profile = SiteManager->siteHost() == host;
+        QString folder = QString::fromUtf8(dir);
+        // The profile's folder, unless the address named one of its own.
+        if (profile && !SiteManager->siteRemoteDir().isEmpty() && dir == RemoteFiles->currentDir())
+            folder = SiteManager->siteRemoteDir().remove(QLatin1Char('$'));
+        Remote->ResetDirectoryHistory(m_state.CurrentRemoteDir);
+        if (folder != m_state.CurrentRemoteDir)
+            Remote->ChangeRemoteDirectory(folder);
+        else
+            Remote->ReadRemoteDirectory();
+        if (profile && !SiteManager->siteLocalDir().isEmpty())
+            tabExplorer->setCurrentFolder(SiteManager->siteLocalDir());
+    };
+    hooks.closed = [this] {
+        Remote->Clear();
+        connectPanel->setEncrypted(false);
+        StatusBar->setSessionSecurity(SessionSecurity::None);
+    };
+    hooks.updateCommandState = [this] { UpdateCommandState(); };
+    hooks.profileWantsSftp = [this](const QString &host) {
+        return SiteProtocolFor(SiteManager, host) == RemoteProtocol::Sftp;
+    };
+    hooks.profilePort = [this](const QString &host) { return SitePortFor(SiteManager, host, 0); };
+    hooks.isProfile = [this](const QString &host) { return SiteManager->siteHost() == host; };
+    hooks.window = [this] { return static_cast<QWidget *>(this); };
+    hooks.passwords = &SiteManager->passwords();
+    Sftp = new SftpConnect(RemoteFiles, FtpFiles, &m_state, hooks, this);
+    SftpConnectConfig defaults;
+    defaults.ownKnownHostsFile =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/Harbelune/known_hosts");
+    Sftp->setDefaults(defaults);
 }
 
 void TMainForm::wireCommands()
@@ -267,7 +343,8 @@ void TMainForm::createDocuments()
     hooks.openRemoteSelection = [this] { Remote->ListViewDblClick(); };
     hooks.localListHasFocus = [this] { return tabExplorer->LocalExplorer->hasFocus(); };
     hooks.localListVerb = [this](const QString &verb) { tabExplorer->invokeVerb(verb); };
-    Documents = new DocumentManager(PageControl, FTP, &m_state, SiteManager, this, hooks, this);
+    Documents =
+        new DocumentManager(PageControl, RemoteFiles, &m_state, SiteManager, this, hooks, this);
     if (m_tempDir.isValid())
         Documents->TempDir = m_tempDir.path() + QLatin1Char('/');
 

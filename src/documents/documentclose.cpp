@@ -5,7 +5,7 @@
 #include "documents/tfinddialog.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
-#include "ftp/ftpclient.h"
+#include "session/remotesession.h"
 #include "session/sessionstate.h"
 #include "sites/currentsiteprofile.h"
 #include "ui/messagebox.h"
@@ -25,17 +25,18 @@ bool DocumentManager::waitForUpload()
     // may take long while it moves, and the client itself ends one that
     // stops moving for its time-out; this wait gives up only when even that
     // end does not come.
-    const qint64 seconds = m_ftp && m_ftp->timeout() > 0 ? qint64(m_ftp->timeout()) * 2 + 5 : 60;
+    const int timeout = m_session ? m_session->answerTimeout() : 0;
+    const qint64 seconds = timeout > 0 ? qint64(timeout) * 2 + 5 : 60;
     const qint64 stallMs = seconds * 1000;
     QElapsedTimer idle;
     idle.start();
     QList<QMetaObject::Connection> watch;
-    if (m_ftp) {
+    if (m_session) {
         watch << connect(
-            m_ftp, &TFtpClient::OnProgress, this, [&idle](qint64, bool &) { idle.restart(); },
+            m_session, &RemoteSession::progress, this, [&idle](qint64, qint64) { idle.restart(); },
             Qt::DirectConnection);
         watch << connect(
-            m_ftp, &TFtpClient::OnDisplay, this, [&idle](const QString &) { idle.restart(); },
+            m_session, &RemoteSession::dialogue, this, [&idle](const QString &) { idle.restart(); },
             Qt::DirectConnection);
     }
     QTimer wake; // lets the wait look at the clock while nothing arrives

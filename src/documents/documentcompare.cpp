@@ -4,7 +4,7 @@
 #include "documents/documentmanager.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
-#include "ftp/ftpclient.h"
+#include "session/remotesession.h"
 #include "session/sessionstate.h"
 
 #include <QAction>
@@ -39,14 +39,15 @@ QByteArray DocumentManager::serverPathOf(const TMyTab *tab) const
 bool DocumentManager::sessionIdle() const
 {
     return m_state->Connected && !connectionGone() && m_state->BusyState == NotBusy &&
-           !m_state->IsBusy && !m_ftp->isBusy() && !m_upload.active && !m_inTransfer;
+           !m_state->IsBusy && !m_session->isBusy() && !m_upload.active && !m_inTransfer;
 }
 
 bool DocumentManager::sameServer(const TMyTab *tab) const
 {
     const RemoteDocumentState &s = tab->Server;
-    return s.host.isEmpty() || (s.host.compare(m_ftp->hostName(), Qt::CaseInsensitive) == 0 &&
-                                s.port == m_ftp->port() && s.user == m_ftp->userName());
+    const Peer now = peer();
+    return s.host.isEmpty() || (s.host.compare(now.host, Qt::CaseInsensitive) == 0 &&
+                                s.port == now.port && s.user == now.user);
 }
 
 void DocumentManager::refreshCompareCommand()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/remotelink.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,12 +23,14 @@ struct FtpLink
 
     // The address with the password left out, for messages and the log.
     QString displayText() const;
+    RemoteLink toRemoteLink() const;
 };
 
 // True when text starts with a URL scheme ("ftp://", "file://", "http://").
 bool LooksLikeUrl(const QString &text);
 
-// Reads an ftp:// or ftps:// address. Percent escapes of the path become
+// Reads an ftp:// or ftps:// address (ParseRemoteLink, which also reads
+// sftp://, refused here). Percent escapes of the path become
 // bytes; the path must be UTF-8 (the names the program sends to servers),
 // and neither it nor the user may hold CR, LF or NUL, which would end a
 // command. False with a message for the user when the address cannot be used.

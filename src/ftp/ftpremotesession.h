@@ -50,8 +50,13 @@ public:
                            const TransferHints &hints = {}) override;
     void abort() override;
     void close() override;
+    RemoteResult<RemoteStat> statShowingLinks(const QByteArray &path) override;
+    RemoteResult<RemoteStat> statFile(const QByteArray &path) override;
+    int answerTimeout() const override;
 
     QByteArray systemName() const { return m_system; } // SYST's answer, for the log
+    // A login made by driving the client directly landed in dir (PWD's answer).
+    void setLoggedInDir(const QByteArray &dir) { m_currentDir = dir; }
 
     // MKD whose refusal is not logged as an error: the folder may be there.
     RemoteResult<bool> makeDirIfAbsent(const QByteArray &path) override;
@@ -88,7 +93,7 @@ private:
     RemoteResult<RemoteStat> statFromListing(const QByteArray &path);
     static QByteArray parentOf(const QByteArray &path); // "/a/b" -> "/a", "b" -> ""
     RemoteResult<void> useType(TransferHints::Content content);
-    void onProgress(qint64 count, bool &abort);
+    void onProgress(qint64 count);
     void onDisplay(const QString &line);
     void onRequestDone();
     void noteLoss();

@@ -120,12 +120,12 @@ void FtpRemoteSession::abort()
     m_client->AbortSession();
 }
 
-void FtpRemoteSession::onProgress(qint64 count, bool &abort)
+void FtpRemoteSession::onProgress(qint64 count)
 {
     if (!m_transferring)
         return;
     m_dataFlowing = true;
     Q_EMIT progress(count, m_total);
     if (m_abortRequested)
-        abort = true;
+        m_client->AbortTransfer();
 }

@@ -173,6 +173,11 @@ void FtpSession::connectClient()
         if (m_state->Connected && !m_reconnecting && !m_quitPending)
             markDropped(tr("Connection lost ! The next command connects again."));
     });
+    // A 421 to a connect in progress is that connect's own failure.
+    connect(m_ftp, &TFtpClient::OnServerEnded, this, [this] {
+        if (m_state->Connected && !m_reconnecting)
+            markDropped(tr("The server ended the session. The next command connects again."));
+    });
 }
 
 QStringList FtpSession::hostHistory() const
@@ -328,7 +333,7 @@ void FtpSession::RestoreStatusText()
     m_status->setPanelText(2, SavedStatusText);
 }
 
-void FtpSession::FTPProgress(qint64 count, bool &abort)
+void FtpSession::FTPProgress(qint64 count)
 {
     const quint32 now = SessionTickCount();
     m_state->LastActivityTick = now;
@@ -343,7 +348,7 @@ void FtpSession::FTPProgress(qint64 count, bool &abort)
         m_status->holdRepaint(false);
     }
     if (m_state->AbortRequested) {
-        abort = true;
+        m_ftp->AbortTransfer();
         m_state->AbortRequested = false;
     }
 }

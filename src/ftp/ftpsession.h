@@ -55,6 +55,24 @@ struct FtpSessionHooks
     // Encryption a connect to host must use (an ftps:// address demands TLS
     // from the first byte); unset or empty: the profile's or the default.
     std::function<std::optional<FtpEncryption>(const QString &host)> encryptionFor;
+    // The folder the login landed in, as the server's PWD answer names it.
+    std::function<void(const QByteArray &dir)> loggedInAt = [](const QByteArray &) {};
+
+    // A session of another protocol (SFTP) that Connect opens instead when
+    // the host field or its profile asks for it; while it is the open one,
+    // Disconnect, Abort, the login again after a drop and the end at exit go
+    // to it. Unset: every connect is FTP's.
+    struct OtherProtocol
+    {
+        std::function<bool(const QString &hostText)> wants;
+        std::function<void(const QString &hostText, const QString &user, const QString &password)>
+            open;
+        std::function<bool()> isOpen;
+        std::function<void()> close;
+        std::function<void()> abort;
+        std::function<bool()> reopen;
+    };
+    std::optional<OtherProtocol> other;
 };
 
 // The FTP session of the main window: connecting, logging in, disconnecting,
@@ -145,7 +163,7 @@ public Q_SLOTS:
 
     void FTPDisplay(const QString &msg);
     void FTPRequestDone(int rqType, int error);
-    void FTPProgress(qint64 count, bool &abort);
+    void FTPProgress(qint64 count);
     void FTPCommand(const QString &cmd);
     void FTPReadyToTransmit(bool &cancel);
     void FTPCertificateCheck(const QList<QSslCertificate> &chain, const QList<QSslError> &errors,
@@ -155,12 +173,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The other protocol's session is the open one.
+    bool otherOpen() const { return m_hooks.other && m_hooks.other->isOpen(); }
     void createFields();
     void createActions();
     void connectClient();
     bool startQuit();
     void waitForQuit();
     void loginDone();
+    void printDir();
     void markDropped(const QString &why);
     void writeErrorLine(int error);
     void forgetRefusedPassword();
@@ -216,7 +237,6 @@ private:
     bool m_systemIsWindows = false;
     // The last command sent was MKD or RMD: a 257 reply names that folder,
     // not where the session stands.
-    bool m_answerNamesOtherFolder = false;
     bool m_quitPending = false; // a QUIT of ours awaits its completion
     QEventLoop *m_quitLoop = nullptr;
     TransferProgress m_progress;

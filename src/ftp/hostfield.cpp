@@ -1,5 +1,9 @@
 #include "ftp/hostfield.h"
 
+#include "ftp/ftplink.h"
+
+#include <QCoreApplication>
+
 namespace {
 
 bool validPort(const QString &text)
@@ -72,4 +76,38 @@ QString JoinHostField(const QString &host, quint16 port)
     const QString name =
         host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
     return name + QLatin1Char(':') + QString::number(port);
+}
+
+HostTarget ReadHostTarget(const QString &text)
+{
+    HostTarget target;
+    const QString field = text.trimmed();
+    if (LooksLikeUrl(field)) {
+        RemoteLink link;
+        if (!ParseRemoteLink(field, link, target.error))
+            return target;
+        target.valid = true;
+        target.isAddress = true;
+        target.protocol = link.protocol;
+        target.secure = link.secure;
+        target.host = link.host;
+        target.port = link.port;
+        target.user = link.user;
+        target.password = link.password;
+        target.hasPassword = link.hasPassword;
+        if (!link.rawFolder.isEmpty())
+            target.path = link.rawFolder.endsWith('/') ? link.rawFolder : link.rawFolder + '/';
+        target.path += link.rawFileName;
+        return target;
+    }
+    const HostField plain = SplitHostField(field);
+    if (!plain.valid) {
+        target.error =
+            QCoreApplication::translate("HostField", "\"%1\" is not a host name.").arg(field);
+        return target;
+    }
+    target.valid = true;
+    target.host = plain.host;
+    target.port = plain.port.isEmpty() ? 0 : quint16(plain.port.toUInt());
+    return target;
 }

@@ -28,7 +28,9 @@ void FtpSession::mConnectClick()
         return;
     m_inConnect = true;
     const auto done = qScopeGuard([this] { m_inConnect = false; });
-    if (m_state->Connected && m_state->SessionDropped) {
+    if (otherOpen()) {
+        m_hooks.other->close();
+    } else if (m_state->Connected && m_state->SessionDropped) {
         // Nothing to say QUIT to.
         m_ftp->AbortSession();
         sessionClosed();
@@ -36,9 +38,17 @@ void FtpSession::mConnectClick()
     if (m_state->Connected)
         waitForQuit();
 
-    const QString host = dxHost->currentText();
+    const QString host = dxHost->currentText().trimmed();
     if (host.isEmpty()) {
         MessageBox::error(m_window, tr("Please enter a host name first!"));
+        return;
+    }
+    if (m_hooks.other && m_hooks.other->wants(host)) {
+        // Keys and the agent come first there; a password is asked only when
+        // the server wants one, and nobody is anonymous.
+        m_hooks.other->open(host, dxUser->text(), m_password);
+        if (m_state->Connected)
+            addHostToHistory(dxHost->currentText());
         return;
     }
     const HostField field = SplitHostField(host);
@@ -198,6 +208,16 @@ void FtpSession::HostChange()
 
 void FtpSession::mDisconnectClick()
 {
+    if (otherOpen()) {
+        if (m_state->BusyState != NotBusy)
+            m_hooks.other->abort();
+        if (!m_hooks.closeDocuments())
+            return;
+        m_hooks.clearRemoteList();
+        m_hooks.resetDirectoryHistory(QString());
+        m_hooks.other->close();
+        return;
+    }
     if (m_state->Connected && m_state->BusyState != NotBusy)
         m_ftp->AbortSession();
     // Cancel in a save question keeps the session and everything still open.
@@ -223,6 +243,11 @@ void FtpSession::mDisconnectClick()
 
 void FtpSession::mAbortClick()
 {
+    if (otherOpen() || (m_hooks.other && m_state->BusyState == Connecting && !m_ftp->isBusy())) {
+        m_state->AbortRequested = true;
+        m_hooks.other->abort();
+        return;
+    }
     if ((m_state->Connected && m_state->BusyState == DocumentTransfer) ||
         m_state->BusyState == QueueRunning) {
         m_state->AbortRequested = true;
@@ -259,6 +284,8 @@ QString FtpSession::offeredPassword() const
 
 bool FtpSession::Reconnect()
 {
+    if (otherOpen())
+        return m_hooks.other->reopen();
     // A known session only, and only between requests: a reconnect never
     // starts another one, so nothing can loop.
     if (m_reconnecting || !m_state->Connected || m_ftp->isBusy() || m_ftp->hostName().isEmpty() ||
@@ -326,7 +353,9 @@ void FtpSession::TimerTimer()
 {
     // A dropped session waits for the user: keeping it alive here would
     // reconnect after every idle drop, without end.
-    if (!m_state->Connected || m_state->SessionDropped || m_state->IsBusy || m_ftp->isBusy())
+    // Another protocol keeps its own session alive.
+    if (!m_state->Connected || m_state->SessionDropped || m_state->IsBusy || m_ftp->isBusy() ||
+        otherOpen())
         return;
     const quint32 idleMs = quint32(qMax(0, idleSecondsNow())) * 1000;
     if (SessionTickCount() - m_state->LastActivityTick <= idleMs)
@@ -338,6 +367,11 @@ void FtpSession::TimerTimer()
 
 void FtpSession::EndSession()
 {
+    if (otherOpen()) {
+        m_hooks.other->abort();
+        m_hooks.other->close();
+        return;
+    }
     if (m_state->BusyState != NotBusy)
         m_ftp->AbortSession();
     else if (m_state->Connected)

@@ -17,26 +17,7 @@
 
 void FtpSession::FTPDisplay(const QString &msg)
 {
-    const DialogueLine line = m_log->FTPDisplay(msg);
-    // Commands only: the program's own lines ("> 999...", "> 550 ...") start
-    // with digits. The 257 answer to MKD (or RMD, on some servers) names that
-    // folder, not where the session stands.
-    if (msg.startsWith(QLatin1String("> ")) && msg.size() > 2 && msg.at(2).isLetter()) {
-        const QString verb = msg.mid(2).section(QLatin1Char(' '), 0, 0).toUpper();
-        m_answerNamesOtherFolder = verb == QLatin1String("MKD") || verb == QLatin1String("XMKD") ||
-                                   verb == QLatin1String("RMD") || verb == QLatin1String("XRMD");
-    }
-    if (line.setsRemoteDir && !m_answerNamesOtherFolder) {
-        m_state->CurrentRemoteDir = line.remoteDir;
-        m_hooks.syncDirectoryHistory(line.remoteDir);
-    }
-    if (msg.startsWith(QLatin1String("< 215 ")))
-        m_systemIsWindows = msg.contains(QLatin1String("Windows"), Qt::CaseInsensitive);
-    if (line.sessionDropped && m_state->Connected && !m_reconnecting) {
-        // The client has closed the connection already; a 421 to a connect
-        // in progress is that connect's own failure.
-        markDropped(tr("The server ended the session. The next command connects again."));
-    }
+    m_log->FTPDisplay(msg);
     m_state->LastActivityTick = SessionTickCount();
 }
 
@@ -152,19 +133,20 @@ void FtpSession::loginDone()
     // A machine listing does not tell a Windows server from a UNIX one, and
     // the Auto transfer mode needs to know.
     if (m_ftp->hasFeature("MLST")) {
-        m_ftp->setLocalFileName(QStringLiteral("SYST"));
-        m_ftp->SendCommand();
+        QByteArray system;
+        if (m_ftp->SystemName(system))
+            m_systemIsWindows = system.contains("Windows") || system.contains("WINDOWS");
     }
 
     const QString siteHost = m_site ? m_site->siteHost() : QString();
     const QString siteDir = m_site ? m_site->siteRemoteDir() : QString();
     if (siteHost != dxHost->currentText()) {
-        m_ftp->PrintDir();
+        printDir();
         m_hooks.readListing();
     } else if (!siteDir.isEmpty() && m_state->PendingRemoteDir.isEmpty()) {
         m_hooks.changeRemoteDirectory(QString(siteDir).remove(QLatin1Char('$')));
     } else {
-        m_ftp->PrintDir();
+        printDir();
         m_hooks.readListing();
     }
 
@@ -183,6 +165,16 @@ void FtpSession::loginDone()
     m_hooks.updateCommandState();
     reportEncryption();
     m_state->BusyState = NotBusy;
+}
+
+void FtpSession::printDir()
+{
+    // Where the login landed, from PWD's answer, for the list and its history.
+    QByteArray dir;
+    if (!m_ftp->PrintDir(dir))
+        return;
+    m_state->CurrentRemoteDir = QString::fromUtf8(dir);
+    m_hooks.loggedInAt(dir);
 }
 
 void FtpSession::sessionClosed(const QString &statusText)

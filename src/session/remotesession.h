@@ -17,6 +17,9 @@ struct RemoteStat
     QDateTime modifiedUtc; // exact to the second, in UTC; invalid where the server has no such time
     int mode = -1;         // permission bits (0644); -1 where the server does not say
     QByteArray linkTarget; // kind link: where it points, as the server gave it
+    // Where modifiedUtc is invalid: the date as the server's listing wrote it
+    // ("Dec 21 10:10"), which compares only with itself; empty where none.
+    QString listedTime;
 };
 
 // What a session can do beyond the operations every one has.
@@ -120,6 +123,17 @@ public:
     virtual void abort() = 0;
     virtual void close() = 0; // ends the session politely; isOpen() is false afterwards
 
+    // As stat(), but a link is always told as the link it is (with its
+    // target), even where stat() reports what it points at.
+    virtual RemoteResult<RemoteStat> statShowingLinks(const QByteArray &path) { return stat(path); }
+    // What stat() tells of a file, asked as briefly as the protocol can (one
+    // or two short questions, no listing) for a check that runs often; a link
+    // is followed, and mode and kind may be left unknown. Where there is no
+    // such question it is stat().
+    virtual RemoteResult<RemoteStat> statFile(const QByteArray &path) { return stat(path); }
+    // Seconds an operation may go without a word from the server before the
+    // session ends it itself; 0 where the session sets no such limit.
+    virtual int answerTimeout() const { return 0; }
     // Makes a folder unless one is there already: true when it was made,
     // false when the server had it (or would not say why it refused; the
     // caller enters it to know). A refusal of that kind is no error for the

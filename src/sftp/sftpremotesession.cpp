@@ -71,6 +71,8 @@ SftpRemoteSession::SftpRemoteSession(QObject *parent)
     };
     m_worker = std::make_unique<SftpWorker>(std::move(hooks), &m_abort);
     m_thread.start();
+    m_keepAliveTimer.setSingleShot(true);
+    connect(&m_keepAliveTimer, &QTimer::timeout, this, &SftpRemoteSession::sendKeepAlive);
 }
 
 SftpRemoteSession::~SftpRemoteSession()
@@ -116,6 +118,56 @@ void SftpRemoteSession::afterOperation(const RemoteError *error)
     Q_EMIT busyChanged(false);
     if (wasOpen && !m_open && error && error->kind == RemoteError::Kind::Lost)
         Q_EMIT connectionLost(*error);
+    restartKeepAlive();
+}
+
+void SftpRemoteSession::setKeepAliveInterval(int ms)
+{
+    m_keepAliveMs = qMax(0, ms);
+    restartKeepAlive();
+}
+
+void SftpRemoteSession::restartKeepAlive()
+{
+    if (m_keepAliveMs > 0 && m_open)
+        m_keepAliveTimer.start(m_keepAliveMs);
+    else
+        m_keepAliveTimer.stop();
+}
+
+// Not a call: the caller's thread is not held, and an operation posted
+// meanwhile runs on the worker after it.
+void SftpRemoteSession::sendKeepAlive()
+{
+    if (!m_open || m_busy || m_keepAliveRunning) {
+        restartKeepAlive();
+        return;
+    }
+    m_keepAliveRunning = true;
+    QPointer<SftpRemoteSession> self(this);
+    SftpWorker *worker = m_worker.get();
+    QMetaObject::invokeMethod(
+        m_context,
+        [self, worker] {
+            const RemoteError e = worker->keepAlive();
+            if (!self)
+                return;
+            QMetaObject::invokeMethod(
+                self,
+                [self, e] {
+                    self->m_keepAliveRunning = false;
+                    const bool wasOpen = self->m_open;
+                    // An operation that started meanwhile settles the state itself.
+                    if (!self->m_busy)
+                        self->m_open = self->m_worker->isOpen();
+                    if (wasOpen && !self->m_open && e.kind == RemoteError::Kind::Lost)
+                        Q_EMIT self->connectionLost(e);
+                    if (!self->m_busy)
+                        self->restartKeepAlive();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 template<typename T>
@@ -146,6 +198,7 @@ RemoteResult<void> SftpRemoteSession::open(const SftpConnectConfig &config, Sftp
     if (!home.ok())
         return home.error();
     m_currentDir = home.value();
+    restartKeepAlive();
     return {};
 }
 
@@ -217,4 +270,5 @@ void SftpRemoteSession::close()
     if (m_thread.isRunning() && m_worker)
         waitForWorker([this] { m_worker->disconnect(); });
     m_open = false;
+    m_keepAliveTimer.stop();
 }

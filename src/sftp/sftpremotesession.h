@@ -5,6 +5,7 @@
 #include "sftpprompts.h"
 
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -51,6 +52,13 @@ public:
     void abort() override;
     void close() override;
 
+    // After this long without an operation the worker sends a keep-alive,
+    // so that NAT boxes and servers that drop idle clients keep the
+    // session; 0 (the start) sends none. A connection found lost that way
+    // ends the session with connectionLost.
+    void setKeepAliveInterval(int ms);
+    int keepAliveInterval() const { return m_keepAliveMs; }
+
 private:
     // Runs work on the worker thread and waits for it with the caller's
     // events going on; Other at once while another call runs.
@@ -58,6 +66,8 @@ private:
     RemoteResult<T> run(const std::function<RemoteResult<T>()> &work, bool needsOpen = true);
     void waitForWorker(const std::function<void()> &work);
     void afterOperation(const RemoteError *error);
+    void restartKeepAlive();
+    void sendKeepAlive();
 
     QThread m_thread;
     QObject *m_context = nullptr; // lives on m_thread: work is posted to it
@@ -69,4 +79,7 @@ private:
     bool m_open = false;
     bool m_busy = false;
     bool m_posixRename = false;
+    QTimer m_keepAliveTimer;
+    int m_keepAliveMs = 0;
+    bool m_keepAliveRunning = false; // posted to the worker, not back yet
 };

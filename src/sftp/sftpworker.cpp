@@ -65,6 +65,24 @@ void SftpWorker::disconnect()
     }
 }
 
+RemoteError SftpWorker::keepAlive()
+{
+    if (!m_sftp)
+        return RemoteError(RemoteError::Kind::Lost, QStringLiteral("Not connected."));
+    // A closed connection shows as a failed send or as the end of the
+    // socket when reading; a write alone may still succeed once.
+    const bool sent = ssh_send_ignore(m_ssh, "") == SSH_OK;
+    const int polled = sent ? ssh_channel_poll_timeout(m_sftp->channel, 100, 0) : SSH_ERROR;
+    if (sent && polled >= 0 && ssh_is_connected(m_ssh) && !ssh_channel_is_closed(m_sftp->channel))
+        return RemoteError();
+    QString words = QString::fromUtf8(ssh_get_error(m_ssh));
+    if (words.isEmpty())
+        words = QStringLiteral("The connection to the server was lost.");
+    note(QStringLiteral("Keep-alive: ") + words);
+    disconnect();
+    return RemoteError(RemoteError::Kind::Lost, words);
+}
+
 void SftpWorker::note(const QString &line) const
 {
     if (m_hooks.dialogue)

@@ -59,6 +59,10 @@ public:
                            const TransferHints &hints);
     RemoteResult<void> put(const QString &local, const QByteArray &remote,
                            const TransferHints &hints);
+    // While idle: an SSH_MSG_IGNORE to the server and whatever it sent in
+    // the meantime read (its own keep-alive requests are answered then). An
+    // error of kind Lost, with the session closed, when the connection is gone.
+    RemoteError keepAlive();
 
 private:
     RemoteError checkHostKey(const SftpConnectConfig &config);

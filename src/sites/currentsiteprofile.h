@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ftpencryption.h"
+#include "session/remotelink.h"
 #include "sites/siteconnection.h"
 
 #include <QString>
@@ -21,8 +22,9 @@ public:
     virtual FtpEncryption siteEncryption() const = 0;
     virtual bool siteListOnly() const = 0;
     virtual bool siteTempUpload() const = 0;
-    // 0: the options' port.
+    // 0: the options' port (FTP), 22 (SFTP).
     virtual quint16 sitePort() const { return 0; }
+    virtual RemoteProtocol siteProtocol() const { return RemoteProtocol::Ftp; }
     virtual SiteDataConnection siteDataConnection() const { return SiteDataConnection::Default; }
 
     // Profiles in list order; showSiteAt selects the line and shows its

@@ -59,6 +59,19 @@ std::optional<QString> SitePasswords::fetch(const QString &site)
     return std::nullopt;
 }
 
+QString SitePasswords::sftpLoginKey(const QString &user, const QString &host, quint16 port)
+{
+    // An IPv6 address in brackets, so that the port stays apart.
+    const QString name =
+        host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    return QStringLiteral("sftp://%1@%2:%3").arg(user, name).arg(port);
+}
+
+QString SitePasswords::sftpPassphraseKey(const QString &keyFile)
+{
+    return QStringLiteral("sftp-key:") + keyFile;
+}
+
 void SitePasswords::forget(const QString &site)
 {
     if (m_missing)

@@ -25,6 +25,22 @@ public:
     std::optional<QString> fetch(const QString &site);
     void forget(const QString &site);
 
+    // SFTP: a profile's password goes under the profile's name as above; a
+    // login without a profile under "sftp://user@host:port". Only the
+    // keyring keeps these: without one nothing is stored, never the settings
+    // file. The same holds for a key file's passphrase under
+    // "sftp-key:<path>".
+    static QString sftpLoginKey(const QString &user, const QString &host, quint16 port);
+    static QString sftpPassphraseKey(const QString &keyFile);
+    bool storeSftp(const QString &user, const QString &host, quint16 port, const QString &password)
+    {
+        return store(sftpLoginKey(user, host, port), password);
+    }
+    std::optional<QString> fetchSftp(const QString &user, const QString &host, quint16 port)
+    {
+        return fetch(sftpLoginKey(user, host, port));
+    }
+
     bool keyringMissing() const { return m_missing; }
     // The line about the missing keyring; empty while none is known missing.
     QString notice() const { return m_noticeText; }

@@ -130,6 +130,9 @@ QList<TSite> LoadSites()
         TSite site;
         site.Name = settings->value(QStringLiteral("Name")).toString();
         site.Host = settings->value(QStringLiteral("Host")).toString();
+        // Absent (profiles older than SFTP) or unknown: FTP.
+        site.Protocol =
+            RemoteProtocolFromName(settings->value(QStringLiteral("Protocol")).toString());
         if (site.Name.isEmpty())
             site.Name = site.Host;
         site.OldAccount = site.Host == DecodeSiteKey(group);
@@ -170,6 +173,7 @@ bool StoreSite(const TSite &site)
     settings->beginGroup(SitesGroup + QLatin1Char('/') + EncodeSiteKey(site.Name));
     settings->setValue(QStringLiteral("Name"), site.Name);
     settings->setValue(QStringLiteral("Host"), site.Host);
+    settings->setValue(QStringLiteral("Protocol"), RemoteProtocolName(site.Protocol));
     settings->setValue(QStringLiteral("User"), site.User);
     settings->setValue(QStringLiteral("Password"), password);
     settings->setValue(QStringLiteral("SavePw"), site.SavePw ? 1 : 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ftpencryption.h"
+#include "session/remotelink.h"
 #include "sites/siteconnection.h"
 
 #include <QString>
@@ -8,9 +9,10 @@
 // One stored site profile (connection data and start folders).
 struct TSite
 {
-    QString Name;      // profile name; also names its group in the settings file
-    QString Host;      // FTP server host name
-    QString User;      // user name
+    QString Name; // profile name; also names its group in the settings file
+    QString Host; // server host name
+    RemoteProtocol Protocol = RemoteProtocol::Ftp; // stored as "FTP" or "SFTP"
+    QString User;                                  // user name
     QString Password;  // clear text; empty when the profile does not store it
     QString LocalDir;  // local folder, with a trailing "/" when not empty
     QString RemoteDir; // remote start directory as typed
@@ -21,7 +23,7 @@ struct TSite
     FtpEncryption Encryption = DefaultFtpEncryption;
     bool ListOnly = false;  // LIST even where the server offers MLSD
     bool TempUpload = true; // saves go to a temporary name, then are renamed over the file
-    quint16 Port = 0;       // 0: the options' port
+    quint16 Port = 0;       // 0: the options' port (FTP), 22 (SFTP)
     SiteDataConnection DataConnection = SiteDataConnection::Default;
     // The system keyring holds the password; the settings file keeps none.
     bool PasswordInKeyring = false;

@@ -131,6 +131,13 @@ void TSiteManager::createControls()
                           tr("Explicit TLS if the server offers it"), tr("None (insecure)")});
     Encryption->setCurrentIndex(int(DefaultFtpEncryption));
 
+    Protocol = new QComboBox(this);
+    Protocol->setObjectName(QStringLiteral("cbProtocol"));
+    Protocol->setAccessibleName(tr("Protocol"));
+    // Item order follows RemoteProtocol.
+    Protocol->addItems({tr("FTP"), tr("SFTP")});
+    Protocol->setToolTip(tr("SFTP: files over SSH, with the server's host key and your SSH keys."));
+
     Port = lineEdit(QStringLiteral("Port"), tr("Port"));
     Port->setValidator(new QIntValidator(1, 65535, Port));
     Port->setPlaceholderText(tr("default"));
@@ -162,6 +169,7 @@ void TSiteManager::createControls()
     auto *form = new QFormLayout;
     form->addRow(tr("Name:"), Name);
     form->addRow(tr("Host:"), Host);
+    form->addRow(tr("Protocol:"), Protocol);
     form->addRow(tr("Port:"), Port);
     form->addRow(tr("Encryption:"), Encryption);
     form->addRow(tr("Data connection:"), DataConnection);
@@ -194,7 +202,8 @@ void TSiteManager::createControls()
 
     setTabOrder(SiteListBox, Name);
     setTabOrder(Name, Host);
-    setTabOrder(Host, Port);
+    setTabOrder(Host, Protocol);
+    setTabOrder(Protocol, Port);
     setTabOrder(Port, Encryption);
     setTabOrder(Encryption, DataConnection);
     setTabOrder(DataConnection, User);
@@ -213,6 +222,8 @@ void TSiteManager::createControls()
     connect(SiteListBox, &QListWidget::itemSelectionChanged, this,
             &TSiteManager::SiteListBoxDblClick);
     connect(SiteListBox, &QListWidget::itemDoubleClicked, this, &TSiteManager::ConnectBtnClick);
+    connect(Protocol, &QComboBox::currentIndexChanged, this, &TSiteManager::ProtocolChange);
+    ProtocolChange();
     connect(ConnectBtn, &QPushButton::clicked, this, &TSiteManager::ConnectBtnClick);
     connect(Anonymous, &QCheckBox::toggled, this, &TSiteManager::AnonymousClick);
 }
@@ -286,6 +297,7 @@ void TSiteManager::SiteListBoxDblClick()
     Name->setText(site->Name);
     Name->setReadOnly(true);
     Host->setText(site->Host);
+    Protocol->setCurrentIndex(int(site->Protocol));
     User->setText(site->User);
     Password->setText(site->Password);
     LocalDir->setText(site->LocalDir);
@@ -315,6 +327,7 @@ void TSiteManager::NewBtnClick()
     Name->clear();
     Name->setReadOnly(false);
     Host->clear();
+    Protocol->setCurrentIndex(int(RemoteProtocol::Ftp));
     User->clear();
     SavedUser.clear();
     Password->clear();
@@ -363,6 +376,7 @@ void TSiteManager::SaveBtnClick()
     TSite site = item ? item->site : TSite();
     site.Name = Name->text();
     site.Host = Host->text();
+    site.Protocol = siteProtocol();
     site.User = User->text();
     site.Password = Password->text();
     LocalDir->setText(AddBackslash(LocalDir->text())); // kept with its trailing separator
@@ -488,6 +502,23 @@ quint16 TSiteManager::sitePort() const
 {
     const uint port = Port->text().trimmed().toUInt();
     return port <= 65535 ? quint16(port) : 0;
+}
+
+RemoteProtocol TSiteManager::siteProtocol() const
+{
+    return Protocol->currentIndex() == int(RemoteProtocol::Sftp) ? RemoteProtocol::Sftp
+                                                                 : RemoteProtocol::Ftp;
+}
+
+void TSiteManager::ProtocolChange()
+{
+    const bool ftp = siteProtocol() == RemoteProtocol::Ftp;
+    Encryption->setEnabled(ftp);
+    DataConnection->setEnabled(ftp);
+    UseListOnly->setEnabled(ftp);
+    Port->setPlaceholderText(ftp ? tr("default") : QStringLiteral("22"));
+    Port->setToolTip(ftp ? tr("Leave empty for the port of the options.")
+                         : tr("Leave empty for port 22."));
 }
 
 SiteDataConnection TSiteManager::siteDataConnection() const

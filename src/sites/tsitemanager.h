@@ -46,6 +46,7 @@ public:
     QListWidget *SiteListBox;
     QLineEdit *Name;
     QLineEdit *Host;
+    QComboBox *Protocol; // "cbProtocol": FTP, SFTP in the order of RemoteProtocol
     QLineEdit *User;
     QLineEdit *Password;
     QCheckBox *savePW;
@@ -72,6 +73,9 @@ public:
     void SaveBtnClick();
     void DeleteBtnClick();
     void AnonymousClick();
+    // SFTP has no encryption choice, data connections or LIST: those
+    // controls are disabled, and the port's placeholder names 22.
+    void ProtocolChange();
     // Writes the profile, its password into the keyring when one answers
     // (PasswordInKeyring tells where it went).
     bool StoreSite(TSite &site);
@@ -96,6 +100,7 @@ public:
     bool siteListOnly() const override;
     bool siteTempUpload() const override;
     quint16 sitePort() const override;
+    RemoteProtocol siteProtocol() const override;
     SiteDataConnection siteDataConnection() const override;
     int siteCount() const override;
     QString siteHostAt(int row) const override;

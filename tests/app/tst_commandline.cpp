@@ -122,7 +122,8 @@ private Q_SLOTS:
     {
         const CommandLine line =
             ParseCommandLine({"harbelune", "a.html", "/tmp/b.php", "file:///tmp/c%20d.txt",
-                              "ftp://bob@127.0.0.1/x.html", "gopher://h/x", "--", "-odd.txt"},
+                              "ftp://bob@127.0.0.1/x.html", "gopher://h/x",
+                              "sftp://alice@127.0.0.1:2222/~/y.php", "--", "-odd.txt"},
                              true);
         QCOMPARE(line.action, CommandLine::Action::Run);
         QCOMPARE(line.files,
@@ -130,6 +131,10 @@ private Q_SLOTS:
                               "/tmp/c d.txt", QDir::current().absoluteFilePath("-odd.txt")}));
         QCOMPARE(line.links.size(), 1);
         QCOMPARE(line.links.first().rawFileName, QByteArray("x.html"));
+        QCOMPARE(line.sftpLinks.size(), 1);
+        QCOMPARE(line.sftpLinks.first().port, quint16(2222));
+        QCOMPARE(line.sftpLinks.first().user, QString("alice"));
+        QCOMPARE(line.sftpLinks.first().rawFileName, QByteArray("y.php"));
         QCOMPARE(line.problems.size(), 1);
         QVERIFY(line.problems.first().contains("Only ftp:// and ftps://"));
     }

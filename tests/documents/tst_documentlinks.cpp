@@ -240,9 +240,10 @@ void TestDocumentLinks::save_data()
         << int(Case::Executable) << "run.cgi"
         << "real/run.cgi" << 0755 << Edited << QByteArray("real/.run.cgi.hbpart-")
         << "run.cgi is a link to ";
-    QTest::newRow("target not named: straight to the link")
-        << int(Case::NoTarget) << "link.html" << page << 0664 << Edited << QByteArray("link.html")
-        << "stored straight to its name";
+    // The session's own look at the name finds the target the row lacks.
+    QTest::newRow("row names no target: the session finds it")
+        << int(Case::NoTarget) << "link.html" << page << 0664 << Edited
+        << QByteArray("real/.page.html.hbpart-") << "link.html is a link to ";
     QTest::newRow("target's folder unreadable: straight to the link")
         << int(Case::Unreadable) << "link.html" << page << 0664 << Edited << QByteArray("link.html")
         << "stored straight to its name";

@@ -476,7 +476,7 @@ void TestDocumentRemote::localDocumentSavedOnServer()
     QSignalSpy finished(rig->docs.get(), &DocumentManager::uploadFinished);
     rig->docs->mSaveAsClick();
     QCOMPARE(MessageBox::lastText(),
-             QString("Do you want to save this file on the FTP server you are currently "
+             QString("Do you want to save this file on the server you are currently "
                      "connected to ?"));
     QVERIFY(finished.wait(10000));
     QCOMPARE(serverFile("theirs.txt"), QByteArray("local text\n"));

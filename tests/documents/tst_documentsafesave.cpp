@@ -464,7 +464,7 @@ void TestDocumentSafeSave::save()
         QVERIFY(server.receivedCommands().contains(
             "SITE CHMOD 755 " + withText(server.receivedCommands(), "STOR ").first().mid(5)));
         if (scenario == ChmodRefused)
-            QVERIFY(rig->errors.last().contains("refused SITE CHMOD 755"));
+            QVERIFY(rig->errors.last().contains("refused the permissions 755"));
     }
     if (scenario == TempUploadOff)
         QVERIFY(server.receivedCommands().contains("STOR " + wireName));

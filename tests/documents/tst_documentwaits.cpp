@@ -161,9 +161,12 @@ TMyTab *TestDocumentWaits::remoteTab(const QString &name, const QByteArray &text
 void TestDocumentWaits::closedDuringChangeDirStillUploads()
 {
     ScriptedFtpServer scripted;
-    QVERIFY2(scripted.start(
-                 loginSteps() + QJsonArray{expect("CWD /a"), sleepFor(1.0), send("250 ok\r\n")} +
-                 storeSteps() + renameSteps() + QJsonArray{expect("CWD /b"), send("250 back\r\n")}),
+    QVERIFY2(scripted.start(loginSteps() +
+                            QJsonArray{expect("CWD /a"), sleepFor(1.0), send("250 ok\r\n"),
+                                       expect("PWD"), send("257 \"/a\"\r\n")} +
+                            storeSteps() + renameSteps() +
+                            QJsonArray{expect("CWD /b"), send("250 back\r\n"), expect("PWD"),
+                                       send("257 \"/b\"\r\n")}),
              qPrintable(scripted.errorString()));
     QVERIFY(loginTo(scripted.host(), scripted.port()));
     rig->state.CurrentRemoteDir = "/b";

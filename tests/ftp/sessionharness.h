@@ -90,9 +90,7 @@ public:
         hooks.readListing = [this] { calls << QStringLiteral("readListing"); };
         hooks.changeRemoteDirectory = [this](const QString &dir) {
             calls << QStringLiteral("changeRemoteDirectory ") + dir;
-            ftp.setHostDirName(dir.toUtf8());
-            ftp.ChangeDir();
-            ftp.PrintDir();
+            enter(dir.toUtf8());
         };
         hooks.showLocalFolder = [this](const QString &dir) {
             calls << QStringLiteral("showLocalFolder ") + dir;
@@ -132,6 +130,16 @@ public:
     bool logHasLine(const QString &text) const { return lineColour(text).isValid(); }
     QString logText() const { return log->toPlainText(); }
 
+    // Into dir, as the remote pane goes there: the folder is the server's answer.
+    bool enter(const QByteArray &dir)
+    {
+        ftp.setHostDirName(dir);
+        QByteArray landed;
+        if (!ftp.ChangeDir() || !ftp.PrintDir(landed))
+            return false;
+        state.CurrentRemoteDir = QString::fromUtf8(landed);
+        return true;
+    }
     void setFields(const QString &host, const QString &user)
     {
         session->dxHost->setEditText(host);

@@ -108,7 +108,6 @@ void TestSession::anonymousLogin()
     QCOMPARE(h.session->hostHistory(), QStringList{m_server->host()});
     QVERIFY(h.calls.contains(QStringLiteral("showRemotePane")));
     QVERIFY(h.calls.contains(QStringLiteral("readListing")));
-    QVERIFY(h.calls.contains(QStringLiteral("syncDirectoryHistory /")));
     QVERIFY(h.calls.contains(QStringLiteral("resetDirectoryHistory /")));
     QCOMPARE(h.calls.constLast(), QStringLiteral("updateCommandState"));
 

@@ -88,9 +88,7 @@ void TestSessionScripted::idleDropWaitsForTheNextCommand()
         {QStringLiteral("--drop-idle"), QStringLiteral("0.8"), QStringLiteral("--drop-all")}));
     SessionHarness h(server.port());
     QVERIFY(login(h));
-    h.ftp.setHostDirName("/web/docs");
-    QVERIFY(h.ftp.ChangeDir());
-    QVERIFY(h.ftp.PrintDir());
+    QVERIFY(h.enter("/web/docs"));
     QVERIFY(h.ftp.SetTypeBinary());
     QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/web/docs"));
 
@@ -139,9 +137,7 @@ void TestSessionScripted::keepAliveMeeting421MarksDropped()
     h.settings.KeepAliveIntervalMs = 100;
     h.session->applySettings();
     QVERIFY(login(h));
-    h.ftp.setHostDirName("/pub");
-    QVERIFY(h.ftp.ChangeDir());
-    QVERIFY(h.ftp.PrintDir());
+    QVERIFY(h.enter("/pub"));
     QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 5000);
     // The keep-alive pauses on a dropped session: no reconnect, no second
     // NOOP, no further red line.
@@ -290,7 +286,7 @@ void TestSessionScripted::progressPanelsAndNoKeepAliveDuringDownload()
     // Connected after the session's own handler, so it sees the panels it wrote.
     QObject::connect(
         &h.ftp, &TFtpClient::OnProgress, &h.ftp,
-        [&](qint64, bool &) {
+        [&](qint64) {
             samples << Sample{clock.elapsed(), h.status->panelText(3), h.status->panelText(4),
                               h.status->panelText(5)};
         },

@@ -71,12 +71,12 @@ void TestSessionWidgets::logColours()
     QTRY_COMPARE(h.log->textCursor().position(), h.log->document()->characterCount() - 1);
     QCOMPARE(h.log->verticalScrollBar()->value(), h.log->verticalScrollBar()->maximum());
 
-    // 257 replies set the current directory and sync the history.
+    // A 257 line in the log moves nothing: where the session stands comes
+    // from the answers to its own requests, never from log text.
+    const int calls = h.calls.size();
     h.session->FTPDisplay(QStringLiteral("< 257 \"/home/web\" is current."));
-    QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/home/web"));
-    QCOMPARE(h.calls.constLast(), QStringLiteral("syncDirectoryHistory /home/web"));
-    h.session->FTPDisplay(QStringLiteral("< 257 created"));
     QCOMPARE(h.state.CurrentRemoteDir, QString());
+    QCOMPARE(h.calls.size(), calls);
 }
 
 void TestSessionWidgets::logPopup()
@@ -138,8 +138,6 @@ void TestSessionWidgets::heldLogKeepsEveryLine()
     h.session->FTPDisplay(QStringLiteral("< 150 Opening"));
     h.session->FTPDisplay(QStringLiteral("< 226 Done"));
     h.session->FTPDisplay(QStringLiteral("< 257 \"/web\" is current."));
-    // What the lines mean takes effect at once.
-    QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/web"));
     const QString all = QStringLiteral("EPSV\n229 Entering Extended Passive Mode (|||5000|)\nRETR "
                                        "a.txt\n150 Opening\n226 Done\n257 \"/web\" is current.");
     QTRY_COMPARE(h.log->toPlainText(), all);
@@ -352,10 +350,9 @@ void TestSessionWidgets::statusTextAndProgressPanels()
     h.session->StartProgress();
     QVERIFY(h.state.IsBusy);
     QCOMPARE(h.status->panelText(3), QStringLiteral("0"));
-    bool abort = false;
+    // An asked abort is handed to the client and then forgotten.
     h.state.AbortRequested = true;
-    h.session->FTPProgress(10, abort);
-    QVERIFY(abort);
+    h.session->FTPProgress(10);
     QVERIFY(!h.state.AbortRequested);
     h.session->StopProgress();
     QVERIFY(!h.state.IsBusy);

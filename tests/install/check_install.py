@@ -113,7 +113,7 @@ def main():
         types = set(filter(None, entry["MimeType"].split(";")))
         for mime in ("text/html", "application/x-php", "text/plain", "text/css",
                      "application/javascript", "x-scheme-handler/ftp",
-                     "x-scheme-handler/ftps"):
+                     "x-scheme-handler/ftps", "x-scheme-handler/sftp"):
             if mime not in types:
                 sys.exit("FAILED: MimeType lacks " + mime)
         if not entry.get("Name[de]") or "FTP-Servern" not in entry.get("Comment[de]", ""):

@@ -50,7 +50,10 @@ bool RemoteTestBench::login(const QString &host, quint16 port, const QString &us
     if (done.first().at(1).toInt() != 0)
         return false;
     state.Connected = true;
-    ftp.PrintDir();
+    QByteArray dir;
+    if (!ftp.PrintDir(dir))
+        return false;
+    state.CurrentRemoteDir = QString::fromUtf8(dir);
     return state.CurrentRemoteDir == QLatin1String("/");
 }
 

@@ -83,6 +83,9 @@ private Q_SLOTS:
     void eventLoopKeepsRunning();
     void keyOfAnotherType();
     void changedHostKeyRefused();
+    void keepAlive_data();
+    void keepAlive();
+    void keepAliveFindsLostConnection();
 
 private:
     QString known() const { return m_dir.filePath(QStringLiteral("own_known_hosts")); }
@@ -494,6 +497,61 @@ void TestSftpSession::changedHostKeyRefused()
     QCOMPARE(prompts.hostKeyQuestions, 0);
     QVERIFY(!session.isOpen());
     QVERIFY(!readAll(known()).contains(m_server.knownHostsLine().split(' ').at(2)));
+}
+
+// A server that drops clients silent for two of its keep-alive rounds
+// (ClientAliveInterval 1, ClientAliveCountMax 1) keeps a session that sends
+// its own keep-alives while idle.
+void TestSftpSession::keepAlive_data()
+{
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("off: dropped") << 0 << false;
+    QTest::newRow("every 400 ms: kept") << 400 << true;
+}
+
+void TestSftpSession::keepAlive()
+{
+    QFETCH(int, intervalMs);
+    QFETCH(bool, kept);
+    SshdFixture server;
+    server.setClientAlive(1, 1);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SftpRemoteSession session;
+    session.setKeepAliveInterval(intervalMs);
+    QVERIFY(session.open(SftpTestConfig(server, known(), true), nullptr).ok());
+    QSignalSpy lost(&session, &RemoteSession::connectionLost);
+    // sshd counts in whole seconds: the third silent second drops.
+    QTest::qWait(6000);
+    const RemoteResult<QList<RemoteEntry>> r = session.list(QByteArray());
+    QCOMPARE(r.ok(), kept);
+    if (!kept)
+        QCOMPARE(r.error().kind, RemoteError::Kind::Lost);
+    QCOMPARE(session.isOpen(), kept);
+    QCOMPARE(lost.count(), kept ? 0 : 1);
+}
+
+// The keep-alive finds a connection that went away while nothing ran and
+// says so once, without waiting for the next command.
+void TestSftpSession::keepAliveFindsLostConnection()
+{
+    SshdFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SftpRemoteSession session;
+    session.setKeepAliveInterval(300);
+    QVERIFY(session.open(SftpTestConfig(server, known(), true), nullptr).ok());
+    QSignalSpy lost(&session, &RemoteSession::connectionLost);
+    QTest::qWait(700);
+    QCOMPARE(lost.count(), 0);
+    server.stop();
+    QElapsedTimer found;
+    found.start();
+    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
+    qInfo("connection found lost after %lld ms", found.elapsed());
+    QVERIFY(!session.isOpen());
+    QCOMPARE(lost.at(0).at(0).value<RemoteError>().kind, RemoteError::Kind::Lost);
+    QTest::qWait(1000);
+    QCOMPARE(lost.count(), 1);
 }
 
 HB_TEST_MAIN(TestSftpSession, QCoreApplication)

@@ -40,6 +40,7 @@ private slots:
     void untickingSavePasswordForgets();
     void deleteForgets();
     void keyringRoundTrip();
+    void sftpLogins();
     void itemsNameTheirSite();
     void readmeCommandsFindTheItems();
 
@@ -281,6 +282,29 @@ void TestSiteKeyring::keyringRoundTrip()
              int(SiteKeyring::Status::NotFound));
     QCOMPARE(int(keyring.remove(QStringLiteral("never stored")).status),
              int(SiteKeyring::Status::Ok));
+}
+
+// SFTP logins without a profile: one item per user, host and port, and
+// nothing in the settings file.
+void TestSiteKeyring::sftpLogins()
+{
+    QCOMPARE(SitePasswords::sftpLoginKey(QStringLiteral("bob"), QStringLiteral("h"), 22),
+             QStringLiteral("sftp://bob@h:22"));
+    QCOMPARE(SitePasswords::sftpLoginKey(QStringLiteral("bob"), QStringLiteral("::1"), 2222),
+             QStringLiteral("sftp://bob@[::1]:2222"));
+    SitePasswords passwords;
+    QVERIFY(passwords.storeSftp(QStringLiteral("bob"), QStringLiteral("h"), 22,
+                                QStringLiteral("pw one")));
+    QVERIFY(passwords.storeSftp(QStringLiteral("bob"), QStringLiteral("h"), 2222,
+                                QStringLiteral("pw two")));
+    QCOMPARE(passwords.fetchSftp(QStringLiteral("bob"), QStringLiteral("h"), 22),
+             std::optional<QString>(QStringLiteral("pw one")));
+    QCOMPARE(passwords.fetchSftp(QStringLiteral("bob"), QStringLiteral("h"), 2222),
+             std::optional<QString>(QStringLiteral("pw two")));
+    QCOMPARE(passwords.fetchSftp(QStringLiteral("eve"), QStringLiteral("h"), 22), std::nullopt);
+    QVERIFY(!settingsFileBytes().contains("pw one"));
+    passwords.forget(SitePasswords::sftpLoginKey(QStringLiteral("bob"), QStringLiteral("h"), 22));
+    QCOMPARE(passwords.fetchSftp(QStringLiteral("bob"), QStringLiteral("h"), 22), std::nullopt);
 }
 
 namespace {

@@ -41,6 +41,7 @@ private slots:
     void currentProfileInterface();
     void tabOrder();
     void portAndDataConnection();
+    void protocolChoice();
     void portValidation_data();
     void portValidation();
 };
@@ -452,16 +453,16 @@ void TestSiteManager::tabOrder()
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     dlg.SiteListBox->setFocus();
     QStringList order;
-    for (int n = 0; n < 13; ++n) {
+    for (int n = 0; n < 14; ++n) {
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
         order << focus->objectName();
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    const QStringList expected{"SiteListBox", "Name",           "Host",      "Port",
-                               "Encryption",  "DataConnection", "User",      "Password",
-                               "savePW",      "Anonymous",      "RemoteDir", "DirectoryText",
-                               "BrowseButton"};
+    const QStringList expected{"SiteListBox",   "Name",        "Host",           "cbProtocol",
+                               "Port",          "Encryption",  "DataConnection", "User",
+                               "Password",      "savePW",      "Anonymous",      "RemoteDir",
+                               "DirectoryText", "BrowseButton"};
     QCOMPARE(order, expected);
     for (QWidget *widget : dlg.findChildren<QWidget *>()) {
         if (widget->focusPolicy() & Qt::TabFocus)
@@ -515,6 +516,64 @@ void TestSiteManager::portAndDataConnection()
     dlg.NewBtnClick();
     QCOMPARE(dlg.Port->text(), QString());
     QCOMPARE(dlg.siteDataConnection(), SiteDataConnection::Default);
+}
+
+// FTP or SFTP per profile: an old profile is FTP; SFTP disables what only
+// FTP has, names port 22, is stored and read back, and is what the rest of
+// the program reads for the profile's host only.
+void TestSiteManager::protocolChoice()
+{
+    {
+        const auto old = OpenSettingsFile();
+        old->setValue(QStringLiteral("Sites/Old/Name"), QStringLiteral("Old"));
+        old->setValue(QStringLiteral("Sites/Old/Host"), QStringLiteral("files.example"));
+        old->setValue(QStringLiteral("Sites/Old/User"), QStringLiteral("me"));
+    }
+    TSiteManager dlg;
+    dlg.show();
+    auto *protocol = dlg.findChild<QComboBox *>(QStringLiteral("cbProtocol"));
+    QVERIFY(protocol);
+    QCOMPARE(protocol->accessibleName(), QStringLiteral("Protocol"));
+    QCOMPARE(protocol->count(), 2);
+    QCOMPARE(protocol->itemText(0), QStringLiteral("FTP"));
+    QCOMPARE(protocol->itemText(1), QStringLiteral("SFTP"));
+    auto *form = dlg.findChild<QFormLayout *>();
+    auto *label = qobject_cast<QLabel *>(form->labelForField(protocol));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("Protocol:"));
+
+    clickRow(dlg, rowOf(dlg, QStringLiteral("Old")));
+    QCOMPARE(dlg.siteProtocol(), RemoteProtocol::Ftp);
+    QVERIFY(dlg.Encryption->isEnabled());
+    QVERIFY(dlg.DataConnection->isEnabled());
+    QCOMPARE(dlg.Port->placeholderText(), QStringLiteral("default"));
+    QCOMPARE(SitePortFor(&dlg, QStringLiteral("files.example"), 21), quint16(21));
+
+    protocol->setCurrentIndex(1);
+    QCOMPARE(dlg.siteProtocol(), RemoteProtocol::Sftp);
+    QVERIFY(!dlg.Encryption->isEnabled());
+    QVERIFY(!dlg.DataConnection->isEnabled());
+    QVERIFY(!dlg.UseListOnly->isEnabled());
+    QCOMPARE(dlg.Port->placeholderText(), QStringLiteral("22"));
+    QCOMPARE(SiteProtocolFor(&dlg, QStringLiteral("files.example")), RemoteProtocol::Sftp);
+    QCOMPARE(SiteProtocolFor(&dlg, QStringLiteral("other.example")), RemoteProtocol::Ftp);
+    QCOMPARE(SitePortFor(&dlg, QStringLiteral("files.example"), 21), quint16(22));
+    QCOMPARE(SitePortFor(&dlg, QStringLiteral("other.example"), 21), quint16(21));
+    dlg.Port->setText(QStringLiteral("2222"));
+    QCOMPARE(SitePortFor(&dlg, QStringLiteral("files.example"), 21), quint16(2222));
+    dlg.SaveBtnClick();
+    QCOMPARE(OpenSettingsFile()->value(QStringLiteral("Sites/Old/Protocol")).toString(),
+             QStringLiteral("SFTP"));
+
+    // A new profile starts as FTP; the stored one shows SFTP again.
+    dlg.NewBtnClick();
+    QCOMPARE(dlg.siteProtocol(), RemoteProtocol::Ftp);
+    QVERIFY(dlg.Encryption->isEnabled());
+    TSiteManager again;
+    again.show();
+    clickRow(again, rowOf(again, QStringLiteral("Old")));
+    QCOMPARE(again.siteProtocol(), RemoteProtocol::Sftp);
+    QVERIFY(!again.Encryption->isEnabled());
 }
 
 void TestSiteManager::portValidation_data()

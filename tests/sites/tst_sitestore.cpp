@@ -25,6 +25,8 @@ private slots:
     void keyringMarkKeepsNoPassword();
     void portAndDataConnection_data();
     void portAndDataConnection();
+    void protocol_data();
+    void protocol();
 };
 
 namespace {
@@ -300,6 +302,42 @@ void TestSiteStore::portAndDataConnection()
              QString::number(expectedPort));
     QCOMPARE(settings->value(QStringLiteral("Sites/Web/DataConnection")).toString(),
              QString::number(int(expectedConnection)));
+}
+
+// Profiles older than the choice, and values that name nothing, are FTP.
+void TestSiteStore::protocol_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<RemoteProtocol>("expected");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("old profile") << QVariant() << RemoteProtocol::Ftp << "FTP";
+    QTest::newRow("FTP") << QVariant(QStringLiteral("FTP")) << RemoteProtocol::Ftp << "FTP";
+    QTest::newRow("SFTP") << QVariant(QStringLiteral("SFTP")) << RemoteProtocol::Sftp << "SFTP";
+    QTest::newRow("lower case") << QVariant(QStringLiteral("sftp")) << RemoteProtocol::Sftp
+                                << "SFTP";
+    QTest::newRow("unknown") << QVariant(QStringLiteral("SCP")) << RemoteProtocol::Ftp << "FTP";
+    QTest::newRow("a number") << QVariant(1) << RemoteProtocol::Ftp << "FTP";
+}
+
+void TestSiteStore::protocol()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(RemoteProtocol, expected);
+    QFETCH(QString, written);
+    {
+        const auto settings = OpenSettingsFile();
+        settings->setValue(QStringLiteral("Sites/Web/Name"), QStringLiteral("Web"));
+        settings->setValue(QStringLiteral("Sites/Web/Host"), QStringLiteral("example.org"));
+        if (stored.isValid())
+            settings->setValue(QStringLiteral("Sites/Web/Protocol"), stored);
+    }
+    QList<TSite> sites = SiteStore::LoadSites();
+    QCOMPARE(sites.size(), 1);
+    QCOMPARE(sites.first().Protocol, expected);
+    QVERIFY(SiteStore::StoreSite(sites.first()));
+    const auto settings = OpenSettingsFile();
+    QCOMPARE(settings->value(QStringLiteral("Sites/Web/Protocol")).toString(), written);
+    QCOMPARE(SiteStore::LoadSites().first().Protocol, expected);
 }
 
 HB_TEST_MAIN(TestSiteStore, QCoreApplication)

@@ -176,12 +176,15 @@ bool SshdFixture::writeConfig()
         QStringLiteral("HostKey ") + m_dir.filePath(QStringLiteral("ssh_host_key")),
         QStringLiteral("PidFile ") + m_dir.filePath(QStringLiteral("sshd.pid")),
         QStringLiteral("AuthorizedKeysFile ") + m_dir.filePath(QStringLiteral("authorized_keys")),
-        QStringLiteral("UsePAM no"),
+        QStringLiteral("UsePAM ") +
+            (m_keyboardInteractive ? QStringLiteral("yes") : QStringLiteral("no")),
         QStringLiteral("StrictModes no"),
         QStringLiteral("PubkeyAuthentication yes"),
         QStringLiteral("PasswordAuthentication ") +
-            (m_passwordAuthentication ? QStringLiteral("yes") : QStringLiteral("no")),
-        QStringLiteral("KbdInteractiveAuthentication no"),
+            (m_passwordAuthentication && !m_keyboardInteractive ? QStringLiteral("yes")
+                                                                : QStringLiteral("no")),
+        QStringLiteral("KbdInteractiveAuthentication ") +
+            (m_keyboardInteractive ? QStringLiteral("yes") : QStringLiteral("no")),
         QStringLiteral("PermitRootLogin no"),
         QStringLiteral("AllowUsers ") + m_user,
         QStringLiteral("UseDNS no"),
@@ -190,6 +193,8 @@ bool SshdFixture::writeConfig()
         QStringLiteral("MaxSessions %1").arg(m_maxSessions),
         QStringLiteral("LogLevel VERBOSE"),
         QStringLiteral("Subsystem sftp internal-sftp"),
+        QStringLiteral("ClientAliveInterval %1").arg(m_clientAliveSeconds),
+        QStringLiteral("ClientAliveCountMax %1").arg(m_clientAliveCount),
     };
     QFile config(m_dir.filePath(QStringLiteral("sshd_config")));
     if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

@@ -45,6 +45,17 @@ public:
     void setPasswordAuthentication(bool on) { m_passwordAuthentication = on; }
     // Channels per connection; 1 refuses a second SFTP channel.
     void setMaxSessions(int count) { m_maxSessions = count; }
+    // Keyboard-interactive through PAM (the system's "sshd" service, which
+    // asks "Password: " without echo) instead of the password method.
+    void setKeyboardInteractive(bool on) { m_keyboardInteractive = on; }
+    // ClientAliveInterval and ClientAliveCountMax: a client that answers
+    // none of the server's keep-alives and sends nothing for
+    // seconds * (count + 1) is dropped. 0: never.
+    void setClientAlive(int seconds, int count)
+    {
+        m_clientAliveSeconds = seconds;
+        m_clientAliveCount = count;
+    }
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const { return m_port; }
@@ -84,5 +95,8 @@ private:
     quint16 m_port = 0;
     bool m_passwordAuthentication = true;
     int m_maxSessions = 10;
+    bool m_keyboardInteractive = false;
+    int m_clientAliveSeconds = 0;
+    int m_clientAliveCount = 3;
     QString m_error;
 };

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -56,6 +57,8 @@ bool runRetrying(const QString &program, const QStringList &arguments, QString *
 quint16 freePort()
 {
     QTcpServer probe;
+    // A window made earlier in the test may have set a proxy for the whole program.
+    probe.setProxy(QNetworkProxy::NoProxy);
     if (!probe.listen(QHostAddress::LocalHost, 0))
         return 0;
     return probe.serverPort();

@@ -76,8 +76,9 @@ struct TransferBench
     // The server's own answer to PWD.
     QString serverDirectory()
     {
-        h.ftp.PrintDir();
-        return h.state.CurrentRemoteDir;
+        QByteArray dir;
+        h.ftp.PrintDir(dir);
+        return QString::fromUtf8(dir);
     }
 
     SessionHarness h;

@@ -274,7 +274,7 @@ void TestTransferQueue::failedItemIsLoggedAndNextRuns()
     QList<int> busyWhileReceiving;
     QObject::connect(
         &b.h.ftp, &TFtpClient::OnProgress, &b.h.window,
-        [&b, &busyWhileReceiving](qint64, bool &) { busyWhileReceiving << b.h.state.BusyState; },
+        [&b, &busyWhileReceiving](qint64) { busyWhileReceiving << b.h.state.BusyState; },
         Qt::DirectConnection);
     b.queue->mDownloadClick();
 
@@ -555,7 +555,7 @@ void TestTransferQueue::failedFilesStayForRetry()
     QStringList progress; // the running line's Progress column as data comes
     QObject::connect(
         &b.h.ftp, &TFtpClient::OnProgress, &b.h.window,
-        [&](qint64, bool &) {
+        [&](qint64) {
             const QTreeWidgetItem *line = b.view->topLevelItem(0);
             if (line && line->text(TTransferQueueView::SourceColumn) == QLatin1String("a.zip"))
                 progress << line->text(TTransferQueueView::ProgressColumn);
