@@ -124,8 +124,8 @@ int main(int argc, char **argv)
     QSignalSpy connected(&ftp, &TFtpClient::OnRequestDone);
     ftp.ConnectAsync();
     connected.wait(10000);
-    state.Connected = true;
-    state.CurrentRemoteDir = QStringLiteral("/");
+    state.setConnected(true);
+    state.setCurrentRemoteDir(QStringLiteral("/"));
     for (int r = 0; r < runs; ++r) {
         QFile f(server.filePath(QStringLiteral("big.html")));
         f.open(QIODevice::WriteOnly);

@@ -119,9 +119,10 @@ int main(int argc, char **argv)
     TmyDialog::setNextResult(true, password);
     h.session->mConnectClick();
     QDeadlineTimer deadline(15000);
-    while (!deadline.hasExpired() && !(h.state.Connected && h.state.BusyState == NotBusy))
+    while (!deadline.hasExpired() &&
+           !(h.state.connected() && h.state.busyState() == BusyState::NotBusy))
         app.processEvents(QEventLoop::WaitForMoreEvents, 20);
-    if (!h.state.Connected) {
+    if (!h.state.connected()) {
         std::fprintf(stderr, "could not log in\n");
         return 1;
     }

@@ -126,8 +126,8 @@ void TMainForm::createSftp()
         // The profile's folder, unless the address named one of its own.
         if (profile && !SiteManager->siteRemoteDir().isEmpty() && dir == RemoteFiles->currentDir())
             folder = SiteManager->siteRemoteDir().remove(QLatin1Char('$'));
-        Remote->ResetDirectoryHistory(m_state.CurrentRemoteDir);
-        if (folder != m_state.CurrentRemoteDir)
+        Remote->ResetDirectoryHistory(m_state.currentRemoteDir());
+        if (folder != m_state.currentRemoteDir())
             Remote->ChangeRemoteDirectory(folder);
         else
             Remote->ReadRemoteDirectory();
@@ -185,9 +185,9 @@ void TMainForm::wireCommands()
     connect(connectPanel, &ConnectPanel::abortClicked, Session, &FtpSession::mAbortClick);
 
     CommandContext &context = Commands->context();
-    context.connected = [this] { return m_state.Connected; };
-    context.sessionDropped = [this] { return m_state.SessionDropped; };
-    context.busyState = [this] { return int(m_state.BusyState); };
+    context.connected = [this] { return m_state.connected(); };
+    context.sessionDropped = [this] { return m_state.sessionDropped(); };
+    context.busyState = [this] { return int(m_state.busyState()); };
     context.explorerActive = [this] { return PageControl->currentWidget() == tabExplorer; };
     context.pageCount = [this] { return PageControl->count(); };
 }
@@ -437,10 +437,12 @@ void TMainForm::createLinkOpener()
         Session->setPassword(link.hasPassword ? link.password : QString());
     };
     hooks.connect = [this] { Session->mConnectClick(); };
-    hooks.connected = [this] { return m_state.Connected; };
-    hooks.connecting = [this] { return m_state.BusyState == Connecting; };
-    hooks.busy = [this] { return m_state.IsBusy || m_state.BusyState != NotBusy || FTP->isBusy(); };
-    hooks.currentFolder = [this] { return m_state.CurrentRemoteDir; };
+    hooks.connected = [this] { return m_state.connected(); };
+    hooks.connecting = [this] { return m_state.busyState() == BusyState::Connecting; };
+    hooks.busy = [this] {
+        return m_state.isBusy() || m_state.busyState() != BusyState::NotBusy || FTP->isBusy();
+    };
+    hooks.currentFolder = [this] { return m_state.currentRemoteDir(); };
     hooks.changeFolder = [this](const QString &folder) { Remote->ChangeRemoteDirectory(folder); };
     hooks.openDocument = [this](const QString &folder, const QString &name,
                                 const QByteArray &rawName) {

@@ -129,7 +129,7 @@ bool DocumentManager::CloseCurrentDocument()
         return true;
     }
     if (tab->IsModified()) {
-        if (m_state->Connected || !tab->IsRemote) {
+        if (m_state->connected() || !tab->IsRemote) {
             const SaveAnswer answer = AskSaveChanges();
             if (answer == SaveAnswer::Cancelled)
                 return false;

@@ -38,8 +38,9 @@ QByteArray DocumentManager::serverPathOf(const TMyTab *tab) const
 
 bool DocumentManager::sessionIdle() const
 {
-    return m_state->Connected && !connectionGone() && m_state->BusyState == NotBusy &&
-           !m_state->IsBusy && !m_session->isBusy() && !m_upload.active && !m_inTransfer;
+    return m_state->connected() && !connectionGone() &&
+           m_state->busyState() == BusyState::NotBusy && !m_state->isBusy() &&
+           !m_session->isBusy() && !m_upload.active && !m_inTransfer;
 }
 
 bool DocumentManager::sameServer(const TMyTab *tab) const
@@ -57,7 +58,7 @@ void DocumentManager::refreshCompareCommand()
         return;
     const TMyTab *tab = activeTab();
     compare->setEnabled(tab && tab->IsRemote && !tab->IsPicture && tab->Editor &&
-                        m_state->Connected);
+                        m_state->connected());
 }
 
 void DocumentManager::mCompareServerClick()
@@ -70,9 +71,9 @@ bool DocumentManager::compareWithServer(TMyTab *tab)
     if (!tab || !tab->IsRemote || tab->IsPicture || !tab->Editor)
         return false;
     // After an idle drop the compare logs in again first, as an open does.
-    if (m_state->Connected && connectionGone() && m_hooks.reconnect)
+    if (m_state->connected() && connectionGone() && m_hooks.reconnect)
         m_hooks.reconnect();
-    if (!m_state->Connected || connectionGone()) {
+    if (!m_state->connected() || connectionGone()) {
         m_hooks.logError(tr("> Compare with server: not connected."));
         return false;
     }

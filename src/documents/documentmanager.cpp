@@ -96,7 +96,7 @@ void DocumentManager::applyDefaults()
     if (!h.setBusy)
         h.setBusy = [this](bool busy) {
             if (m_state)
-                m_state->IsBusy = busy;
+                m_state->setBusy(busy);
         };
     if (!h.saveStatusText)
         h.saveStatusText = [] {};

@@ -77,9 +77,9 @@ bool DocumentManager::download(const QString &localPath, const QByteArray &remot
         return false;
     TransferHints hints;
     hints.content = binary ? TransferHints::Content::Binary : TransferHints::Content::Text;
-    m_state->BusyState = DocumentTransfer;
+    m_state->setBusyState(BusyState::DocumentTransfer);
     const RemoteResult<void> got = m_session->get(remoteName, part.fileName(), hints);
-    m_state->BusyState = NotBusy;
+    m_state->setBusyState(BusyState::NotBusy);
     if (!got.ok()) {
         m_hooks.logError(QStringLiteral("> ") + got.error().message);
         return false;
@@ -113,7 +113,7 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
         remoteFolder = folder;
         if (m_site && m_site->siteLocalBackup() && !m_site->siteLocalDir().isEmpty()) {
             local = BackupFolder(m_site->siteLocalDir(), m_site->siteRemoteDir(),
-                                 m_state->CurrentRemoteDir);
+                                 m_state->currentRemoteDir());
             QDir().mkpath(local);
         } else {
             local = TempDir;
@@ -153,7 +153,7 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
     std::future<QByteArray> serverHash;
     if (remote) {
         // After an idle drop the open logs in again first.
-        if (m_state->Connected && connectionGone() && m_hooks.reconnect)
+        if (m_state->connected() && connectionGone() && m_hooks.reconnect)
             m_hooks.reconnect();
         if (connectionGone()) {
             m_hooks.logError(tr("Download of %1 failed: not connected.").arg(name));
@@ -239,7 +239,7 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
 
 void DocumentManager::mOpenClick()
 {
-    if (m_state->Connected && m_hooks.remoteSelectionCount() > 0) {
+    if (m_state->connected() && m_hooks.remoteSelectionCount() > 0) {
         m_hooks.openRemoteSelection();
         return;
     }
@@ -273,7 +273,8 @@ void DocumentManager::mSaveClick()
         saveAfterWatch(tab);
         return;
     }
-    if (tab->IsRemote && m_state->Connected && (m_state->BusyState != NotBusy || m_upload.active))
+    if (tab->IsRemote && m_state->connected() &&
+        (m_state->busyState() != BusyState::NotBusy || m_upload.active))
         return;
     if (!tab->HasFile) {
         mSaveAsClick();
@@ -292,7 +293,7 @@ void DocumentManager::mSaveClick()
     tab->MarkModified(tab->IsModified());
     updateCommandState();
 
-    if (!tab->IsRemote || !m_state->Connected) {
+    if (!tab->IsRemote || !m_state->connected()) {
         const bool kept = tab->IsRemote && !tab->RemoteFolder.isEmpty();
         if (kept) {
             markServerOutdated(tab, tr("Not connected."));
@@ -335,7 +336,7 @@ void DocumentManager::mSaveClick()
     m_upload = job;
     m_upload.active = true;
     m_upload.serial = ++m_uploadSerial;
-    m_state->BusyState = DocumentTransfer;
+    m_state->setBusyState(BusyState::DocumentTransfer);
     const quint64 serial = m_upload.serial;
     QTimer::singleShot(0, this, [this, serial] { runUpload(serial); });
 }
@@ -381,14 +382,14 @@ void DocumentManager::mSaveAsClick()
     TMyTab *tab = activeTab();
     if (!tab || tab->IsPicture || !tab->Editor)
         return;
-    if (!tab->IsRemote && m_state->Connected) {
+    if (!tab->IsRemote && m_state->connected()) {
         tab->IsRemote =
             MessageBox::show(m_window, QMessageBox::Question, MessageBox::applicationTitle(),
                              tr("Do you want to save this file on the "
                                 "server you are currently connected to ?"),
                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
-    if (tab->IsRemote && m_state->Connected) {
+    if (tab->IsRemote && m_state->connected()) {
         TmyDialog dialog(m_window);
         dialog.Prepare(tr("Save as..."), tr("File name"));
         QString caption = tab->caption();
@@ -415,7 +416,7 @@ void DocumentManager::mSaveAsClick()
         tab->Server = RemoteDocumentState();
         tab->SetFileName(name);
         tab->LocalFolder = folder;
-        tab->RemoteFolder = m_state->CurrentRemoteDir;
+        tab->RemoteFolder = m_state->currentRemoteDir();
         tab->ChooseHighlighter();
         tab->HasFile = true;
         tab->setLocalIcon(false);

@@ -40,8 +40,8 @@ bool DocumentManager::storeAs(const QByteArray &remote, Upload &job, bool *start
         *error = RemoteError(RemoteError::Kind::Lost, tr("Not connected."));
         return false;
     }
-    m_state->TransferSize = job.bytes.size();
-    m_state->BusyState = DocumentTransfer;
+    m_state->setTransferSize(job.bytes.size());
+    m_state->setBusyState(BusyState::DocumentTransfer);
     const QMetaObject::Connection watch = connect(
         m_session, &RemoteSession::progress, this,
         [started](qint64 done, qint64) {
@@ -60,10 +60,10 @@ bool DocumentManager::storeAs(const QByteArray &remote, Upload &job, bool *start
     // display, and it leaves the return to the shown directory to this
     // save, which still has to check and rename what it stored.
     if (stored.ok())
-        m_state->BusyState = NotBusy;
+        m_state->setBusyState(BusyState::NotBusy);
     settle();
-    if (m_state->BusyState != Aborting)
-        m_state->BusyState = DocumentTransfer;
+    if (m_state->busyState() != BusyState::Aborting)
+        m_state->setBusyState(BusyState::DocumentTransfer);
     m_hooks.setBusy(true);
     return stored.ok();
 }
@@ -152,7 +152,7 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, int origin
                 job.staleTemp = temp;
                 return UploadOutcome::ConnectionLost;
             }
-            if (started || !cannotCreate(refused) || m_state->BusyState == Aborting ||
+            if (started || !cannotCreate(refused) || m_state->busyState() == BusyState::Aborting ||
                 refused.kind == RemoteError::Kind::Aborted) {
                 deleteRemoteQuietly(temp);
                 job.why = tr("Upload failed: %1").arg(refused.message);

@@ -66,8 +66,8 @@ void DocumentManager::settle()
     if (!m_inTransfer)
         return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    if (m_state->BusyState == NotBusy)
-        m_state->BusyState = DocumentTransfer;
+    if (m_state->busyState() == BusyState::NotBusy)
+        m_state->setBusyState(BusyState::DocumentTransfer);
 }
 
 RemoteFingerprint DocumentManager::fingerprintOf(const RemoteResult<RemoteStat> &stat)
@@ -174,10 +174,10 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
 {
     if (connectionGone())
         return UploadOutcome::ConnectionLost;
-    if (!job.remoteFolder.isEmpty() && job.remoteFolder != m_state->CurrentRemoteDir) {
+    if (!job.remoteFolder.isEmpty() && job.remoteFolder != m_state->currentRemoteDir()) {
         if (job.returnDir.isEmpty())
-            job.returnDir = m_state->CurrentRemoteDir;
-        m_state->PendingRemoteDir = job.returnDir;
+            job.returnDir = m_state->currentRemoteDir();
+        m_state->setPendingRemoteDir(job.returnDir);
         const RemoteResult<QByteArray> entered = m_session->changeDir(toRemote(job.remoteFolder));
         settle();
         if (!entered.ok()) {
@@ -185,7 +185,7 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
                 return UploadOutcome::ConnectionLost;
             // Uploading into the shown directory instead would overwrite a
             // different file of the same name.
-            m_state->PendingRemoteDir.clear();
+            m_state->setPendingRemoteDir(QString());
             job.returnDir.clear();
             job.why = tr("Cannot change to %1: %2").arg(job.remoteFolder, entered.error().message);
             return UploadOutcome::Failed;
@@ -262,8 +262,8 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
 void DocumentManager::finishUpload(Upload done, UploadOutcome outcome)
 {
     m_inTransfer = false;
-    if (m_state->BusyState == DocumentTransfer)
-        m_state->BusyState = NotBusy;
+    if (m_state->busyState() == BusyState::DocumentTransfer)
+        m_state->setBusyState(BusyState::NotBusy);
     TMyTab *tab = done.tab;
     const bool ok = outcome == UploadOutcome::Done || outcome == UploadOutcome::Unchanged;
     if (ok) {
@@ -299,17 +299,17 @@ void DocumentManager::finishUpload(Upload done, UploadOutcome outcome)
     if (done.statusShown)
         m_hooks.restoreStatusText();
     if (outcome != UploadOutcome::Unchanged) {
-        if (m_state->Connected && !connectionGone() && !m_session->isBusy()) {
-            if (!done.returnDir.isEmpty() && m_state->PendingRemoteDir == done.returnDir) {
+        if (m_state->connected() && !connectionGone() && !m_session->isBusy()) {
+            if (!done.returnDir.isEmpty() && m_state->pendingRemoteDir() == done.returnDir) {
                 m_session->changeDir(toRemote(done.returnDir));
-                m_state->PendingRemoteDir.clear();
+                m_state->setPendingRemoteDir(QString());
             } else if (outcome == UploadOutcome::Done) {
                 m_hooks.readListing();
             }
         }
     }
-    if (m_state->BusyState == DocumentTransfer)
-        m_state->BusyState = NotBusy;
+    if (m_state->busyState() == BusyState::DocumentTransfer)
+        m_state->setBusyState(BusyState::NotBusy);
     m_upload = Upload();
     m_hooks.setBusy(false);
     if (m_deleteAfterUpload.removeAll(done.path) > 0) {

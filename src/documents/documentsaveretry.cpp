@@ -30,7 +30,7 @@ void DocumentManager::runUpload(quint64 serial)
     // The bytes as they are now: a save may have rewritten the copy since.
     job.bytes = readLocal(job.path, &readOk);
     m_inTransfer = true;
-    m_state->BusyState = DocumentTransfer;
+    m_state->setBusyState(BusyState::DocumentTransfer);
     m_hooks.saveStatusText();
     job.statusShown = true;
     m_hooks.showStatusText(tr("Uploading %1 to %2").arg(job.path, QString::fromUtf8(job.hostName)));
@@ -40,7 +40,7 @@ void DocumentManager::runUpload(quint64 serial)
     } else {
         outcome = uploadOnce(job);
     }
-    if (outcome == UploadOutcome::ConnectionLost && m_state->BusyState != Aborting &&
+    if (outcome == UploadOutcome::ConnectionLost && m_state->busyState() != BusyState::Aborting &&
         m_hooks.reconnect) {
         m_hooks.logStatus(
             tr("The connection was lost while saving %1: reconnecting to upload it once more.")
@@ -48,13 +48,13 @@ void DocumentManager::runUpload(quint64 serial)
         // The session sees the lost request's end before it logs in again.
         settle();
         m_inTransfer = false;
-        m_state->BusyState = NotBusy;
+        m_state->setBusyState(BusyState::NotBusy);
         m_hooks.setBusy(false);
         const bool back = m_hooks.reconnect();
         m_hooks.setBusy(true);
         if (back && m_upload.active && m_upload.serial == serial) {
             m_inTransfer = true;
-            m_state->BusyState = DocumentTransfer;
+            m_state->setBusyState(BusyState::DocumentTransfer);
             outcome = uploadOnce(m_upload);
         }
     }
@@ -68,8 +68,8 @@ void DocumentManager::runUpload(quint64 serial)
 void DocumentManager::onSessionIdle()
 {
     // A save whose next steps still run keeps the window marked.
-    if (m_upload.active && m_inTransfer && m_state->BusyState == NotBusy)
-        m_state->BusyState = DocumentTransfer;
+    if (m_upload.active && m_inTransfer && m_state->busyState() == BusyState::NotBusy)
+        m_state->setBusyState(BusyState::DocumentTransfer);
     // A connect made for a kept copy: its upload follows once the session
     // has read its first listing.
     if (!m_retryUploads.isEmpty())
@@ -79,8 +79,8 @@ void DocumentManager::onSessionIdle()
 void DocumentManager::retryPendingUploads()
 {
     m_retryUploads.removeAll(nullptr);
-    if (m_retryUploads.isEmpty() || !m_state->Connected || m_upload.active || m_state->IsBusy ||
-        m_state->BusyState != NotBusy || !m_session || m_session->isBusy())
+    if (m_retryUploads.isEmpty() || !m_state->connected() || m_upload.active || m_state->isBusy() ||
+        m_state->busyState() != BusyState::NotBusy || !m_session || m_session->isBusy())
         return;
     const Peer now = peer();
     for (const QPointer<TMyTab> &tab : std::as_const(m_retryUploads)) {
@@ -99,7 +99,7 @@ void DocumentManager::offerConnect(TMyTab *tab)
 {
     QPointer<TMyTab> guard(tab);
     if (!tab || !tab->Recovered || !m_hooks.connectToServer || tab->Server.host.isEmpty() ||
-        m_state->BusyState != NotBusy)
+        m_state->busyState() != BusyState::NotBusy)
         return;
     const QString where =
         tab->Server.user + QLatin1Char('@') + tab->Server.host +

@@ -33,14 +33,14 @@ bool TransferQueue::listHere(QList<RemoteEntry> &entries, QString *refusal)
     RemoteResult<QList<RemoteEntry>> listed = m_session->list(QByteArray());
     if (!listed.ok()) {
         m_hooks.logError(tr("Could not read the listing of \"%1\"; nothing in it was queued.")
-                             .arg(m_state->CurrentRemoteDir));
+                             .arg(m_state->currentRemoteDir()));
         if (refusal)
             *refusal = listed.error().message;
         return false;
     }
     entries = std::move(listed.value());
-    noteRemoteFolder(m_state->CurrentRemoteDir, entries);
-    noteListedTimes(m_state->CurrentRemoteDir, entries);
+    noteRemoteFolder(m_state->currentRemoteDir(), entries);
+    noteListedTimes(m_state->currentRemoteDir(), entries);
     return true;
 }
 
@@ -51,7 +51,7 @@ bool TransferQueue::enter(const QByteArray &path, QString &refusal)
         refusal = landed.error().message;
         return false;
     }
-    m_state->CurrentRemoteDir = QString::fromUtf8(landed.value());
+    m_state->setCurrentRemoteDir(QString::fromUtf8(landed.value()));
     return true;
 }
 
@@ -94,18 +94,18 @@ QString TransferQueue::serverName() const
 
 bool TransferQueue::readyToSend()
 {
-    if (!m_state->Connected) {
+    if (!m_state->connected()) {
         m_hooks.logError(tr("Not connected !"));
         return false;
     }
     // A document's transfer (or any other operation) is under way: the
     // session would refuse, and the queue does not wait behind it.
-    if (m_session->isBusy() || m_state->BusyState != NotBusy) {
+    if (m_session->isBusy() || m_state->busyState() != BusyState::NotBusy) {
         m_hooks.logError(tr("The connection is busy; try again when it is ready."));
         return false;
     }
     // A session the server dropped while idle logs in again, once, first.
-    if ((m_state->SessionDropped || !m_session->isOpen()) && !m_hooks.reconnect()) {
+    if ((m_state->sessionDropped() || !m_session->isOpen()) && !m_hooks.reconnect()) {
         m_hooks.logError(tr("Not connected !"));
         return false;
     }
@@ -126,10 +126,10 @@ bool TransferQueue::mayWalk()
 
 bool TransferQueue::goBackTo(const QString &holding)
 {
-    if (!m_state->Connected)
+    if (!m_state->connected())
         return false;
     QString refusal;
-    if (enter(holding.toUtf8(), refusal) && SameRemotePath(m_state->CurrentRemoteDir, holding))
+    if (enter(holding.toUtf8(), refusal) && SameRemotePath(m_state->currentRemoteDir(), holding))
         return true;
     m_hooks.logError(tr("Could not return to \"%1\"; the folder transfer stopped.").arg(holding));
     return false;
@@ -138,7 +138,7 @@ bool TransferQueue::goBackTo(const QString &holding)
 bool TransferQueue::UploadFolder(const QString &localParent, const QString &folderName)
 {
     QSet<QString> visited;
-    const QString holding = m_state->CurrentRemoteDir;
+    const QString holding = m_state->currentRemoteDir();
     return uploadFolder(QDir(localParent).filePath(folderName), folderName, holding, visited) &&
            goBackTo(holding);
 }
@@ -146,7 +146,7 @@ bool TransferQueue::UploadFolder(const QString &localParent, const QString &fold
 bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remoteName,
                                  const QString &parentDir, QSet<QString> &visited)
 {
-    if (!m_state->Connected)
+    if (!m_state->connected())
         return false;
     if (!IsSingleLineText(remoteName) || remoteName.contains(QLatin1Char('/'))) {
         m_hooks.logError(tr("Not uploaded, not a remote file name: ") + localFolder);
@@ -175,22 +175,22 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
     }
     QString refusal;
     const bool entered = enter(expected.toUtf8(), refusal);
-    if (!entered || !SameRemotePath(m_state->CurrentRemoteDir, expected)) {
+    if (!entered || !SameRemotePath(m_state->currentRemoteDir(), expected)) {
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing of \"%2\" was "
                             "queued.")
                              .arg(expected, localFolder));
-        noteFolderFailure(localFolder, expected, false, QByteArray(),
-                          entered ? tr("the server put it elsewhere: ") + m_state->CurrentRemoteDir
-                                  : refusal);
-        return m_state->Connected && m_session->isOpen();
+        noteFolderFailure(
+            localFolder, expected, false, QByteArray(),
+            entered ? tr("the server put it elsewhere: ") + m_state->currentRemoteDir() : refusal);
+        return m_state->connected() && m_session->isOpen();
     }
-    const QString here = m_state->CurrentRemoteDir;
+    const QString here = m_state->currentRemoteDir();
     // What is in it already, for the files that would replace something.
     QList<RemoteEntry> present;
     if (made)
         noteRemoteFolder(here, present);
     else if (!listHere(present))
-        return m_state->Connected && m_session->isOpen();
+        return m_state->connected() && m_session->isOpen();
 
     // The disk itself, not the file list: that one fills in the background.
     const QFileInfoList content =
@@ -222,7 +222,7 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
 bool TransferQueue::DownloadFolder(const RemoteEntry &entry, const QString &localParent)
 {
     QSet<QString> visited;
-    const QString holding = m_state->CurrentRemoteDir;
+    const QString holding = m_state->currentRemoteDir();
     return downloadFolder(entry, localParent, holding.toUtf8(), holding, true, visited) &&
            goBackTo(holding);
 }
@@ -231,7 +231,7 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
                                    const QByteArray &rawParent, const QString &parentDir,
                                    bool topLevel, QSet<QString> &visited)
 {
-    if (!m_state->Connected)
+    if (!m_state->connected())
         return false;
     if (!IsSafeLocalFileName(entry.Name)) {
         m_hooks.logError(tr("Not downloaded, not a local file name: ") + entry.Name);
@@ -246,23 +246,23 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
     const bool entered = enter(rawDir, refusal);
     // Through a link the server may report the link's target instead.
     const bool inside = entered && (entry.Kind == RemoteKind::link ||
-                                    SameRemotePath(m_state->CurrentRemoteDir, expected));
+                                    SameRemotePath(m_state->currentRemoteDir(), expected));
     if (!inside) {
         if (topLevel && entry.Kind == RemoteKind::link && !entered) {
             // A link to a file: it is fetched like one.
             m_hooks.logStatus(
                 tr("\"%1\" is not a folder; it is downloaded as a file.").arg(entry.Name));
             AddToQueue(AddSlash(parentDir) + entry.Name, localFolder, true, entry.RawSize, rawDir);
-            return m_state->Connected && m_session->isOpen();
+            return m_state->connected() && m_session->isOpen();
         }
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing in it was queued.")
                              .arg(expected));
-        noteFolderFailure(expected, localFolder, true, rawDir,
-                          entered ? tr("the server put it elsewhere: ") + m_state->CurrentRemoteDir
-                                  : refusal);
-        return m_state->Connected && m_session->isOpen();
+        noteFolderFailure(
+            expected, localFolder, true, rawDir,
+            entered ? tr("the server put it elsewhere: ") + m_state->currentRemoteDir() : refusal);
+        return m_state->connected() && m_session->isOpen();
     }
-    const QString here = m_state->CurrentRemoteDir;
+    const QString here = m_state->currentRemoteDir();
     if (visited.contains(here)) {
         m_hooks.logStatus(tr("Skipped, already downloaded through a link: ") + here);
         return true;
@@ -279,7 +279,7 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
     QList<RemoteEntry> content;
     if (!listHere(content, &refusal)) {
         noteFolderFailure(here, localFolder, true, rawDir, refusal);
-        return m_state->Connected && m_session->isOpen();
+        return m_state->connected() && m_session->isOpen();
     }
     for (const RemoteEntry &e : content) {
         if (e.isParent() || e.Name == QLatin1String("."))
@@ -304,15 +304,15 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
     if (paths.isEmpty() || !mayWalk())
         return;
     PaintHold hold(this);
-    const QString start = m_state->CurrentRemoteDir;
+    const QString start = m_state->currentRemoteDir();
     bool entered = false;
     if (!targetFolder.isEmpty()) {
         QString refusal;
         const bool changed = enter(targetFolder, refusal);
         const QString expected =
             targetFolder == ".." ? QString() : AddSlash(start) + QString::fromUtf8(targetFolder);
-        if (!changed || SameRemotePath(m_state->CurrentRemoteDir, start) ||
-            (!expected.isEmpty() && !SameRemotePath(m_state->CurrentRemoteDir, expected))) {
+        if (!changed || SameRemotePath(m_state->currentRemoteDir(), start) ||
+            (!expected.isEmpty() && !SameRemotePath(m_state->currentRemoteDir(), expected))) {
             m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing was uploaded.")
                                  .arg(DecodeRemoteName(targetFolder)));
             goBackTo(start);
@@ -323,11 +323,11 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
 
     // Files go into the folder dropped onto, by its full path: a walk
     // leaves the server in another folder.
-    const QString into = m_state->CurrentRemoteDir;
+    const QString into = m_state->currentRemoteDir();
     // What is there already: the folders of the drop that exist are used,
     // the files that would replace something are asked about.
     QList<RemoteEntry> present;
-    if (!listHere(present) && !(m_state->Connected && m_session->isOpen())) {
+    if (!listHere(present) && !(m_state->connected() && m_session->isOpen())) {
         dropAll();
         return;
     }
@@ -364,12 +364,13 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
 
 void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString &localFolder)
 {
-    if (!m_state->Connected) {
+    if (!m_state->connected()) {
         m_hooks.logError(tr("Not connected !"));
         return;
     }
     // Names are only ever taken from the list that was dragged from.
-    if (payload.server != serverName() || payload.directory != m_state->CurrentRemoteDir.toUtf8()) {
+    if (payload.server != serverName() ||
+        payload.directory != m_state->currentRemoteDir().toUtf8()) {
         m_hooks.logError(tr("The dragged entries are no longer listed; nothing was downloaded."));
         return;
     }
@@ -395,7 +396,7 @@ void TransferQueue::DownloadDropped(const RemoteDragData &payload, const QString
 
 bool TransferQueue::downloadEntries(const QList<EntryDownload> &downloads)
 {
-    const QString start = m_state->CurrentRemoteDir;
+    const QString start = m_state->currentRemoteDir();
     bool positionKnown = true;
     bool walked = false;
     for (const EntryDownload &d : downloads) {

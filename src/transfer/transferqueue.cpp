@@ -112,7 +112,7 @@ void TransferQueue::mUploadClick()
 void TransferQueue::QueueUpload(const QString &localPath)
 {
     const QString destination =
-        AddSlash(m_state->CurrentRemoteDir) + QFileInfo(localPath).fileName();
+        AddSlash(m_state->currentRemoteDir()) + QFileInfo(localPath).fileName();
     AddToQueue(localPath, destination, false, QString());
 }
 
@@ -138,7 +138,7 @@ void TransferQueue::RunTransferQueue()
             reportRun(0);
         return;
     }
-    if (m_state->Connected && !readyToSend()) {
+    if (m_state->connected() && !readyToSend()) {
         m_hooks.logError(tr("Transfers left undone: ") + QString::number(m_items.count()));
         keepUndone(tr("not sent: the connection was busy"));
         if (m_failed.isEmpty())
@@ -154,7 +154,7 @@ void TransferQueue::RunTransferQueue()
     m_running = true;
     PaintHold hold(this);
     m_hooks.saveStatusText();
-    m_state->BusyState = QueueRunning;
+    m_state->setBusyState(BusyState::QueueRunning);
     m_hooks.setBusy(true);
 
     int finished = 0;
@@ -213,7 +213,7 @@ void TransferQueue::RunTransferQueue()
                 removeHalfUpload(item);
         }
         const QString reason = ok ? QString() : result.error().message;
-        m_state->BusyState = QueueRunning;
+        m_state->setBusyState(BusyState::QueueRunning);
 
         m_items.removeFirst();
         noteResult(item, ok, reason);
@@ -221,14 +221,14 @@ void TransferQueue::RunTransferQueue()
 
         // Abort skips the file it was pressed during and the run goes on; one
         // that came too late to cut that file must not cut the next one.
-        m_state->AbortRequested = false;
+        m_state->setAbortRequested(false);
     }
 
     endGuard();
     // The failed files stay in sight, for Retry.
     if (m_failed.isEmpty())
         m_hooks.closeQueuePane();
-    m_state->BusyState = NotBusy;
+    m_state->setBusyState(BusyState::NotBusy);
     // A failed transfer's end does not clear the busy mark its start set.
     m_hooks.setBusy(false);
     m_pendingStatus.reset();
@@ -247,15 +247,15 @@ void TransferQueue::RunTransferQueue()
 RemoteResult<void> TransferQueue::runUpload(const TransferItem &item, TransferHints hints)
 {
     const QString hostName = UploadHostFileName(item.Destination);
-    m_state->TransferSize = LocalFileSize(item.Source);
-    hints.size = m_state->TransferSize;
+    m_state->setTransferSize(LocalFileSize(item.Source));
+    hints.size = m_state->transferSize();
     showStatus(tr("Uploading ") + item.Source + tr(" to ") + hostName);
     return m_session->put(item.Source, hostName.toUtf8(), hints);
 }
 
 RemoteResult<void> TransferQueue::runDownload(const TransferItem &item, TransferHints hints)
 {
-    m_state->TransferSize = DownloadTransferSize(item.SizeText);
+    m_state->setTransferSize(DownloadTransferSize(item.SizeText));
     // The session replaces the destination only by a whole copy, so a failed
     // transfer leaves an existing local file as it was.
     const QFileInfo old(item.Destination);

@@ -49,11 +49,11 @@ void TransferQueue::onTransferProgress(qint64 count, qint64 total)
     if (!m_running)
         return; // a document's transfer
     // Abort skips the file under way: the session ends it, the run goes on.
-    if (m_state->AbortRequested && !m_itemAborted) {
+    if (m_state->abortRequested() && !m_itemAborted) {
         m_itemAborted = true;
         m_session->abort();
     }
-    const qint64 size = total > 0 ? total : m_state->TransferSize;
+    const qint64 size = total > 0 ? total : m_state->transferSize();
     if (size <= 0 || !m_view)
         return;
     const qint64 done = count / size * 100 + count % size * 100 / size;
@@ -146,7 +146,7 @@ void TransferQueue::mRetryClick()
     QList<TransferItem> again = std::exchange(m_failed, {});
     if (m_view)
         m_view->removeFailedItems();
-    const QString start = m_state->CurrentRemoteDir;
+    const QString start = m_state->currentRemoteDir();
     bool walked = false;
     bool positionKnown = true;
     for (qsizetype i = 0; i < again.size(); ++i) {

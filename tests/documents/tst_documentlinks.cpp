@@ -137,8 +137,8 @@ bool TestDocumentLinks::login()
     }
     if (done.last().at(1).toInt() != 0)
         return false;
-    rig->state.Connected = true;
-    rig->state.CurrentRemoteDir = server->rootPath();
+    rig->state.setConnected(true);
+    rig->state.setCurrentRemoteDir(server->rootPath());
     return true;
 }
 
@@ -291,7 +291,7 @@ void TestDocumentLinks::save()
         QCOMPARE(chmod(QFile::encodeName(server->filePath("real")).constData(), 0311), 0);
 
     TMyTab *tab =
-        rig->docs->OpenDocument(rig->state.CurrentRemoteDir, link, true, row.RawName, &row);
+        rig->docs->OpenDocument(rig->state.currentRemoteDir(), link, true, row.RawName, &row);
     QVERIFY(tab && tab->Editor);
     QCOMPARE(tab->Editor->EncodedText(), Original);
     tab->Editor->setSelStart(0);

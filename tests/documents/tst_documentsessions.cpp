@@ -184,8 +184,8 @@ void TestDocumentSessions::documents()
     const QString remoteFolder = QString::fromUtf8(home) + folder;
     if (!folder.isEmpty())
         QVERIFY(session->changeDir(remoteFolder.toUtf8()).ok());
-    rig->state.Connected = true;
-    rig->state.CurrentRemoteDir = remoteFolder;
+    rig->state.setConnected(true);
+    rig->state.setCurrentRemoteDir(remoteFolder);
 
     TMyTab *tab = rig->docs->OpenDocument(remoteFolder, name, true);
     QVERIFY2(tab && tab->Editor, qPrintable(rig->errors.join('\n')));

@@ -125,8 +125,8 @@ bool TestDocumentWaits::loginTo(const QString &host, quint16 port, const QString
         return false;
     if (done.first().at(1).toInt() != 0)
         return false;
-    rig->state.Connected = true;
-    rig->state.CurrentRemoteDir = "/";
+    rig->state.setConnected(true);
+    rig->state.setCurrentRemoteDir("/");
     return true;
 }
 
@@ -135,7 +135,7 @@ bool TestDocumentWaits::cwd(const QString &dir)
     rig->ftp.setHostDirName(dir.toUtf8());
     if (!rig->ftp.ChangeDir())
         return false;
-    rig->state.CurrentRemoteDir = dir;
+    rig->state.setCurrentRemoteDir(dir);
     return true;
 }
 
@@ -169,7 +169,7 @@ void TestDocumentWaits::closedDuringChangeDirStillUploads()
                                        send("257 \"/b\"\r\n")}),
              qPrintable(scripted.errorString()));
     QVERIFY(loginTo(scripted.host(), scripted.port()));
-    rig->state.CurrentRemoteDir = "/b";
+    rig->state.setCurrentRemoteDir("/b");
     TMyTab *tab = remoteTab("doc.txt", "text\n", "/a");
     QVERIFY(tab);
     const QString copy = tab->localPath();
@@ -190,8 +190,8 @@ void TestDocumentWaits::closedDuringChangeDirStillUploads()
     QVERIFY(!QFile::exists(copy));
     QVERIFY(rig->log.contains("Delete: " + copy));
     QVERIFY(!rig->docs->uploadRunning());
-    QVERIFY(!rig->state.IsBusy);
-    QCOMPARE(rig->state.BusyState, quint8(NotBusy));
+    QVERIFY(!rig->state.isBusy());
+    QCOMPARE(rig->state.busyState(), BusyState::NotBusy);
 }
 
 void TestDocumentWaits::closedDuringFailedChangeDirKeepsCopy()
@@ -201,7 +201,7 @@ void TestDocumentWaits::closedDuringFailedChangeDirKeepsCopy()
                                                       send("550 no such folder\r\n")}),
              qPrintable(scripted.errorString()));
     QVERIFY(loginTo(scripted.host(), scripted.port()));
-    rig->state.CurrentRemoteDir = "/b";
+    rig->state.setCurrentRemoteDir("/b");
     TMyTab *tab = remoteTab("kept.txt", "text\n", "/a");
     QVERIFY(tab);
     const QString copy = tab->localPath();
@@ -216,8 +216,8 @@ void TestDocumentWaits::closedDuringFailedChangeDirKeepsCopy()
     QVERIFY(!rig->errors.isEmpty());
     QVERIFY(rig->errors.last().contains(copy));
     QVERIFY(!rig->docs->uploadRunning());
-    QVERIFY(!rig->state.IsBusy);
-    QCOMPARE(rig->state.BusyState, quint8(NotBusy));
+    QVERIFY(!rig->state.isBusy());
+    QCOMPARE(rig->state.busyState(), BusyState::NotBusy);
 }
 
 void TestDocumentWaits::tabClosedWhilePromptWaits()
@@ -333,8 +333,8 @@ void TestDocumentWaits::saveWhileUploadRunsIsIgnored()
     QCOMPARE(DocumentRig::readFile(server.filePath("first.txt")), QByteArray("edited a\n"));
     QVERIFY(!QFile::exists(server.filePath("second.txt")));
     QVERIFY(!rig->docs->uploadRunning());
-    QVERIFY(!rig->state.IsBusy);
-    QCOMPARE(rig->state.BusyState, quint8(NotBusy));
+    QVERIFY(!rig->state.isBusy());
+    QCOMPARE(rig->state.busyState(), BusyState::NotBusy);
 }
 
 void TestDocumentWaits::imageLinkDownloadFailureTouchesNoFile()

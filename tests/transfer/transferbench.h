@@ -65,9 +65,10 @@ struct TransferBench
         h.setFields(host, QString());
         h.session->mConnectClick();
         QDeadlineTimer deadline(8000);
-        while (!deadline.hasExpired() && !(h.state.Connected && h.state.BusyState == NotBusy))
+        while (!deadline.hasExpired() &&
+               !(h.state.connected() && h.state.busyState() == BusyState::NotBusy))
             QTest::qWait(20);
-        if (!(h.state.Connected && h.state.BusyState == NotBusy))
+        if (!(h.state.connected() && h.state.busyState() == BusyState::NotBusy))
             return false;
         remote->ReadRemoteDirectory();
         return true;

@@ -81,8 +81,8 @@ struct SftpQueueBench
     SftpQueueBench(RemoteSession *session)
         : session(session)
     {
-        state.Connected = true;
-        state.CurrentRemoteDir = QString::fromUtf8(session->currentDir());
+        state.setConnected(true);
+        state.setCurrentRemoteDir(QString::fromUtf8(session->currentDir()));
         TransferQueueHooks hooks;
         hooks.logError = [this](const QString &t) { errors << t; };
         hooks.reportFailures = [this](const QString &t) { notices << t; };
@@ -97,7 +97,7 @@ struct SftpQueueBench
     {
         RemoteDragData payload;
         payload.server = session->serverName();
-        payload.directory = state.CurrentRemoteDir.toUtf8();
+        payload.directory = state.currentRemoteDir().toUtf8();
         payload.rawNames = names;
         return payload;
     }
@@ -216,7 +216,7 @@ void TestSftpTransfer::folderTreeUpAndDown()
     QVERIFY2(b.errors.isEmpty(), qPrintable(b.errors.join(QLatin1Char('\n'))));
     QCOMPARE(treeOf(m_server->filePath(QStringLiteral("Tree up"))), treeOf(tree));
     // The walk came back to where it started.
-    QCOMPARE(b.state.CurrentRemoteDir, QString::fromUtf8(session->currentDir()));
+    QCOMPARE(b.state.currentRemoteDir(), QString::fromUtf8(session->currentDir()));
     QCOMPARE(QString::fromUtf8(session->currentDir()), m_server->rootPath());
 
     // Again, onto the tree that is there now: its folders are used as they
@@ -236,7 +236,7 @@ void TestSftpTransfer::folderTreeUpAndDown()
     QVERIFY2(b.errors.isEmpty(), qPrintable(b.errors.join(QLatin1Char('\n'))));
     QCOMPARE(treeOf(into + QStringLiteral("/Tree up")), treeOf(tree));
     QVERIFY(b.queue->failedItems().isEmpty());
-    QCOMPARE(b.state.BusyState, quint8(NotBusy));
+    QCOMPARE(b.state.busyState(), BusyState::NotBusy);
 }
 
 void TestSftpTransfer::overwriteQuestionHasExactTimes()
@@ -305,7 +305,7 @@ void TestSftpTransfer::abortLeavesNoHalfFile()
     QObject::connect(session.get(), &RemoteSession::progress, &b.window, [&](qint64 done, qint64) {
         if (!pressed && done > 0) {
             pressed = true;
-            b.state.AbortRequested = true;
+            b.state.setAbortRequested(true);
         }
     });
     if (download) {
