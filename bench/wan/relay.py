@@ -149,8 +149,13 @@ class Side(asyncio.Protocol):
 
     def write_eof(self):
         self.write_closed = True
-        if self.transport.can_write_eof():
-            self.transport.write_eof()
+        try:
+            if self.transport.can_write_eof():
+                self.transport.write_eof()
+        except (OSError, RuntimeError):
+            # The peer went first: nothing is left to end.
+            self.transport.abort()
+            return
         self._maybe_close()
 
     def _maybe_close(self):
