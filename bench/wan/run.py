@@ -165,7 +165,10 @@ class Bench:
             return None, "timeout after %d s" % self.args.timeout
         took = time.monotonic() - start
         if r.returncode != 0:
-            return None, (r.stderr or r.stdout).strip()[-300:]
+            # Qt's offscreen plugin repeats a notice per window; the errors are what matter.
+            lines = [l for l in (r.stderr + r.stdout).splitlines()
+                     if "propagateSizeHints" not in l]
+            return None, "\n".join(lines[-12:])
         return took, r.stdout
 
     def lftp(self, port, commands, parallel):
