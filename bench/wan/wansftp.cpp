@@ -90,8 +90,9 @@ int main(int argc, char **argv)
         return serve(args.at(2), args.at(3));
     if (args.size() != 6 ||
         (args.at(1) != QLatin1String("up") && args.at(1) != QLatin1String("down"))) {
-        std::fprintf(stderr, "usage: %s serve PARENT INFO | up INFO PORT LOCAL REMOTE | down INFO "
-                             "PORT REMOTE LOCAL\n",
+        std::fprintf(stderr,
+                     "usage: %s serve PARENT INFO | up INFO PORT LOCAL REMOTE | down INFO "
+                     "PORT REMOTE LOCAL\n",
                      argv[0]);
         return 2;
     }
