@@ -41,6 +41,8 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 void TMainForm::createSession()
 {
@@ -140,6 +142,17 @@ void TMainForm::createSftp()
         StatusBar->setSessionSecurity(SessionSecurity::None);
     };
     hooks.updateCommandState = [this] { UpdateCommandState(); };
+    // The status bar shows an SFTP transfer as it shows an FTP one.
+    auto started = std::make_shared<bool>(false);
+    hooks.transferProgress = [this, started](qint64 done, qint64) {
+        if (!std::exchange(*started, true))
+            Session->StartProgress();
+        Session->FTPProgress(done);
+    };
+    hooks.transferEnded = [this, started] {
+        *started = false;
+        Session->StopProgress();
+    };
     hooks.profileWantsSftp = [this](const QString &host) {
         return SiteProtocolFor(SiteManager, host) == RemoteProtocol::Sftp;
     };
