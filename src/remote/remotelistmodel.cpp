@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 bool RemoteListModel::isRow(const QModelIndex &index) const
 {
@@ -88,9 +89,12 @@ Qt::ItemFlags RemoteListModel::flags(const QModelIndex &index) const
 {
     if (!isRow(index))
         return Qt::NoItemFlags;
+    // The same for every row: the view asks each of a million rows when the
+    // list is reset. The ".." row is not renamed: setData() and the rename
+    // command refuse it.
     Qt::ItemFlags f =
         Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
-    if (index.column() == 0 && !m_entries.at(index.row()).isParent())
+    if (index.column() == 0)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -151,6 +155,7 @@ RemoteListModel::Prepared RemoteListModel::applySorted(Prepared sorted, const QL
     }
     std::swap(m_entries, sorted.entries);
     std::swap(m_keys, sorted.keys);
+    m_widest.clear(); // rows of the old order
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     return sorted;
 }
@@ -183,15 +188,63 @@ RemoteListModel::Prepared RemoteListModel::Prepare(QList<RemoteEntry> entries, i
         keys.append(RemoteSort::MakeKeys(e));
     const QList<int> order = SortedOrder(entries, keys, column, descending);
     Prepared p;
-    p.entries.reserve(entries.size());
-    p.keys.reserve(keys.size());
-    for (const int old : order) {
-        p.entries.append(std::move(entries[old]));
-        p.keys.append(std::move(keys[old]));
-    }
+    p.entries = std::move(entries);
+    p.keys = std::move(keys);
+    Permute(p.entries, p.keys, order);
+    p.widest = WidestRows(p.entries);
     p.column = column;
     p.descending = descending;
     return p;
+}
+
+void RemoteListModel::Permute(QList<RemoteEntry> &entries, QList<RemoteSort::Keys> &keys,
+                              const QList<int> &order)
+{
+    // In place, one cycle at a time: a second list of a million rows would
+    // double the memory of the listing.
+    std::vector<bool> placed(size_t(order.size()), false);
+    for (qsizetype start = 0; start < order.size(); ++start) {
+        if (placed[size_t(start)] || order.at(start) == start)
+            continue;
+        RemoteEntry entry = std::move(entries[start]);
+        RemoteSort::Keys key = std::move(keys[start]);
+        qsizetype at = start;
+        for (;;) {
+            placed[size_t(at)] = true;
+            const qsizetype from = order.at(at);
+            if (from == start)
+                break;
+            entries[at] = std::move(entries[from]);
+            keys[at] = std::move(keys[from]);
+            at = from;
+        }
+        entries[at] = std::move(entry);
+        keys[at] = std::move(key);
+    }
+}
+
+QList<QList<int>> RemoteListModel::WidestRows(const QList<RemoteEntry> &entries)
+{
+    QList<QList<int>> widest;
+    if (entries.size() <= WidestCandidates)
+        return widest;
+    std::vector<std::pair<qsizetype, int>> lengths(size_t(entries.size()));
+    for (int c = 0; c < 4; ++c) {
+        QString RemoteEntry::*const field = c == 0   ? &RemoteEntry::Name
+                                            : c == 1 ? &RemoteEntry::SizeText
+                                            : c == 2 ? &RemoteEntry::Modified
+                                                     : &RemoteEntry::Attributes;
+        for (int r = 0; r < entries.size(); ++r)
+            lengths[size_t(r)] = {-(entries.at(r).*field).size(), r};
+        const auto mid = lengths.begin() + WidestCandidates;
+        std::nth_element(lengths.begin(), mid, lengths.end());
+        QList<int> rows;
+        rows.reserve(WidestCandidates);
+        for (auto it = lengths.begin(); it != mid; ++it)
+            rows.append(it->second);
+        widest.append(rows);
+    }
+    return widest;
 }
 
 void RemoteListModel::setEntries(QList<RemoteEntry> entries)
@@ -204,22 +257,15 @@ RemoteListModel::Prepared RemoteListModel::setPrepared(Prepared prepared)
     if (prepared.column != m_sortColumn || prepared.descending != m_descending) {
         const QList<int> order =
             SortedOrder(prepared.entries, prepared.keys, m_sortColumn, m_descending);
-        QList<RemoteEntry> entries;
-        QList<RemoteSort::Keys> keys;
-        entries.reserve(order.size());
-        keys.reserve(order.size());
-        for (const int old : order) {
-            entries.append(std::move(prepared.entries[old]));
-            keys.append(std::move(prepared.keys[old]));
-        }
-        prepared.entries = std::move(entries);
-        prepared.keys = std::move(keys);
+        Permute(prepared.entries, prepared.keys, order);
+        prepared.widest = WidestRows(prepared.entries);
     }
     ++m_revision;
     beginResetModel();
     // The old rows are freed after the reset, when the views no longer read them.
     std::swap(m_entries, prepared.entries);
     std::swap(m_keys, prepared.keys);
+    std::swap(m_widest, prepared.widest);
     endResetModel();
     return prepared;
 }
@@ -247,6 +293,7 @@ void RemoteListModel::setEntryName(int row, const QString &name)
     e.RawName = name.toUtf8();
     e.NameIsUtf8 = true;
     m_keys[row] = RemoteSort::MakeKeys(e);
+    m_widest.clear();
     ++m_revision;
     const QModelIndex i = index(row, 0);
     Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole, RawNameRole});
