@@ -193,6 +193,7 @@ int main(int argc, char **argv)
         runFromEventLoop([&] { remote.ReadRemoteDirectory(-1); });
         const double refreshMs = t.nsecsElapsed() / 1e6;
         const double refreshStall = meter.maxMs();
+        const QPair<double, double> listed = memoryMiB();
         meter.reset();
         t.restart();
         // Sort by Size, then back by Name.
@@ -204,9 +205,10 @@ int main(int argc, char **argv)
         worstSort = qMax(worstSort, sortStall);
         const QPair<double, double> memory = memoryMiB();
         std::printf("REFRESH %d END rows %d refresh %.0f ms, longest stall %.1f ms; "
-                    "two sorts %.0f ms, longest stall %.1f ms; peak RSS %.0f MiB, RSS %.0f MiB\n",
+                    "two sorts %.0f ms, longest stall %.1f ms; peak RSS after the refresh %.0f "
+                    "MiB (RSS %.0f MiB), after the sorts %.0f MiB (RSS %.0f MiB)\n",
                     r, remote.model()->rowCount(), refreshMs, refreshStall, sortMs, sortStall,
-                    memory.first, memory.second);
+                    listed.first, listed.second, memory.first, memory.second);
         std::fflush(stdout);
         if (serve) {
             // A pause between refreshes, with the loop free.

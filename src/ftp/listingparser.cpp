@@ -4,6 +4,7 @@
 #include "ftp/listingdate.h"
 #include "ftp/listingsupport.h"
 
+#include <array>
 #include <cstring>
 
 namespace ListingParser {
@@ -12,12 +13,33 @@ using namespace ListingSupport;
 
 namespace ListingSupport {
 
+const SizeTexts &TextsOfSize(qint64 size)
+{
+    // Direct-mapped by the size; a slot is made again when another size
+    // takes it. Per thread: parsers run on several at once.
+    struct Slot
+    {
+        qint64 size = -1;
+        SizeTexts texts;
+    };
+    static thread_local std::array<Slot, 1024> table;
+    Slot &slot = table[size_t((size ^ (size >> 10) ^ (size >> 20)) & 1023)];
+    if (slot.size != size) {
+        slot.size = size;
+        slot.texts.raw = QString::number(size);
+        // Below 1 KB the shown size is the number itself.
+        slot.texts.shown = size < 1024 ? slot.texts.raw : SizeToText(size, false);
+    }
+    return slot.texts;
+}
+
 void SetSize(RemoteEntry &e, qint64 size)
 {
     if (size < 0)
         return;
-    e.RawSize = QString::number(size);
-    e.SizeText = SizeToText(size, false);
+    const SizeTexts &texts = TextsOfSize(size);
+    e.RawSize = texts.raw;
+    e.SizeText = texts.shown;
 }
 
 } // namespace ListingSupport
@@ -253,7 +275,7 @@ struct Stream::State
     Options opts;
     LineCaches caches;
     Result result;
-    std::vector<QByteArray> pieces; // every byte so far, for a second reading
+    std::vector<QByteArray> pieces; // every byte so far, compressed, for a second reading
     QByteArray partial;             // after the last LF
     Ends ends = Ends::unknown;
     bool lastWasCr = false; // the byte before the next piece
@@ -364,8 +386,9 @@ void Stream::feed(QByteArrayView piece)
                          (d->format != Format::lsLong || !d->allDigits) && d->formatKnown;
     if (settled)
         d->pieces = {};
-    else
-        d->pieces.emplace_back(piece.toByteArray());
+    else // compressed: a listing's text shrinks to a tenth or less
+        d->pieces.emplace_back(
+            qCompress(reinterpret_cast<const uchar *>(piece.data()), piece.size(), 1));
     if (d->again)
         return;
     const char *p = piece.data();
@@ -411,12 +434,8 @@ Result Stream::finish()
         s->line(s->partial);
     if (s->again || s->ends == State::Ends::unknown) {
         QByteArray all;
-        qsizetype total = 0;
-        for (const QByteArray &piece : s->pieces)
-            total += piece.size();
-        all.reserve(total);
         for (QByteArray &piece : s->pieces)
-            all.append(std::exchange(piece, QByteArray()));
+            all.append(qUncompress(std::exchange(piece, QByteArray())));
         s->pieces = {};
         s->result = {};
         return Parse(all, s->opts);

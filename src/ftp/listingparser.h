@@ -57,7 +57,7 @@ Result Parse(QByteArrayView data, const Options &options);
 // finish() gives what Parse() gives for all the bytes. A listing that goes
 // back on what its first lines told (a lone LF after CR LF line ends, a
 // line not starting with a digit after Windows lines) is parsed once more
-// from its bytes, which are kept until then.
+// from its bytes, which are kept (compressed) while that may still happen.
 class Stream
 {
 public:

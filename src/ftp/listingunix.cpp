@@ -331,12 +331,12 @@ std::optional<RemoteEntry> ParseUnix(QByteArrayView line, const Options &options
     e.RawName = name.toByteArray();
     e.Name = decode(name, &e.NameIsUtf8);
     if (size >= 0)
-        e.RawSize = QString::number(size);
+        e.RawSize = TextsOfSize(size).raw;
     if (e.isParent()) {
         if (e.Kind != RemoteKind::file)
             e.Icon = RemoteIcon::Parent;
     } else {
-        e.SizeText = size >= 0 ? SizeToText(size, false) : QString();
+        e.SizeText = size >= 0 ? TextsOfSize(size).shown : QString();
         if (dated) {
             const Field &firstDate = fields[at];
             const QByteArrayView span =

@@ -265,7 +265,7 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
 void RemoteDirectory::resizeColumns()
 {
     const int rows = m_model->rowCount();
-    if (rows <= 2000) {
+    if (rows <= RemoteListModel::FitAllRows) {
         for (int c = 0; c < m_model->columnCount(); ++c)
             ListView->resizeColumnToContents(c);
         return;

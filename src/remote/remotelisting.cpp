@@ -6,6 +6,10 @@
 
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The session knows file kinds, not which extensions this user calls binary.
@@ -65,5 +69,12 @@ void DiscardAway(RemoteListModel::Prepared rows)
         rows = {};
         return;
     }
-    QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows = {}; });
+    QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable {
+        rows = {};
+#ifdef __GLIBC__
+        // Freed on this thread, the rows' memory would stay in its arena,
+        // out of reach of the next listing parsed on another thread.
+        malloc_trim(0);
+#endif
+    });
 }

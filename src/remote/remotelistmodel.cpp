@@ -5,6 +5,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -197,51 +198,80 @@ RemoteListModel::Prepared RemoteListModel::Prepare(QList<RemoteEntry> entries, i
     return p;
 }
 
-void RemoteListModel::Permute(QList<RemoteEntry> &entries, QList<RemoteSort::Keys> &keys,
-                              const QList<int> &order)
+namespace {
+
+// Moves the rows of list into order in place, one cycle at a time: a second
+// list of a million rows would double the memory of the listing. The rows'
+// types are relocatable, so their bytes are moved, not the rows.
+template<typename T> void permuteInPlace(QList<T> &list, const QList<int> &order)
 {
-    // In place, one cycle at a time: a second list of a million rows would
-    // double the memory of the listing.
+    static_assert(QTypeInfo<T>::isRelocatable);
+    if (list.isEmpty())
+        return;
+    T *rows = list.data(); // detaches
     std::vector<bool> placed(size_t(order.size()), false);
+    alignas(T) unsigned char held[sizeof(T)];
     for (qsizetype start = 0; start < order.size(); ++start) {
         if (placed[size_t(start)] || order.at(start) == start)
             continue;
-        RemoteEntry entry = std::move(entries[start]);
-        RemoteSort::Keys key = std::move(keys[start]);
+        std::memcpy(static_cast<void *>(held), static_cast<const void *>(rows + start), sizeof(T));
         qsizetype at = start;
         for (;;) {
             placed[size_t(at)] = true;
             const qsizetype from = order.at(at);
             if (from == start)
                 break;
-            entries[at] = std::move(entries[from]);
-            keys[at] = std::move(keys[from]);
+            std::memcpy(static_cast<void *>(rows + at), static_cast<const void *>(rows + from),
+                        sizeof(T));
             at = from;
         }
-        entries[at] = std::move(entry);
-        keys[at] = std::move(key);
+        std::memcpy(static_cast<void *>(rows + at), static_cast<const void *>(held), sizeof(T));
     }
+}
+
+} // namespace
+
+void RemoteListModel::Permute(QList<RemoteEntry> &entries, QList<RemoteSort::Keys> &keys,
+                              const QList<int> &order)
+{
+    permuteInPlace(entries, order);
+    permuteInPlace(keys, order);
 }
 
 QList<QList<int>> RemoteListModel::WidestRows(const QList<RemoteEntry> &entries)
 {
     QList<QList<int>> widest;
-    if (entries.size() <= WidestCandidates)
+    if (entries.size() <= FitAllRows)
         return widest;
-    std::vector<std::pair<qsizetype, int>> lengths(size_t(entries.size()));
-    for (int c = 0; c < 4; ++c) {
-        QString RemoteEntry::*const field = c == 0   ? &RemoteEntry::Name
-                                            : c == 1 ? &RemoteEntry::SizeText
-                                            : c == 2 ? &RemoteEntry::Modified
-                                                     : &RemoteEntry::Attributes;
-        for (int r = 0; r < entries.size(); ++r)
-            lengths[size_t(r)] = {-(entries.at(r).*field).size(), r};
-        const auto mid = lengths.begin() + WidestCandidates;
-        std::nth_element(lengths.begin(), mid, lengths.end());
+    // One pass over the rows; per column a heap of the longest texts so far
+    // with the shortest of them on top, which most rows do not beat.
+    using Length = std::pair<qsizetype, int>; // length, row
+    std::vector<Length> heaps[4];
+    for (std::vector<Length> &heap : heaps)
+        heap.reserve(WidestCandidates + 1);
+    const auto longer = [](const Length &a, const Length &b) { return a.first > b.first; };
+    for (int r = 0; r < entries.size(); ++r) {
+        const RemoteEntry &e = entries.at(r);
+        const qsizetype lengths[4] = {e.Name.size(), e.SizeText.size(), e.Modified.size(),
+                                      e.Attributes.size()};
+        for (int c = 0; c < 4; ++c) {
+            std::vector<Length> &heap = heaps[c];
+            if (heap.size() == size_t(WidestCandidates)) {
+                if (lengths[c] <= heap.front().first)
+                    continue;
+                std::pop_heap(heap.begin(), heap.end(), longer);
+                heap.back() = {lengths[c], r};
+            } else {
+                heap.push_back({lengths[c], r});
+            }
+            std::push_heap(heap.begin(), heap.end(), longer);
+        }
+    }
+    for (const std::vector<Length> &heap : heaps) {
         QList<int> rows;
-        rows.reserve(WidestCandidates);
-        for (auto it = lengths.begin(); it != mid; ++it)
-            rows.append(it->second);
+        rows.reserve(qsizetype(heap.size()));
+        for (const Length &l : heap)
+            rows.append(l.second);
         widest.append(rows);
     }
     return widest;

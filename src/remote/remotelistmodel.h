@@ -45,8 +45,10 @@ public:
     static void Permute(QList<RemoteEntry> &entries, QList<RemoteSort::Keys> &keys,
                         const QList<int> &order);
     // For each of the four columns the WidestCandidates rows with the
-    // longest texts; empty for lists of no more rows than that.
+    // longest texts; empty for lists of FitAllRows or fewer, whose columns
+    // are fitted to every row.
     static constexpr int WidestCandidates = 48;
+    static constexpr int FitAllRows = 2000;
     static QList<QList<int>> WidestRows(const QList<RemoteEntry> &entries);
     // Those of the current rows; empty when not known (a sort or rename since).
     const QList<QList<int>> &widestRows() const { return m_widest; }
