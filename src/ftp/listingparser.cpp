@@ -13,33 +13,27 @@ using namespace ListingSupport;
 
 namespace ListingSupport {
 
-const SizeTexts &TextsOfSize(qint64 size)
+SizeTexts TextsOfSize(qint64 size)
 {
-    // Direct-mapped by the size; a slot is made again when another size
-    // takes it. Per thread: parsers run on several at once.
-    struct Slot
-    {
-        qint64 size = -1;
-        SizeTexts texts;
-    };
-    static thread_local std::array<Slot, 1024> table;
-    Slot &slot = table[size_t((size ^ (size >> 10) ^ (size >> 20)) & 1023)];
-    if (slot.size != size) {
-        slot.size = size;
-        slot.texts.raw = QString::number(size);
-        // Below 1 KB the shown size is the number itself.
-        slot.texts.shown = size < 1024 ? slot.texts.raw : SizeToText(size, false);
-    }
-    return slot.texts;
+    // Small sizes repeat (a folder of a million empty files); below 1 KB the
+    // shown size is the number itself. Per thread: parsers run on several
+    // at once. Larger sizes seldom repeat and are made each time.
+    if (size >= 1024)
+        return {QString::number(size), SizeToText(size, false)};
+    static thread_local std::array<QString, 1024> small;
+    QString &text = small[size_t(size)];
+    if (text.isNull())
+        text = QString::number(size);
+    return {text, text};
 }
 
 void SetSize(RemoteEntry &e, qint64 size)
 {
     if (size < 0)
         return;
-    const SizeTexts &texts = TextsOfSize(size);
-    e.RawSize = texts.raw;
-    e.SizeText = texts.shown;
+    SizeTexts texts = TextsOfSize(size);
+    e.RawSize = std::move(texts.raw);
+    e.SizeText = std::move(texts.shown);
 }
 
 } // namespace ListingSupport

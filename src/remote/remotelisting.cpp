@@ -47,6 +47,8 @@ RemoteListing LoadRemoteListing(RemoteSession &session, const RemoteListingReque
             entries.append(ParentRemoteEntry()); // sorting puts it first
         out.prepared =
             RemoteListModel::Prepare(std::move(entries), request.sortColumn, request.descending);
+        // For the column fit, which would otherwise read every row on the window's thread.
+        out.prepared.widest = RemoteListModel::WidestRows(out.prepared.entries);
     };
     if (entries.size() >= AwaySortRows)
         RunAway(work);

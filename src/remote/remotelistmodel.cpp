@@ -192,7 +192,6 @@ RemoteListModel::Prepared RemoteListModel::Prepare(QList<RemoteEntry> entries, i
     p.entries = std::move(entries);
     p.keys = std::move(keys);
     Permute(p.entries, p.keys, order);
-    p.widest = WidestRows(p.entries);
     p.column = column;
     p.descending = descending;
     return p;
@@ -288,7 +287,7 @@ RemoteListModel::Prepared RemoteListModel::setPrepared(Prepared prepared)
         const QList<int> order =
             SortedOrder(prepared.entries, prepared.keys, m_sortColumn, m_descending);
         Permute(prepared.entries, prepared.keys, order);
-        prepared.widest = WidestRows(prepared.entries);
+        prepared.widest.clear(); // rows of the other order
     }
     ++m_revision;
     beginResetModel();

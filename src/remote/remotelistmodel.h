@@ -34,7 +34,8 @@ public:
     {
         QList<RemoteEntry> entries;
         QList<RemoteSort::Keys> keys;
-        // Per column, the rows with the longest texts (WidestRows), so that
+        // Per column, the rows with the longest texts (WidestRows, made by the
+        // listing loader; empty when not known), so that
         // fitting the columns of a long list measures only those.
         QList<QList<int>> widest;
         int column = RemoteSort::Unset;
