@@ -14,7 +14,8 @@
 
 namespace {
 
-// Listings from this size on are parsed on a thread of their own, waited for
+// Listings from this size on are finished (the last line, a second reading
+// if one is due, "." and ".." dropped) on a thread of their own, waited for
 // in a nested event loop, so that the window keeps painting meanwhile.
 constexpr qsizetype AwayListingBytes = 256 * 1024;
 
