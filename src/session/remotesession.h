@@ -112,6 +112,11 @@ public:
     virtual void abort() = 0;
     virtual void close() = 0; // ends the session politely; isOpen() is false afterwards
 
+    // Sets a file's modification time (whole seconds, UTC), so that a copy
+    // just stored compares as the same as its original. Kind::Other where
+    // the server has no way to do it.
+    virtual RemoteResult<void> setModifiedTime(const QByteArray &path, const QDateTime &utc);
+
 Q_SIGNALS:
     // Bytes moved so far by the running get() or put(); total -1 when not known.
     void progress(qint64 done, qint64 total);

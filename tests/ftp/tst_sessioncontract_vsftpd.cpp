@@ -68,6 +68,7 @@ public:
     }
 
     void cutConnections() override { m_server.stop(); }
+    bool setsModifiedTimes() const override { return false; } // no MFMT
 
 private:
     bool writeLocked() { return WriteLockedFolder(m_server.filePath(m_locked)); }
