@@ -86,8 +86,9 @@ void bench(const char *label, ContractServer &server)
         clock.start();
         tick.start();
         ticker.start();
-        if (qEnvironmentVariableIsSet("HB_BENCH_CORE_ONLY")) {
-            FolderCompare c;
+        FolderCompare c;
+        const bool coreOnly = qEnvironmentVariableIsSet("HB_BENCH_CORE_ONLY");
+        if (coreOnly) {
             c.run(session.get(), local.path() + QStringLiteral("/site"),
                   session->currentDir() + "/site");
         } else {
@@ -98,9 +99,10 @@ void bench(const char *label, ContractServer &server)
         const qint64 ms = clock.elapsed();
         best = best < 0 ? ms : qMin(best, ms);
         worstStall = qMax(worstStall, stall);
-        rows = int(dialog.compare().rows().size());
+        const QList<SyncRow> &all = coreOnly ? c.rows() : dialog.compare().rows();
+        rows = int(all.size());
         same = 0;
-        for (const SyncRow &row : dialog.compare().rows())
+        for (const SyncRow &row : all)
             same += row.mark == SyncMark::Same;
     }
     std::printf("%-10s %5d rows (%5d same)  compare and show: best %5lld ms  "

@@ -142,7 +142,7 @@ SyncOutcome SyncRun::upload(const SyncAction &a)
     if (timed.ok())
         return o;
     if (timed.error().kind != RemoteError::Kind::Other)
-        return failed(timed.error().message);
+        return failed(tr("Uploaded, but its time could not be set: %1").arg(timed.error().message));
     // The server keeps its own time for the copy: the local file takes it.
     const RemoteResult<RemoteStat> st = m_session->stat(a.remotePath);
     QString why;

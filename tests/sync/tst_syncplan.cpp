@@ -1,6 +1,7 @@
 #include "sync/syncplan.h"
 #include "testenvironment.h"
 
+#include <QTimeZone>
 #include <QtTest>
 
 // The actions a plan makes of each mark, per direction and mirror mode.
@@ -11,6 +12,8 @@ private Q_SLOTS:
     void actionPerMark_data();
     void actionPerMark();
     void foldersBeforeTheirFilesDeletionsAfter();
+    void timeRule_data();
+    void timeRule();
 };
 
 namespace {
@@ -112,6 +115,55 @@ void SyncPlanTest::foldersBeforeTheirFilesDeletionsAfter()
     for (const SyncAction &a :
          SyncPlan::make({folder, child, gone, goneChild}, true, SyncDirection::Upload, false))
         QVERIFY(a.kind != SyncAction::Kind::DeleteRemote);
+}
+
+// How two files' sizes and times decide their mark, per what the listing's
+// time is exact to and whether the server's offset is known.
+void SyncPlanTest::timeRule_data()
+{
+    QTest::addColumn<int>("localSecs");  // the local time, seconds after T
+    QTest::addColumn<int>("remoteSecs"); // the server's, as listed
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<bool>("offsetKnown");
+    QTest::addColumn<bool>("sameSize");
+    QTest::addColumn<SyncMark>("mark");
+    using M = SyncMark;
+    auto row = [](const char *name, int l, int r, int p, bool known, bool size, M mark) {
+        QTest::newRow(name) << l << r << p << known << size << mark;
+    };
+    row("exact, equal", 10, 10, 1, true, true, M::Same);
+    row("exact, 2 s apart", 12, 10, 1, true, true, M::Same);
+    row("exact, 3 s apart", 13, 10, 1, true, true, M::LocalNewer);
+    row("exact, server newer", 10, 70, 1, true, true, M::RemoteNewer);
+    row("exact, equal, sizes differ", 10, 10, 1, true, false, M::Differs);
+    row("minute, same minute", 59, 0, 60, true, true, M::Same);
+    row("minute, next minute", 60, 0, 60, true, true, M::LocalNewer);
+    row("minute, server a minute on", 59, 60, 60, true, true, M::RemoteNewer);
+    row("minute, same minute, sizes differ", 30, 0, 60, true, false, M::Differs);
+    row("approximate, same minute", 30, 0, 60, false, true, M::Same);
+    row("approximate, an hour apart", 3600, 0, 60, false, true, M::Differs);
+    row("day, same day", 7200, 0, 86400, true, true, M::Same);
+    row("day, next day", 86400, 0, 86400, true, true, M::LocalNewer);
+}
+
+void SyncPlanTest::timeRule()
+{
+    QFETCH(int, localSecs);
+    QFETCH(int, remoteSecs);
+    QFETCH(int, precision);
+    QFETCH(bool, offsetKnown);
+    QFETCH(bool, sameSize);
+    QFETCH(SyncMark, mark);
+    // Midnight on the server's wall clock, which runs an hour ahead of UTC.
+    const QDateTime t(QDate(2026, 6, 1), QTime(23, 0), QTimeZone::utc());
+    FolderCompare::TimeRule rule;
+    rule.offsetKnown = offsetKnown;
+    rule.offset = offsetKnown ? 3600 : 0;
+    const QDateTime listed = offsetKnown ? t : t.addSecs(3600);
+    QCOMPARE(FolderCompare::compareFiles(10, t.addSecs(offsetKnown ? localSecs : localSecs + 3600),
+                                         sameSize ? 10 : 11, listed.addSecs(remoteSecs), precision,
+                                         rule),
+             mark);
 }
 
 HB_TEST_MAIN(SyncPlanTest, QCoreApplication)
