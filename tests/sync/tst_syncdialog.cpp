@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTimeZone>
 #include <QTreeView>
 #include <QtTest>
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void cleanup();
     void controlsAreNamedInTabOrder();
     void compareFilterPreviewAndSynchronise();
+    void abortButtonStopsTheRun();
 
 private:
     template<typename T> T *child(const char *name)
@@ -150,6 +153,33 @@ void SyncDialogTest::compareFilterPreviewAndSynchronise()
     for (const SyncRow &row : m_dialog->compare().rows())
         QCOMPARE(row.mark, SyncMark::Same);
     QVERIFY(child<QLabel>("lbSyncStatus")->text().contains(QLatin1String("3")));
+}
+
+void SyncDialogTest::abortButtonStopsTheRun()
+{
+    QByteArray big(32 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(big.data()), big.size() / 4);
+    QVERIFY(
+        write(m_local->filePath(QStringLiteral("big.bin")), big, QDateTime::currentDateTimeUtc()));
+    child<QPushButton>("btSyncCompare")->click();
+    auto *abort = child<QPushButton>("btSyncAbort");
+    QVERIFY(!abort->isEnabled());
+    bool clicked = false;
+    QObject guard;
+    connect(m_session.get(), &RemoteSession::progress, &guard, [&](qint64 done, qint64) {
+        if (clicked || done <= 0)
+            return;
+        clicked = true;
+        QVERIFY(abort->isEnabled());
+        QVERIFY(!child<QPushButton>("btSyncClose")->isEnabled());
+        abort->click();
+    });
+    child<QPushButton>("btSyncRun")->click();
+    QVERIFY(clicked);
+    QVERIFY(m_dialog->lastRun().aborted());
+    QVERIFY(m_dialog->lastRun().failures() >= 1);
+    QVERIFY(child<QListWidget>("lwSyncFailures")->count() >= 1);
+    QVERIFY(!abort->isEnabled());
 }
 
 HB_TEST_MAIN(SyncDialogTest, QApplication)
