@@ -1,5 +1,6 @@
 #include "foldersynctest.h"
 
+#include "session/switchedsession.h"
 #include "sync/syncplan.h"
 #include "sync/syncrun.h"
 
@@ -12,13 +13,9 @@
 
 namespace {
 
-// Two days ago, at ten seconds past a minute: LIST shows it with its time
-// of day and without the year.
-const QDateTime T0 = [] {
-    const QDateTime now = QDateTime::currentDateTimeUtc().addDays(-2);
-    return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), 10),
-                     QTimeZone::utc());
-}();
+// Two days ago at 12:34:10: LIST shows it with its time of day and without
+// the year (a listed 00:00 would read as a date alone).
+const QDateTime T0(QDate::currentDate().addDays(-2), QTime(12, 34, 10), QTimeZone::utc());
 // Older than half a year: LIST shows the year instead of the time.
 const QDateTime Old(QDate(2024, 3, 5), QTime(10, 20, 10), QTimeZone::utc());
 
@@ -131,9 +128,9 @@ void FolderSyncTest::cleanup()
     m_local.reset();
 }
 
-bool FolderSyncTest::compare(FolderCompare &c)
+bool FolderSyncTest::compare(FolderCompare &c, RemoteSession *through)
 {
-    const bool ok = c.run(m_session.get(), m_local->path(), m_remoteRoot);
+    const bool ok = c.run(through ? through : m_session.get(), m_local->path(), m_remoteRoot);
     if (!ok)
         qWarning("compare failed: %s", qPrintable(c.error().message));
     return ok;
@@ -301,8 +298,11 @@ void FolderSyncTest::runThenAllSame()
     QFETCH(SyncDirection, direction);
     QFETCH(bool, mirror);
     buildPlainTrees();
+    // Through the window's one session object, as the dialog gets it.
+    SwitchedRemoteSession switched;
+    switched.setTarget(m_session.get());
     FolderCompare before;
-    QVERIFY(compare(before));
+    QVERIFY(compare(before, &switched));
     QList<SyncAction> plan = SyncPlan::make(before, direction, mirror);
     QVERIFY(!plan.isEmpty());
     for (SyncAction &a : plan)
@@ -311,7 +311,7 @@ void FolderSyncTest::runThenAllSame()
     QList<int> finished;
     connect(&run, &SyncRun::actionFinished, &run,
             [&](int index, bool, const QString &) { finished.append(index); });
-    run.run(m_session.get(), plan);
+    run.run(&switched, plan);
     QStringList failures;
     for (qsizetype i = 0; i < plan.size(); ++i) {
         if (run.outcomes().at(i).state != SyncOutcome::State::Done)
@@ -321,7 +321,7 @@ void FolderSyncTest::runThenAllSame()
     QCOMPARE(finished.size(), plan.size());
 
     FolderCompare after;
-    QVERIFY(compare(after));
+    QVERIFY(compare(after, &switched));
     const SyncMark extra =
         direction == SyncDirection::Upload ? SyncMark::OnlyRemote : SyncMark::OnlyLocal;
     for (const SyncRow &row : after.rows()) {

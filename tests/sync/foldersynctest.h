@@ -36,7 +36,7 @@ private:
     void buildMarkedTrees();
     // Trees without conflicts and links, that a run can bring into line.
     void buildPlainTrees();
-    bool compare(FolderCompare &c);
+    bool compare(FolderCompare &c, RemoteSession *through = nullptr);
     QString localPath(const QString &relative) const;
     QString servedPath(const QString &relative) const;
     void writeLocal(const QString &relative, const QByteArray &bytes, const QDateTime &utc);
