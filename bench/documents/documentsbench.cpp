@@ -6,6 +6,7 @@
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "ftp/ftpclient.h"
+#include "ftp/ftpremotesession.h"
 #include "ftpserverfixture.h"
 #include "session/sessionstate.h"
 #include "sites/currentsiteprofile.h"
@@ -83,7 +84,8 @@ int main(int argc, char **argv)
     NoSite site;
     DocumentHooks hooks;
     hooks.logError = [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
-    DocumentManager docs(pages, &ftp, &state, &site, &window, hooks);
+    FtpRemoteSession session(&ftp);
+    DocumentManager docs(pages, &session, &state, &site, &window, hooks);
 
     const QString localPath = QDir(tmp.path()).filePath(QStringLiteral("big.html"));
     QList<double> openLocal, saveLocal, openRemote, saveRemote;
@@ -122,8 +124,8 @@ int main(int argc, char **argv)
     QSignalSpy connected(&ftp, &TFtpClient::OnRequestDone);
     ftp.ConnectAsync();
     connected.wait(10000);
-    state.Connected = true;
-    state.CurrentRemoteDir = QStringLiteral("/");
+    state.setConnected(true);
+    state.setCurrentRemoteDir(QStringLiteral("/"));
     for (int r = 0; r < runs; ++r) {
         QFile f(server.filePath(QStringLiteral("big.html")));
         f.open(QIODevice::WriteOnly);

@@ -251,8 +251,8 @@ int main(int argc, char **argv)
     const QString local = QDir::tempPath() + QStringLiteral("/remote_bench_download.lst");
 
     SessionState state;
-    state.Connected = true;
-    state.CurrentRemoteDir = QStringLiteral("/big");
+    state.setConnected(true);
+    state.setCurrentRemoteDir(QStringLiteral("/big"));
     RuntimeSettings settings;
     QWidget window;
     FtpRemoteSession session(&ftp);

@@ -119,8 +119,8 @@ int main(int argc, char **argv)
     ftp.ChangeDir();
 
     SessionState state;
-    state.Connected = true;
-    state.CurrentRemoteDir = QStringLiteral("/big");
+    state.setConnected(true);
+    state.setCurrentRemoteDir(QStringLiteral("/big"));
     RuntimeSettings settings;
     QWidget window;
     window.setWindowTitle(QStringLiteral("Stall probe"));

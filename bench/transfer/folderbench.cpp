@@ -113,15 +113,16 @@ int main(int argc, char **argv)
     hooks.readListing = [&] { remote.ReadRemoteDirectory(); };
     hooks.remoteEntries = [&] { return remote.model()->entries(); };
     hooks.holdLog = [&](bool hold) { h.log->holdFollow(hold); };
-    TransferQueue queue(&h.ftp, &h.state, view, &h.window, hooks);
+    TransferQueue queue(&h.remoteFiles, &h.state, view, &h.window, hooks);
 
     h.setFields(QStringLiteral("127.0.0.1"), user);
     TmyDialog::setNextResult(true, password);
     h.session->mConnectClick();
     QDeadlineTimer deadline(15000);
-    while (!deadline.hasExpired() && !(h.state.Connected && h.state.BusyState == NotBusy))
+    while (!deadline.hasExpired() &&
+           !(h.state.connected() && h.state.busyState() == BusyState::NotBusy))
         app.processEvents(QEventLoop::WaitForMoreEvents, 20);
-    if (!h.state.Connected) {
+    if (!h.state.connected()) {
         std::fprintf(stderr, "could not log in\n");
         return 1;
     }

@@ -60,11 +60,13 @@ TMainForm::~TMainForm()
         m_seams.saveTemplates();
     qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, Commands, nullptr);
-    // Controllers go before the widgets they placed in the window.
+    // Controllers go before the widgets they placed in the window; an open
+    // SFTP session ends first, while the rooms that hear its last signals live.
+    delete Sftp;
+    Sftp = nullptr;
     delete Transfers;
     delete Documents;
     delete Remote;
-    delete Sftp;
     delete Session;
     // A copy the user chose to keep (its upload failed) stays: the folder goes
     // only when it is empty.
@@ -125,6 +127,10 @@ void TMainForm::FormCreate(TSplashForm *splash)
     Tray->setEnabledQuery([this] { return OptionDlg->TrayBox->isChecked(); });
     wireCommands();
     wireRoomQueries();
+    // What the commands may do follows the session's state wherever it changes.
+    for (auto signal : {&SessionState::connectedChanged, &SessionState::sessionDroppedChanged})
+        connect(&m_state, signal, Commands, [this] { UpdateCommandState(); });
+    connect(&m_state, &SessionState::busyStateChanged, Commands, [this] { UpdateCommandState(); });
     new MainTabOrder(QList<QWidget *>{Session->dxHost, Session->dxUser, Documents->findHistoryBox(),
                                       Remote->History, Remote->ListView, TransferQueue},
                      PageControl, log, this);
@@ -214,7 +220,7 @@ void TMainForm::FirstActivation()
         m_seams.resetRemoteSort();
     UpdateCommandState();
     if (!m_arguments.isEmpty()) {
-        if (!m_state.Connected && Panes->remotePaneVisible() && m_links.isEmpty())
+        if (!m_state.connected() && Panes->remotePaneVisible() && m_links.isEmpty())
             Panes->hideRemotePane();
         for (const QString &path : std::as_const(m_arguments)) {
             if (m_seams.openLocalFile)
@@ -241,7 +247,7 @@ void TMainForm::openSftpLink(const RemoteLink &link)
     Session->mConnectClick();
     if (!Sftp->isOpen() || link.rawFileName.isEmpty())
         return;
-    Documents->OpenDocument(m_state.CurrentRemoteDir, link.fileName, true, link.rawFileName);
+    Documents->OpenDocument(m_state.currentRemoteDir(), link.fileName, true, link.rawFileName);
 }
 
 void TMainForm::setAddresses(const QList<FtpLink> &links, const QStringList &problems)
@@ -429,7 +435,7 @@ void TMainForm::WMDropFiles(const QStringList &paths, const QPoint &pos)
     const bool onRemotePane = child && (child == panelFTP || panelFTP->isAncestorOf(child));
     QStringList uploads;
     for (const QString &path : paths) {
-        if (onRemotePane && m_state.Connected) {
+        if (onRemotePane && m_state.connected()) {
             uploads << path; // binary files and folders too: they are sent as they are
             continue;
         }

@@ -41,6 +41,8 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 void TMainForm::createSession()
 {
@@ -126,8 +128,8 @@ void TMainForm::createSftp()
         // The profile's folder, unless the address named one of its own.
         if (profile && !SiteManager->siteRemoteDir().isEmpty() && dir == RemoteFiles->currentDir())
             folder = SiteManager->siteRemoteDir().remove(QLatin1Char('$'));
-        Remote->ResetDirectoryHistory(m_state.CurrentRemoteDir);
-        if (folder != m_state.CurrentRemoteDir)
+        Remote->ResetDirectoryHistory(m_state.currentRemoteDir());
+        if (folder != m_state.currentRemoteDir())
             Remote->ChangeRemoteDirectory(folder);
         else
             Remote->ReadRemoteDirectory();
@@ -140,6 +142,17 @@ void TMainForm::createSftp()
         StatusBar->setSessionSecurity(SessionSecurity::None);
     };
     hooks.updateCommandState = [this] { UpdateCommandState(); };
+    // The status bar shows an SFTP transfer as it shows an FTP one.
+    auto started = std::make_shared<bool>(false);
+    hooks.transferProgress = [this, started](qint64 done, qint64) {
+        if (!std::exchange(*started, true))
+            Session->StartProgress();
+        Session->FTPProgress(done);
+    };
+    hooks.transferEnded = [this, started] {
+        *started = false;
+        Session->StopProgress();
+    };
     hooks.profileWantsSftp = [this](const QString &host) {
         return SiteProtocolFor(SiteManager, host) == RemoteProtocol::Sftp;
     };
@@ -185,9 +198,9 @@ void TMainForm::wireCommands()
     connect(connectPanel, &ConnectPanel::abortClicked, Session, &FtpSession::mAbortClick);
 
     CommandContext &context = Commands->context();
-    context.connected = [this] { return m_state.Connected; };
-    context.sessionDropped = [this] { return m_state.SessionDropped; };
-    context.busyState = [this] { return int(m_state.BusyState); };
+    context.connected = [this] { return m_state.connected(); };
+    context.sessionDropped = [this] { return m_state.sessionDropped(); };
+    context.busyState = [this] { return int(m_state.busyState()); };
     context.explorerActive = [this] { return PageControl->currentWidget() == tabExplorer; };
     context.pageCount = [this] { return PageControl->count(); };
 }
@@ -279,7 +292,7 @@ void TMainForm::createTransfers()
     hooks.reportFailures = [this](const QString &text) {
         MessageBox::show(this, QMessageBox::Warning, MessageBox::applicationTitle(), text);
     };
-    Transfers = new ::TransferQueue(FTP, &m_state, TransferQueue, this, hooks, this);
+    Transfers = new ::TransferQueue(RemoteFiles, &m_state, TransferQueue, this, hooks, this);
     Actions->provide(Transfers->mDownload);
     Actions->provide(Transfers->mUpload);
     Actions->provide(Transfers->mRetry);
@@ -343,7 +356,8 @@ void TMainForm::createDocuments()
     hooks.openRemoteSelection = [this] { Remote->ListViewDblClick(); };
     hooks.localListHasFocus = [this] { return tabExplorer->LocalExplorer->hasFocus(); };
     hooks.localListVerb = [this](const QString &verb) { tabExplorer->invokeVerb(verb); };
-    Documents = new DocumentManager(PageControl, FTP, &m_state, SiteManager, this, hooks, this);
+    Documents =
+        new DocumentManager(PageControl, RemoteFiles, &m_state, SiteManager, this, hooks, this);
     if (m_tempDir.isValid())
         Documents->TempDir = m_tempDir.path() + QLatin1Char('/');
 
@@ -436,10 +450,12 @@ void TMainForm::createLinkOpener()
         Session->setPassword(link.hasPassword ? link.password : QString());
     };
     hooks.connect = [this] { Session->mConnectClick(); };
-    hooks.connected = [this] { return m_state.Connected; };
-    hooks.connecting = [this] { return m_state.BusyState == Connecting; };
-    hooks.busy = [this] { return m_state.IsBusy || m_state.BusyState != NotBusy || FTP->isBusy(); };
-    hooks.currentFolder = [this] { return m_state.CurrentRemoteDir; };
+    hooks.connected = [this] { return m_state.connected(); };
+    hooks.connecting = [this] { return m_state.busyState() == BusyState::Connecting; };
+    hooks.busy = [this] {
+        return m_state.isBusy() || m_state.busyState() != BusyState::NotBusy || FTP->isBusy();
+    };
+    hooks.currentFolder = [this] { return m_state.currentRemoteDir(); };
     hooks.changeFolder = [this](const QString &folder) { Remote->ChangeRemoteDirectory(folder); };
     hooks.openDocument = [this](const QString &folder, const QString &name,
                                 const QByteArray &rawName) {

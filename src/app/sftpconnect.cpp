@@ -81,15 +81,15 @@ void SftpConnect::setKeepAliveInterval(int ms)
 bool SftpConnect::openWith(const SftpConnectConfig &config, bool offerSave)
 {
     m_opening = true;
-    m_state->AbortRequested = false;
-    m_state->BusyState = Connecting;
+    m_state->setAbortRequested(false);
+    m_state->setBusyState(BusyState::Connecting);
     if (m_hooks.setBusy)
         m_hooks.setBusy(true);
     if (m_hooks.showConnecting)
         m_hooks.showConnecting(true);
     const auto done = qScopeGuard([this] {
         m_opening = false;
-        m_state->BusyState = NotBusy;
+        m_state->setBusyState(BusyState::NotBusy);
         if (m_hooks.showConnecting)
             m_hooks.showConnecting(false);
         if (m_hooks.setBusy)
@@ -122,15 +122,26 @@ bool SftpConnect::openWith(const SftpConnectConfig &config, bool offerSave)
             SitePasswords::sftpLoginKey(config.user, config.host, config.port ? config.port : 22));
     connect(session.get(), &RemoteSession::connectionLost, this, &SftpConnect::onConnectionLost);
     session->setKeepAliveInterval(m_keepAliveMs);
+    connect(session.get(), &RemoteSession::progress, this, [this](qint64 done, qint64 total) {
+        m_transferring = true;
+        if (m_hooks.transferProgress)
+            m_hooks.transferProgress(done, total);
+    });
+    connect(session.get(), &RemoteSession::busyChanged, this, [this](bool busy) {
+        if (busy || !std::exchange(m_transferring, false))
+            return;
+        if (m_hooks.transferEnded)
+            m_hooks.transferEnded();
+    });
     // The old session (a dropped one being replaced) goes after the switch.
     std::unique_ptr<SftpRemoteSession> old = std::move(m_session);
     m_session = std::move(session);
     m_files->setTarget(m_session.get());
     old.reset();
     m_last = config;
-    m_state->Connected = true;
-    m_state->SessionDropped = false;
-    m_state->CurrentRemoteDir = QString::fromUtf8(m_session->currentDir());
+    m_state->setConnected(true);
+    m_state->setSessionDropped(false);
+    m_state->setCurrentRemoteDir(QString::fromUtf8(m_session->currentDir()));
     if (m_hooks.logStatus)
         m_hooks.logStatus(tr("Connected to %1.").arg(m_session->serverName()));
     return true;
@@ -154,28 +165,28 @@ bool SftpConnect::reopen()
 {
     if (!m_session || m_opening)
         return false;
-    const QByteArray dir = m_state->CurrentRemoteDir.toUtf8();
+    const QByteArray dir = m_state->currentRemoteDir().toUtf8();
     if (m_hooks.logStatus)
         m_hooks.logStatus(tr("Connecting again to: ") + m_last.host);
     // The folder's listing is the caller's to read; the busy state it had stays.
-    const quint8 busyState = m_state->BusyState;
+    const BusyState busyState = m_state->busyState();
     const bool ok = openWith(m_last, false);
-    m_state->BusyState = busyState;
+    m_state->setBusyState(busyState);
     if (!ok) {
         ended(tr("Connection lost !"));
         return false;
     }
     if (!dir.isEmpty() && !m_session->changeDir(dir).ok())
         return false;
-    m_state->CurrentRemoteDir = QString::fromUtf8(m_session->currentDir());
+    m_state->setCurrentRemoteDir(QString::fromUtf8(m_session->currentDir()));
     return true;
 }
 
 void SftpConnect::onConnectionLost(const RemoteError &why)
 {
-    if (!isOpen() || m_state->SessionDropped)
+    if (!isOpen() || m_state->sessionDropped())
         return;
-    m_state->SessionDropped = true;
+    m_state->setSessionDropped(true);
     if (m_hooks.logError)
         m_hooks.logError(why.message);
     if (m_hooks.logStatus)
@@ -188,8 +199,8 @@ void SftpConnect::ended(const QString &statusText)
 {
     m_files->setTarget(m_ftpFiles);
     m_session.reset();
-    m_state->Connected = false;
-    m_state->SessionDropped = false;
+    m_state->setConnected(false);
+    m_state->setSessionDropped(false);
     if (m_hooks.logStatus)
         m_hooks.logStatus(statusText);
     if (m_hooks.closed)

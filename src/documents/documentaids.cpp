@@ -7,8 +7,8 @@
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "documents/tsyntaxmemoparser.h"
-#include "ftp/ftpclient.h"
 #include "remote/remotedragdata.h"
+#include "session/remotesession.h"
 #include "session/sessionstate.h"
 #include "settings/settingsfile.h"
 #include "ui/messagebox.h"
@@ -149,7 +149,7 @@ void DocumentManager::InsertImageLink(const QString &name, const QByteArray &rem
 {
     // The download waits for the server while the user goes on working.
     QPointer<TSyntaxMemo> editor = activeEditor();
-    if (!editor || !m_ftp)
+    if (!editor || !m_session)
         return;
     if (!IsSafeLocalName(name)) {
         m_hooks.logError(

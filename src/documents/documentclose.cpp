@@ -5,14 +5,13 @@
 #include "documents/tfinddialog.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
-#include "ftp/ftpclient.h"
+#include "session/remotesession.h"
 #include "session/sessionstate.h"
 #include "sites/currentsiteprofile.h"
 #include "ui/messagebox.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QTabWidget>
@@ -25,25 +24,28 @@ bool DocumentManager::waitForUpload()
     // may take long while it moves, and the client itself ends one that
     // stops moving for its time-out; this wait gives up only when even that
     // end does not come.
-    const qint64 seconds = m_ftp && m_ftp->timeout() > 0 ? qint64(m_ftp->timeout()) * 2 + 5 : 60;
+    const int timeout = m_session ? m_session->answerTimeout() : 0;
+    const qint64 seconds = timeout > 0 ? qint64(timeout) * 2 + 5 : 60;
     const qint64 stallMs = seconds * 1000;
-    QElapsedTimer idle;
-    idle.start();
+    // The upload's end ends the wait; so does a stall as long as that deadline.
+    QEventLoop loop;
+    QTimer stall;
+    stall.setSingleShot(true);
+    connect(&stall, &QTimer::timeout, &loop, &QEventLoop::quit);
     QList<QMetaObject::Connection> watch;
-    if (m_ftp) {
+    watch << connect(this, &DocumentManager::uploadFinished, &loop, &QEventLoop::quit);
+    if (m_session) {
         watch << connect(
-            m_ftp, &TFtpClient::OnProgress, this, [&idle](qint64, bool &) { idle.restart(); },
-            Qt::DirectConnection);
+            m_session, &RemoteSession::progress, &stall,
+            [&stall, stallMs](qint64, qint64) { stall.start(int(stallMs)); }, Qt::DirectConnection);
         watch << connect(
-            m_ftp, &TFtpClient::OnDisplay, this, [&idle](const QString &) { idle.restart(); },
+            m_session, &RemoteSession::dialogue, &stall,
+            [&stall, stallMs](const QString &) { stall.start(int(stallMs)); },
             Qt::DirectConnection);
     }
-    QTimer wake; // lets the wait look at the clock while nothing arrives
-    wake.start(100);
-    while (uploadRunning() && idle.elapsed() < stallMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
-    }
+    stall.start(int(stallMs));
+    while (uploadRunning() && stall.isActive())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     for (const QMetaObject::Connection &c : std::as_const(watch))
         disconnect(c);
     if (uploadRunning()) {
@@ -128,7 +130,7 @@ bool DocumentManager::CloseCurrentDocument()
         return true;
     }
     if (tab->IsModified()) {
-        if (m_state->Connected || !tab->IsRemote) {
+        if (m_state->connected() || !tab->IsRemote) {
             const SaveAnswer answer = AskSaveChanges();
             if (answer == SaveAnswer::Cancelled)
                 return false;

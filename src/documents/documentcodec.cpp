@@ -289,9 +289,9 @@ namespace DocumentCodec {
 
 bool isValidUtf8(const QByteArray &bytes)
 {
-    bool valid = false, multiByte = false;
-    scanUtf8(bytes, &valid, &multiByte);
-    return valid;
+    // Qt's check (overlong forms, surrogates and code points past U+10FFFF
+    // refused as by utf8SequenceAt) runs many times faster than a walk here.
+    return QByteArrayView(bytes).isValidUtf8();
 }
 
 QString decodeWindows1252(const QByteArray &bytes)
@@ -327,23 +327,10 @@ std::optional<QByteArray> encodeWindows1252(const QString &text)
     return bytes;
 }
 
-LineEndStyle detectLineEnds(const QString &text, bool *mixed)
+namespace {
+
+LineEndStyle lineEndsOf(qsizetype lf, qsizetype crlf, qsizetype cr, bool *mixed)
 {
-    qsizetype lf = 0, crlf = 0, cr = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
-                ++crlf;
-                ++i;
-            } else {
-                ++cr;
-            }
-        } else if (c == QLatin1Char('\n')) {
-            ++lf;
-        }
-    }
     if (mixed)
         *mixed = ((lf > 0) + (crlf > 0) + (cr > 0)) > 1;
     if (crlf >= lf && crlf >= cr && crlf > 0)
@@ -353,16 +340,37 @@ LineEndStyle detectLineEnds(const QString &text, bool *mixed)
     return LineEndStyle::LF;
 }
 
+} // namespace
+
+LineEndStyle detectLineEnds(const QString &text, bool *mixed)
+{
+    // Qt's own counts run over a 10 MB text in a few milliseconds; a loop
+    // over its characters here takes ten times that. A "\r\n" is counted
+    // once, neither as a lone CR nor as a lone LF.
+    const qsizetype allCr = text.count(QLatin1Char('\r'));
+    const qsizetype allLf = text.count(QLatin1Char('\n'));
+    const qsizetype crlf = allCr && allLf ? text.count(QStringLiteral("\r\n")) : 0;
+    return lineEndsOf(allLf - crlf, crlf, allCr - crlf, mixed);
+}
+
+LineEndStyle detectLineEnds(QByteArrayView bytes, bool *mixed)
+{
+    const qsizetype allCr = bytes.count('\r');
+    const qsizetype allLf = bytes.count('\n');
+    const qsizetype crlf = allCr && allLf ? bytes.count(QByteArrayView("\r\n", 2)) : 0;
+    return lineEndsOf(allLf - crlf, crlf, allCr - crlf, mixed);
+}
+
 DecodedDocument decode(const QByteArray &bytes)
 {
     if (std::optional<DecodedDocument> utf16 = decodeUtf16Document(bytes))
         return *utf16;
     if (bytes.startsWith(Utf8Bom) && isValidUtf8(bytes.mid(3)))
         return finish(fromUtf8Exact(bytes.mid(3)), TextEncoding::Utf8Bom);
+    if (isValidUtf8(bytes))
+        return finish(fromUtf8Exact(bytes), TextEncoding::Utf8);
     bool valid = false, multiByte = false;
     scanUtf8(bytes, &valid, &multiByte);
-    if (valid)
-        return finish(fromUtf8Exact(bytes), TextEncoding::Utf8);
     // Some UTF-8 among other bytes: the UTF-8 shows as such.
     if (multiByte)
         return decodeMixed(bytes);

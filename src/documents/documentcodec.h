@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -78,6 +79,8 @@ std::optional<QByteArray> encode(const QString &text, TextEncoding encoding,
 bool isValidUtf8(const QByteArray &bytes);
 // The most frequent line end of the text (LF when it has none).
 LineEndStyle detectLineEnds(const QString &text, bool *mixed = nullptr);
+// The same of UTF-8 bytes (or any code whose CR and LF are those bytes).
+LineEndStyle detectLineEnds(QByteArrayView bytes, bool *mixed = nullptr);
 QString decodeWindows1252(const QByteArray &bytes);
 std::optional<QByteArray> encodeWindows1252(const QString &text);
 

@@ -4,7 +4,7 @@
 #include "documents/documentmanager.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
-#include "ftp/ftpclient.h"
+#include "session/remotesession.h"
 #include "session/sessionstate.h"
 
 #include <QAction>
@@ -38,15 +38,17 @@ QByteArray DocumentManager::serverPathOf(const TMyTab *tab) const
 
 bool DocumentManager::sessionIdle() const
 {
-    return m_state->Connected && !connectionGone() && m_state->BusyState == NotBusy &&
-           !m_state->IsBusy && !m_ftp->isBusy() && !m_upload.active && !m_inTransfer;
+    return m_state->connected() && !connectionGone() &&
+           m_state->busyState() == BusyState::NotBusy && !m_state->isBusy() &&
+           !m_session->isBusy() && !m_upload.active && !m_inTransfer;
 }
 
 bool DocumentManager::sameServer(const TMyTab *tab) const
 {
     const RemoteDocumentState &s = tab->Server;
-    return s.host.isEmpty() || (s.host.compare(m_ftp->hostName(), Qt::CaseInsensitive) == 0 &&
-                                s.port == m_ftp->port() && s.user == m_ftp->userName());
+    const Peer now = peer();
+    return s.host.isEmpty() || (s.host.compare(now.host, Qt::CaseInsensitive) == 0 &&
+                                s.port == now.port && s.user == now.user);
 }
 
 void DocumentManager::refreshCompareCommand()
@@ -56,7 +58,7 @@ void DocumentManager::refreshCompareCommand()
         return;
     const TMyTab *tab = activeTab();
     compare->setEnabled(tab && tab->IsRemote && !tab->IsPicture && tab->Editor &&
-                        m_state->Connected);
+                        m_state->connected());
 }
 
 void DocumentManager::mCompareServerClick()
@@ -69,9 +71,9 @@ bool DocumentManager::compareWithServer(TMyTab *tab)
     if (!tab || !tab->IsRemote || tab->IsPicture || !tab->Editor)
         return false;
     // After an idle drop the compare logs in again first, as an open does.
-    if (m_state->Connected && connectionGone() && m_hooks.reconnect)
+    if (m_state->connected() && connectionGone() && m_hooks.reconnect)
         m_hooks.reconnect();
-    if (!m_state->Connected || connectionGone()) {
+    if (!m_state->connected() || connectionGone()) {
         m_hooks.logError(tr("> Compare with server: not connected."));
         return false;
     }

@@ -7,7 +7,7 @@
 #include "documents/treplacedialog.h"
 #include "documents/tsyntaxmemo.h"
 #include "documents/tsyntaxmemoparser.h"
-#include "ftp/ftpclient.h"
+#include "session/remotesession.h"
 #include "session/sessionstate.h"
 #include "sites/currentsiteprofile.h"
 #include "ui/messagebox.h"
@@ -31,12 +31,12 @@ static void initDocumentResources()
     Q_INIT_RESOURCE(documents);
 }
 
-DocumentManager::DocumentManager(QTabWidget *pageControl, TFtpClient *ftp, SessionState *state,
-                                 CurrentSiteProfile *site, QWidget *window, DocumentHooks hooks,
-                                 QObject *parent)
+DocumentManager::DocumentManager(QTabWidget *pageControl, RemoteSession *session,
+                                 SessionState *state, CurrentSiteProfile *site, QWidget *window,
+                                 DocumentHooks hooks, QObject *parent)
     : QObject(parent)
     , m_pages(pageControl)
-    , m_ftp(ftp)
+    , m_session(session)
     , m_state(state)
     , m_site(site)
     , m_window(window)
@@ -68,8 +68,12 @@ DocumentManager::DocumentManager(QTabWidget *pageControl, TFtpClient *ftp, Sessi
         m_pages->tabBar()->setAcceptDrops(true);
         m_pages->tabBar()->installEventFilter(this);
     }
-    if (m_ftp)
-        connect(m_ftp, &TFtpClient::OnRequestDone, this, &DocumentManager::onRequestDone);
+    if (m_session) {
+        connect(m_session, &RemoteSession::busyChanged, this, [this](bool busy) {
+            if (!busy)
+                onSessionIdle();
+        });
+    }
     m_journalTimer = new QTimer(this);
     m_journalTimer->setInterval(3000);
     connect(m_journalTimer, &QTimer::timeout, this, &DocumentManager::journalTick);
@@ -92,7 +96,7 @@ void DocumentManager::applyDefaults()
     if (!h.setBusy)
         h.setBusy = [this](bool busy) {
             if (m_state)
-                m_state->IsBusy = busy;
+                m_state->setBusy(busy);
         };
     if (!h.saveStatusText)
         h.saveStatusText = [] {};

@@ -4,6 +4,7 @@
 #include "documents/documentcodec.h"
 #include "documents/documentenvironment.h"
 #include "documents/remotedocument.h"
+#include "session/remoteerror.h"
 
 #include <QHash>
 #include <QObject>
@@ -18,9 +19,10 @@ class QMenu;
 class QTabWidget;
 class QWidget;
 struct RemoteEntry;
+struct RemoteStat;
 struct UnsentRecord;
 class TFindDialog;
-class TFtpClient;
+class RemoteSession;
 class TMyTab;
 class TSyntaxMemo;
 class TSyntaxMemoParser;
@@ -82,7 +84,7 @@ class DocumentManager : public QObject, public DocumentEnvironment
 {
     Q_OBJECT
 public:
-    DocumentManager(QTabWidget *pageControl, TFtpClient *ftp, SessionState *state,
+    DocumentManager(QTabWidget *pageControl, RemoteSession *session, SessionState *state,
                     CurrentSiteProfile *site, QWidget *window, DocumentHooks hooks = {},
                     QObject *parent = nullptr);
     ~DocumentManager() override;
@@ -268,21 +270,35 @@ private:
     void keepDeferredCopy(const QString &path, const QString &why);
     void removeFolderApart(const QString &copyPath);
     void deleteLocalCopy(TMyTab *tab);
-    void onRequestDone(int rqType, int error);
+    // A session operation ended: a save whose steps still run keeps the
+    // window marked, and kept copies wait for an idle session.
+    void onSessionIdle();
+    // Lets the completions the operation queued reach the window, so that
+    // none arrives in the middle of the save's next step.
+    void settle();
     Upload uploadFor(TMyTab *tab, const QString &path) const;
     void runUpload(quint64 serial);
     UploadOutcome uploadOnce(Upload &job);
-    UploadOutcome transfer(Upload &job, const MlstFacts &original);
-    bool storeAs(const QByteArray &remote, Upload &job, bool *started);
+    // The conflict check's file state: originalMode is what the server told
+    // of the document's mode while checking (-1: not known).
+    UploadOutcome transfer(Upload &job, int originalMode);
+    // Stores the bytes under remote; *error says why not.
+    bool storeAs(const QByteArray &remote, Upload &job, bool *started, RemoteError *error);
+    // The temporary file takes dest's place: in one step where the session
+    // replaces, else the original steps aside first and goes afterwards.
+    UploadOutcome replaceWith(Upload &job, const QByteArray &temp, const QByteArray &dest);
     bool connectionGone() const;
-    bool renameRemote(const QByteArray &from, const QByteArray &to);
+    bool renameRemote(const QByteArray &from, const QByteArray &to, bool replace = false);
     void deleteRemoteQuietly(const QByteArray &name);
-    bool featured(const char *feature) const;
-    bool offersFingerprint() const;
-    // The server's fingerprint of name; facts: the MLST facts when read so.
-    RemoteFingerprint readFingerprint(const QByteArray &name, RemoteFingerprint::Source listed,
-                                      MlstFacts *facts = nullptr);
-    RemoteFingerprint listedFingerprint(const QByteArray &name);
+    // The server's fingerprint of name; seen: all stat() told of it.
+    RemoteFingerprint readFingerprint(const QByteArray &name, RemoteStat *seen = nullptr);
+    static RemoteFingerprint fingerprintOf(const RemoteResult<RemoteStat> &stat);
+    // Host, port and user of the session, as a document keeps them.
+    struct Peer
+    {
+        QString host, port, user;
+    };
+    Peer peer() const;
     // What an open learns of a symbolic link: the file it ends at (a path
     // from the link's folder) and that file's mode; target empty and why
     // set when that is not known.
@@ -290,7 +306,7 @@ private:
     {
         QByteArray target;
         int mode = -1;
-        RemoteFingerprint listed; // the target's listing line: its size and date
+        RemoteFingerprint listed; // what the session told of the target: its size and time
         QString why;
     };
     LinkLookup followLink(const QString &folder, const QString &listedTarget);
@@ -298,10 +314,6 @@ private:
     // file's mode and fingerprint, or the link's name alone.
     void openLink(RemoteDocumentState &server, const QString &folder, const QString &name,
                   const QString &listedTarget);
-    // The row "LIST path" shows for path itself; false when there is none.
-    bool listedEntry(const QByteArray &path, RemoteEntry *entry);
-    // The row of path in the listing "LIST argument" gives.
-    bool findListed(const QByteArray &argument, const QByteArray &path, RemoteEntry *entry);
     // The name the conflict check and the store go to: a link's target.
     QByteArray fileOnServer(const Upload &job) const;
     bool tempUploadWanted() const;
@@ -345,7 +357,7 @@ private:
     bool m_quietSwitch = false;
 
     QTabWidget *m_pages;
-    TFtpClient *m_ftp;
+    QPointer<RemoteSession> m_session;
     SessionState *m_state;
     CurrentSiteProfile *m_site;
     QWidget *m_window;

@@ -6,14 +6,15 @@
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "documents/unsentstore.h"
-#include "ftp/ftpclient.h"
 #include "session/remoteentry.h"
+#include "session/remotesession.h"
 #include "session/sessionstate.h"
 #include "sites/currentsiteprofile.h"
 #include "ui/messagebox.h"
 #include "ui/tmydialog.h"
 
 #include <algorithm>
+#include <future>
 
 #include <QDir>
 #include <QFile>
@@ -72,17 +73,17 @@ bool DocumentManager::download(const QString &localPath, const QByteArray &remot
         return false;
     }
     part.close();
-    if (binary)
-        m_ftp->SetTypeBinary();
-    else
-        m_ftp->SetTypeAscii();
-    m_ftp->setLocalFileName(part.fileName());
-    m_ftp->setHostFileName(remoteName);
-    m_state->BusyState = DocumentTransfer;
-    const bool ok = m_ftp->RetrieveFile();
-    m_state->BusyState = NotBusy;
-    if (!ok)
+    if (connectionGone())
         return false;
+    TransferHints hints;
+    hints.content = binary ? TransferHints::Content::Binary : TransferHints::Content::Text;
+    m_state->setBusyState(BusyState::DocumentTransfer);
+    const RemoteResult<void> got = m_session->get(remoteName, part.fileName(), hints);
+    m_state->setBusyState(BusyState::NotBusy);
+    if (!got.ok()) {
+        m_hooks.logError(QStringLiteral("> ") + got.error().message);
+        return false;
+    }
     QFile::remove(localPath);
     if (!QFile::rename(part.fileName(), localPath)) {
         m_hooks.logError(tr("Cannot create the local copy %1").arg(localPath));
@@ -112,7 +113,7 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
         remoteFolder = folder;
         if (m_site && m_site->siteLocalBackup() && !m_site->siteLocalDir().isEmpty()) {
             local = BackupFolder(m_site->siteLocalDir(), m_site->siteRemoteDir(),
-                                 m_state->CurrentRemoteDir);
+                                 m_state->currentRemoteDir());
             QDir().mkpath(local);
         } else {
             local = TempDir;
@@ -149,32 +150,44 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
     }
 
     RemoteDocumentState server;
+    std::future<QByteArray> serverHash;
     if (remote) {
         // After an idle drop the open logs in again first.
-        if (m_state->Connected && !m_ftp->isControlOpen() && m_hooks.reconnect)
+        if (m_state->connected() && connectionGone() && m_hooks.reconnect)
             m_hooks.reconnect();
+        if (connectionGone()) {
+            m_hooks.logError(tr("Download of %1 failed: not connected.").arg(name));
+            return nullptr;
+        }
         const QByteArray hostName = remoteName.isEmpty() ? toRemote(name) : remoteName;
-        server.host = m_ftp->hostName();
-        server.port = m_ftp->port();
-        server.user = m_ftp->userName();
+        const Peer now = peer();
+        server.host = now.host;
+        server.port = now.port;
+        server.user = now.user;
         server.remoteName = hostName;
-        // Opened without a row of the list (an address), or from a machine
-        // listing, which many servers give for a link as for the file it
-        // points at: the server's LIST line tells whether the name is a link.
-        RemoteEntry own;
-        const RemoteEntry *row = listed;
-        const bool machineListed = featured("MLST") && !m_ftp->listOnly();
-        if ((!row || (machineListed && row->Kind == RemoteKind::file)) &&
-            listedEntry(hostName, &own) && own.Kind == RemoteKind::link)
-            row = &own;
-        if (row && row->Kind == RemoteKind::link) {
+        // Whether the name is a link the session tells, whatever the list
+        // showed: many listings give a link as the file it points at. The
+        // same answer gives a plain file's fingerprint, read before the
+        // bytes: a change in between makes the next save ask, rather than
+        // overwrite unseen.
+        const RemoteResult<RemoteStat> own = m_session->statShowingLinks(hostName);
+        settle();
+        const bool isLink = (own.ok() && own.value().kind == RemoteKind::link) ||
+                            (!own.ok() && listed && listed->Kind == RemoteKind::link);
+        if (isLink) {
             server.throughLink = true;
-            openLink(server, folder, name, row->LinkTarget);
+            const QByteArray target = own.ok() ? own.value().linkTarget : QByteArray();
+            openLink(server, folder, name,
+                     target.isEmpty() && listed ? listed->LinkTarget : QString::fromUtf8(target));
         } else {
-            // The fingerprint is read before the bytes: a change in between
-            // makes the next save ask, rather than overwrite unseen.
-            MlstFacts facts;
-            server.fingerprint = readFingerprint(hostName, RemoteFingerprint::Source::None, &facts);
+            RemoteStat facts;
+            server.fingerprint = fingerprintOf(own);
+            // A listing's date text is kept only as the list showed it: the
+            // one place it is compared again, the save, reads the list's line.
+            if (server.fingerprint.source == RemoteFingerprint::Source::Listing)
+                server.fingerprint = RemoteFingerprint();
+            if (own.ok())
+                facts = own.value();
             if (!server.fingerprint.isKnown() && listed && !listed->RawSize.isEmpty()) {
                 bool ok = false;
                 const qint64 size = listed->RawSize.toLongLong(&ok);
@@ -182,7 +195,9 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
                 server.fingerprint.size = ok ? size : -1;
                 server.fingerprint.modified = listed->Modified;
             }
-            server.mode = listed ? ModeFromAttributes(listed->Attributes) : -1;
+            server.mode = listed && listed->Kind == RemoteKind::file
+                              ? ModeFromAttributes(listed->Attributes)
+                              : -1;
             if (server.mode < 0)
                 server.mode = facts.mode;
         }
@@ -193,8 +208,12 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
             return nullptr;
         }
         QFile copy(local + name);
-        if (copy.open(QIODevice::ReadOnly))
-            server.serverHash = ContentHash(copy.readAll());
+        if (copy.open(QIODevice::ReadOnly)) {
+            // Hashed on a thread of its own while the editor takes the text.
+            const QByteArray bytes = copy.readAll();
+            server.serverSize = bytes.size();
+            serverHash = std::async(std::launch::async, [bytes] { return ContentHash(bytes); });
+        }
     }
 
     auto *tab = new TMyTab(this, m_pages);
@@ -210,6 +229,8 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
     if (m_hooks.syntaxOn())
         tab->ChooseHighlighter();
     tab->LoadDocument();
+    if (serverHash.valid())
+        tab->Server.serverHash = serverHash.get();
     tab->MarkModified(false);
     updateCommandState();
     emit documentsChanged();
@@ -218,7 +239,7 @@ TMyTab *DocumentManager::OpenDocument(const QString &folder, const QString &name
 
 void DocumentManager::mOpenClick()
 {
-    if (m_state->Connected && m_hooks.remoteSelectionCount() > 0) {
+    if (m_state->connected() && m_hooks.remoteSelectionCount() > 0) {
         m_hooks.openRemoteSelection();
         return;
     }
@@ -252,7 +273,8 @@ void DocumentManager::mSaveClick()
         saveAfterWatch(tab);
         return;
     }
-    if (tab->IsRemote && m_state->Connected && (m_state->BusyState != NotBusy || m_upload.active))
+    if (tab->IsRemote && m_state->connected() &&
+        (m_state->busyState() != BusyState::NotBusy || m_upload.active))
         return;
     if (!tab->HasFile) {
         mSaveAsClick();
@@ -271,7 +293,7 @@ void DocumentManager::mSaveClick()
     tab->MarkModified(tab->IsModified());
     updateCommandState();
 
-    if (!tab->IsRemote || !m_state->Connected) {
+    if (!tab->IsRemote || !m_state->connected()) {
         const bool kept = tab->IsRemote && !tab->RemoteFolder.isEmpty();
         if (kept) {
             markServerOutdated(tab, tr("Not connected."));
@@ -285,19 +307,23 @@ void DocumentManager::mSaveClick()
             offerConnect(tab);
         return;
     }
+    const Peer now = peer();
     if (tab->Server.host.isEmpty()) {
-        tab->Server.host = m_ftp->hostName();
-        tab->Server.port = m_ftp->port();
-        tab->Server.user = m_ftp->userName();
+        tab->Server.host = now.host;
+        tab->Server.port = now.port;
+        tab->Server.user = now.user;
     }
 
     Upload job = uploadFor(tab, path);
-    if (!tab->Server.serverHash.isEmpty() && ContentHash(job.bytes) == tab->Server.serverHash) {
+    // Bytes of another length are no copy of the server's: no hash needed.
+    const bool sameSize = tab->Server.serverSize < 0 || tab->Server.serverSize == job.bytes.size();
+    if (!tab->Server.serverHash.isEmpty() && sameSize &&
+        ContentHash(job.bytes) == tab->Server.serverHash) {
         // The server already holds exactly these bytes.
         finishUpload(job, UploadOutcome::Unchanged);
         return;
     }
-    if (tab->Server.host != m_ftp->hostName() || tab->Server.user != m_ftp->userName()) {
+    if (tab->Server.host != now.host || tab->Server.user != now.user) {
         job.why = tr("Connected to another server than the one %1 came from (%2).")
                       .arg(tab->FileName, tab->Server.user + QLatin1Char('@') + tab->Server.host);
         finishUpload(job, UploadOutcome::Held);
@@ -310,7 +336,7 @@ void DocumentManager::mSaveClick()
     m_upload = job;
     m_upload.active = true;
     m_upload.serial = ++m_uploadSerial;
-    m_state->BusyState = DocumentTransfer;
+    m_state->setBusyState(BusyState::DocumentTransfer);
     const quint64 serial = m_upload.serial;
     QTimer::singleShot(0, this, [this, serial] { runUpload(serial); });
 }
@@ -356,14 +382,14 @@ void DocumentManager::mSaveAsClick()
     TMyTab *tab = activeTab();
     if (!tab || tab->IsPicture || !tab->Editor)
         return;
-    if (!tab->IsRemote && m_state->Connected) {
+    if (!tab->IsRemote && m_state->connected()) {
         tab->IsRemote =
             MessageBox::show(m_window, QMessageBox::Question, MessageBox::applicationTitle(),
-                             tr("Do you want to save this file on the FTP "
+                             tr("Do you want to save this file on the "
                                 "server you are currently connected to ?"),
                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
-    if (tab->IsRemote && m_state->Connected) {
+    if (tab->IsRemote && m_state->connected()) {
         TmyDialog dialog(m_window);
         dialog.Prepare(tr("Save as..."), tr("File name"));
         QString caption = tab->caption();
@@ -390,7 +416,7 @@ void DocumentManager::mSaveAsClick()
         tab->Server = RemoteDocumentState();
         tab->SetFileName(name);
         tab->LocalFolder = folder;
-        tab->RemoteFolder = m_state->CurrentRemoteDir;
+        tab->RemoteFolder = m_state->currentRemoteDir();
         tab->ChooseHighlighter();
         tab->HasFile = true;
         tab->setLocalIcon(false);

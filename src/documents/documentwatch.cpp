@@ -5,7 +5,7 @@
 #include "documents/tchangedbar.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
-#include "ftp/ftpclient.h"
+#include "session/remotesession.h"
 #include "session/sessionstate.h"
 
 #include <QFile>
@@ -49,8 +49,7 @@ void DocumentManager::watchOpenDocuments()
             return;
         if (!watchable(tab))
             continue;
-        const RemoteFingerprint now =
-            readFingerprint(serverPathOf(tab), tab->Server.fingerprint.source);
+        const RemoteFingerprint now = readFingerprint(serverPathOf(tab));
         if (!tab || !now.isKnown())
             continue;
         if (now.sameAs(tab->Server.fingerprint)) {
@@ -135,7 +134,7 @@ bool DocumentManager::reloadFromServer(TMyTab *tab)
     m_hooks.setBusy(true);
     // The fingerprint before the bytes: a change in between makes the next
     // save ask rather than overwrite unseen.
-    const RemoteFingerprint seen = readFingerprint(path, tab->Server.fingerprint.source);
+    const RemoteFingerprint seen = readFingerprint(path);
     const bool ok = !connectionGone() && download(tab->localPath(), path, true);
     m_hooks.setBusy(false);
     if (!guard)
@@ -146,8 +145,11 @@ bool DocumentManager::reloadFromServer(TMyTab *tab)
         return false;
     }
     QFile copy(tab->localPath());
-    if (copy.open(QIODevice::ReadOnly))
-        tab->Server.serverHash = ContentHash(copy.readAll());
+    if (copy.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = copy.readAll();
+        tab->Server.serverHash = ContentHash(bytes);
+        tab->Server.serverSize = bytes.size();
+    }
     if (seen.isKnown())
         tab->Server.fingerprint = seen;
     tab->LoadDocument();

@@ -16,6 +16,7 @@ struct RemoteDocumentState
     QByteArray remoteName;         // as listed; empty: the shown name
     RemoteFingerprint fingerprint; // the server's file when last read or written
     QByteArray serverHash;         // hash of those bytes; empty: not known
+    qint64 serverSize = -1;        // how many bytes were hashed; -1: not known
     int mode = -1;                 // UNIX permission bits, -1 not known
     QString unsentId;              // its copy in the unsent folder, if any
     QByteArray journalHash;        // hash of the bytes last kept there

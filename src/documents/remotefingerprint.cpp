@@ -76,44 +76,6 @@ RemoteFingerprint RemoteFingerprint::fromJson(const QJsonObject &json)
     return f;
 }
 
-MlstFacts ParseMlstFacts(const QByteArray &line)
-{
-    MlstFacts facts;
-    QByteArray text = line.trimmed();
-    // The facts end at the first blank; the path follows it.
-    const qsizetype blank = text.indexOf(' ');
-    if (blank >= 0)
-        text.truncate(blank);
-    for (const QByteArray &fact : text.split(';')) {
-        const qsizetype eq = fact.indexOf('=');
-        if (eq <= 0)
-            continue;
-        const QByteArray key = fact.left(eq).toLower();
-        const QByteArray value = fact.mid(eq + 1);
-        if (key == "type") {
-            facts.type = QString::fromLatin1(value).toLower();
-        } else if (key == "size") {
-            bool ok = false;
-            const qint64 size = value.toLongLong(&ok);
-            if (ok && size >= 0)
-                facts.size = size;
-        } else if (key == "modify") {
-            QByteArray digits = value;
-            const qsizetype dot = digits.indexOf('.');
-            if (dot >= 0)
-                digits.truncate(dot);
-            facts.modify = QString::fromLatin1(digits);
-        } else if (key == "unix.mode") {
-            bool ok = false;
-            const int mode = value.toInt(&ok, 8);
-            if (ok && mode >= 0 && mode <= 07777)
-                facts.mode = mode;
-        }
-    }
-    facts.valid = !facts.type.isEmpty() || facts.size >= 0 || !facts.modify.isEmpty();
-    return facts;
-}
-
 int ModeFromAttributes(const QString &attributes)
 {
     // A link's bits are always rwxrwxrwx and say nothing of its file.
@@ -148,14 +110,6 @@ int ModeFromAttributes(const QString &attributes)
         }
     }
     return mode;
-}
-
-QByteArray ModeDigits(int mode)
-{
-    QByteArray digits = QByteArray::number(mode & 07777, 8);
-    while (digits.size() < 3)
-        digits.prepend('0');
-    return digits;
 }
 
 QByteArray TemporaryUploadName(const QByteArray &name, const QByteArray &tag)
@@ -211,18 +165,4 @@ QByteArray RandomNameTag()
 QByteArray ContentHash(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-int LeadingReplyCode(const QString &message)
-{
-    if (message.size() < 3)
-        return 0;
-    bool ok = false;
-    const int code = message.left(3).toInt(&ok);
-    if (!ok || code < 100 || code > 599)
-        return 0;
-    if (message.size() > 3 && message.at(3) != QLatin1Char(' ') &&
-        message.at(3) != QLatin1Char('-'))
-        return 0;
-    return code;
 }

@@ -13,13 +13,13 @@ struct RemoteFingerprint
 {
     enum class Source : quint8 {
         None,     // the server gave nothing to compare
-        Facts,    // MLST: size and modify facts
-        SizeTime, // SIZE and MDTM (either may be missing)
+        Facts,    // the session's exact size and time
+        SizeTime, // the same, as earlier versions of the program kept it apart
         Listing,  // the listing line's size digits and date text
     };
     Source source = Source::None;
     qint64 size = -1;  // -1: not known
-    QString modified;  // "YYYYMMDDHHMMSS" (MLST, MDTM; UTC) or the listing's date text
+    QString modified;  // "YYYYMMDDHHMMSS" (UTC) or the listing's date text
     bool gone = false; // the server has no such file
 
     bool isKnown() const { return source != Source::None; }
@@ -37,25 +37,10 @@ struct RemoteFingerprint
 // "12 bytes, 21.12.2026 11:10:10"; either part may be "not known".
 QString VersionText(qint64 size, const QString &time);
 
-// The parts of an MLST facts line ("type=file;size=12;modify=20261221101010;
-// UNIX.mode=0644; name") a save uses. Fact names are case-insensitive.
-struct MlstFacts
-{
-    bool valid = false;
-    QString type; // lower case
-    qint64 size = -1;
-    QString modify; // fractions of a second dropped
-    int mode = -1;  // UNIX.mode, -1 when absent
-};
-MlstFacts ParseMlstFacts(const QByteArray &line);
-
 // Permission bits of a UNIX listing's attribute text ("-rwxr-xr-x" -> 0755,
 // with s/S and t/T); -1 when the text is not ten such characters, or a
 // link's.
 int ModeFromAttributes(const QString &attributes);
-// Three or four octal digits for SITE CHMOD ("755", "4755").
-QByteArray ModeDigits(int mode);
-
 // A name beside name in the same directory that no user file is likely to
 // carry: ".name.hbpart-tag" (or ".name.hbold-tag" for a backup). A path
 // keeps its folder: "real/page.html" gives "real/.page.html.hbpart-tag".
@@ -73,7 +58,3 @@ QByteArray RemoteFolderPart(const QByteArray &path);
 QByteArray RemoteNamePart(const QByteArray &path);
 
 QByteArray ContentHash(const QByteArray &bytes); // SHA-256
-
-// The reply code that leads an error text ("550 No such file" -> 550); 0
-// when it has none.
-int LeadingReplyCode(const QString &message);

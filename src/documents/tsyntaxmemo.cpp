@@ -1,20 +1,14 @@
 #include "documents/tsyntaxmemo.h"
 
 #include "documents/tsyntaxmemoparser.h"
-#include "remote/remotedragdata.h"
 #include "ui/messagebox.h"
 
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QMenu>
-#include <QMimeData>
-#include <QSaveFile>
-#include <QStringDecoder>
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciprinter.h>
 
 namespace {
-constexpr int CaretLineMarker = 1;
 constexpr int LineNumberMargin = 0;
 constexpr int FoldMargin = 2;
 
@@ -156,122 +150,6 @@ void TSyntaxMemo::changeEvent(QEvent *event)
         return;
     m_set = set;
     applyParser();
-}
-
-bool TSyntaxMemo::readFile(const QString &path, QByteArray *bytes, QString *error) const
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = tr("Cannot open file \"%1\". %2").arg(path, file.errorString());
-        return false;
-    }
-    *bytes = file.readAll();
-    return true;
-}
-
-void TSyntaxMemo::showDecoded(const DecodedDocument &doc)
-{
-    m_encoding = doc.encoding;
-    m_mixed = doc.mixed;
-    m_lineEnds = doc.lineEnds;
-    m_mixedLineEnds = doc.mixedLineEnds;
-    switch (doc.lineEnds) {
-    case LineEndStyle::CRLF:
-        setEolMode(EolWindows);
-        break;
-    case LineEndStyle::CR:
-        setEolMode(EolMac);
-        break;
-    case LineEndStyle::LF:
-        setEolMode(EolUnix);
-        break;
-    }
-    const QByteArray utf8 = doc.text.toUtf8();
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
-    SendScintilla(SCI_GOTOPOS, 0L);
-    // The caret-line mark moved with the appended text; the tab sets it anew.
-    markerDeleteAll(CaretLineMarker);
-    clearUndoHistory();
-    setModified(false);
-}
-
-bool TSyntaxMemo::LoadFromFile(const QString &path, QString *error)
-{
-    QByteArray bytes;
-    if (!readFile(path, &bytes, error))
-        return false;
-    showDecoded(DocumentCodec::decode(bytes));
-    return true;
-}
-
-bool TSyntaxMemo::LoadFromFileAs(const QString &path, EncodingChoice choice, QString *error)
-{
-    QByteArray bytes;
-    if (!readFile(path, &bytes, error))
-        return false;
-    const std::optional<DecodedDocument> doc = DocumentCodec::decodeAs(bytes, choice);
-    if (!doc) {
-        if (error)
-            *error = tr("\"%1\" is not %2 text.").arg(path, DocumentCodec::choiceName(choice));
-        return false;
-    }
-    showDecoded(*doc);
-    return true;
-}
-
-void TSyntaxMemo::setEncoding(TextEncoding e)
-{
-    m_encoding = e;
-    m_mixed.reset(); // text set from outside has no bytes of its own yet
-}
-
-bool TSyntaxMemo::SaveKeepingUndo(const QString &path, QString *error)
-{
-    const QString content = DocumentText();
-    std::optional<QByteArray> bytes;
-    std::shared_ptr<const MixedUtf8> mixed;
-    if (m_encoding == TextEncoding::Utf8Mixed && m_mixed) {
-        mixed = std::make_shared<const MixedUtf8>(m_mixed->withText(content));
-        bytes = mixed->bytes();
-    } else {
-        bytes = DocumentCodec::encode(content, m_encoding);
-    }
-    if (!bytes) {
-        // A character the file's single-byte code page cannot hold: the file
-        // becomes UTF-8 rather than losing it.
-        m_encoding = TextEncoding::Utf8;
-        bytes = DocumentCodec::encode(content, m_encoding);
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        if (error)
-            *error = tr("Cannot create file \"%1\". %2").arg(path, file.errorString());
-        return false;
-    }
-    if (mixed)
-        m_mixed = std::move(mixed);
-    m_lineEnds = DocumentCodec::detectLineEnds(content, &m_mixedLineEnds);
-    setModified(false);
-    return true;
-}
-
-QByteArray TSyntaxMemo::EncodedText() const
-{
-    const QString content = DocumentText();
-    std::optional<QByteArray> bytes = DocumentCodec::encode(content, m_encoding);
-    if (!bytes)
-        bytes = DocumentCodec::encode(content, TextEncoding::Utf8);
-    return bytes.value_or(QByteArray());
-}
-
-QString TSyntaxMemo::DocumentText() const
-{
-    const long length = SendScintilla(SCI_GETLENGTH);
-    const auto *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(QByteArrayView(data, length));
 }
 
 QString TSyntaxMemo::LineText(int line) const
@@ -574,80 +452,4 @@ void TSyntaxMemo::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     QsciScintilla::contextMenuEvent(event);
-}
-
-namespace {
-
-// Files from the desktop or the Explorer: local paths among the URLs.
-QStringList droppedFiles(const QMimeData *mime)
-{
-    QStringList paths;
-    if (!mime->hasUrls())
-        return paths;
-    for (const QUrl &url : mime->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
-    return paths;
-}
-
-} // namespace
-
-void TSyntaxMemo::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (RemoteDragData::carriedBy(event->mimeData()) ||
-        !droppedFiles(event->mimeData()).isEmpty()) {
-        dragMoveEvent(event);
-        return;
-    }
-    QsciScintilla::dragEnterEvent(event); // the editor's own text drag and drop
-}
-
-void TSyntaxMemo::dragMoveEvent(QDragMoveEvent *event)
-{
-    const QMimeData *mime = event->mimeData();
-    if (RemoteDragData::carriedBy(mime)) {
-        // Entries of the remote list: the documents' drop rule decides.
-        bool accept = false;
-        emit OnDragOver(event, &accept);
-        if (accept)
-            event->acceptProposedAction();
-        else
-            event->ignore();
-        return;
-    }
-    if (!droppedFiles(mime).isEmpty()) {
-        event->acceptProposedAction();
-        return;
-    }
-    QsciScintilla::dragMoveEvent(event);
-}
-
-void TSyntaxMemo::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    QsciScintilla::dragLeaveEvent(event);
-}
-
-void TSyntaxMemo::dropEvent(QDropEvent *event)
-{
-    const QMimeData *mime = event->mimeData();
-    if (RemoteDragData::carriedBy(mime)) {
-        // The caret goes to the drop point first, as by a click there.
-        const long pos = SendScintilla(SCI_POSITIONFROMPOINT, long(event->position().x()),
-                                       long(event->position().y()));
-        if (pos >= 0)
-            SendScintilla(SCI_SETEMPTYSELECTION, pos);
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        emit OnDragDrop(event);
-        return;
-    }
-    const QStringList paths = droppedFiles(mime);
-    if (!paths.isEmpty()) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        emit OnFilesDropped(paths);
-        return;
-    }
-    QsciScintilla::dropEvent(event);
 }

@@ -143,6 +143,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The marker of the line a search or a jump shows.
+    static constexpr int CaretLineMarker = 1;
     void shiftSelectedLines(bool right);
     void applyParser();
     void applyColourSet();
@@ -156,6 +158,9 @@ private:
     QMenu *m_popup = nullptr;
     bool readFile(const QString &path, QByteArray *bytes, QString *error) const;
     void showDecoded(const DecodedDocument &doc);
+    // The editor's text from UTF-8 bytes, with their line ends.
+    void showUtf8(QByteArrayView utf8, LineEndStyle lineEnds, bool mixedLineEnds);
+    bool writeSaved(const QString &path, const QByteArray &bytes, QString *error) const;
 
     TextEncoding m_encoding = TextEncoding::Utf8;
     // Where the text of a file with stray bytes came from (Utf8Mixed only).

@@ -100,6 +100,7 @@ bool TFtpClient::submit(FtpRequest kind, const QList<Command> &commands, Outcome
     m_request.kind = kind;
     m_request.commands = commands;
     m_request.active = true;
+    m_abortTransfer = false;
     m_request.outcome = outcome;
     if (kind == FtpRequest::Store || kind == FtpRequest::Retrieve)
         m_request.followed = std::exchange(m_transferFollows, false);
@@ -863,10 +864,9 @@ void TFtpClient::onDataConnected()
 void TFtpClient::onDataProgress(qint64 count)
 {
     touch();
-    bool abort = false;
     const quint64 generation = m_generation;
-    Q_EMIT OnProgress(count, abort);
-    if (generation != m_generation || !m_data || !abort)
+    Q_EMIT OnProgress(count);
+    if (generation != m_generation || !m_data || !std::exchange(m_abortTransfer, false))
         return;
     if (!display(tr("! Abort requested")) || generation != m_generation || !m_data)
         return;
@@ -875,6 +875,12 @@ void TFtpClient::onDataProgress(qint64 count)
     m_request.transferMessage = tr("426 Transfer aborted.");
     m_request.partUnusable = true; // the user stopped it: nothing to come back to
     maybeFinishTransfer();
+}
+
+void TFtpClient::AbortTransfer()
+{
+    if (m_request.active && m_data)
+        m_abortTransfer = true;
 }
 
 void TFtpClient::onDataClosed()

@@ -191,12 +191,15 @@ public:
     bool FileTimeIfPresent(QDateTime &utc, bool &present);
     bool FileFacts(QByteArray &facts); // MLST: the facts line without its leading space
     void AbortSession();               // closes both connections at once
+    // Stops the running transfer at its next block of data: it ends with 426
+    // and leaves nothing to resume. Nothing happens outside a transfer.
+    void AbortTransfer();
 
 Q_SIGNALS:
     // Direct connections only: handlers may set the by-reference flags.
     void OnDisplay(const QString &msg);
     void OnCommand(const QString &cmd);
-    void OnProgress(qint64 count, bool &abort);
+    void OnProgress(qint64 count);
     void OnReadyToTransmit(bool &cancel);
     void OnRequestDone(int rqType, int error); // queued
     // The control connection's certificate did not verify against the
@@ -391,6 +394,7 @@ private:
     QString m_userName;
     QString m_passWord;
     QByteArray m_hostDirName;
+    bool m_abortTransfer = false; // AbortTransfer() was called during this transfer
     QByteArray m_hostFileName;
     QString m_localFileName;
     bool m_binary = true;

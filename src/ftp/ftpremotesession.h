@@ -52,10 +52,18 @@ public:
     RemoteResult<void> setModifiedTime(const QByteArray &path, const QDateTime &utc) override;
     void abort() override;
     void close() override;
+    RemoteResult<RemoteStat> statShowingLinks(const QByteArray &path) override;
+    RemoteResult<RemoteStat> statFile(const QByteArray &path) override;
+    int answerTimeout() const override;
 
     QByteArray systemName() const { return m_system; } // SYST's answer, for the log
     // A login made by driving the client directly landed in dir (PWD's answer).
     void setLoggedInDir(const QByteArray &dir) { m_currentDir = dir; }
+
+    // MKD whose refusal is not logged as an error: the folder may be there.
+    RemoteResult<bool> makeDirIfAbsent(const QByteArray &path) override;
+    // MDTM alone where the server has it.
+    RemoteResult<QDateTime> modifiedTime(const QByteArray &path) override;
 
 private:
     // Marks one operation: busy while it lives, the abort flag cleared at its start.
@@ -87,7 +95,7 @@ private:
     RemoteResult<RemoteStat> statFromListing(const QByteArray &path);
     static QByteArray parentOf(const QByteArray &path); // "/a/b" -> "/a", "b" -> ""
     RemoteResult<void> useType(TransferHints::Content content);
-    void onProgress(qint64 count, bool &abort);
+    void onProgress(qint64 count);
     void onDisplay(const QString &line);
     void onRequestDone();
     void noteLoss();

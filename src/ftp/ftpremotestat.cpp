@@ -169,6 +169,7 @@ RemoteResult<RemoteStat> FtpRemoteSession::statFromListing(const QByteArray &pat
         stat.mode = modeFromAttributes(e.Attributes);
         stat.linkTarget = e.LinkTarget.toUtf8();
         if (e.Kind == RemoteKind::file) {
+            stat.listedTime = e.Modified;
             bool ok = false;
             const qint64 size = e.RawSize.toLongLong(&ok);
             stat.size = ok ? size : -1;
@@ -185,4 +186,79 @@ RemoteResult<RemoteStat> FtpRemoteSession::statFromListing(const QByteArray &pat
     }
     return RemoteError(RemoteError::Kind::NotFound,
                        QStringLiteral("No such file or folder: ") + QString::fromUtf8(path));
+}
+
+RemoteResult<RemoteStat> FtpRemoteSession::statShowingLinks(const QByteArray &path)
+{
+    // MLST may answer for a link with the facts of the file it points at;
+    // the name's LIST line says what the name itself is.
+    if (!m_client || !m_client->hasFeature("MLST"))
+        return stat(path);
+    Operation op(this);
+    if (op.refused())
+        return refusal();
+    if (!isOpen())
+        return notOpenError();
+    const QByteArray p = trimmedPath(path);
+    if (p.isEmpty() || p == "/" || p == ".")
+        return statNow(p);
+    const bool listOnly = m_client->listOnly();
+    m_client->setListOnly(true);
+    RemoteResult<RemoteStat> listed = statFromListing(p);
+    if (m_client)
+        m_client->setListOnly(listOnly);
+    if (!listed.ok() || listed.value().kind == RemoteKind::link)
+        return listed;
+    // A file or folder: MLST has the exact facts.
+    RemoteResult<RemoteStat> facts = statFromFacts(p);
+    if (!facts.ok())
+        return listed;
+    if (facts.value().mode < 0)
+        facts.value().mode = listed.value().mode;
+    return facts;
+}
+
+RemoteResult<RemoteStat> FtpRemoteSession::statFile(const QByteArray &path)
+{
+    // MLST is one short question already; without SIZE and MDTM only the
+    // listing tells.
+    const bool sized = m_client && m_client->hasFeature("SIZE");
+    const bool timed = m_client && m_client->hasFeature("MDTM");
+    if (!m_client || m_client->hasFeature("MLST") || (!sized && !timed))
+        return stat(path);
+    Operation op(this);
+    if (op.refused())
+        return refusal();
+    if (!isOpen())
+        return notOpenError();
+    RemoteStat stat;
+    stat.kind = RemoteKind::file;
+    if (sized) {
+        qint64 size = -1;
+        m_client->setHostFileName(path);
+        if (m_client->FileSize(size)) {
+            stat.size = size;
+        } else {
+            const RemoteError why = failure(path);
+            if (why.kind != RemoteError::Kind::Denied && why.kind != RemoteError::Kind::Other)
+                return why;
+        }
+    }
+    if (timed) {
+        QDateTime utc;
+        m_client->setHostFileName(path);
+        if (m_client->FileTime(utc)) {
+            stat.modifiedUtc = utc.toUTC();
+        } else {
+            const RemoteError why = failure(path);
+            if (why.kind != RemoteError::Kind::Denied && why.kind != RemoteError::Kind::Other)
+                return why;
+        }
+    }
+    return stat;
+}
+
+int FtpRemoteSession::answerTimeout() const
+{
+    return m_client ? m_client->timeout() : 0;
 }

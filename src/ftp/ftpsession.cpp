@@ -170,12 +170,12 @@ void FtpSession::connectClient()
     // A server that closes an idle session without a word: shown at once, not
     // at the next command.
     connect(m_ftp, &TFtpClient::OnControlClosed, this, [this] {
-        if (m_state->Connected && !m_reconnecting && !m_quitPending)
+        if (m_state->connected() && !m_reconnecting && !m_quitPending)
             markDropped(tr("Connection lost ! The next command connects again."));
     });
     // A 421 to a connect in progress is that connect's own failure.
     connect(m_ftp, &TFtpClient::OnServerEnded, this, [this] {
-        if (m_state->Connected && !m_reconnecting)
+        if (m_state->connected() && !m_reconnecting)
             markDropped(tr("The server ended the session. The next command connects again."));
     });
 }
@@ -262,15 +262,15 @@ bool FtpSession::IsBinaryTransfer(const QString &name) const
 {
     return IsBinaryTransferFor(
         transferModeChoice(),
-        EffectiveServerSystem(systemTypeChoice(), m_state->ServerIsWindows || m_systemIsWindows),
+        EffectiveServerSystem(systemTypeChoice(), m_state->serverIsWindows() || m_systemIsWindows),
         name, m_settings->BinaryExtensions, m_settings->TextExtensions);
 }
 
 void FtpSession::SetBusy(bool busy)
 {
-    if (busy == m_state->IsBusy)
+    if (busy == m_state->isBusy())
         return;
-    m_state->IsBusy = busy;
+    m_state->setBusy(busy);
     mAbort->setEnabled(busy);
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -300,11 +300,11 @@ void FtpSession::StartProgress()
 void FtpSession::StopProgress()
 {
     m_progress.stop();
-    m_state->LastActivityTick = SessionTickCount();
+    m_state->setLastActivityTick(SessionTickCount());
     resetProgressPanels(QStringLiteral("0"));
     // A queue run keeps the busy mark to its end: dropping and raising it for
     // every file would flip the cursor and the Abort command each time.
-    if (m_state->BusyState != QueueRunning)
+    if (m_state->busyState() != BusyState::QueueRunning)
         SetBusy(false);
 }
 
@@ -333,11 +333,12 @@ void FtpSession::RestoreStatusText()
     m_status->setPanelText(2, SavedStatusText);
 }
 
-void FtpSession::FTPProgress(qint64 count, bool &abort)
+void FtpSession::FTPProgress(qint64 count)
 {
     const quint32 now = SessionTickCount();
-    m_state->LastActivityTick = now;
-    const TransferProgress::Update update = m_progress.progress(count, m_state->TransferSize, now);
+    m_state->setLastActivityTick(now);
+    const TransferProgress::Update update =
+        m_progress.progress(count, m_state->transferSize(), now);
     if (update.changed) {
         m_status->holdRepaint(true);
         if (update.hasPercent)
@@ -347,9 +348,9 @@ void FtpSession::FTPProgress(qint64 count, bool &abort)
             m_status->setPanelText(5, update.rate);
         m_status->holdRepaint(false);
     }
-    if (m_state->AbortRequested) {
-        abort = true;
-        m_state->AbortRequested = false;
+    if (m_state->abortRequested()) {
+        m_ftp->AbortTransfer();
+        m_state->setAbortRequested(false);
     }
 }
 
@@ -373,7 +374,7 @@ void FtpSession::FTPReadyToTransmit(bool &cancel)
 
 void FtpSession::mSysAutoClick()
 {
-    if (!m_state->Connected)
+    if (!m_state->connected())
         return;
     m_ftp->setLocalFileName(QStringLiteral("SYST"));
     m_ftp->SendCommand();
@@ -382,13 +383,13 @@ void FtpSession::mSysAutoClick()
 
 void FtpSession::mSysUNIXClick()
 {
-    if (m_state->Connected)
+    if (m_state->connected())
         m_hooks.readListing();
 }
 
 void FtpSession::mSysWindowsClick()
 {
-    if (m_state->Connected)
+    if (m_state->connected())
         m_hooks.readListing();
 }
 

@@ -163,7 +163,7 @@ public Q_SLOTS:
 
     void FTPDisplay(const QString &msg);
     void FTPRequestDone(int rqType, int error);
-    void FTPProgress(qint64 count, bool &abort);
+    void FTPProgress(qint64 count);
     void FTPCommand(const QString &cmd);
     void FTPReadyToTransmit(bool &cancel);
     void FTPCertificateCheck(const QList<QSslCertificate> &chain, const QList<QSslError> &errors,

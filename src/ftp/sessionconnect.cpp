@@ -24,18 +24,18 @@
 void FtpSession::mConnectClick()
 {
     // m_inConnect: a click that arrives while the QUIT of step two is awaited.
-    if (m_state->IsBusy || m_state->BusyState != NotBusy || m_inConnect)
+    if (m_state->isBusy() || m_state->busyState() != BusyState::NotBusy || m_inConnect)
         return;
     m_inConnect = true;
     const auto done = qScopeGuard([this] { m_inConnect = false; });
     if (otherOpen()) {
         m_hooks.other->close();
-    } else if (m_state->Connected && m_state->SessionDropped) {
+    } else if (m_state->connected() && m_state->sessionDropped()) {
         // Nothing to say QUIT to.
         m_ftp->AbortSession();
         sessionClosed();
     }
-    if (m_state->Connected)
+    if (m_state->connected())
         waitForQuit();
 
     const QString host = dxHost->currentText().trimmed();
@@ -47,7 +47,7 @@ void FtpSession::mConnectClick()
         // Keys and the agent come first there; a password is asked only when
         // the server wants one, and nobody is anonymous.
         m_hooks.other->open(host, dxUser->text(), m_password);
-        if (m_state->Connected)
+        if (m_state->connected())
             addHostToHistory(dxHost->currentText());
         return;
     }
@@ -131,14 +131,14 @@ void FtpSession::startConnectRequest()
     m_panel->startAnimation();
 
     m_progress.stop();
-    m_state->BusyState = Connecting;
+    m_state->setBusyState(BusyState::Connecting);
     const bool clientFree = !m_ftp->isBusy();
     if (!m_ftp->ConnectAsync() && !clientFree) {
         // Refused because another request runs: no completion will end the connect.
         m_panel->hide();
         m_panel->stopAnimation();
         SetBusy(false);
-        m_state->BusyState = NotBusy;
+        m_state->setBusyState(BusyState::NotBusy);
     }
 }
 
@@ -170,7 +170,7 @@ void FtpSession::waitForQuit()
         m_quitLoop = nullptr;
         m_quitPending = false;
     }
-    if (m_state->Connected) {
+    if (m_state->connected()) {
         m_ftp->AbortSession();
         sessionClosed();
     }
@@ -209,7 +209,7 @@ void FtpSession::HostChange()
 void FtpSession::mDisconnectClick()
 {
     if (otherOpen()) {
-        if (m_state->BusyState != NotBusy)
+        if (m_state->busyState() != BusyState::NotBusy)
             m_hooks.other->abort();
         if (!m_hooks.closeDocuments())
             return;
@@ -218,7 +218,7 @@ void FtpSession::mDisconnectClick()
         m_hooks.other->close();
         return;
     }
-    if (m_state->Connected && m_state->BusyState != NotBusy)
+    if (m_state->connected() && m_state->busyState() != BusyState::NotBusy)
         m_ftp->AbortSession();
     // Cancel in a save question keeps the session and everything still open.
     if (!m_hooks.closeDocuments())
@@ -231,10 +231,10 @@ void FtpSession::mDisconnectClick()
         dxUser->clear();
     if (m_password != sitePassword)
         m_password.clear();
-    if (m_state->Connected && m_state->SessionDropped) {
+    if (m_state->connected() && m_state->sessionDropped()) {
         m_ftp->AbortSession();
         sessionClosed();
-    } else if (m_state->Connected && !startQuit()) {
+    } else if (m_state->connected() && !startQuit()) {
         // No completion will close the session.
         m_ftp->AbortSession();
         sessionClosed();
@@ -243,23 +243,24 @@ void FtpSession::mDisconnectClick()
 
 void FtpSession::mAbortClick()
 {
-    if (otherOpen() || (m_hooks.other && m_state->BusyState == Connecting && !m_ftp->isBusy())) {
-        m_state->AbortRequested = true;
+    if (otherOpen() ||
+        (m_hooks.other && m_state->busyState() == BusyState::Connecting && !m_ftp->isBusy())) {
+        m_state->setAbortRequested(true);
         m_hooks.other->abort();
         return;
     }
-    if ((m_state->Connected && m_state->BusyState == DocumentTransfer) ||
-        m_state->BusyState == QueueRunning) {
-        m_state->AbortRequested = true;
+    if ((m_state->connected() && m_state->busyState() == BusyState::DocumentTransfer) ||
+        m_state->busyState() == BusyState::QueueRunning) {
+        m_state->setAbortRequested(true);
         return;
     }
     // Only a running request reports its cut end; without one nothing would
     // bring BusyState back to 0.
     const bool requestRuns = m_ftp->isBusy();
     m_ftp->AbortSession();
-    m_state->Connected = false;
-    m_state->SessionDropped = false;
-    m_state->BusyState = requestRuns ? Aborting : NotBusy;
+    m_state->setConnected(false);
+    m_state->setSessionDropped(false);
+    m_state->setBusyState(requestRuns ? BusyState::Aborting : BusyState::NotBusy);
 }
 
 void FtpSession::forgetRefusedPassword()
@@ -288,16 +289,16 @@ bool FtpSession::Reconnect()
         return m_hooks.other->reopen();
     // A known session only, and only between requests: a reconnect never
     // starts another one, so nothing can loop.
-    if (m_reconnecting || !m_state->Connected || m_ftp->isBusy() || m_ftp->hostName().isEmpty() ||
+    if (m_reconnecting || !m_state->connected() || m_ftp->isBusy() || m_ftp->hostName().isEmpty() ||
         m_ftp->passWord().isEmpty())
         return false;
     m_reconnecting = true;
     const auto done = qScopeGuard([this] { m_reconnecting = false; });
-    const QString dir = m_state->CurrentRemoteDir;
-    const quint8 busyState = m_state->BusyState;
-    const bool wasBusy = m_state->IsBusy;
+    const QString dir = m_state->currentRemoteDir();
+    const BusyState busyState = m_state->busyState();
+    const bool wasBusy = m_state->isBusy();
     const auto restore = qScopeGuard([this, busyState, wasBusy] {
-        m_state->BusyState = busyState;
+        m_state->setBusyState(busyState);
         SetBusy(wasBusy);
     });
 
@@ -310,7 +311,7 @@ bool FtpSession::Reconnect()
     m_ftp->SetPassive(activeFailed || SitePassiveFor(m_site, m_connectHost, m_hooks.passiveMode()));
     m_ftp->setTimeout(m_settings->TimeoutSeconds);
     SetBusy(true);
-    m_state->BusyState = Connecting;
+    m_state->setBusyState(BusyState::Connecting);
 
     QEventLoop loop;
     m_reconnectLoop = &loop;
@@ -343,10 +344,10 @@ bool FtpSession::Reconnect()
         sessionClosed(m_reconnectError == 530 ? tr("Please try again.") : tr("Connection lost !"));
         return false;
     }
-    m_state->SessionDropped = !m_ftp->isControlOpen();
+    m_state->setSessionDropped(!m_ftp->isControlOpen());
     mDisconnect->setEnabled(true);
     m_hooks.updateCommandState();
-    return ok && !m_state->SessionDropped;
+    return ok && !m_state->sessionDropped();
 }
 
 void FtpSession::TimerTimer()
@@ -354,15 +355,15 @@ void FtpSession::TimerTimer()
     // A dropped session waits for the user: keeping it alive here would
     // reconnect after every idle drop, without end.
     // Another protocol keeps its own session alive.
-    if (!m_state->Connected || m_state->SessionDropped || m_state->IsBusy || m_ftp->isBusy() ||
-        otherOpen())
+    if (!m_state->connected() || m_state->sessionDropped() || m_state->isBusy() ||
+        m_ftp->isBusy() || otherOpen())
         return;
     const quint32 idleMs = quint32(qMax(0, idleSecondsNow())) * 1000;
-    if (SessionTickCount() - m_state->LastActivityTick <= idleMs)
+    if (SessionTickCount() - m_state->lastActivityTick() <= idleMs)
         return;
     m_ftp->setLocalFileName(QStringLiteral("noop"));
     m_ftp->SendCommand();
-    m_state->LastActivityTick = SessionTickCount();
+    m_state->setLastActivityTick(SessionTickCount());
 }
 
 void FtpSession::EndSession()
@@ -372,8 +373,8 @@ void FtpSession::EndSession()
         m_hooks.other->close();
         return;
     }
-    if (m_state->BusyState != NotBusy)
+    if (m_state->busyState() != BusyState::NotBusy)
         m_ftp->AbortSession();
-    else if (m_state->Connected)
+    else if (m_state->connected())
         startQuit();
 }

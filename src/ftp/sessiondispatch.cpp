@@ -18,7 +18,7 @@
 void FtpSession::FTPDisplay(const QString &msg)
 {
     m_log->FTPDisplay(msg);
-    m_state->LastActivityTick = SessionTickCount();
+    m_state->setLastActivityTick(SessionTickCount());
 }
 
 void FtpSession::FTPRequestDone(int rqType, int error)
@@ -51,20 +51,23 @@ void FtpSession::FTPRequestDone(int rqType, int error)
     }
     if (error != 0) {
         writeErrorLine(error);
-        const quint8 busyState = m_state->BusyState;
-        m_state->BusyState = NotBusy;
+        const BusyState busyState = m_state->busyState();
+        // The rooms that run documents and the queue end their own busy
+        // states; a connect and an abort end here.
+        if (busyState == BusyState::Connecting || busyState == BusyState::Aborting)
+            m_state->setBusyState(BusyState::NotBusy);
         if (error == 530) {
             m_ftp->AbortSession();
             // A 530 to any request means the server no longer takes this
             // login: the next Connect asks instead of trying it again.
             forgetRefusedPassword();
-            m_state->Connected = false;
-            m_state->SessionDropped = false;
+            m_state->setConnected(false);
+            m_state->setSessionDropped(false);
             mDisconnect->setEnabled(false);
             m_hooks.updateCommandState();
             LogStatus(tr("Please try again."));
         }
-        if (kind == FtpRequest::Store && busyState == DocumentTransfer) {
+        if (kind == FtpRequest::Store && busyState == BusyState::DocumentTransfer) {
             // Nobody else waits for this upload: end its progress display and
             // the busy cursor it keeps up.
             StopProgress();
@@ -74,7 +77,7 @@ void FtpSession::FTPRequestDone(int rqType, int error)
             m_quitPending = false;
             m_ftp->AbortSession();
             sessionClosed();
-        } else if (m_state->Connected && !m_reconnecting && kind != FtpRequest::Connect &&
+        } else if (m_state->connected() && !m_reconnecting && kind != FtpRequest::Connect &&
                    !m_ftp->isControlOpen()) {
             // A time-out or the server closing the connection: every later
             // command would fail with "Not connected", so the next one that
@@ -88,18 +91,8 @@ void FtpSession::FTPRequestDone(int rqType, int error)
         loginDone();
     if (kind == FtpRequest::Store || kind == FtpRequest::Retrieve)
         StopProgress();
-    if (kind == FtpRequest::Store && m_state->BusyState == DocumentTransfer) {
-        RestoreStatusText();
-        if (!m_state->PendingRemoteDir.isEmpty()) {
-            m_ftp->setHostDirName(m_state->PendingRemoteDir.toUtf8());
-            m_ftp->ChangeDir();
-            m_state->PendingRemoteDir.clear();
-        } else {
-            m_hooks.readListing();
-        }
-        m_state->BusyState = NotBusy;
-        SetBusy(false);
-    }
+    if (m_state->busyState() == BusyState::Aborting)
+        m_state->setBusyState(BusyState::NotBusy);
     if (kind == FtpRequest::Quit) {
         m_quitPending = false;
         sessionClosed();
@@ -114,17 +107,17 @@ void FtpSession::writeErrorLine(int error)
 
 void FtpSession::markDropped(const QString &why)
 {
-    if (m_state->SessionDropped)
+    if (m_state->sessionDropped())
         return;
-    m_state->SessionDropped = true;
+    m_state->setSessionDropped(true);
     LogStatus(why);
     m_hooks.updateCommandState();
 }
 
 void FtpSession::loginDone()
 {
-    m_state->Connected = true;
-    m_state->SessionDropped = false;
+    m_state->setConnected(true);
+    m_state->setSessionDropped(false);
     m_loginRefused = false;
     m_plainCheck = false;
     m_hooks.showRemotePane();
@@ -141,7 +134,7 @@ void FtpSession::loginDone()
     if (siteHost != dxHost->currentText()) {
         printDir();
         m_hooks.readListing();
-    } else if (!siteDir.isEmpty() && m_state->PendingRemoteDir.isEmpty()) {
+    } else if (!siteDir.isEmpty() && m_state->pendingRemoteDir().isEmpty()) {
         m_hooks.changeRemoteDirectory(QString(siteDir).remove(QLatin1Char('$')));
     } else {
         printDir();
@@ -152,17 +145,17 @@ void FtpSession::loginDone()
     if (!localDir.isEmpty())
         m_hooks.showLocalFolder(localDir);
 
-    if (!m_state->PendingRemoteDir.isEmpty()) {
-        m_hooks.changeRemoteDirectory(m_state->PendingRemoteDir);
-        m_state->PendingRemoteDir.clear();
+    if (!m_state->pendingRemoteDir().isEmpty()) {
+        m_hooks.changeRemoteDirectory(m_state->pendingRemoteDir());
+        m_state->setPendingRemoteDir(QString());
     } else {
-        m_hooks.resetDirectoryHistory(m_state->CurrentRemoteDir);
+        m_hooks.resetDirectoryHistory(m_state->currentRemoteDir());
     }
 
     addHostToHistory(dxHost->currentText());
     m_hooks.updateCommandState();
     reportEncryption();
-    m_state->BusyState = NotBusy;
+    m_state->setBusyState(BusyState::NotBusy);
 }
 
 void FtpSession::printDir()
@@ -171,14 +164,14 @@ void FtpSession::printDir()
     QByteArray dir;
     if (!m_ftp->PrintDir(dir))
         return;
-    m_state->CurrentRemoteDir = QString::fromUtf8(dir);
+    m_state->setCurrentRemoteDir(QString::fromUtf8(dir));
     m_hooks.loggedInAt(dir);
 }
 
 void FtpSession::sessionClosed(const QString &statusText)
 {
-    m_state->Connected = false;
-    m_state->SessionDropped = false;
+    m_state->setConnected(false);
+    m_state->setSessionDropped(false);
     m_panel->setEncrypted(false);
     m_status->setSessionSecurity(SessionSecurity::None);
     mDisconnect->setEnabled(false);

@@ -75,11 +75,11 @@ void FtpSession::askPlainLogin()
 {
     m_plainCheck = false;
     // Still connecting while the question is up: nothing else may start one.
-    m_state->BusyState = Connecting;
+    m_state->setBusyState(BusyState::Connecting);
     TPlainLoginDialog dialog(m_plainCheckHost, m_window);
     const TPlainLoginDialog::Answer answer = dialog.ask();
     if (answer == TPlainLoginDialog::Refuse) {
-        m_state->BusyState = NotBusy;
+        m_state->setBusyState(BusyState::NotBusy);
         LogStatus(tr("Not connected: %1 offers no encryption, and the password was not sent.")
                       .arg(m_plainCheckHost));
         m_hooks.updateCommandState();
@@ -157,7 +157,7 @@ void FtpSession::FTPCertificateCheck(const QList<QSslCertificate> &chain,
     }
 
     // The busy cursor would sit over the question.
-    const bool busy = m_state->IsBusy;
+    const bool busy = m_state->isBusy();
     if (busy)
         SetBusy(false);
     TCertificateDialog dialog(hostPort, certificate, errors, previous, m_window);

@@ -186,7 +186,7 @@ void RemoteDirectory::createActions()
 
 void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
 {
-    if (!m_state->Connected || !resumeSession())
+    if (!m_state->connected() || !resumeSession())
         return;
     m_hooks.setBusy(true);
     const quint64 generation = ++m_refreshGeneration;
@@ -197,7 +197,7 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
         // A refresh started while this one waited has filled the list already.
         if (generation == m_refreshGeneration) {
             if (!parsed)
-                prepared = EmptyRemoteListing(m_state->CurrentRemoteDir == QLatin1String("/"),
+                prepared = EmptyRemoteListing(m_state->currentRemoteDir() == QLatin1String("/"),
                                               m_model->sortColumn(), m_model->sortDescending());
             ListView->setUpdatesEnabled(false);
             DiscardAway(m_model->setPrepared(std::move(prepared)));
@@ -206,7 +206,7 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
             if (focusIndex >= 0 && focusIndex < m_model->rowCount()) {
                 ListView->selectionModel()->setCurrentIndex(m_model->index(focusIndex, 0),
                                                             QItemSelectionModel::NoUpdate);
-            } else if (m_state->CurrentRemoteDir != m_listedDir) {
+            } else if (m_state->currentRemoteDir() != m_listedDir) {
                 // A folder just opened: its first entry below ".." is the
                 // current row, so Down and Enter go into the folder, not
                 // back up.
@@ -218,14 +218,14 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
                         m_model->index(row, 0),
                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             }
-            m_listedDir = m_state->CurrentRemoteDir;
+            m_listedDir = m_state->currentRemoteDir();
         }
         m_hooks.clearProgressPanels();
         m_hooks.setBusy(false);
     });
 
     RemoteListingRequest request;
-    request.atRoot = m_state->CurrentRemoteDir == QLatin1String("/");
+    request.atRoot = m_state->currentRemoteDir() == QLatin1String("/");
     request.binaryExtensions = m_settings->BinaryExtensions;
     request.sortColumn = m_model->sortColumn();
     request.descending = m_model->sortDescending();
@@ -248,7 +248,7 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
     }
     prepared = std::move(listing.prepared);
     if (generation == m_refreshGeneration)
-        m_state->ServerIsWindows = listing.serverIsWindows;
+        m_state->setServerIsWindows(listing.serverIsWindows);
     parsed = true;
 }
 
@@ -285,7 +285,7 @@ void RemoteDirectory::resizeColumns()
 
 void RemoteDirectory::changeRemoteDirectoryRaw(const QByteArray &path)
 {
-    if (!m_state->Connected || !resumeSession())
+    if (!m_state->connected() || !resumeSession())
         return;
     if (path.contains('\r') || path.contains('\n') || path.contains('\0')) {
         m_hooks.logError(tr("A folder name must not hold line breaks."));
@@ -300,8 +300,8 @@ void RemoteDirectory::enterFolder(const QByteArray &path)
     const RemoteResult<QByteArray> landed = m_session->changeDir(path);
     if (!landed.ok())
         return;
-    m_state->CurrentRemoteDir = QString::fromUtf8(landed.value());
-    SyncDirectoryHistory(m_state->CurrentRemoteDir);
+    m_state->setCurrentRemoteDir(QString::fromUtf8(landed.value()));
+    SyncDirectoryHistory(m_state->currentRemoteDir());
 }
 
 void RemoteDirectory::ChangeRemoteDirectory(const QString &path)
@@ -311,7 +311,7 @@ void RemoteDirectory::ChangeRemoteDirectory(const QString &path)
 
 void RemoteDirectory::ChangeToParentDirectory()
 {
-    if (!m_state->Connected || !resumeSession())
+    if (!m_state->connected() || !resumeSession())
         return;
     enterFolder(QByteArrayLiteral(".."));
     ReadRemoteDirectory(-1);
@@ -427,7 +427,7 @@ void RemoteDirectory::mFTPRefreshClick()
 
 bool RemoteDirectory::resumeSession()
 {
-    if (!m_state->SessionDropped && m_session->isOpen())
+    if (!m_state->sessionDropped() && m_session->isOpen())
         return true;
     return m_hooks.reconnect();
 }
@@ -441,7 +441,7 @@ bool RemoteDirectory::isBinaryExtension(const QString &ext) const
 
 void RemoteDirectory::ListViewDblClick()
 {
-    if (!m_state->Connected || m_model->rowCount() == 0)
+    if (!m_state->connected() || m_model->rowCount() == 0)
         return;
     m_hooks.setBusy(true);
     const auto done = qScopeGuard([this] { m_hooks.setBusy(false); });
@@ -473,8 +473,8 @@ void RemoteDirectory::ListViewDblClick()
         }
         bool ok = false;
         const qint64 size = e.RawSize.toLongLong(&ok);
-        m_state->TransferSize = ok ? size : 0;
-        m_hooks.openDocument(m_state->CurrentRemoteDir, e);
+        m_state->setTransferSize(ok ? size : 0);
+        m_hooks.openDocument(m_state->currentRemoteDir(), e);
     }
 }
 
@@ -484,7 +484,7 @@ void RemoteDirectory::ListViewMouseDown(const QPoint &pos)
     const QPoint global = ListView->viewport()->mapToGlobal(pos);
     if (index.isValid() && !m_model->entry(index.row()).isParent())
         FTPPopup->popup(global);
-    else if (m_state->Connected)
+    else if (m_state->connected())
         FTPPopup2->popup(global);
 }
 

@@ -33,7 +33,7 @@ bool containsRoot(const QStringList &paths)
 void RemoteDirectory::setUpDragAndDrop()
 {
     connect(ListView, &RemoteListView::dragStarting, this,
-            [this] { m_model->setDragOrigin(serverName(), m_state->CurrentRemoteDir.toUtf8()); });
+            [this] { m_model->setDragOrigin(serverName(), m_state->currentRemoteDir().toUtf8()); });
     // The message panel's text is kept while a drag is over the list.
     connect(ListView, &RemoteListView::dragEntered, this, [this] { m_hooks.saveStatusText(); });
     connect(ListView, &RemoteListView::dragLeft, this, [this] { m_hooks.restoreStatusText(); });
@@ -74,9 +74,9 @@ void RemoteDirectory::ListViewDragOver(QDragMoveEvent *event, bool *accept)
     RemoteDragData payload;
     const bool remote = RemoteDragData::read(mime, &payload);
     const QStringList paths = remote ? QStringList() : localPaths(mime);
-    if ((!remote && paths.isEmpty()) || !m_state->Connected)
+    if ((!remote && paths.isEmpty()) || !m_state->connected())
         return;
-    if (m_state->BusyState != NotBusy) {
+    if (m_state->busyState() != BusyState::NotBusy) {
         m_hooks.setStatusText(tr("Busy: drop again when the running transfer has ended."));
         return;
     }
@@ -84,19 +84,20 @@ void RemoteDirectory::ListViewDragOver(QDragMoveEvent *event, bool *accept)
     if (remote) {
         // Only rows of this very listing, and never a folder into itself.
         if (folderRow < 0 || payload.server != serverName() ||
-            payload.directory != m_state->CurrentRemoteDir.toUtf8() ||
+            payload.directory != m_state->currentRemoteDir().toUtf8() ||
             payload.rawNames.contains(m_model->entry(folderRow).RawName)) {
             m_hooks.restoreStatusText(); // no hint where nothing can be dropped
             return;
         }
         m_hooks.setStatusText(tr("Move selected file(s) to ") +
-                              AddSlash(m_state->CurrentRemoteDir) + m_model->entry(folderRow).Name);
+                              AddSlash(m_state->currentRemoteDir()) +
+                              m_model->entry(folderRow).Name);
         *accept = true;
         return;
     }
     if (containsRoot(paths))
         return;
-    QString text = tr("Upload selected items to ") + m_state->CurrentRemoteDir;
+    QString text = tr("Upload selected items to ") + m_state->currentRemoteDir();
     if (folderRow >= 0)
         text = AddSlash(text) + m_model->entry(folderRow).Name;
     m_hooks.setStatusText(text);
@@ -107,7 +108,7 @@ void RemoteDirectory::ListViewDragDrop(QDropEvent *event)
 {
     m_hooks.restoreStatusText();
     const QMimeData *mime = event->mimeData();
-    if (!m_state->Connected || m_state->BusyState != NotBusy)
+    if (!m_state->connected() || m_state->busyState() != BusyState::NotBusy)
         return;
     const int folderRow = folderRowAt(event->position().toPoint());
     const QByteArray folder = folderRow >= 0 ? m_model->entry(folderRow).RawName : QByteArray();
@@ -133,9 +134,10 @@ int RemoteDirectory::droppedOnRow(const QByteArray &folder) const
 
 void RemoteDirectory::remoteEntriesDropped(const RemoteDragData &payload, const QByteArray &folder)
 {
-    if (!m_state->Connected || m_state->BusyState != NotBusy)
+    if (!m_state->connected() || m_state->busyState() != BusyState::NotBusy)
         return;
-    if (payload.server != serverName() || payload.directory != m_state->CurrentRemoteDir.toUtf8()) {
+    if (payload.server != serverName() ||
+        payload.directory != m_state->currentRemoteDir().toUtf8()) {
         m_hooks.logError(tr("The dragged entries are no longer listed; nothing was moved."));
         return;
     }
@@ -151,7 +153,7 @@ void RemoteDirectory::remoteEntriesDropped(const RemoteDragData &payload, const 
 
 void RemoteDirectory::localPathsDropped(const QStringList &paths, const QByteArray &folder)
 {
-    if (!m_state->Connected || m_state->BusyState != NotBusy)
+    if (!m_state->connected() || m_state->busyState() != BusyState::NotBusy)
         return;
     if (containsRoot(paths)) {
         m_hooks.logError(tr("The root folder \"/\" cannot be uploaded; nothing was uploaded."));
@@ -167,7 +169,7 @@ void RemoteDirectory::localPathsDropped(const QStringList &paths, const QByteArr
 void RemoteDirectory::moveDropped(const QList<QByteArray> &rawNames, int targetRow)
 {
     const RemoteEntry target = m_model->entry(targetRow);
-    const QString targetPath = AddSlash(m_state->CurrentRemoteDir) + target.Name;
+    const QString targetPath = AddSlash(m_state->currentRemoteDir()) + target.Name;
     if (!target.NameIsUtf8) {
         // The new names go out as UTF-8 and would not name that folder.
         m_hooks.logError(
@@ -181,7 +183,7 @@ void RemoteDirectory::moveDropped(const QList<QByteArray> &rawNames, int targetR
         return;
     m_hooks.setBusy(true);
     for (const QByteArray &raw : rawNames) {
-        if (!m_state->Connected)
+        if (!m_state->connected())
             break;
         const int row = m_model->findRawName(raw);
         if (row < 0)

@@ -50,7 +50,7 @@ void RemoteDirectory::historyRequested()
 void RemoteDirectory::HistoryChange()
 {
     const QString text = History->currentText();
-    if (text == m_state->CurrentRemoteDir)
+    if (text == m_state->currentRemoteDir())
         return;
     if (!checkTypedText(text, true))
         return;

@@ -70,7 +70,7 @@ void RemoteDirectory::mDeleteFileClick()
     const int first = firstSelectedRow();
     bool askForFolders = true;
     for (const RemoteEntry &work : selected) {
-        if (!m_state->Connected)
+        if (!m_state->connected())
             break; // aborted or dropped: nothing more can be sent
         // The list may have been refilled since: act on what it shows now.
         const int row = m_model->findRawName(work.RawName);
@@ -103,38 +103,38 @@ void RemoteDirectory::mDeleteFileClick()
 
 bool RemoteDirectory::DeleteRemoteFolder(const QByteArray &rawName)
 {
-    if (!m_state->Connected)
+    if (!m_state->connected())
         return false;
-    const QString holding = m_state->CurrentRemoteDir;
+    const QString holding = m_state->currentRemoteDir();
     const QString name = DecodeRemoteName(rawName);
     // The folder the session landed in reaches CurrentRemoteDir decoded as
     // UTF-8; decode the expected path the same way so that any name bytes
     // compare.
     const QString expected = AddSlash(holding) + QString::fromUtf8(rawName);
     changeRemoteDirectoryRaw(rawName);
-    if (!SameRemotePath(m_state->CurrentRemoteDir, expected)) {
+    if (!SameRemotePath(m_state->currentRemoteDir(), expected)) {
         // The list shows some other folder now: deleting its rows would hit
         // the wrong files.
         m_hooks.logError(
             tr("Could not enter the folder \"%1\"; nothing inside it was deleted.").arg(name));
-        if (SameRemotePath(m_state->CurrentRemoteDir, holding))
+        if (SameRemotePath(m_state->currentRemoteDir(), holding))
             return true;
         changeRemoteDirectoryRaw(holding.toUtf8());
-        return SameRemotePath(m_state->CurrentRemoteDir, holding);
+        return SameRemotePath(m_state->currentRemoteDir(), holding);
     }
 
     const QList<RemoteEntry> content = m_model->entries(); // later refills leave this alone
     for (const RemoteEntry &e : content) {
         if (e.isParent())
             continue;
-        if (!m_state->Connected)
+        if (!m_state->connected())
             return false;
         if (e.Kind == RemoteKind::folder && !DeleteRemoteFolder(e.RawName))
             return false;
         m_session->remove(e.RawName, e.Kind);
     }
     ChangeToParentDirectory();
-    if (!SameRemotePath(m_state->CurrentRemoteDir, holding)) {
+    if (!SameRemotePath(m_state->currentRemoteDir(), holding)) {
         m_hooks.logError(tr("Could not return to \"%1\"; deleting stopped.").arg(holding));
         return false;
     }
@@ -147,7 +147,7 @@ void RemoteDirectory::mFTPMoveClick()
         return;
     TmyDialog dialog(m_window);
     dialog.Prepare(tr("Move"), tr("New location"));
-    dialog.Edit->setText(AddSlash(m_state->CurrentRemoteDir));
+    dialog.Edit->setText(AddSlash(m_state->currentRemoteDir()));
     if (dialog.exec() != QDialog::Accepted)
         return;
     QString target = dialog.Edit->text();
@@ -187,7 +187,7 @@ void RemoteDirectory::mPopChangeDirClick()
 {
     TmyDialog dialog(m_window);
     dialog.Prepare(tr("Change Directory"), tr("New directory"));
-    dialog.Edit->setText(m_state->CurrentRemoteDir);
+    dialog.Edit->setText(m_state->currentRemoteDir());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString text = dialog.Edit->text();

@@ -17,6 +17,9 @@ struct RemoteStat
     QDateTime modifiedUtc; // exact to the second, in UTC; invalid where the server has no such time
     int mode = -1;         // permission bits (0644); -1 where the server does not say
     QByteArray linkTarget; // kind link: where it points, as the server gave it
+    // Where modifiedUtc is invalid: the date as the server's listing wrote it
+    // ("Dec 21 10:10"), which compares only with itself; empty where none.
+    QString listedTime;
 };
 
 // What a session can do beyond the operations every one has.
@@ -28,6 +31,9 @@ struct RemoteFeatures
     // list() may show a link to a folder as a folder (FTP's MLSD does);
     // listShowingLinks() never does.
     bool listFollowsLinks = false;
+    // get() with keepTime and no serverTime asks the server for the file's
+    // time in a request of its own before the transfer (FTP's MDTM).
+    bool getAsksTime = false;
 };
 
 // How the server's own text files end their lines.
@@ -46,6 +52,11 @@ struct TransferHints
     Content content = Content::Binary;
     qint64 size = -1;            // the size the caller knows already (listed), -1 if none
     bool anotherFollows = false; // the caller starts another transfer as soon as this one ends
+    // get(): the local copy carries the server file's modification time, not
+    // the time it arrived; serverTime is that time where the caller knows it
+    // exactly (UTC), else the session asks the server where it can.
+    bool keepTime = false;
+    QDateTime serverTime;
 };
 
 // One open session with a server that holds files: the operations the rooms
@@ -112,6 +123,40 @@ public:
     virtual void abort() = 0;
     virtual void close() = 0; // ends the session politely; isOpen() is false afterwards
 
+    // As stat(), but a link is always told as the link it is (with its
+    // target), even where stat() reports what it points at.
+    virtual RemoteResult<RemoteStat> statShowingLinks(const QByteArray &path) { return stat(path); }
+    // What stat() tells of a file, asked as briefly as the protocol can (one
+    // or two short questions, no listing) for a check that runs often; a link
+    // is followed, and mode and kind may be left unknown. Where there is no
+    // such question it is stat().
+    virtual RemoteResult<RemoteStat> statFile(const QByteArray &path) { return stat(path); }
+    // Seconds an operation may go without a word from the server before the
+    // session ends it itself; 0 where the session sets no such limit.
+    virtual int answerTimeout() const { return 0; }
+    // Makes a folder unless one is there already: true when it was made,
+    // false when the server had it (or would not say why it refused; the
+    // caller enters it to know). A refusal of that kind is no error for the
+    // log.
+    virtual RemoteResult<bool> makeDirIfAbsent(const QByteArray &path)
+    {
+        const RemoteResult<void> made = makeDir(path);
+        if (made.ok())
+            return true;
+        if (made.error().kind == RemoteError::Kind::Exists)
+            return false;
+        return made.error();
+    }
+    // The exact modification time of a file (UTC), where the server has one
+    // (invalid otherwise); NotFound when the file is not there. As stat(),
+    // for a protocol that has a cheaper question for the time alone.
+    virtual RemoteResult<QDateTime> modifiedTime(const QByteArray &path)
+    {
+        const RemoteResult<RemoteStat> there = stat(path);
+        if (!there.ok())
+            return there.error();
+        return there.value().modifiedUtc;
+    }
     // Sets a file's modification time (whole seconds, UTC), so that a copy
     // just stored compares as the same as its original. Kind::Other where
     // the server has no way to do it.

@@ -90,6 +90,25 @@ RemoteResult<RemoteStat> SwitchedRemoteSession::stat(const QByteArray &path)
     return m_target->stat(path);
 }
 
+RemoteResult<RemoteStat> SwitchedRemoteSession::statShowingLinks(const QByteArray &path)
+{
+    if (!m_target)
+        return noTarget();
+    return m_target->statShowingLinks(path);
+}
+
+RemoteResult<RemoteStat> SwitchedRemoteSession::statFile(const QByteArray &path)
+{
+    if (!m_target)
+        return noTarget();
+    return m_target->statFile(path);
+}
+
+int SwitchedRemoteSession::answerTimeout() const
+{
+    return m_target ? m_target->answerTimeout() : 0;
+}
+
 RemoteResult<void> SwitchedRemoteSession::makeDir(const QByteArray &path)
 {
     if (!m_target)

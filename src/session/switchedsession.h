@@ -32,6 +32,9 @@ public:
     RemoteResult<QList<RemoteEntry>> list(const QByteArray &dir) override;
     RemoteResult<QList<RemoteEntry>> listShowingLinks(const QByteArray &dir) override;
     RemoteResult<RemoteStat> stat(const QByteArray &path) override;
+    RemoteResult<RemoteStat> statShowingLinks(const QByteArray &path) override;
+    RemoteResult<RemoteStat> statFile(const QByteArray &path) override;
+    int answerTimeout() const override;
     RemoteResult<void> makeDir(const QByteArray &path) override;
     RemoteResult<void> remove(const QByteArray &path, RemoteKind kind) override;
     RemoteResult<void> rename(const QByteArray &from, const QByteArray &to,

@@ -71,7 +71,8 @@ void TestDataWiring::freshConfiguration()
     form.Session->dxUser->setText(server.user());
     form.Session->setPassword(server.password());
     form.Session->mConnectClick();
-    QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        form.state().connected() && form.state().busyState() == BusyState::NotBusy, 8000);
 
     const QString failure = QStringLiteral("The directory listing could not be read");
     const QString log = form.log->toPlainText();

@@ -404,10 +404,10 @@ private Q_SLOTS:
                 form.Actions->action("mDownload")->isEnabled());
 
         // While a blocking transfer runs the document's location shows instead.
-        form.state().BusyState = DocumentTransfer;
+        form.state().setBusyState(BusyState::DocumentTransfer);
         form.UpdateCommandState();
         QVERIFY(!form.StatusBar->panelText(2).contains("selected"));
-        form.state().BusyState = NotBusy;
+        form.state().setBusyState(BusyState::NotBusy);
     }
 
     void droppedFiles()
@@ -444,8 +444,8 @@ private Q_SLOTS:
         QVERIFY(queued.isEmpty());
         // Connected: the drop uploads everything into the shown directory,
         // binary files too (they are sent as they are).
-        form.state().Connected = true;
-        form.state().CurrentRemoteDir = "/htdocs";
+        form.state().setConnected(true);
+        form.state().setCurrentRemoteDir("/htdocs");
         form.WMDropFiles({text, zip}, onRemote);
         QCOMPARE(dropped, (QStringList{text, zip}));
         QVERIFY(queued.isEmpty());
@@ -463,7 +463,7 @@ private Q_SLOTS:
         QVERIFY(dropped.isEmpty());
         QTRY_COMPARE(AfterDrop::pending(), 0);
         QCOMPARE(dropped, QStringList{text});
-        form.state().Connected = false;
+        form.state().setConnected(false);
 
         // Files dropped onto an editor open once the drop has returned.
         const QString page = dir.filePath("page.html");

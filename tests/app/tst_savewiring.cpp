@@ -63,7 +63,7 @@ private Q_SLOTS:
         tab->Editor->setSelStart(0);
         tab->Editor->ReplaceSelection(QStringLiteral("# edited\n"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().SessionDropped, 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().sessionDropped(), 4000);
         QSignalSpy finished(form.Documents, &DocumentManager::uploadFinished);
         server.clearReceivedCommands();
         form.Documents->mSaveClick();
@@ -80,7 +80,8 @@ private Q_SLOTS:
                 .isEmpty());
         QCOMPARE(int(form.log->toPlainText().count(QStringLiteral("Connecting again to: "))), 1);
         QVERIFY(!tab->ServerOutdated);
-        QTRY_VERIFY_WITH_TIMEOUT(!form.state().IsBusy && form.state().BusyState == NotBusy, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !form.state().isBusy() && form.state().busyState() == BusyState::NotBusy, 3000);
         QVERIFY(!form.Documents->uploadRunning());
         // The list shows the saved file, not its temporary name.
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("run.cgi") >= 0, 3000);
@@ -165,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(UnsentStore::write(record, "<p>kept</p>\n"));
         TMyTab *tab = form.Documents->OpenUnsent(record.id, false);
         QVERIFY(tab);
-        QVERIFY(!form.state().Connected);
+        QVERIFY(!form.state().connected());
 
         // Ctrl+S: Yes to the connect, the password, and the upload follows.
         QSignalSpy finished(form.Documents, &DocumentManager::uploadFinished);
@@ -178,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(form.Session->dxUser->text(), QStringLiteral("bob"));
         QVERIFY(!finished.isEmpty() || finished.wait(15000));
         QCOMPARE(finished.first().at(0).toBool(), true);
-        QVERIFY(form.state().Connected);
+        QVERIFY(form.state().connected());
         QFile back(server.filePath(QStringLiteral("page.html")));
         QVERIFY(back.open(QIODevice::ReadOnly));
         QCOMPARE(back.readAll(), QByteArray("<p>kept</p>\n"));

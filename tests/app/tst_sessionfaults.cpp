@@ -85,12 +85,12 @@ private Q_SLOTS:
         }
         QTest::qWait(1500); // vsftpd holds a failed login back for a second
         QCOMPARE(server.serverLog().count("FAIL LOGIN"), 1);
-        QVERIFY(!form.state().Connected);
+        QVERIFY(!form.state().connected());
 
         TmyDialog::setNextResult(true, server.password());
         form.Session->mConnect->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form.state().connected() && form.state().busyState() == BusyState::NotBusy, 10000);
         QCOMPARE(server.serverLog().count("OK LOGIN"), 1);
         // The host history is in the file at once, not only at exit.
         QCOMPARE(storedHosts(), QStringList{server.host()});
@@ -127,10 +127,11 @@ private Q_SLOTS:
         QCOMPARE(TmyDialog::pendingResults(), 0);
         QCOMPARE(TmyDialog::lastCaption(), QStringLiteral("Connect to server"));
         QCOMPARE(TmyDialog::lastPrompt(), QStringLiteral("Password for bob@127.0.0.1"));
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form.state().connected() && form.state().busyState() == BusyState::NotBusy, 8000);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_K,
                         Qt::ControlModifier | Qt::ShiftModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(!form.state().Connected, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.state().connected(), 5000);
         QVERIFY(server.receivedCommands().contains("QUIT"));
     }
 
@@ -214,15 +215,17 @@ private Q_SLOTS:
         form.Session->dxUser->setText(QStringLiteral("bob"));
         form.Session->setPassword(QStringLiteral("secret"));
         form.Session->mConnect->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form.state().connected() && form.state().busyState() == BusyState::NotBusy, 8000);
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("www") >= 0, 3000);
         RemoteListView *list = form.Remote->ListView;
         QCOMPARE(form.Remote->model()->entry(list->currentIndex().row()).RawName,
                  QByteArray("www"));
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(form.state().CurrentRemoteDir, QStringLiteral("/www"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().BusyState == NotBusy && !form.state().IsBusy, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.state().currentRemoteDir(), QStringLiteral("/www"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form.state().busyState() == BusyState::NotBusy && !form.state().isBusy(), 5000);
         QVERIFY(form.Remote->model()->entry(0).isParent());
         QCOMPARE(list->currentIndex().row(), 1);
         const QByteArray first = form.Remote->model()->entry(1).RawName;
@@ -232,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(form.Remote->model()->entry(list->currentIndex().row()).RawName, first);
         QCOMPARE(first, QByteArray("inner")); // folders first
         QTest::keyClick(list, Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(form.state().CurrentRemoteDir, QStringLiteral("/www/inner"),
+        QTRY_COMPARE_WITH_TIMEOUT(form.state().currentRemoteDir(), QStringLiteral("/www/inner"),
                                   5000);
         form.FTP->AbortSession();
     }
@@ -252,7 +255,8 @@ private Q_SLOTS:
         form.Session->dxUser->setText(QStringLiteral("bob"));
         form.Session->setPassword(QStringLiteral("secret"));
         form.Session->mConnect->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form.state().connected() && form.state().busyState() == BusyState::NotBusy, 8000);
         QTRY_COMPARE_WITH_TIMEOUT(form.StatusBar->panelText(0), QStringLiteral("Connected"), 3000);
         const int commands = int(server.receivedCommands().size());
         QTRY_COMPARE_WITH_TIMEOUT(form.StatusBar->panelText(0), QStringLiteral("Connection lost"),
@@ -278,7 +282,8 @@ private Q_SLOTS:
         form.Session->dxUser->setText(QStringLiteral("bob"));
         form.Session->setPassword(QStringLiteral("secret"));
         form.Session->mConnect->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form.state().connected() && form.state().busyState() == BusyState::NotBusy, 8000);
 
         TMyTab *second = form.Documents->NewDocument();
         QVERIFY(second && second->Editor);
@@ -290,7 +295,7 @@ private Q_SLOTS:
         QVERIFY(MessageBox::lastText().startsWith(QStringLiteral("Save changes to ")));
         QTest::qWait(300);
         QVERIFY(!server.receivedCommands().contains("QUIT"));
-        QVERIFY(form.state().Connected);
+        QVERIFY(form.state().connected());
         QCOMPARE(form.PageControl->count(), pages);
         QVERIFY(form.Session->mDisconnect->isEnabled());
         QCOMPARE(form.Session->dxUser->text(), QStringLiteral("bob"));
@@ -299,7 +304,7 @@ private Q_SLOTS:
         MessageBox::setNextAnswer(QMessageBox::No);
         MessageBox::setNextAnswer(QMessageBox::No);
         form.Session->mDisconnect->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.state().Connected, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.state().connected(), 5000);
         QVERIFY(server.receivedCommands().contains("QUIT"));
         while (MessageBox::pendingAnswers() > 0)
             MessageBox::show(nullptr, QMessageBox::NoIcon, QString(), QString()); // drain

@@ -58,13 +58,13 @@ private Q_SLOTS:
         QVERIFY(ConnectWindow(form, server.host(), server.port()));
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("page.html") >= 0, 3000);
 
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().SessionDropped, 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().sessionDropped(), 4000);
         form.Remote->mFTPRefreshClick();
-        QVERIFY(!form.state().SessionDropped);
+        QVERIFY(!form.state().sessionDropped());
         QCOMPARE(countOf(server.receivedCommands(), "USER bob"), 2);
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("page.html") >= 0, 3000);
 
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().SessionDropped, 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().sessionDropped(), 4000);
         const int pages = form.PageControl->count();
         const int row = form.Remote->model()->findRawName("page.html");
         form.Remote->ListView->setCurrentIndex(form.Remote->model()->index(row, 0));
@@ -97,14 +97,14 @@ private Q_SLOTS:
         QVERIFY(ConnectWindow(form, server.host(), server.port()));
         form.Remote->ChangeRemoteDirectory(QStringLiteral("/sub"));
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("page.html") >= 0, 3000);
-        QCOMPARE(form.state().CurrentRemoteDir, QStringLiteral("/sub"));
+        QCOMPARE(form.state().currentRemoteDir(), QStringLiteral("/sub"));
         const int historyItems = form.Remote->History->count();
 
         TmyDialog::setNextResult(true, QStringLiteral("new folder"));
         form.Remote->mPopCreateDirClick();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().BusyState == NotBusy, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().busyState() == BusyState::NotBusy, 3000);
         QVERIFY(QFileInfo(server.filePath(QStringLiteral("sub/new folder"))).isDir());
-        QCOMPARE(form.state().CurrentRemoteDir, QStringLiteral("/sub"));
+        QCOMPARE(form.state().currentRemoteDir(), QStringLiteral("/sub"));
         QCOMPARE(form.Remote->History->currentText(), QStringLiteral("/sub"));
         QCOMPARE(form.Remote->History->count(), historyItems);
         QCOMPARE(form.Remote->History->findText(QStringLiteral("/sub/new folder")), -1);

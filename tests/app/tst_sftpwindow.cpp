@@ -2,21 +2,31 @@
 // in the host field and Connect, against a real sshd.
 #include "app/mainform.h"
 #include "app/sftpconnect.h"
+#include "documents/documentmanager.h"
+#include "documents/tmytab.h"
+#include "documents/tsyntaxmemo.h"
 #include "ftp/ftpremotesession.h"
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
 #include "remote/remotedirectory.h"
 #include "remote/remotelistmodel.h"
+#include "remote/remotelistview.h"
 #include "session/switchedsession.h"
 #include "settings/settingsfile.h"
 #include "sftp/hostkeydialog.h"
 #include "sftp/sftpremotesession.h"
 #include "sshdfixture.h"
+#include "testenvironment.h"
+#include "ui/messagebox.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,14 +86,14 @@ private Q_SLOTS:
         form.Session->dxHost->setEditText(
             addressOf(server, server.rootPath() + QStringLiteral("/site")));
         form.Session->mConnectClick();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected && form.state().BusyState == NotBusy,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form.state().connected() && form.state().busyState() == BusyState::NotBusy, 10000);
         QVERIFY(form.Sftp->isOpen());
         QVERIFY(form.RemoteFiles->target() == form.Sftp->session());
         QTRY_VERIFY2_WITH_TIMEOUT(form.Remote->model()->findRawName("index.html") >= 0,
                                   qPrintable(logText(form)), 5000);
         QVERIFY(form.Remote->model()->findRawName("css") >= 0);
-        QCOMPARE(form.state().CurrentRemoteDir, server.rootPath() + QStringLiteral("/site"));
+        QCOMPARE(form.state().currentRemoteDir(), server.rootPath() + QStringLiteral("/site"));
         // The log follows the session and never shows a secret.
         const QString text = logText(form);
         QVERIFY2(text.contains(QLatin1String("SHA256:")), qPrintable(text));
@@ -91,12 +101,12 @@ private Q_SLOTS:
 
         // Into a folder and back out, through the same list a user clicks in.
         form.Remote->ChangeRemoteDirectory(QStringLiteral("css"));
-        QCOMPARE(form.state().CurrentRemoteDir, server.rootPath() + QStringLiteral("/site/css"));
+        QCOMPARE(form.state().currentRemoteDir(), server.rootPath() + QStringLiteral("/site/css"));
         form.Remote->ChangeToParentDirectory();
-        QCOMPARE(form.state().CurrentRemoteDir, server.rootPath() + QStringLiteral("/site"));
+        QCOMPARE(form.state().currentRemoteDir(), server.rootPath() + QStringLiteral("/site"));
 
         form.Session->mDisconnectClick();
-        QVERIFY(!form.state().Connected);
+        QVERIFY(!form.state().connected());
         QVERIFY(!form.Sftp->isOpen());
         QVERIFY(form.RemoteFiles->target() == form.FtpFiles);
         QVERIFY(logText(form).contains(QLatin1String("Disconnected !")));
@@ -115,8 +125,8 @@ private Q_SLOTS:
         form.Session->mConnectClick();
         QCOMPARE(THostKeyDialog::pendingAnswers(), 0);
         QVERIFY(THostKeyDialog::lastText().contains(server.hostKeyFingerprint()));
-        QVERIFY(!form.state().Connected);
-        QCOMPARE(form.state().BusyState, quint8(NotBusy));
+        QVERIFY(!form.state().connected());
+        QCOMPARE(form.state().busyState(), BusyState::NotBusy);
         QVERIFY(!form.Sftp->isOpen());
         QVERIFY2(logText(form).contains(QLatin1String("was not trusted")),
                  qPrintable(logText(form)));
@@ -133,7 +143,7 @@ private Q_SLOTS:
         form.Session->dxHost->setEditText(
             addressOf(server, server.rootPath() + QStringLiteral("/www")));
         form.Session->mConnectClick();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().Connected, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().connected(), 10000);
 
         server.stop();
         QVERIFY(server.start());
@@ -141,15 +151,66 @@ private Q_SLOTS:
         // The first command finds the connection gone and says so where the
         // user looks; the next one logs in again and lists the same folder.
         form.Remote->ReadRemoteDirectory();
-        QTRY_VERIFY_WITH_TIMEOUT(form.state().SessionDropped, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.state().sessionDropped(), 10000);
         QVERIFY2(logText(form).contains(QLatin1String("The next command connects again")),
                  qPrintable(logText(form)));
         form.Remote->ReadRemoteDirectory();
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("b.txt") >= 0, 10000);
         QVERIFY(form.Sftp->isOpen());
-        QCOMPARE(form.state().CurrentRemoteDir, server.rootPath() + QStringLiteral("/www"));
+        QCOMPARE(form.state().currentRemoteDir(), server.rootPath() + QStringLiteral("/www"));
+    }
+
+    void openEditSaveKeepsModeAndBytes()
+    {
+        SshdFixture server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(server.writeFile(QStringLiteral("www/run.cgi"), "#!/bin/sh\r\necho hi\n"));
+        QVERIFY(QFile::setPermissions(server.filePath(QStringLiteral("www/run.cgi")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup));
+        QTemporaryDir data;
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        useFixture(form, server, data.filePath(QStringLiteral("known_hosts")), true);
+        form.Session->dxHost->setEditText(
+            addressOf(server, server.rootPath() + QStringLiteral("/www")));
+        form.Session->mConnectClick();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("run.cgi") >= 0, 10000);
+
+        const int row = form.Remote->model()->findRawName("run.cgi");
+        form.Remote->ListView->setCurrentIndex(form.Remote->model()->index(row, 0));
+        form.Remote->ListViewDblClick();
+        TMyTab *tab = form.Documents->activeTab();
+        QVERIFY(tab && tab->Editor);
+        QCOMPARE(tab->FileName, QStringLiteral("run.cgi"));
+        tab->Editor->setSelStart(0);
+        tab->Editor->ReplaceSelection(QStringLiteral("# edited\r\n"));
+        QSignalSpy finished(form.Documents, &DocumentManager::uploadFinished);
+        form.Documents->mSaveClick();
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+
+        QCOMPARE(server.readFile(QStringLiteral("www/run.cgi")),
+                 QByteArray("# edited\r\n#!/bin/sh\r\necho hi\n"));
+        QCOMPARE(QFileInfo(server.filePath(QStringLiteral("www/run.cgi"))).permissions() &
+                     (QFileDevice::ExeOwner | QFileDevice::ReadOther),
+                 QFileDevice::ExeOwner);
+        QCOMPARE(QDir(server.filePath(QStringLiteral("www"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("run.cgi")});
+        QVERIFY(!tab->ServerOutdated);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !form.state().isBusy() && form.state().busyState() == BusyState::NotBusy, 3000);
+
+        // Changed by another hand: the next save asks, and Cancel overwrites nothing.
+        QVERIFY(server.writeFile(QStringLiteral("www/run.cgi"), "colleague\n"));
+        tab->Editor->ReplaceSelection(QStringLiteral("# again\r\n"));
+        MessageBox::setNextChoice(2); // Cancel
+        form.Documents->mSaveClick();
+        QCOMPARE(server.readFile(QStringLiteral("www/run.cgi")), QByteArray("colleague\n"));
     }
 };
 
-QTEST_MAIN(TestSftpWindow)
+HB_TEST_MAIN(TestSftpWindow, QApplication)
 #include "tst_sftpwindow.moc"

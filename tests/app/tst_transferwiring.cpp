@@ -165,7 +165,8 @@ private Q_SLOTS:
         QVERIFY(!retry->isEnabled());
         QVERIFY(!button->isEnabled());
         QCOMPARE(form.Panes->transferQueueHeight(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!form.state().IsBusy && form.state().BusyState == NotBusy, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !form.state().isBusy() && form.state().busyState() == BusyState::NotBusy, 3000);
     }
 };
 

@@ -32,5 +32,8 @@ inline bool ConnectWindow(TMainForm &form, const QString &host, quint16 port,
     form.Session->setPassword(password);
     form.Session->mConnectClick();
     return QTest::qWaitFor(
-        [&form] { return form.state().Connected && form.state().BusyState == NotBusy; }, 8000);
+        [&form] {
+            return form.state().connected() && form.state().busyState() == BusyState::NotBusy;
+        },
+        8000);
 }

@@ -2,6 +2,7 @@
 
 #include "documents/documentmanager.h"
 #include "ftp/ftpclient.h"
+#include "ftp/ftpremotesession.h"
 #include "session/sessionstate.h"
 #include "sites/currentsiteprofile.h"
 
@@ -37,13 +38,15 @@ public:
     void showSiteAt(int) override {}
 };
 
-// A window with the page control (Explorer page first), the FTP client, the
-// session state and the document manager, as the main window wires them.
+// A window with the page control (Explorer page first), the FTP client and
+// the session over it, the session state and the document manager, as the
+// main window wires them. A test may hand the manager another session.
 struct DocumentRig
 {
     QWidget window;
     QTabWidget *pages = nullptr;
     TFtpClient ftp;
+    FtpRemoteSession ftpSession{&ftp};
     SessionState state;
     FixedSiteProfile site;
     std::unique_ptr<DocumentManager> docs;
@@ -62,7 +65,8 @@ struct DocumentRig
     // connectTo: its connect to a document's server.
     explicit DocumentRig(
         std::function<bool()> reconnect = {},
-        std::function<void(const QString &, const QString &, const QString &)> connectTo = {})
+        std::function<void(const QString &, const QString &, const QString &)> connectTo = {},
+        RemoteSession *session = nullptr)
     {
         pages = new QTabWidget(&window);
         pages->addTab(new QWidget, QStringLiteral("Explorer"));
@@ -76,7 +80,8 @@ struct DocumentRig
         hooks.connectToServer = std::move(connectTo);
         hooks.showDocumentFormat = [this](const QString &s) { format = s; };
         hooks.watchServerFiles = [this] { return watchServerFiles; };
-        docs = std::make_unique<DocumentManager>(pages, &ftp, &state, &site, &window, hooks);
+        docs = std::make_unique<DocumentManager>(pages, session ? session : &ftpSession, &state,
+                                                 &site, &window, hooks);
         window.show();
         QObject::connect(&modalGuard, &QTimer::timeout, [this] {
             QWidget *w = QApplication::activeModalWidget();

@@ -88,18 +88,18 @@ bool TestDocumentCompare::login()
     }
     if (done.last().at(1).toInt() != 0)
         return false;
-    rig->state.Connected = true;
-    rig->state.CurrentRemoteDir = "/";
+    rig->state.setConnected(true);
+    rig->state.setCurrentRemoteDir("/");
     return true;
 }
 
 TMyTab *TestDocumentCompare::open(const QString &folder, const QString &name)
 {
-    if (folder != rig->state.CurrentRemoteDir) {
+    if (folder != rig->state.currentRemoteDir()) {
         rig->ftp.setHostDirName(folder.toUtf8());
         if (!rig->ftp.ChangeDir())
             return nullptr;
-        rig->state.CurrentRemoteDir = folder;
+        rig->state.setCurrentRemoteDir(folder);
     }
     TMyTab *tab = rig->docs->OpenDocument(folder, name, true);
     return tab && tab->Editor ? tab : nullptr;
@@ -124,7 +124,7 @@ void TestDocumentCompare::compareWithServerShowsServerBytes()
     // The list shows another folder meanwhile: the command still finds the file.
     rig->ftp.setHostDirName("/");
     QVERIFY(rig->ftp.ChangeDir());
-    rig->state.CurrentRemoteDir = "/";
+    rig->state.setCurrentRemoteDir("/");
     putLater("www/page.html", Theirs, 60);
     QAction *command = rig->docs->action("mCompareServer");
     QVERIFY(command);
@@ -292,12 +292,12 @@ void TestDocumentCompare::watchAsksOneShortCommandEach()
     QVERIFY(server.receivedCommands().isEmpty());
     // Never while a request or a transfer runs.
     server.clearReceivedCommands();
-    rig->state.BusyState = DocumentTransfer;
+    rig->state.setBusyState(BusyState::DocumentTransfer);
     rig->docs->watchOpenDocuments();
-    rig->state.BusyState = NotBusy;
-    rig->state.IsBusy = true;
+    rig->state.setBusyState(BusyState::NotBusy);
+    rig->state.setBusy(true);
     rig->docs->watchOpenDocuments();
-    rig->state.IsBusy = false;
+    rig->state.setBusy(false);
     QVERIFY(server.receivedCommands().isEmpty());
 }
 

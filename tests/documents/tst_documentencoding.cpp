@@ -275,8 +275,8 @@ void TestDocumentEncoding::remoteDocumentSavesInChosenEncoding()
     ftp.setTimeout(10);
     QSignalSpy done(&ftp, &TFtpClient::OnRequestDone);
     QVERIFY(ftp.ConnectAsync() && done.wait(10000));
-    rig->state.Connected = true;
-    rig->state.CurrentRemoteDir = "/";
+    rig->state.setConnected(true);
+    rig->state.setCurrentRemoteDir("/");
 
     TMyTab *tab = rig->docs->OpenDocument("/", "price.txt", true);
     QVERIFY(tab && tab->Editor);

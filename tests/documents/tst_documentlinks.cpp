@@ -137,8 +137,8 @@ bool TestDocumentLinks::login()
     }
     if (done.last().at(1).toInt() != 0)
         return false;
-    rig->state.Connected = true;
-    rig->state.CurrentRemoteDir = server->rootPath();
+    rig->state.setConnected(true);
+    rig->state.setCurrentRemoteDir(server->rootPath());
     return true;
 }
 
@@ -240,9 +240,10 @@ void TestDocumentLinks::save_data()
         << int(Case::Executable) << "run.cgi"
         << "real/run.cgi" << 0755 << Edited << QByteArray("real/.run.cgi.hbpart-")
         << "run.cgi is a link to ";
-    QTest::newRow("target not named: straight to the link")
-        << int(Case::NoTarget) << "link.html" << page << 0664 << Edited << QByteArray("link.html")
-        << "stored straight to its name";
+    // The session's own look at the name finds the target the row lacks.
+    QTest::newRow("row names no target: the session finds it")
+        << int(Case::NoTarget) << "link.html" << page << 0664 << Edited
+        << QByteArray("real/.page.html.hbpart-") << "link.html is a link to ";
     QTest::newRow("target's folder unreadable: straight to the link")
         << int(Case::Unreadable) << "link.html" << page << 0664 << Edited << QByteArray("link.html")
         << "stored straight to its name";
@@ -290,7 +291,7 @@ void TestDocumentLinks::save()
         QCOMPARE(chmod(QFile::encodeName(server->filePath("real")).constData(), 0311), 0);
 
     TMyTab *tab =
-        rig->docs->OpenDocument(rig->state.CurrentRemoteDir, link, true, row.RawName, &row);
+        rig->docs->OpenDocument(rig->state.currentRemoteDir(), link, true, row.RawName, &row);
     QVERIFY(tab && tab->Editor);
     QCOMPARE(tab->Editor->EncodedText(), Original);
     tab->Editor->setSelStart(0);

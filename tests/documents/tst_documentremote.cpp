@@ -137,8 +137,8 @@ bool TestDocumentRemote::login(const QString &user, const QString &password)
         return false;
     if (done.first().at(1).toInt() != 0)
         return false;
-    rig->state.Connected = true;
-    rig->state.CurrentRemoteDir = "/";
+    rig->state.setConnected(true);
+    rig->state.setCurrentRemoteDir("/");
     return true;
 }
 
@@ -147,7 +147,7 @@ bool TestDocumentRemote::cwd(const QString &dir)
     rig->ftp.setHostDirName(dir.toUtf8());
     if (!rig->ftp.ChangeDir())
         return false;
-    rig->state.CurrentRemoteDir = dir; // as the PWD answer would set it
+    rig->state.setCurrentRemoteDir(dir); // as the PWD answer would set it
     return true;
 }
 
@@ -181,8 +181,8 @@ void TestDocumentRemote::openEditSave()
     QCOMPARE(tab->HighlighterKind, quint8(1));
     QVERIFY(tab->IsRemote);
     QCOMPARE(tab->LocalFolder, rig->docs->TempDir);
-    QCOMPARE(rig->state.BusyState, quint8(NotBusy));
-    QVERIFY(!rig->state.IsBusy);
+    QCOMPARE(rig->state.busyState(), BusyState::NotBusy);
+    QVERIFY(!rig->state.isBusy());
     // A document of the top directory shows its local copy's path.
     QCOMPARE(rig->docs->locationText(), rig->docs->TempDir + "index.html");
 
@@ -194,8 +194,8 @@ void TestDocumentRemote::openEditSave()
              QByteArray("<!-- edited -->\r\n<html>\r\n<body>hi</body>\r\n</html>\r\n"));
     QVERIFY(!tab->IsModified());
     QVERIFY(!tab->ServerOutdated);
-    QCOMPARE(rig->state.BusyState, quint8(NotBusy));
-    QVERIFY(!rig->state.IsBusy);
+    QCOMPARE(rig->state.busyState(), BusyState::NotBusy);
+    QVERIFY(!rig->state.isBusy());
     QVERIFY(rig->log.contains("Saving: " + rig->docs->TempDir + "index.html"));
 
     // Closing deletes the local copy (the site keeps none).
@@ -278,7 +278,7 @@ void TestDocumentRemote::saveAfterMovingReturnsToShownDirectory()
     QVERIFY(saveAndWait(tab));
     QCOMPARE(serverFile("a/page.html"), QByteArray("<!-- x --><p>a</p>\n"));
     QVERIFY(!QFile::exists(server.filePath("b/page.html")));
-    QVERIFY(rig->state.PendingRemoteDir.isEmpty());
+    QVERIFY(rig->state.pendingRemoteDir().isEmpty());
 
     QList<QByteArray> cwds;
     bool stored = false, afterStore = false;
@@ -322,8 +322,8 @@ void TestDocumentRemote::failedUploadKeepsText()
     QCOMPARE(DocumentRig::readFile(tab->localPath()), QByteArray("precious old\n"));
     QVERIFY(!rig->errors.isEmpty());
     QVERIFY(rig->errors.last().contains("does not have the latest version of ro.txt"));
-    QCOMPARE(rig->state.BusyState, quint8(NotBusy));
-    QVERIFY(!rig->state.IsBusy);
+    QCOMPARE(rig->state.busyState(), BusyState::NotBusy);
+    QVERIFY(!rig->state.isBusy());
     QVERIFY(!rig->pages->tabIcon(rig->pages->indexOf(tab)).isNull());
 
     // Closing asks before deleting the only up-to-date copy.
@@ -348,7 +348,7 @@ void TestDocumentRemote::failedUploadReturnsToShownDirectory()
     server.clearReceivedCommands();
     QVERIFY(saveAndWait(tab));
     QVERIFY(tab->ServerOutdated);
-    QVERIFY(rig->state.PendingRemoteDir.isEmpty());
+    QVERIFY(rig->state.pendingRemoteDir().isEmpty());
     QList<QByteArray> cwds;
     for (const QByteArray &c : server.receivedCommands()) {
         if (c.startsWith("CWD"))
@@ -372,8 +372,8 @@ void TestDocumentRemote::droppedConnectionKeepsText()
     QCOMPARE(finished.first().at(0).toBool(), false);
     QVERIFY(tab->ServerOutdated);
     QVERIFY(DocumentRig::readFile(tab->localPath()).startsWith("kept aaa"));
-    QVERIFY(!rig->state.IsBusy);
-    QCOMPARE(rig->state.BusyState, quint8(NotBusy));
+    QVERIFY(!rig->state.isBusy());
+    QCOMPARE(rig->state.busyState(), BusyState::NotBusy);
 }
 
 void TestDocumentRemote::backupFolderKeepsCopy()
@@ -401,8 +401,8 @@ void TestDocumentRemote::failedDownloadOpensNothing()
     QCOMPARE(DocumentRig::readFile(stale), QByteArray("stale copy"));
     QVERIFY(!rig->errors.isEmpty());
     QVERIFY(rig->errors.last().contains("failed"));
-    QVERIFY(!rig->state.IsBusy);
-    QCOMPARE(rig->state.BusyState, quint8(NotBusy));
+    QVERIFY(!rig->state.isBusy());
+    QCOMPARE(rig->state.busyState(), BusyState::NotBusy);
     const QStringList leftovers =
         QDir(rig->docs->TempDir).entryList(QStringList{"*.part"}, QDir::Files | QDir::Hidden);
     QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(',')));
@@ -440,7 +440,7 @@ void TestDocumentRemote::savePromptWaitsForUpload()
     QCOMPARE(MessageBox::lastText(), QString("Save changes to w.txt ?"));
     QVERIFY(!rig->docs->uploadRunning());
     QCOMPARE(serverFile("w.txt"), QByteArray("saved by the prompt w\n"));
-    QCOMPARE(rig->state.BusyState, quint8(NotBusy));
+    QCOMPARE(rig->state.busyState(), BusyState::NotBusy);
 }
 
 void TestDocumentRemote::saveAsOnServer()
@@ -476,7 +476,7 @@ void TestDocumentRemote::localDocumentSavedOnServer()
     QSignalSpy finished(rig->docs.get(), &DocumentManager::uploadFinished);
     rig->docs->mSaveAsClick();
     QCOMPARE(MessageBox::lastText(),
-             QString("Do you want to save this file on the FTP server you are currently "
+             QString("Do you want to save this file on the server you are currently "
                      "connected to ?"));
     QVERIFY(finished.wait(10000));
     QCOMPARE(serverFile("theirs.txt"), QByteArray("local text\n"));

@@ -147,8 +147,8 @@ bool TestDocumentSafeSave::login()
     }
     if (done.last().at(1).toInt() != 0)
         return false;
-    rig->state.Connected = true;
-    rig->state.CurrentRemoteDir = "/";
+    rig->state.setConnected(true);
+    rig->state.setCurrentRemoteDir("/");
     return true;
 }
 
@@ -450,7 +450,7 @@ void TestDocumentSafeSave::save()
     QCOMPARE(UnsentStore::list().size(), keptCopy ? 1 : 0);
     if (rig) {
         QVERIFY(!rig->docs->uploadRunning());
-        QCOMPARE(rig->state.BusyState, quint8(NotBusy));
+        QCOMPARE(rig->state.busyState(), BusyState::NotBusy);
     }
 
     if (scenario == SaveWithoutChange) {
@@ -464,7 +464,7 @@ void TestDocumentSafeSave::save()
         QVERIFY(server.receivedCommands().contains(
             "SITE CHMOD 755 " + withText(server.receivedCommands(), "STOR ").first().mid(5)));
         if (scenario == ChmodRefused)
-            QVERIFY(rig->errors.last().contains("refused SITE CHMOD 755"));
+            QVERIFY(rig->errors.last().contains("refused the permissions 755"));
     }
     if (scenario == TempUploadOff)
         QVERIFY(server.receivedCommands().contains("STOR " + wireName));
@@ -645,7 +645,7 @@ void TestDocumentSafeSave::recoveredSaveOffersConnect()
     rig->docs->OfferUnsentDocuments();
     TMyTab *tab = rig->docs->activeTab();
     QVERIFY(tab && tab->Recovered);
-    QVERIFY(!rig->state.Connected);
+    QVERIFY(!rig->state.connected());
     server.clearReceivedCommands();
 
     QSignalSpy finished(rig->docs.get(), &DocumentManager::uploadFinished);

@@ -125,8 +125,8 @@ bool TestDocumentWaits::loginTo(const QString &host, quint16 port, const QString
         return false;
     if (done.first().at(1).toInt() != 0)
         return false;
-    rig->state.Connected = true;
-    rig->state.CurrentRemoteDir = "/";
+    rig->state.setConnected(true);
+    rig->state.setCurrentRemoteDir("/");
     return true;
 }
 
@@ -135,7 +135,7 @@ bool TestDocumentWaits::cwd(const QString &dir)
     rig->ftp.setHostDirName(dir.toUtf8());
     if (!rig->ftp.ChangeDir())
         return false;
-    rig->state.CurrentRemoteDir = dir;
+    rig->state.setCurrentRemoteDir(dir);
     return true;
 }
 
@@ -161,12 +161,15 @@ TMyTab *TestDocumentWaits::remoteTab(const QString &name, const QByteArray &text
 void TestDocumentWaits::closedDuringChangeDirStillUploads()
 {
     ScriptedFtpServer scripted;
-    QVERIFY2(scripted.start(
-                 loginSteps() + QJsonArray{expect("CWD /a"), sleepFor(1.0), send("250 ok\r\n")} +
-                 storeSteps() + renameSteps() + QJsonArray{expect("CWD /b"), send("250 back\r\n")}),
+    QVERIFY2(scripted.start(loginSteps() +
+                            QJsonArray{expect("CWD /a"), sleepFor(1.0), send("250 ok\r\n"),
+                                       expect("PWD"), send("257 \"/a\"\r\n")} +
+                            storeSteps() + renameSteps() +
+                            QJsonArray{expect("CWD /b"), send("250 back\r\n"), expect("PWD"),
+                                       send("257 \"/b\"\r\n")}),
              qPrintable(scripted.errorString()));
     QVERIFY(loginTo(scripted.host(), scripted.port()));
-    rig->state.CurrentRemoteDir = "/b";
+    rig->state.setCurrentRemoteDir("/b");
     TMyTab *tab = remoteTab("doc.txt", "text\n", "/a");
     QVERIFY(tab);
     const QString copy = tab->localPath();
@@ -187,8 +190,8 @@ void TestDocumentWaits::closedDuringChangeDirStillUploads()
     QVERIFY(!QFile::exists(copy));
     QVERIFY(rig->log.contains("Delete: " + copy));
     QVERIFY(!rig->docs->uploadRunning());
-    QVERIFY(!rig->state.IsBusy);
-    QCOMPARE(rig->state.BusyState, quint8(NotBusy));
+    QVERIFY(!rig->state.isBusy());
+    QCOMPARE(rig->state.busyState(), BusyState::NotBusy);
 }
 
 void TestDocumentWaits::closedDuringFailedChangeDirKeepsCopy()
@@ -198,7 +201,7 @@ void TestDocumentWaits::closedDuringFailedChangeDirKeepsCopy()
                                                       send("550 no such folder\r\n")}),
              qPrintable(scripted.errorString()));
     QVERIFY(loginTo(scripted.host(), scripted.port()));
-    rig->state.CurrentRemoteDir = "/b";
+    rig->state.setCurrentRemoteDir("/b");
     TMyTab *tab = remoteTab("kept.txt", "text\n", "/a");
     QVERIFY(tab);
     const QString copy = tab->localPath();
@@ -213,8 +216,8 @@ void TestDocumentWaits::closedDuringFailedChangeDirKeepsCopy()
     QVERIFY(!rig->errors.isEmpty());
     QVERIFY(rig->errors.last().contains(copy));
     QVERIFY(!rig->docs->uploadRunning());
-    QVERIFY(!rig->state.IsBusy);
-    QCOMPARE(rig->state.BusyState, quint8(NotBusy));
+    QVERIFY(!rig->state.isBusy());
+    QCOMPARE(rig->state.busyState(), BusyState::NotBusy);
 }
 
 void TestDocumentWaits::tabClosedWhilePromptWaits()
@@ -330,8 +333,8 @@ void TestDocumentWaits::saveWhileUploadRunsIsIgnored()
     QCOMPARE(DocumentRig::readFile(server.filePath("first.txt")), QByteArray("edited a\n"));
     QVERIFY(!QFile::exists(server.filePath("second.txt")));
     QVERIFY(!rig->docs->uploadRunning());
-    QVERIFY(!rig->state.IsBusy);
-    QCOMPARE(rig->state.BusyState, quint8(NotBusy));
+    QVERIFY(!rig->state.isBusy());
+    QCOMPARE(rig->state.busyState(), BusyState::NotBusy);
 }
 
 void TestDocumentWaits::imageLinkDownloadFailureTouchesNoFile()

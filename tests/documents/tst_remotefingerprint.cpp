@@ -7,8 +7,6 @@ class TestRemoteFingerprint : public QObject
 {
     Q_OBJECT
 private slots:
-    void facts_data();
-    void facts();
     void modes_data();
     void modes();
     void sameAs_data();
@@ -16,47 +14,7 @@ private slots:
     void names();
     void linkTargets_data();
     void linkTargets();
-    void replyCodes();
 };
-
-void TestRemoteFingerprint::facts_data()
-{
-    QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<QString>("type");
-    QTest::addColumn<qint64>("size");
-    QTest::addColumn<QString>("modify");
-    QTest::addColumn<int>("mode");
-
-    QTest::newRow("usual") << QByteArray("type=file;size=12;modify=20261221101010;UNIX.mode=0644; "
-                                         "/www/index.html")
-                           << "file" << qint64(12) << "20261221101010" << 0644;
-    QTest::newRow("lower-case names, fractions")
-        << QByteArray("Type=File;Size=5000000000;Modify=20261221101010.123;unix.mode=755; x")
-        << "file" << qint64(5000000000) << "20261221101010" << 0755;
-    QTest::newRow("no mode") << QByteArray("type=file;size=0;modify=20261221101010; empty")
-                             << "file" << qint64(0) << "20261221101010" << -1;
-    QTest::newRow("folder") << QByteArray("type=dir;modify=20261221101010; /www") << "dir"
-                            << qint64(-1) << "20261221101010" << -1;
-    QTest::newRow("name with blanks and semicolons")
-        << QByteArray("size=3;type=file; a b;c=d") << "file" << qint64(3) << QString() << -1;
-    QTest::newRow("bad values") << QByteArray("type=file;size=-4;UNIX.mode=9z; x") << "file"
-                                << qint64(-1) << QString() << -1;
-}
-
-void TestRemoteFingerprint::facts()
-{
-    QFETCH(QByteArray, line);
-    QFETCH(QString, type);
-    QFETCH(qint64, size);
-    QFETCH(QString, modify);
-    QFETCH(int, mode);
-    const MlstFacts facts = ParseMlstFacts(line);
-    QVERIFY(facts.valid);
-    QCOMPARE(facts.type, type);
-    QCOMPARE(facts.size, size);
-    QCOMPARE(facts.modify, modify);
-    QCOMPARE(facts.mode, mode);
-}
 
 void TestRemoteFingerprint::modes_data()
 {
@@ -80,8 +38,6 @@ void TestRemoteFingerprint::modes()
     QFETCH(QString, attributes);
     QFETCH(int, mode);
     QCOMPARE(ModeFromAttributes(attributes), mode);
-    if (mode >= 0)
-        QCOMPARE(ModeFromAttributes(attributes), ModeDigits(mode).toInt(nullptr, 8));
 }
 
 void TestRemoteFingerprint::sameAs_data()
@@ -184,16 +140,6 @@ void TestRemoteFingerprint::linkTargets()
     QFETCH(QByteArray, target);
     QFETCH(QByteArray, path);
     QCOMPARE(ResolveLinkTarget(folder, target), path);
-}
-
-void TestRemoteFingerprint::replyCodes()
-{
-    QCOMPARE(LeadingReplyCode("550 No such file"), 550);
-    QCOMPARE(LeadingReplyCode("552-Quota"), 552);
-    QCOMPARE(LeadingReplyCode("426 Timeout"), 426);
-    QCOMPARE(LeadingReplyCode("55"), 0);
-    QCOMPARE(LeadingReplyCode("5500 x"), 0);
-    QCOMPARE(LeadingReplyCode("abc def"), 0);
 }
 
 HB_TEST_MAIN(TestRemoteFingerprint, QCoreApplication)

@@ -137,7 +137,7 @@ public:
         QByteArray landed;
         if (!ftp.ChangeDir() || !ftp.PrintDir(landed))
             return false;
-        state.CurrentRemoteDir = QString::fromUtf8(landed);
+        state.setCurrentRemoteDir(QString::fromUtf8(landed));
         return true;
     }
     void setFields(const QString &host, const QString &user)

@@ -364,7 +364,7 @@ void TestFtpClient::cutDownloadResumes()
     m_client->setLocalFileName(local);
     qint64 cutAt = 0;
     // The connection is cut in the middle, as a dropped line cuts it.
-    auto cutter = connect(m_client.get(), &TFtpClient::OnProgress, this, [&](qint64 count, bool &) {
+    auto cutter = connect(m_client.get(), &TFtpClient::OnProgress, this, [&](qint64 count) {
         if (count >= 3 * 1024 * 1024 && cutAt == 0) {
             cutAt = count;
             m_client->AbortSession();
@@ -462,7 +462,7 @@ void TestFtpClient::changedFileIsNotResumed()
     const QString local = localPath(QStringLiteral("moving.bin"));
     m_client->setHostFileName("moving.bin");
     m_client->setLocalFileName(local);
-    auto cutter = connect(m_client.get(), &TFtpClient::OnProgress, this, [&](qint64 count, bool &) {
+    auto cutter = connect(m_client.get(), &TFtpClient::OnProgress, this, [&](qint64 count) {
         if (count >= 1024 * 1024)
             m_client->AbortSession();
     });
@@ -570,8 +570,7 @@ void TestFtpClient::transfers()
     bool ready = false;
     qint64 lastCount = 0;
     connect(m_client.get(), &TFtpClient::OnReadyToTransmit, this, [&](bool &) { ready = true; });
-    connect(m_client.get(), &TFtpClient::OnProgress, this,
-            [&](qint64 c, bool &) { lastCount = c; });
+    connect(m_client.get(), &TFtpClient::OnProgress, this, [&](qint64 c) { lastCount = c; });
     QVERIFY2(m_client->StoreFile(), qPrintable(m_client->ErrorMessage()));
     QVERIFY(ready);
     QCOMPARE(lastCount, data.size());
@@ -827,8 +826,7 @@ void TestFtpClient::uploadCancelledBeforeData()
     qint64 progressCalls = 0;
     connect(m_client.get(), &TFtpClient::OnReadyToTransmit, this,
             [](bool &cancel) { cancel = true; });
-    connect(m_client.get(), &TFtpClient::OnProgress, this,
-            [&](qint64, bool &) { ++progressCalls; });
+    connect(m_client.get(), &TFtpClient::OnProgress, this, [&](qint64) { ++progressCalls; });
     QVERIFY(!m_client->StoreFile());
     QCOMPARE(m_client->ErrorMessage(), QStringLiteral("426 Upload cancelled."));
     QCOMPARE(progressCalls, 0);
@@ -846,8 +844,7 @@ void TestFtpClient::eventLoopRunsDuringTransfer()
     int progressCalls = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
-    connect(m_client.get(), &TFtpClient::OnProgress, this,
-            [&](qint64, bool &) { ++progressCalls; });
+    connect(m_client.get(), &TFtpClient::OnProgress, this, [&](qint64) { ++progressCalls; });
     timer.start(1);
     QVERIFY(m_client->RetrieveFile());
     QVERIFY(ticks > 0);
@@ -862,8 +859,10 @@ void TestFtpClient::progressAbort()
     m_client->setHostFileName("big.bin");
     m_client->setLocalFileName(localPath(QStringLiteral("big.bin")));
     int calls = 0;
-    connect(m_client.get(), &TFtpClient::OnProgress, this,
-            [&](qint64, bool &abort) { abort = ++calls == 1; });
+    connect(m_client.get(), &TFtpClient::OnProgress, this, [&](qint64) {
+        if (++calls == 1)
+            m_client->AbortTransfer();
+    });
     QVERIFY(!m_client->RetrieveFile());
     QCOMPARE(calls, 1);
     QVERIFY(m_rec->displayed(QStringLiteral("! Abort requested")));
@@ -881,7 +880,7 @@ void TestFtpClient::abortSessionDuringTransfer()
     m_client->setHostFileName("big.bin");
     m_client->setLocalFileName(localPath(QStringLiteral("big.bin")));
     connect(m_client.get(), &TFtpClient::OnProgress, this,
-            [&](qint64, bool &) { m_client->AbortSession(); });
+            [&](qint64) { m_client->AbortSession(); });
     QVERIFY(!m_client->RetrieveFile());
     QCOMPARE(m_client->ErrorMessage(), QStringLiteral("426 Operation aborted."));
     QVERIFY(!m_client->isControlOpen());

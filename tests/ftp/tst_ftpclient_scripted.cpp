@@ -763,7 +763,7 @@ void TestFtpClientScripted::abortSessionDuringTransfer()
     m_client->setHostFileName("f.txt");
     m_client->setLocalFileName(localPath(QStringLiteral("f.txt")));
     connect(m_client.get(), &TFtpClient::OnProgress, this,
-            [this](qint64, bool &) { m_client->AbortSession(); });
+            [this](qint64) { m_client->AbortSession(); });
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!m_client->RetrieveFile());

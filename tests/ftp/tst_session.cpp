@@ -61,9 +61,10 @@ private:
     bool waitConnected(SessionHarness &h, int ms = 8000)
     {
         QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired() && !(h.state.Connected && h.state.BusyState == NotBusy))
+        while (!deadline.hasExpired() &&
+               !(h.state.connected() && h.state.busyState() == BusyState::NotBusy))
             QTest::qWait(20);
-        return h.state.Connected && h.state.BusyState == NotBusy;
+        return h.state.connected() && h.state.busyState() == BusyState::NotBusy;
     }
 
     std::unique_ptr<FtpServerFixture> m_server;
@@ -91,7 +92,7 @@ void TestSession::anonymousLogin()
     h.session->mConnectClick();
     QVERIFY(h.panel->isVisible());
     QVERIFY(h.panel->ConnectAni->isRunning());
-    QVERIFY(h.state.IsBusy);
+    QVERIFY(h.state.isBusy());
     QVERIFY(h.session->mAbort->isEnabled());
     QVERIFY(waitConnected(h));
 
@@ -101,10 +102,10 @@ void TestSession::anonymousLogin()
     QVERIFY(commands.contains("PASS " + h.session->anonymousPassword().toUtf8()));
     QVERIFY(!h.panel->isVisible());
     QVERIFY(!h.panel->ConnectAni->isRunning());
-    QVERIFY(!h.state.IsBusy);
+    QVERIFY(!h.state.isBusy());
     QVERIFY(!h.session->mAbort->isEnabled());
     QVERIFY(h.session->mDisconnect->isEnabled());
-    QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/"));
+    QCOMPARE(h.state.currentRemoteDir(), QStringLiteral("/"));
     QCOMPARE(h.session->hostHistory(), QStringList{m_server->host()});
     QVERIFY(h.calls.contains(QStringLiteral("showRemotePane")));
     QVERIFY(h.calls.contains(QStringLiteral("readListing")));
@@ -156,9 +157,9 @@ void TestSession::wrongPasswordAsksToTryAgain()
     h.session->mConnectClick();
     QTRY_VERIFY_WITH_TIMEOUT(h.logHasLine(QStringLiteral("Please try again.")), 8000);
     QCOMPARE(h.lineColour(QStringLiteral("Please try again.")), kGrey);
-    QVERIFY(!h.state.Connected);
-    QCOMPARE(h.state.BusyState, quint8(NotBusy));
-    QVERIFY(!h.state.IsBusy);
+    QVERIFY(!h.state.connected());
+    QCOMPARE(h.state.busyState(), BusyState::NotBusy);
+    QVERIFY(!h.state.isBusy());
     QVERIFY(!h.panel->isVisible());
     bool red530 = false;
     for (QTextBlock b = h.log->document()->begin(); b.isValid(); b = b.next())
@@ -255,7 +256,7 @@ void TestSession::refusedMidSessionAsksAgain()
     h.ftp.setHostFileName("x.txt");
     QVERIFY(!h.ftp.StoreFile());
     QTRY_VERIFY_WITH_TIMEOUT(h.logHasLine(QStringLiteral("Please try again.")), 8000);
-    QVERIFY(!h.state.Connected);
+    QVERIFY(!h.state.connected());
     QVERIFY(h.session->password().isEmpty());
 
     TmyDialog::setNextResult(false);
@@ -274,8 +275,8 @@ void TestSession::cancelledPromptSendsNothing()
     h.session->mConnectClick();
     QTest::qWait(300);
     QVERIFY(m_server->receivedCommands().isEmpty());
-    QVERIFY(!h.state.IsBusy);
-    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!h.state.isBusy());
+    QCOMPARE(h.state.busyState(), BusyState::NotBusy);
     QVERIFY(!h.panel->isVisible());
     QVERIFY(!h.logText().contains(QLatin1String("Connecting to")));
 }
@@ -290,8 +291,8 @@ void TestSession::emptyHostIsRefused()
     QCOMPARE(MessageBox::shownCount(), shown + 1);
     QCOMPARE(MessageBox::lastText(), QStringLiteral("Please enter a host name first!"));
     QCOMPARE(TmyDialog::pendingResults(), 0);
-    QVERIFY(!h.state.IsBusy);
-    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!h.state.isBusy());
+    QCOMPARE(h.state.busyState(), BusyState::NotBusy);
     QCOMPARE(h.session->dxUser->text(), QStringLiteral("bob"));
 }
 
@@ -367,7 +368,7 @@ void TestSession::disconnect()
     QVERIFY(waitConnected(h));
     h.calls.clear();
     h.session->mDisconnectClick();
-    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.connected(), 5000);
     QVERIFY(m_server->receivedCommands().contains("QUIT"));
     QCOMPARE(h.lineColour(QStringLiteral("Disconnected !")), kGrey);
     QVERIFY(!h.session->mDisconnect->isEnabled());
@@ -394,14 +395,14 @@ void TestSession::cancelledSaveQuestionKeepsSession()
     QTest::qWait(300);
     QCOMPARE(h.calls, QStringList{QStringLiteral("closeDocuments")});
     QVERIFY(!m_server->receivedCommands().contains("QUIT"));
-    QVERIFY(h.state.Connected);
+    QVERIFY(h.state.connected());
     QVERIFY(h.session->mDisconnect->isEnabled());
     QCOMPARE(h.session->dxUser->text(), QStringLiteral("bob"));
     QCOMPARE(h.session->password(), QStringLiteral("secret"));
 
     h.documentsClosed = true;
     h.session->mDisconnectClick();
-    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.connected(), 5000);
     QVERIFY(m_server->receivedCommands().contains("QUIT"));
 }
 
@@ -426,7 +427,7 @@ void TestSession::hostPickedFromListConnectsWithProfile()
 
     // Disconnecting keeps the profile's user and password.
     h.session->mDisconnectClick();
-    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.connected(), 5000);
     QCOMPARE(h.session->dxUser->text(), QStringLiteral("bob"));
     QCOMPARE(h.session->password(), QStringLiteral("secret"));
 }
@@ -463,7 +464,7 @@ void TestSession::siteRemoteDirectoryAfterLogin()
     QVERIFY(waitConnected(h));
     QVERIFY(h.calls.contains(QStringLiteral("changeRemoteDirectory /web/docs")));
     QVERIFY(m_server->receivedCommands().contains("CWD /web/docs"));
-    QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/web/docs"));
+    QCOMPARE(h.state.currentRemoteDir(), QStringLiteral("/web/docs"));
     QVERIFY(h.calls.contains(QStringLiteral("resetDirectoryHistory /web/docs")));
 }
 
@@ -477,13 +478,13 @@ void TestSession::abortWhileConnecting()
     h.session->setPassword(QStringLiteral("secret"));
     h.session->mConnectClick();
     QTest::qWait(200);
-    QCOMPARE(h.state.BusyState, quint8(Connecting));
+    QCOMPARE(h.state.busyState(), BusyState::Connecting);
     Q_EMIT h.panel->abortClicked();
-    QCOMPARE(h.state.BusyState, quint8(Aborting));
-    QTRY_COMPARE_WITH_TIMEOUT(h.state.BusyState, quint8(NotBusy), 3000);
-    QVERIFY(!h.state.Connected);
+    QCOMPARE(h.state.busyState(), BusyState::Aborting);
+    QTRY_COMPARE_WITH_TIMEOUT(h.state.busyState(), BusyState::NotBusy, 3000);
+    QVERIFY(!h.state.connected());
     QVERIFY(!h.panel->isVisible());
-    QVERIFY(!h.state.IsBusy);
+    QVERIFY(!h.state.isBusy());
 }
 
 void TestSession::failedRequestIsLoggedRed()
@@ -493,15 +494,21 @@ void TestSession::failedRequestIsLoggedRed()
     h.session->setPassword(QStringLiteral("secret"));
     h.session->mConnectClick();
     QVERIFY(waitConnected(h));
-    h.state.BusyState = QueueRunning;
+    // A queue run ends its own state: it goes on after a file that failed.
+    h.state.setBusyState(BusyState::QueueRunning);
     h.ftp.setHostDirName("/missing");
     QVERIFY(!h.ftp.ChangeDir());
-    QTRY_COMPARE_WITH_TIMEOUT(h.state.BusyState, quint8(NotBusy), 2000);
-    int red550 = 0;
-    for (QTextBlock b = h.log->document()->begin(); b.isValid(); b = b.next())
-        red550 += b.text().startsWith(QLatin1String("550")) && h.lineColour(b.text()) == kRed;
-    QCOMPARE(red550, 2); // the reply, and the error line of the completion
-    QVERIFY(h.state.Connected);
+    const auto red550 = [&h] {
+        int n = 0;
+        for (QTextBlock b = h.log->document()->begin(); b.isValid(); b = b.next())
+            n += b.text().startsWith(QLatin1String("550")) && h.lineColour(b.text()) == kRed;
+        return n;
+    };
+    // The reply, and the error line of the completion.
+    QTRY_COMPARE_WITH_TIMEOUT(red550(), 2, 3000);
+    // The queue's busy state is the queue's to end, not a failed request's.
+    QCOMPARE(h.state.busyState(), BusyState::QueueRunning);
+    QVERIFY(h.state.connected());
 }
 
 void TestSession::endSessionQuitsOrAborts()
@@ -522,7 +529,7 @@ void TestSession::endSessionQuitsOrAborts()
         h.session->setPassword(QStringLiteral("secret"));
         h.session->mConnectClick();
         QVERIFY(waitConnected(h));
-        h.state.BusyState = DocumentTransfer;
+        h.state.setBusyState(BusyState::DocumentTransfer);
         h.session->EndSession();
         QVERIFY(!h.ftp.isControlOpen());
         QTest::qWait(200);
@@ -554,7 +561,7 @@ void TestSession::unreadableHostFieldRefused()
     h.session->mConnectClick();
     QVERIFY(MessageBox::lastText().startsWith(QStringLiteral("\"127.0.0.1:ftp\" is not a host")));
     QCOMPARE(TmyDialog::pendingResults(), 0);
-    QVERIFY(!h.state.IsBusy);
+    QVERIFY(!h.state.isBusy());
     QVERIFY(m_server->receivedCommands().isEmpty());
 }
 
@@ -573,7 +580,7 @@ void TestSession::profileListOnlyAppliesToItsHost()
 
     // The toolbar's own host (no profile for it) takes the default.
     h.session->mDisconnectClick();
-    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.connected(), 5000);
     h.setFields(QStringLiteral("localhost"), QStringLiteral("bob"));
     if (h.session->password().isEmpty())
         TmyDialog::setNextResult(true, QStringLiteral("secret"));

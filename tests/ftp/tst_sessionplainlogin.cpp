@@ -28,9 +28,9 @@ bool loginSent(const QList<QByteArray> &commands)
 bool waitIdle(SessionHarness &h, int ms = 10000)
 {
     QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired() && (h.state.BusyState != NotBusy || h.ftp.isBusy()))
+    while (!deadline.hasExpired() && (h.state.busyState() != BusyState::NotBusy || h.ftp.isBusy()))
         QTest::qWait(20);
-    return h.state.BusyState == NotBusy && !h.ftp.isBusy();
+    return h.state.busyState() == BusyState::NotBusy && !h.ftp.isBusy();
 }
 
 bool allowedInSettings(const QString &host, quint16 port)
@@ -88,7 +88,7 @@ void TestSessionPlainLogin::answers()
     QCOMPARE(TPlainLoginDialog::shownCount(), shown + 1);
     QCOMPARE(TPlainLoginDialog::lastText(),
              QStringLiteral("127.0.0.1 offers no encryption. Send the password in the clear?"));
-    QCOMPARE(h.state.Connected, connected);
+    QCOMPARE(h.state.connected(), connected);
     QCOMPARE(loginSent(server.receivedCommands()), connected);
     QCOMPARE(allowedInSettings(server.host(), server.port()),
              answer == TPlainLoginDialog::SendAlways);
@@ -105,7 +105,7 @@ void TestSessionPlainLogin::answers()
         QVERIFY(server.receivedCommands().contains("PASS secret"));
         QCOMPARE(h.status->sessionSecurity(), SessionSecurity::Unencrypted);
         h.session->mDisconnectClick();
-        QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!h.state.connected(), 5000);
     }
 
     // The next connect to the same server.
@@ -117,7 +117,7 @@ void TestSessionPlainLogin::answers()
     h.session->mConnectClick();
     QVERIFY(waitIdle(h));
     QCOMPARE(TPlainLoginDialog::shownCount(), shown + (askedNextTime ? 2 : 1));
-    QCOMPARE(h.state.Connected, !askedNextTime);
+    QCOMPARE(h.state.connected(), !askedNextTime);
     // An allowed server still gets asked for TLS first.
     QVERIFY(server.receivedCommands().contains("AUTH TLS"));
     h.ftp.AbortSession();
@@ -138,7 +138,7 @@ void TestSessionPlainLogin::plainProfileIsNotAsked()
     const int shown = TPlainLoginDialog::shownCount();
     h.session->ConnectFromSite();
     QVERIFY(waitIdle(h));
-    QVERIFY(h.state.Connected);
+    QVERIFY(h.state.connected());
     QCOMPARE(TPlainLoginDialog::shownCount(), shown);
     QVERIFY(!server.receivedCommands().contains("AUTH TLS"));
     h.ftp.AbortSession();
@@ -156,7 +156,7 @@ void TestSessionPlainLogin::tlsServerIsNotAsked()
     const int shown = TPlainLoginDialog::shownCount();
     h.session->mConnectClick();
     QVERIFY(waitIdle(h));
-    QVERIFY2(h.state.Connected, qPrintable(h.logText()));
+    QVERIFY2(h.state.connected(), qPrintable(h.logText()));
     QVERIFY(h.ftp.isEncrypted());
     QCOMPARE(TPlainLoginDialog::shownCount(), shown);
     QCOMPARE(TCertificateDialog::pendingAnswers(), 0);
@@ -178,14 +178,14 @@ void TestSessionPlainLogin::vsftpdWithoutTlsAsksFirst()
     TPlainLoginDialog::setNextAnswer(TPlainLoginDialog::Refuse);
     h.session->mConnectClick();
     QVERIFY(waitIdle(h));
-    QVERIFY(!h.state.Connected);
+    QVERIFY(!h.state.connected());
     QVERIFY(!server.serverLog().contains("\"USER "));
     QVERIFY(!server.serverLog().contains("LOGIN"));
 
     TPlainLoginDialog::setNextAnswer(TPlainLoginDialog::SendOnce);
     h.session->mConnectClick();
     QVERIFY(waitIdle(h));
-    QVERIFY2(h.state.Connected, qPrintable(h.logText()));
+    QVERIFY2(h.state.connected(), qPrintable(h.logText()));
     QCOMPARE(server.serverLog().count("OK LOGIN"), 1);
     h.ftp.AbortSession();
 }

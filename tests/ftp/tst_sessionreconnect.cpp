@@ -63,7 +63,7 @@ struct ReconnectBench
         rh.reconnect = [this] { return h.session->Reconnect(); };
         rh.openDocument = [this](const QString &folder, const RemoteEntry &e) {
             // What the documents room does first: fetch the file.
-            openedOnLiveSession = h.ftp.isControlOpen() && !h.state.SessionDropped;
+            openedOnLiveSession = h.ftp.isControlOpen() && !h.state.sessionDropped();
             h.ftp.SetTypeBinary();
             h.ftp.setHostFileName(e.RawName);
             h.ftp.setLocalFileName(local.filePath(e.Name));
@@ -79,7 +79,7 @@ struct ReconnectBench
         qh.setBusy = rh.setBusy;
         qh.isBinaryTransfer = [this](const QString &n) { return h.session->IsBinaryTransfer(n); };
         qh.reconnect = rh.reconnect;
-        queue = std::make_unique<TransferQueue>(&h.ftp, &h.state, nullptr, &h.window, qh);
+        queue = std::make_unique<TransferQueue>(&h.remoteFiles, &h.state, nullptr, &h.window, qh);
     }
 
     bool login()
@@ -88,9 +88,10 @@ struct ReconnectBench
         h.session->setPassword(QStringLiteral("secret"));
         h.session->mConnectClick();
         QDeadlineTimer deadline(8000);
-        while (!deadline.hasExpired() && !(h.state.Connected && h.state.BusyState == NotBusy))
+        while (!deadline.hasExpired() &&
+               !(h.state.connected() && h.state.busyState() == BusyState::NotBusy))
             QTest::qWait(20);
-        return h.state.Connected && h.state.BusyState == NotBusy;
+        return h.state.connected() && h.state.busyState() == BusyState::NotBusy;
     }
 
     bool listed(const QByteArray &name) const { return remote->model()->findRawName(name) >= 0; }
@@ -139,7 +140,7 @@ void TestSessionReconnect::idleDropKeepsLogAndWaits()
 {
     ReconnectBench b(m_server->port());
     QVERIFY(b.login());
-    QTRY_VERIFY_WITH_TIMEOUT(b.h.state.SessionDropped, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.h.state.sessionDropped(), 4000);
     // Several idle periods of the server: no reconnect of its own, so no loop.
     QTest::qWait(3000);
     const QList<QByteArray> commands = m_server->receivedCommands();
@@ -148,9 +149,9 @@ void TestSessionReconnect::idleDropKeepsLogAndWaits()
     QCOMPARE(linesWith(log, QStringLiteral("421 Control connection timed out.")), 1);
     QCOMPARE(linesWith(log, kDropped), 1);
     QCOMPARE(b.h.log->document()->firstBlock().text(), kFirst);
-    QVERIFY(b.h.state.Connected);
+    QVERIFY(b.h.state.connected());
     QVERIFY(b.h.session->mDisconnect->isEnabled());
-    QVERIFY(!b.h.state.IsBusy);
+    QVERIFY(!b.h.state.isBusy());
 }
 
 void TestSessionReconnect::listingAfterIdleDropReconnects()
@@ -160,11 +161,11 @@ void TestSessionReconnect::listingAfterIdleDropReconnects()
     b.remote->ChangeRemoteDirectory(QStringLiteral("/sub"));
     QTRY_VERIFY_WITH_TIMEOUT(b.listed("inside.txt"), 3000);
     QVERIFY(b.h.ftp.SetTypeBinary());
-    QTRY_VERIFY_WITH_TIMEOUT(b.h.state.SessionDropped, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.h.state.sessionDropped(), 4000);
     m_server->clearReceivedCommands();
 
     b.remote->mFTPRefreshClick();
-    QVERIFY(!b.h.state.SessionDropped);
+    QVERIFY(!b.h.state.sessionDropped());
     QTRY_VERIFY_WITH_TIMEOUT(b.listed("inside.txt"), 3000);
     const QList<QByteArray> commands = m_server->receivedCommands();
     QCOMPARE(countOf(commands, "USER bob"), 1);
@@ -179,10 +180,10 @@ void TestSessionReconnect::listingAfterIdleDropReconnects()
             list = i;
     }
     QVERIFY(commands.indexOf("PASS secret") < cwd && cwd < type && type < list);
-    QCOMPARE(b.h.state.CurrentRemoteDir, QStringLiteral("/sub"));
+    QCOMPARE(b.h.state.currentRemoteDir(), QStringLiteral("/sub"));
     QCOMPARE(linesWith(b.h.logText(), kAgain), 1);
     QCOMPARE(b.h.log->document()->firstBlock().text(), kFirst);
-    QVERIFY(!b.h.state.IsBusy);
+    QVERIFY(!b.h.state.isBusy());
 }
 
 void TestSessionReconnect::openAfterIdleDropReconnects()
@@ -191,7 +192,7 @@ void TestSessionReconnect::openAfterIdleDropReconnects()
     QVERIFY(b.login());
     b.remote->ChangeRemoteDirectory(QStringLiteral("/sub"));
     QTRY_VERIFY_WITH_TIMEOUT(b.listed("inside.txt"), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(b.h.state.SessionDropped, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.h.state.sessionDropped(), 4000);
 
     const int row = b.remote->model()->findRawName("inside.txt");
     b.remote->ListView->setCurrentIndex(b.remote->model()->index(row, 0));
@@ -202,7 +203,7 @@ void TestSessionReconnect::openAfterIdleDropReconnects()
     QCOMPARE(readAll(b.local.filePath(QStringLiteral("inside.txt"))), QByteArray("one\r\ntwo\n"));
     QCOMPARE(countOf(m_server->receivedCommands(), "USER bob"), 2);
     QCOMPARE(linesWith(b.h.logText(), kAgain), 1);
-    QVERIFY(!b.h.state.IsBusy);
+    QVERIFY(!b.h.state.isBusy());
 }
 
 void TestSessionReconnect::queueRunAfterIdleDropReconnects()
@@ -211,7 +212,7 @@ void TestSessionReconnect::queueRunAfterIdleDropReconnects()
     QVERIFY(b.login());
     b.remote->ChangeRemoteDirectory(QStringLiteral("/sub"));
     QTRY_VERIFY_WITH_TIMEOUT(b.listed("inside.txt"), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(b.h.state.SessionDropped, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.h.state.sessionDropped(), 4000);
 
     const QString path = b.local.filePath(QStringLiteral("page.html"));
     const QByteArray page = "<p>\nline\n</p>\n";

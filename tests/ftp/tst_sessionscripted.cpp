@@ -72,9 +72,10 @@ private:
         h.session->setPassword(QStringLiteral("secret"));
         h.session->mConnectClick();
         QDeadlineTimer deadline(8000);
-        while (!deadline.hasExpired() && !(h.state.Connected && h.state.BusyState == NotBusy))
+        while (!deadline.hasExpired() &&
+               !(h.state.connected() && h.state.busyState() == BusyState::NotBusy))
             QTest::qWait(20);
-        return h.state.Connected && h.state.BusyState == NotBusy;
+        return h.state.connected() && h.state.busyState() == BusyState::NotBusy;
     }
 };
 
@@ -90,13 +91,13 @@ void TestSessionScripted::idleDropWaitsForTheNextCommand()
     QVERIFY(login(h));
     QVERIFY(h.enter("/web/docs"));
     QVERIFY(h.ftp.SetTypeBinary());
-    QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/web/docs"));
+    QCOMPARE(h.state.currentRemoteDir(), QStringLiteral("/web/docs"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.sessionDropped(), 4000);
     // Three more idle periods: nothing of its own.
     QTest::qWait(2500);
     QCOMPARE(countOf(server.receivedCommands(), "CONNECT"), 1);
-    QVERIFY(h.state.Connected);
+    QVERIFY(h.state.connected());
     QVERIFY(h.session->mDisconnect->isEnabled());
     QCOMPARE(linesWith(h.logText(), QStringLiteral("421 Timeout.")), 1);
     QCOMPARE(linesWith(h.logText(), droppedLine()), 1);
@@ -111,10 +112,10 @@ void TestSessionScripted::idleDropWaitsForTheNextCommand()
     QCOMPARE(countOf(commands, "CWD /web/docs"), 2);
     QCOMPARE(countOf(commands, "TYPE I"), 2);
     QCOMPARE(commands.constLast(), QByteArray("TYPE I"));
-    QVERIFY(h.state.Connected && !h.state.SessionDropped);
-    QCOMPARE(h.state.CurrentRemoteDir, QStringLiteral("/web/docs"));
-    QCOMPARE(h.state.BusyState, quint8(NotBusy));
-    QVERIFY(!h.state.IsBusy);
+    QVERIFY(h.state.connected() && !h.state.sessionDropped());
+    QCOMPARE(h.state.currentRemoteDir(), QStringLiteral("/web/docs"));
+    QCOMPARE(h.state.busyState(), BusyState::NotBusy);
+    QVERIFY(!h.state.isBusy());
     QVERIFY(!h.panel->isVisible());
     QCOMPARE(linesWith(h.logText(), QStringLiteral("Connecting again to: 127.0.0.1")), 1);
     QCOMPARE(firstLine(h), QStringLiteral("Connecting to: 127.0.0.1"));
@@ -122,7 +123,7 @@ void TestSessionScripted::idleDropWaitsForTheNextCommand()
     QCOMPARE(TmyDialog::pendingResults(), 0);
 
     // Dropped again: again it waits.
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.sessionDropped(), 4000);
     QTest::qWait(1500);
     QCOMPARE(countOf(server.receivedCommands(), "CONNECT"), 2);
     QCOMPARE(linesWith(h.logText(), droppedLine()), 2);
@@ -138,7 +139,7 @@ void TestSessionScripted::keepAliveMeeting421MarksDropped()
     h.session->applySettings();
     QVERIFY(login(h));
     QVERIFY(h.enter("/pub"));
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.sessionDropped(), 5000);
     // The keep-alive pauses on a dropped session: no reconnect, no second
     // NOOP, no further red line.
     QTest::qWait(2000);
@@ -147,15 +148,15 @@ void TestSessionScripted::keepAliveMeeting421MarksDropped()
     QCOMPARE(countOf(commands, "noop"), 1);
     QCOMPARE(linesWith(h.logText(), QStringLiteral("421 Timeout.")), 2); // reply and error line
     QCOMPARE(linesWith(h.logText(), droppedLine()), 1);
-    QVERIFY(!h.state.IsBusy);
-    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!h.state.isBusy());
+    QCOMPARE(h.state.busyState(), BusyState::NotBusy);
 
     QVERIFY(h.session->Reconnect());
     QCOMPARE(countOf(server.receivedCommands(), "CWD /pub"), 2);
-    QVERIFY(!h.state.SessionDropped);
+    QVERIFY(!h.state.sessionDropped());
     // Alive again, the keep-alive goes on.
     QTRY_VERIFY_WITH_TIMEOUT(countOf(server.receivedCommands(), "noop") == 2, 4000);
-    QVERIFY(h.state.Connected);
+    QVERIFY(h.state.connected());
 }
 
 // The reconnect itself is refused: it fails once, closes the session and
@@ -167,15 +168,15 @@ void TestSessionScripted::failedReconnectNeverLoops()
                           QStringLiteral("--greet-421-after"), QStringLiteral("1")}));
     SessionHarness h(server.port());
     QVERIFY(login(h));
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.sessionDropped(), 4000);
     QVERIFY(!h.session->Reconnect());
     QCOMPARE(countOf(server.receivedCommands(), "CONNECT"), 2);
     QVERIFY(h.logText().contains(QLatin1String("421 Too many connections.")));
-    QVERIFY(!h.state.Connected);
-    QVERIFY(!h.state.SessionDropped);
+    QVERIFY(!h.state.connected());
+    QVERIFY(!h.state.sessionDropped());
     QVERIFY(!h.session->mDisconnect->isEnabled());
-    QCOMPARE(h.state.BusyState, quint8(NotBusy));
-    QVERIFY(!h.state.IsBusy);
+    QCOMPARE(h.state.busyState(), BusyState::NotBusy);
+    QVERIFY(!h.state.isBusy());
     QVERIFY(h.logHasLine(QStringLiteral("Connection lost !")));
     // Nothing left to resume: a second call sends nothing.
     QVERIFY(!h.session->Reconnect());
@@ -190,11 +191,11 @@ void TestSessionScripted::reconnectRefusedAsksForPassword()
     QVERIFY(server.start({QStringLiteral("--drop-idle"), QStringLiteral("0.5")}));
     SessionHarness h(server.port());
     QVERIFY(login(h));
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.sessionDropped(), 4000);
     h.ftp.setPassWord(QStringLiteral("changed")); // as if changed on the server meanwhile
     QVERIFY(!h.session->Reconnect());
     QCOMPARE(countOf(server.receivedCommands(), "PASS changed"), 1);
-    QVERIFY(!h.state.Connected);
+    QVERIFY(!h.state.connected());
     QVERIFY(!h.session->mDisconnect->isEnabled());
     QVERIFY(h.logHasLine(QStringLiteral("Please try again.")));
     QVERIFY(h.session->password().isEmpty());
@@ -215,7 +216,7 @@ void TestSessionScripted::windowsSystemFromSystReply()
     SessionHarness h(server.port());
     QVERIFY(login(h));
     QCOMPARE(countOf(server.receivedCommands(), "SYST"), 1);
-    QVERIFY(!h.state.ServerIsWindows); // no listing has said so
+    QVERIFY(!h.state.serverIsWindows()); // no listing has said so
     QVERIFY(!h.session->IsBinaryTransfer(QStringLiteral("index.html")));
     QVERIFY(h.session->IsBinaryTransfer(QStringLiteral("font.woff2")));
     // The menu's choice still wins.
@@ -231,17 +232,17 @@ void TestSessionScripted::refusedWith421DoesNotRetry()
     h.setFields(QStringLiteral("127.0.0.1"), QStringLiteral("bob"));
     h.session->setPassword(QStringLiteral("secret"));
     h.session->mConnectClick();
-    QTRY_VERIFY_WITH_TIMEOUT(!h.state.IsBusy, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.isBusy(), 3000);
     QTest::qWait(500);
     QCOMPARE(countOf(server.receivedCommands(), "CONNECT"), 1);
-    QVERIFY(!h.state.Connected);
-    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    QVERIFY(!h.state.connected());
+    QCOMPARE(h.state.busyState(), BusyState::NotBusy);
     QVERIFY(!h.panel->isVisible());
     QVERIFY(h.logText().contains(QLatin1String("421 Too many connections.")));
     // The user may connect again at once.
     h.session->mConnectClick();
     QTRY_COMPARE_WITH_TIMEOUT(countOf(server.receivedCommands(), "CONNECT"), 2, 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(!h.state.IsBusy, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.isBusy(), 3000);
 }
 
 void TestSessionScripted::keepAliveAfterIdleTime()
@@ -286,12 +287,12 @@ void TestSessionScripted::progressPanelsAndNoKeepAliveDuringDownload()
     // Connected after the session's own handler, so it sees the panels it wrote.
     QObject::connect(
         &h.ftp, &TFtpClient::OnProgress, &h.ftp,
-        [&](qint64, bool &) {
+        [&](qint64) {
             samples << Sample{clock.elapsed(), h.status->panelText(3), h.status->panelText(4),
                               h.status->panelText(5)};
         },
         Qt::DirectConnection);
-    h.state.TransferSize = 102400;
+    h.state.setTransferSize(102400);
     h.ftp.setHostFileName("slow.bin");
     h.ftp.setLocalFileName(server.tempPath() + QStringLiteral("/slow.bin"));
     clock.start();
@@ -320,7 +321,7 @@ void TestSessionScripted::progressPanelsAndNoKeepAliveDuringDownload()
     QVERIFY(rateShown);
 
     // The completion arrives through the event queue: the display ends then.
-    QTRY_COMPARE_WITH_TIMEOUT(h.state.IsBusy, false, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.state.isBusy(), false, 2000);
     QCOMPARE(h.status->panelText(3), QStringLiteral("0"));
     QVERIFY(h.status->panelText(4).isEmpty());
     QVERIFY(h.status->panelText(5).isEmpty());
@@ -341,25 +342,26 @@ void TestSessionScripted::abortDuringDownload()
                           QStringLiteral("--slow-seconds"), QStringLiteral("4")}));
     SessionHarness h(server.port());
     QVERIFY(login(h));
-    h.state.TransferSize = 102400;
-    h.state.BusyState = DocumentTransfer;
+    h.state.setTransferSize(102400);
+    h.state.setBusyState(BusyState::DocumentTransfer);
     h.ftp.setHostFileName("slow.bin");
     h.ftp.setLocalFileName(server.tempPath() + QStringLiteral("/slow.bin"));
     QTimer::singleShot(800, h.session.get(), [&h] {
         QVERIFY(h.session->mAbort->isEnabled());
         h.session->mAbortClick();
-        QVERIFY(h.state.AbortRequested);
+        QVERIFY(h.state.abortRequested());
     });
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!h.ftp.RetrieveFile());
     QVERIFY(clock.elapsed() < 3000);
-    QVERIFY(!h.state.AbortRequested);
+    QVERIFY(!h.state.abortRequested());
     QCOMPARE(h.lineColour(QStringLiteral("Abort requested")), QColor(Qt::black));
-    QVERIFY(h.state.Connected);
-    QTRY_COMPARE_WITH_TIMEOUT(h.state.BusyState, quint8(NotBusy), 2000);
-    // A failed transfer leaves its display to the caller, which ends the busy state.
-    QVERIFY(h.state.IsBusy);
+    QVERIFY(h.state.connected());
+    // A failed transfer leaves its display and its busy state to the caller.
+    QTest::qWait(50);
+    QCOMPARE(h.state.busyState(), BusyState::DocumentTransfer);
+    QVERIFY(h.state.isBusy());
     h.session->SetBusy(false);
 }
 
@@ -381,19 +383,19 @@ void TestSessionScripted::serverClosingControlMarksDropped()
     QVERIFY(h.session->mDisconnect->isEnabled());
     h.calls.clear();
 
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.sessionDropped(), 5000);
     const QString lost = QStringLiteral("Connection lost ! The next command connects again.");
     QCOMPARE(h.lineColour(lost), QColor(128, 128, 128));
-    QVERIFY(h.state.Connected);
+    QVERIFY(h.state.connected());
     QVERIFY(h.calls.contains(QStringLiteral("updateCommandState")));
-    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(h.state.busyState(), BusyState::NotBusy);
     // The close itself marked the drop, and no keep-alive runs into it after.
     QTest::qWait(1500);
     QCOMPARE(linesWith(h.logText(), QStringLiteral("426 Not connected.")), 0);
     QCOMPARE(linesWith(h.logText(), lost), 1);
     // Disconnect ends it without a QUIT to nobody.
     h.session->mDisconnectClick();
-    QVERIFY(!h.state.Connected && !h.state.SessionDropped);
+    QVERIFY(!h.state.connected() && !h.state.sessionDropped());
     QVERIFY(!h.session->mDisconnect->isEnabled());
     QVERIFY(h.logHasLine(QStringLiteral("Disconnected !")));
 }
@@ -414,13 +416,13 @@ void TestSessionScripted::silentCloseMarksDroppedAtOnce()
     QVERIFY(login(h));
     h.calls.clear();
 
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 3000);
-    QVERIFY(h.state.Connected);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.sessionDropped(), 3000);
+    QVERIFY(h.state.connected());
     QVERIFY(h.calls.contains(QStringLiteral("updateCommandState")));
     const QString lost = QStringLiteral("Connection lost ! The next command connects again.");
     QCOMPARE(linesWith(h.logText(), lost), 1);
     QCOMPARE(linesWith(h.logText(), QStringLiteral("426 Not connected.")), 0);
-    QCOMPARE(h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(h.state.busyState(), BusyState::NotBusy);
 }
 
 void TestSessionScripted::timeoutMarksDropped()
@@ -435,12 +437,12 @@ void TestSessionScripted::timeoutMarksDropped()
     QVERIFY(login(h));
     h.ftp.setHostDirName("/slow");
     QVERIFY(!h.ftp.ChangeDir());
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.sessionDropped(), 3000);
     QVERIFY(h.logHasLine(QStringLiteral("426 Timeout")));
     QVERIFY(h.logHasLine(QStringLiteral("Connection lost ! The next command connects again.")));
     // Nothing is left running.
-    QCOMPARE(h.state.BusyState, quint8(NotBusy));
-    QVERIFY(!h.state.IsBusy);
+    QCOMPARE(h.state.busyState(), BusyState::NotBusy);
+    QVERIFY(!h.state.isBusy());
 }
 
 HB_TEST_MAIN(TestSessionScripted, QApplication)

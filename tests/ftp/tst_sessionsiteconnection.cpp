@@ -93,7 +93,8 @@ void TestSessionSiteConnection::profileDecides()
     h.setFields(site.host, site.user);
     h.session->setPassword(site.password);
     h.session->mConnectClick();
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.Connected && h.state.BusyState == NotBusy, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.connected() && h.state.busyState() == BusyState::NotBusy,
+                             8000);
     QCOMPARE(h.ftp.port(), QString::number(m_server->port()));
 
     QByteArray listing;
@@ -119,7 +120,8 @@ void TestSessionSiteConnection::otherHostKeepsOptions()
     h.setFields(m_server->host(), m_server->user());
     h.session->setPassword(m_server->password());
     h.session->mConnectClick();
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.Connected && h.state.BusyState == NotBusy, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.connected() && h.state.busyState() == BusyState::NotBusy,
+                             8000);
     QCOMPARE(h.ftp.port(), QString::number(m_server->port()));
     QVERIFY(h.ftp.passive());
 }
@@ -140,7 +142,8 @@ void TestSessionSiteConnection::refusedActiveModeFromTheWindow()
     h.setFields(server.host(), server.user());
     h.session->setPassword(server.password());
     h.session->mConnectClick();
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.Connected && h.state.BusyState == NotBusy, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.connected() && h.state.busyState() == BusyState::NotBusy,
+                             8000);
     for (int i = 0; i < 2; ++i) {
         QByteArray listing;
         QVERIFY2(h.ftp.ListDir(listing), qPrintable(h.ftp.ErrorMessage()));
@@ -151,7 +154,8 @@ void TestSessionSiteConnection::refusedActiveModeFromTheWindow()
     h.ftp.AbortSession(); // the connection ends as when the server drops it
     QVERIFY(!h.ftp.isControlOpen());
     QVERIFY(h.session->Reconnect());
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.Connected && h.state.BusyState == NotBusy, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.connected() && h.state.busyState() == BusyState::NotBusy,
+                             8000);
     QByteArray listing;
     QVERIFY2(h.ftp.ListDir(listing), qPrintable(h.ftp.ErrorMessage()));
     QVERIFY(listing.contains("index.html"));

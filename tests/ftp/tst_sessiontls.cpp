@@ -53,17 +53,18 @@ bool TestSessionTls::requireVsftpd()
 bool TestSessionTls::waitConnected(SessionHarness &h, int ms)
 {
     QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired() && !(h.state.Connected && h.state.BusyState == NotBusy))
+    while (!deadline.hasExpired() &&
+           !(h.state.connected() && h.state.busyState() == BusyState::NotBusy))
         QTest::qWait(20);
-    return h.state.Connected && h.state.BusyState == NotBusy;
+    return h.state.connected() && h.state.busyState() == BusyState::NotBusy;
 }
 
 bool TestSessionTls::waitIdle(SessionHarness &h, int ms)
 {
     QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired() && (h.state.BusyState != NotBusy || h.ftp.isBusy()))
+    while (!deadline.hasExpired() && (h.state.busyState() != BusyState::NotBusy || h.ftp.isBusy()))
         QTest::qWait(20);
-    return h.state.BusyState == NotBusy;
+    return h.state.busyState() == BusyState::NotBusy;
 }
 
 void TestSessionTls::useSite(SessionHarness &h, const VsftpdFixture &server,
@@ -124,7 +125,7 @@ void TestSessionTls::selfSignedAskedOnceThenTrusted()
 
     // The next session of the same host:port asks nothing.
     h.session->mDisconnect->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.connected(), 10000);
     QVERIFY(!h.panel->isEncrypted());
     QCOMPARE(h.status->sessionSecurity(), SessionSecurity::None);
     useSite(h, server, FtpEncryption::ExplicitRequired);
@@ -161,7 +162,7 @@ void TestSessionTls::changedCertificateRefused()
     TCertificateDialog::setNextAnswer(TCertificateDialog::Cancel);
     useSite(h, server, FtpEncryption::ExplicitRequired);
     QVERIFY(waitIdle(h));
-    QVERIFY(!h.state.Connected);
+    QVERIFY(!h.state.connected());
     // Asked again, never accepted silently; the log says so in red.
     QCOMPARE(TCertificateDialog::shownCount(), asked + 1);
     QVERIFY(TCertificateDialog::lastText().contains(QStringLiteral("CHANGED")));
@@ -196,7 +197,7 @@ void TestSessionTls::cancelledCertificateSendsNoLogin()
     h.session->setPassword(QStringLiteral("secret"));
     h.session->mConnectClick();
     QVERIFY(waitIdle(h));
-    QVERIFY(!h.state.Connected);
+    QVERIFY(!h.state.connected());
     QVERIFY(!h.panel->isVisible());
     for (const QByteArray &line : server.receivedCommands())
         QVERIFY2(!line.startsWith("USER") && !line.startsWith("PASS"), line.constData());
@@ -234,7 +235,7 @@ void TestSessionTls::requiredTlsRefusedIsClear()
     SessionHarness h(server.port());
     useSite(h, server, FtpEncryption::ExplicitRequired);
     QVERIFY(waitIdle(h));
-    QVERIFY(!h.state.Connected);
+    QVERIFY(!h.state.connected());
     QVERIFY2(redLineContaining(h, QStringLiteral("refused AUTH TLS")), qPrintable(h.logText()));
     QVERIFY(!server.serverLog().contains("\"USER "));
 }
@@ -343,7 +344,7 @@ void TestSessionTls::requiredEncryptionWinsOverDefault()
     QCOMPARE(h.ftp.encryption(), FtpEncryption::Implicit);
     // Another host is no longer bound to it.
     h.session->mDisconnect->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!h.state.Connected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.state.connected(), 10000);
     h.setFields(QStringLiteral("localhost"), server.user());
     h.session->setPassword(server.password());
     h.session->mConnectClick();

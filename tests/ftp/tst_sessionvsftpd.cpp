@@ -95,12 +95,13 @@ void TestSessionVsftpd::transfer()
     hooks.logError = [&h](const QString &t) { h.session->LogError(t); };
     hooks.setBusy = [&h](bool busy) { h.session->SetBusy(busy); };
     hooks.isBinaryTransfer = [&h](const QString &n) { return h.session->IsBinaryTransfer(n); };
-    TransferQueue queue(&h.ftp, &h.state, nullptr, &h.window, hooks);
+    TransferQueue queue(&h.remoteFiles, &h.state, nullptr, &h.window, hooks);
 
     h.setFields(m_server->host(), m_server->user());
     h.session->setPassword(m_server->password());
     h.session->mConnectClick();
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.Connected && h.state.BusyState == NotBusy, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.connected() && h.state.busyState() == BusyState::NotBusy,
+                             8000);
     h.session->mTransferASCII->setChecked(mode == QLatin1String("ascii"));
     h.session->mTransferAuto->setChecked(mode == QLatin1String("auto"));
 
@@ -116,7 +117,8 @@ void TestSessionVsftpd::transfer()
         queue.QueueUpload(localPath);
     }
     queue.RunTransferQueue();
-    QTRY_VERIFY_WITH_TIMEOUT(queue.items().isEmpty() && h.state.BusyState == NotBusy, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(queue.items().isEmpty() && h.state.busyState() == BusyState::NotBusy,
+                             8000);
 
     const QByteArray arrived = download ? readAll(localPath) : m_server->readFile(name);
     if (identical) {
@@ -155,8 +157,9 @@ void TestSessionVsftpd::idleTimeoutDoesNotLoop()
     h.setFields(server.host(), server.user());
     h.session->setPassword(server.password());
     h.session->mConnectClick();
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.Connected && h.state.BusyState == NotBusy, 8000);
-    QTRY_VERIFY_WITH_TIMEOUT(h.state.SessionDropped, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.connected() && h.state.busyState() == BusyState::NotBusy,
+                             8000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state.sessionDropped(), 5000);
     QTest::qWait(3000);
     QCOMPARE(server.serverLog().count("CONNECT:"), 1);
     QCOMPARE(h.log->document()->firstBlock().text(), QStringLiteral("Connecting to: 127.0.0.1"));
@@ -165,7 +168,7 @@ void TestSessionVsftpd::idleTimeoutDoesNotLoop()
     QVERIFY(h.session->Reconnect());
     QCOMPARE(server.serverLog().count("CONNECT:"), 2);
     QCOMPARE(server.serverLog().count("OK LOGIN"), 2);
-    QVERIFY(h.state.Connected && !h.state.SessionDropped);
+    QVERIFY(h.state.connected() && !h.state.sessionDropped());
 }
 
 HB_TEST_MAIN(TestSessionVsftpd, QApplication)

@@ -75,7 +75,7 @@ void TestSessionWidgets::logColours()
     // from the answers to its own requests, never from log text.
     const int calls = h.calls.size();
     h.session->FTPDisplay(QStringLiteral("< 257 \"/home/web\" is current."));
-    QCOMPARE(h.state.CurrentRemoteDir, QString());
+    QCOMPARE(h.state.currentRemoteDir(), QString());
     QCOMPARE(h.calls.size(), calls);
 }
 
@@ -279,7 +279,7 @@ void TestSessionWidgets::binaryTransfer()
     s.mSysAuto->setChecked(system == QLatin1String("auto"));
     s.mSysUNIX->setChecked(system == QLatin1String("unix"));
     s.mSysWindows->setChecked(system == QLatin1String("windows"));
-    h.state.ServerIsWindows = listedWindows;
+    h.state.setServerIsWindows(listedWindows);
     QCOMPARE(s.IsBinaryTransfer(name), binary);
 }
 
@@ -306,7 +306,7 @@ void TestSessionWidgets::busyMarker()
 {
     SessionHarness h(1);
     h.session->SetBusy(true);
-    QVERIFY(h.state.IsBusy);
+    QVERIFY(h.state.isBusy());
     QVERIFY(h.session->mAbort->isEnabled());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     h.session->SetBusy(true); // no second cursor on the stack
@@ -343,20 +343,19 @@ void TestSessionWidgets::statusTextAndProgressPanels()
     QCOMPARE(h.status->panelText(2), QStringLiteral("3 object(s) selected (12 KB)"));
 
     h.session->FTPCommand(QStringLiteral("CWD Retro"));
-    QVERIFY(!h.state.IsBusy);
+    QVERIFY(!h.state.isBusy());
     h.session->FTPCommand(QStringLiteral("retr index.html"));
-    QVERIFY(h.state.IsBusy);
+    QVERIFY(h.state.isBusy());
     h.session->StopProgress();
     h.session->StartProgress();
-    QVERIFY(h.state.IsBusy);
+    QVERIFY(h.state.isBusy());
     QCOMPARE(h.status->panelText(3), QStringLiteral("0"));
-    bool abort = false;
-    h.state.AbortRequested = true;
-    h.session->FTPProgress(10, abort);
-    QVERIFY(abort);
-    QVERIFY(!h.state.AbortRequested);
+    // An asked abort is handed to the client and then forgotten.
+    h.state.setAbortRequested(true);
+    h.session->FTPProgress(10);
+    QVERIFY(!h.state.abortRequested());
     h.session->StopProgress();
-    QVERIFY(!h.state.IsBusy);
+    QVERIFY(!h.state.isBusy());
     h.status->setPanelText(4, QStringLiteral("1/2 KB "));
     h.session->ClearProgressPanels();
     QVERIFY(h.status->panelText(3).isEmpty());

@@ -29,10 +29,10 @@ bool RemoteTestBench::login(const QString &host, quint16 port, const QString &us
             const qsizetype open = msg.indexOf(QLatin1Char('"'));
             const qsizetype close = msg.lastIndexOf(QLatin1Char('"'));
             if (open >= 0 && close > open) {
-                state.CurrentRemoteDir = msg.mid(open + 1, close - open - 1)
-                                             .replace(QLatin1String("\"\""), QLatin1String("\""));
+                state.setCurrentRemoteDir(msg.mid(open + 1, close - open - 1)
+                                              .replace(QLatin1String("\"\""), QLatin1String("\"")));
                 if (remote)
-                    remote->SyncDirectoryHistory(state.CurrentRemoteDir);
+                    remote->SyncDirectoryHistory(state.currentRemoteDir());
             }
         });
     ftp.setHostName(host);
@@ -49,12 +49,12 @@ bool RemoteTestBench::login(const QString &host, quint16 port, const QString &us
         return false;
     if (done.first().at(1).toInt() != 0)
         return false;
-    state.Connected = true;
+    state.setConnected(true);
     QByteArray dir;
     if (!ftp.PrintDir(dir))
         return false;
-    state.CurrentRemoteDir = QString::fromUtf8(dir);
-    return state.CurrentRemoteDir == QLatin1String("/");
+    state.setCurrentRemoteDir(QString::fromUtf8(dir));
+    return state.currentRemoteDir() == QLatin1String("/");
 }
 
 void RemoteTestBench::makeRemote(RemoteDirectoryHooks hooks)

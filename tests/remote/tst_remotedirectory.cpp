@@ -71,7 +71,7 @@ void TestRemoteDirectory::listingAndNavigation()
     b->remote->ReadRemoteDirectory();
     QCOMPARE(b->rowNames(), QStringList({"sub", "a.txt", "pack.zip"}));
     QCOMPARE(b->busyDepth, 0);
-    QVERIFY(!b->state.ServerIsWindows);
+    QVERIFY(!b->state.serverIsWindows());
     const RemoteListModel *m = b->remote->model();
     QCOMPARE(m->entry(0).Icon, 0);
     QCOMPARE(m->entry(1).Icon, 1);
@@ -79,12 +79,12 @@ void TestRemoteDirectory::listingAndNavigation()
     QCOMPARE(m->entry(1).RawSize, QStringLiteral("5"));
 
     b->remote->ChangeRemoteDirectory(QStringLiteral("sub"));
-    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/sub"));
+    QCOMPARE(b->state.currentRemoteDir(), QStringLiteral("/sub"));
     QCOMPARE(b->rowNames(), QStringList({"..", "inner.txt"}));
     QCOMPARE(m->entry(0).Icon, 5);
 
     b->remote->ChangeToParentDirectory();
-    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/"));
+    QCOMPARE(b->state.currentRemoteDir(), QStringLiteral("/"));
     QCOMPARE(b->rowNames().first(), QStringLiteral("sub"));
 
     // An empty folder shows only the parent entry, and tells nothing of the
@@ -92,18 +92,18 @@ void TestRemoteDirectory::listingAndNavigation()
     b->makeDir(QStringLiteral("empty"));
     b->remote->ChangeRemoteDirectory(QStringLiteral("empty"));
     QCOMPARE(b->rowNames(), QStringList({".."}));
-    QVERIFY(!b->state.ServerIsWindows);
+    QVERIFY(!b->state.serverIsWindows());
 
     // A refused change lists the unchanged folder again.
     b->remote->ChangeRemoteDirectory(QStringLiteral("/nowhere"));
-    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/empty"));
+    QCOMPARE(b->state.currentRemoteDir(), QStringLiteral("/empty"));
     QCOMPARE(b->rowNames(), QStringList({".."}));
 }
 
 void TestRemoteDirectory::notConnectedDoesNothing()
 {
     START_BENCH();
-    b->state.Connected = false;
+    b->state.setConnected(false);
     b->server.clearReceivedCommands();
     b->remote->ReadRemoteDirectory();
     b->remote->ChangeRemoteDirectory(QStringLiteral("/x"));
@@ -170,7 +170,7 @@ void TestRemoteDirectory::openSelection()
     QCOMPARE(b->opened.at(0), qMakePair(QStringLiteral("/"), QStringLiteral("one.txt")));
     QCOMPARE(b->opened.at(1).second, QStringLiteral("three.txt"));
     QCOMPARE(b->opened.at(2).second, QStringLiteral("two.txt"));
-    QCOMPARE(b->state.TransferSize, qint64(2));
+    QCOMPARE(b->state.transferSize(), qint64(2));
     QCOMPARE(b->busyDepth, 0);
 
     b->opened.clear();
@@ -186,11 +186,11 @@ void TestRemoteDirectory::openSelection()
 
     b->select({"d2", "d1"});
     b->remote->ListViewDblClick();
-    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/d1"));
+    QCOMPARE(b->state.currentRemoteDir(), QStringLiteral("/d1"));
     b->remote->ChangeToParentDirectory();
     b->select({"www"});
     b->remote->ListViewDblClick();
-    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/www"));
+    QCOMPARE(b->state.currentRemoteDir(), QStringLiteral("/www"));
     QCOMPARE(b->busyDepth, 0);
 }
 
@@ -235,7 +235,7 @@ void TestRemoteDirectory::contextMenus()
     QTRY_VERIFY(b->remote->FTPPopup2->isVisible());
     b->remote->FTPPopup2->hide();
 
-    b->state.Connected = false;
+    b->state.setConnected(false);
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, parentRow.center());
     QTest::qWait(50);
     QVERIFY(!b->remote->FTPPopup->isVisible());
@@ -290,7 +290,7 @@ void TestRemoteDirectory::directoryHistory()
     b->server.clearReceivedCommands();
     h->setCurrentIndex(h->findText(QStringLiteral("/b")));
     b->remote->HistoryChange();
-    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/b"));
+    QCOMPARE(b->state.currentRemoteDir(), QStringLiteral("/b"));
     b->server.clearReceivedCommands();
     b->remote->HistoryChange();
     QVERIFY(b->server.receivedCommands().isEmpty());
@@ -374,7 +374,7 @@ void TestRemoteDirectory::historyEnterChangesOnce()
     b->server.clearReceivedCommands();
     h->lineEdit()->setText(QStringLiteral("a"));
     QTest::keyClick(h->lineEdit(), Qt::Key_Return);
-    QTRY_COMPARE(b->state.CurrentRemoteDir, QStringLiteral("/a"));
+    QTRY_COMPARE(b->state.currentRemoteDir(), QStringLiteral("/a"));
     QTest::qWait(100);
     QCOMPARE(changes(), QList<QByteArray>{"CWD a"});
 
@@ -383,7 +383,7 @@ void TestRemoteDirectory::historyEnterChangesOnce()
     const int root = h->findText(QStringLiteral("/"));
     h->setCurrentIndex(root);
     Q_EMIT h->activated(root);
-    QTRY_COMPARE(b->state.CurrentRemoteDir, QStringLiteral("/"));
+    QTRY_COMPARE(b->state.currentRemoteDir(), QStringLiteral("/"));
     QTest::qWait(100);
     QCOMPARE(changes(), QList<QByteArray>{"CWD /"});
 
@@ -449,7 +449,7 @@ void TestRemoteDirectory::failedListingNamesItsReason()
     QVERIFY(server.writeFile(QStringLiteral("index.html"), "<p>x</p>"));
     b->ftp.setEncryption(FtpEncryption::None);
     b->login(server.host(), server.port(), server.user(), server.password());
-    QVERIFY(b->state.Connected);
+    QVERIFY(b->state.connected());
     QVERIFY(b->ftp.isControlOpen());
     QStringList statusTexts;
     RemoteDirectoryHooks hooks;

@@ -117,7 +117,7 @@ void TestRemoteOperations::deleteNestedTreeDepthFirst()
     QCOMPARE(changes, QList<QByteArray>({"DELE g.txt", "RMD sub", "DELE f.txt", "RMD top"}));
     QVERIFY(!QFile::exists(b->server.filePath(QStringLiteral("top"))));
     QVERIFY(QFile::exists(b->server.filePath(QStringLiteral("keep.txt"))));
-    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/"));
+    QCOMPARE(b->state.currentRemoteDir(), QStringLiteral("/"));
     QCOMPARE(b->rowNames(), QStringList({"keep.txt"}));
     QVERIFY(b->errorLines.isEmpty());
 }
@@ -323,7 +323,7 @@ void TestRemoteOperations::makeDirectory()
     b->remote->mPopCreateDirClick();
     // MKD's 257 reply names the new folder; the current folder stays.
     QCOMPARE(b->commands(), QList<QByteArray>({"MKD new dir"}));
-    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/"));
+    QCOMPARE(b->state.currentRemoteDir(), QStringLiteral("/"));
     QVERIFY(QFileInfo(b->server.filePath(QStringLiteral("new dir"))).isDir());
     QCOMPARE(b->rowNames(), QStringList({"new dir"}));
     // A path is sent as typed.
@@ -344,7 +344,7 @@ void TestRemoteOperations::changeDirectory()
     b->remote->mPopChangeDirClick();
     QCOMPARE(TmyDialog::lastCaption(), QStringLiteral("Change Directory"));
     QCOMPARE(b->commands(), QList<QByteArray>({"CWD sub", "PWD"}));
-    QCOMPARE(b->state.CurrentRemoteDir, QStringLiteral("/sub"));
+    QCOMPARE(b->state.currentRemoteDir(), QStringLiteral("/sub"));
     QCOMPARE(b->rowNames(), QStringList({"..", "deeper"}));
     b->server.clearReceivedCommands();
     TmyDialog::setNextResult(false);

@@ -158,7 +158,7 @@ void TestSiteKeyring::connectLogsIn()
     sites.ConnectBtnClick();
     QCOMPARE(sites.result(), int(QDialog::Accepted));
     session.ConnectFromSite();
-    QTRY_VERIFY_WITH_TIMEOUT(state.Connected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(state.connected(), 10000);
     QVERIFY(server.receivedCommands().contains("PASS secret"));
     QVERIFY(!log.toPlainText().contains(QStringLiteral("keyring")));
 }

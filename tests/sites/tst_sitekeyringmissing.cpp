@@ -159,7 +159,7 @@ void TestSiteKeyringMissing::connectLogsInWithOneLine()
     sites.SiteListBox->setCurrentRow(rowOf(sites, QStringLiteral("Local server")));
     sites.ConnectBtnClick();
     session.ConnectFromSite();
-    QTRY_VERIFY_WITH_TIMEOUT(state.Connected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(state.connected(), 10000);
     QVERIFY(server.receivedCommands().contains("PASS secret"));
     QVERIFY2(log.toPlainText().count(Notice) == 1, qPrintable(log.toPlainText()));
 }

@@ -56,7 +56,7 @@ struct TransferBench
             if (localFilesChanged)
                 localFilesChanged();
         };
-        queue = std::make_unique<TransferQueue>(&h.ftp, &h.state, view, &h.window, hooks);
+        queue = std::make_unique<TransferQueue>(&h.remoteFiles, &h.state, view, &h.window, hooks);
     }
 
     // Logs in as the host field's anonymous user and lists the first folder.
@@ -65,9 +65,10 @@ struct TransferBench
         h.setFields(host, QString());
         h.session->mConnectClick();
         QDeadlineTimer deadline(8000);
-        while (!deadline.hasExpired() && !(h.state.Connected && h.state.BusyState == NotBusy))
+        while (!deadline.hasExpired() &&
+               !(h.state.connected() && h.state.busyState() == BusyState::NotBusy))
             QTest::qWait(20);
-        if (!(h.state.Connected && h.state.BusyState == NotBusy))
+        if (!(h.state.connected() && h.state.busyState() == BusyState::NotBusy))
             return false;
         remote->ReadRemoteDirectory();
         return true;

@@ -87,7 +87,7 @@ private Q_SLOTS:
     void folderUploadFailuresStayForRetry();
     void dropOntoFolderRowMoves();
     void dropOfLocalFileOntoFolderRow();
-    void queueWaitsForDocumentUpload();
+    void queueRefusedWhileDocumentUploads();
     void pasteCopiesFolderAndRenamesOnClash();
     void failedCutStaysOnClipboard();
     void newTextFileKeepsExistingOne();
@@ -145,7 +145,7 @@ void TestFolderTransfer::uploadsNestedFolder()
     };
     COMPARE_TREE(treeOf(m_server->rootPath()), expected);
     QVERIFY(b.queue->items().isEmpty());
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
     QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
 
     // One data connection and one STOR per file; no directory command per
@@ -196,7 +196,7 @@ void TestFolderTransfer::downloadsNestedFolder()
     };
     COMPARE_TREE(treeOf(m_local->path()), expected);
     QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
 }
 
 void TestFolderTransfer::uploadStopsAtRefusedFolder()
@@ -368,7 +368,7 @@ void TestFolderTransfer::downloadCommandFetchesFolderTree()
     QVERIFY(b.queue->failedItems().isEmpty());
     QVERIFY(b.notices.isEmpty());
     QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
 
     // A folder alone: its dialog opens at the profile's local folder.
     b.select({"skip"});
@@ -494,7 +494,9 @@ void TestFolderTransfer::dropOfLocalFileOntoFolderRow()
     QVERIFY(b.remote->model()->findRawName("dest") >= 0);
 }
 
-void TestFolderTransfer::queueWaitsForDocumentUpload()
+// A second operation while one runs is refused at once: the queue does not
+// wait behind a document's upload, its files stay for Retry.
+void TestFolderTransfer::queueRefusedWhileDocumentUploads()
 {
     QVERIFY(QDir().mkpath(m_server->filePath("listed")));
     QVERIFY(QDir().mkpath(m_server->filePath("docs")));
@@ -506,30 +508,43 @@ void TestFolderTransfer::queueWaitsForDocumentUpload()
     FolderBench b(m_server->port());
     QVERIFY(b.connect(m_server->host()));
     b.remote->ChangeRemoteDirectory(QStringLiteral("/listed"));
-    QCOMPARE(b.h.state.CurrentRemoteDir, QStringLiteral("/listed"));
+    QCOMPARE(b.h.state.currentRemoteDir(), QStringLiteral("/listed"));
 
     // A document of another folder is being saved, the way a save starts it:
     // into its own folder, with the listed one to come back to.
     b.h.ftp.setHostDirName("/docs");
     QVERIFY(b.h.ftp.ChangeDir());
-    b.h.state.PendingRemoteDir = QStringLiteral("/listed");
+    b.h.state.setPendingRemoteDir(QStringLiteral("/listed"));
     QVERIFY(b.h.ftp.SetTypeBinary());
     b.h.ftp.setBinary(true);
     b.h.ftp.setLocalFileName(m_local->filePath("doc.txt"));
     b.h.ftp.setHostFileName("doc.txt");
-    b.h.state.BusyState = DocumentTransfer;
+    b.h.state.setBusyState(BusyState::DocumentTransfer);
     QVERIFY(b.h.ftp.StoreFileAsync());
 
     b.queue->QueueUpload(m_local->filePath("one.txt"));
     b.queue->QueueUpload(m_local->filePath("two.txt"));
     b.queue->RunTransferQueue();
 
-    QVERIFY(b.h.logHasLine(QStringLiteral("Waiting for the running transfer to end...")));
+    QVERIFY(
+        b.h.logHasLine(QStringLiteral("599 The connection is busy; try again when it is ready.")));
+    QVERIFY(b.queue->items().isEmpty());
+    QCOMPARE(b.queue->failedItems().size(), 2);
+    QVERIFY(!QFile::exists(m_server->filePath("listed/one.txt")));
+    // The document's store ends; as the documents room does, the save
+    // returns to the listed folder and ends its busy state.
+    QTRY_VERIFY_WITH_TIMEOUT(!b.h.ftp.isBusy(), 15000);
+    b.h.ftp.setHostDirName("/listed");
+    QVERIFY(b.h.ftp.ChangeDir());
+    b.h.state.setPendingRemoteDir(QString());
+    b.h.state.setBusyState(BusyState::NotBusy);
     QCOMPARE(readAll(m_server->filePath("docs/doc.txt")), document);
+    QVERIFY(b.queue->mRetry->isEnabled());
+    b.queue->mRetry->trigger();
     QCOMPARE(readAll(m_server->filePath("listed/one.txt")), QByteArray("1\n"));
     QCOMPARE(readAll(m_server->filePath("listed/two.txt")), QByteArray("2\n"));
     QVERIFY(b.queue->items().isEmpty());
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
     QCOMPARE(b.serverDirectory(), QStringLiteral("/listed"));
 }
 

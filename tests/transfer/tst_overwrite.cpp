@@ -85,7 +85,7 @@ struct OverwriteBench : TransferBench
     {
         RemoteDragData payload;
         payload.server = queue->serverName();
-        payload.directory = h.state.CurrentRemoteDir.toUtf8();
+        payload.directory = h.state.currentRemoteDir().toUtf8();
         for (const QString &name : names)
             payload.rawNames << name.toUtf8();
         return payload;
@@ -272,7 +272,7 @@ void TestOverwrite::question()
     }
     // Nothing of it is an error.
     QVERIFY2(b.linesIn(kRed).isEmpty(), qPrintable(b.linesIn(kRed).join(QLatin1Char(10))));
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
     QVERIFY(b.queue->items().isEmpty());
 }
 
@@ -310,7 +310,7 @@ void TestOverwrite::downloadKeepsServerTime()
         b.queue->DownloadDropped(b.payloadOf({"site"}), m_local->path());
     } else {
         b.remote->ChangeRemoteDirectory(QStringLiteral("site"));
-        QCOMPARE(b.h.state.CurrentRemoteDir, QStringLiteral("/site"));
+        QCOMPARE(b.h.state.currentRemoteDir(), QStringLiteral("/site"));
         QVERIFY(QDir().mkpath(m_local->filePath("site")));
         b.queue->DownloadDropped(b.payloadOf({"small.txt", "big.zip"}), m_local->filePath("site"));
     }
@@ -450,13 +450,14 @@ void TestOverwrite::vsftpdTreeAgain()
     b.h.setFields(server.host(), server.user());
     b.h.session->setPassword(server.password());
     b.h.session->mConnectClick();
-    QTRY_VERIFY_WITH_TIMEOUT(b.h.state.Connected && b.h.state.BusyState == NotBusy, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.h.state.connected() && b.h.state.busyState() == BusyState::NotBusy,
+                             8000);
     // vsftpd converts no line ends: every file goes as it is.
     b.h.session->mTransferBinary->setChecked(true);
     QVERIFY(!b.h.ftp.hasFeature("MLST"));
     QVERIFY(b.h.ftp.hasFeature("MDTM"));
     b.remote->ReadRemoteDirectory();
-    const QString home = b.h.state.CurrentRemoteDir;
+    const QString home = b.h.state.currentRemoteDir();
     const int shown = TOverwriteDialog::shownCount();
     b.queue->UploadDropped({site});
     QCOMPARE(server.readFile("site/.well-known/acme.txt"), QByteArray("token\n"));

@@ -324,7 +324,7 @@ void TestPaneDrags::treeFolderUploads()
     COMPARE_TREE(treeOf(m_server->rootPath()), expected);
     // Back in the shown directory, its listing and the status text as before.
     QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
     QVERIFY(b.queue->items().isEmpty());
     QVERIFY(b.remote->model()->findRawName("keep.txt") >= 0);
     QCOMPARE(b.statusText(), QStringLiteral("Before the drag"));
@@ -405,7 +405,7 @@ void TestPaneDrags::remoteEntriesDownloadIntoExplorer()
     QCOMPARE(readAll(m_local->filePath("loose.txt")), QByteArray("loose\n"));
     QVERIFY(!QFileInfo::exists(m_local->filePath("site")));
     QCOMPARE(b.serverDirectory(), QStringLiteral("/"));
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
     QCOMPARE(b.statusText(), QStringLiteral("Before the drag"));
 }
 

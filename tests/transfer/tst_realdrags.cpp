@@ -291,7 +291,7 @@ void TestRealDrags::dropWorkRunsAfterTheDrag()
                              ? m_server->filePath(target)
                              : inbox + QLatin1Char('/') + target;
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 10000);
-    QTRY_COMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QTRY_COMPARE(b.h.state.busyState(), BusyState::NotBusy);
     watcher.stop();
     QObject::disconnect(onCommand);
 

@@ -70,8 +70,8 @@ struct QueueBench
         hooks.setStatusText = [this](const QString &t) {
             h.status->setPanelText(2, t);
             statusTexts << t;
-            busyStates << h.state.BusyState;
-            busyMarks << (h.state.IsBusy && h.session->mAbort->isEnabled());
+            busyStates << h.state.busyState();
+            busyMarks << (h.state.isBusy() && h.session->mAbort->isEnabled());
             pendingRows << view->topLevelItemCount();
             if (onStatus)
                 onStatus(t);
@@ -91,7 +91,7 @@ struct QueueBench
         hooks.showQueuePane = [this] { calls << QStringLiteral("showQueuePane"); };
         hooks.closeQueuePane = [this] { calls << QStringLiteral("closeQueuePane"); };
         hooks.reportFailures = [this](const QString &t) { notices << t; };
-        queue = std::make_unique<TransferQueue>(&h.ftp, &h.state, view, &h.window, hooks);
+        queue = std::make_unique<TransferQueue>(&h.remoteFiles, &h.state, view, &h.window, hooks);
     }
 
     bool connect(const QString &host)
@@ -99,9 +99,10 @@ struct QueueBench
         h.setFields(host, QString());
         h.session->mConnectClick();
         QDeadlineTimer deadline(8000);
-        while (!deadline.hasExpired() && !(h.state.Connected && h.state.BusyState == NotBusy))
+        while (!deadline.hasExpired() &&
+               !(h.state.connected() && h.state.busyState() == BusyState::NotBusy))
             QTest::qWait(20);
-        return h.state.Connected && h.state.BusyState == NotBusy;
+        return h.state.connected() && h.state.busyState() == BusyState::NotBusy;
     }
 
     SessionHarness h;
@@ -111,7 +112,8 @@ struct QueueBench
     bool batch = false;
     QString localDir;
     QStringList calls, statusTexts, queueTexts, notices;
-    QList<int> busyStates, pendingRows;
+    QList<BusyState> busyStates;
+    QList<int> pendingRows;
     QList<bool> busyMarks;
     std::function<void(const QString &)> onStatus;
 };
@@ -127,6 +129,7 @@ private Q_SLOTS:
     void failedItemIsLoggedAndNextRuns();
     void uploadReplacesSpaces();
     void abortSkipsOneFile();
+    void abortedUploadLeavesNoPart();
     void nextDataConnectionAskedAhead();
     void emptyQueueDoesNothing();
     void lostConnectionEndsTheRun();
@@ -187,7 +190,7 @@ void TestTransferQueue::batchDownloadIntoFolder()
              (QStringList{QStringLiteral("Downloading a.txt to ") + m_local->filePath("a.txt"),
                           QStringLiteral("Downloading b.zip to ") + m_local->filePath("b.zip")}));
     QCOMPARE(b.pendingRows, (QList<int>{2, 1}));
-    QCOMPARE(b.busyStates, (QList<int>{QueueRunning, QueueRunning}));
+    QCOMPARE(b.busyStates, (QList<BusyState>{BusyState::QueueRunning, BusyState::QueueRunning}));
     // The busy mark (cursor, Abort) stays up between the files of a run.
     QCOMPARE(b.busyMarks, (QList<bool>{true, true}));
     QCOMPARE(b.queueTexts, (QStringList{QStringLiteral("0/2 files transfered"),
@@ -195,8 +198,8 @@ void TestTransferQueue::batchDownloadIntoFolder()
     QCOMPARE(b.h.status->panelText(6), QString());
     QCOMPARE(b.view->topLevelItemCount(), 0);
     QVERIFY(b.queue->items().isEmpty());
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
-    QVERIFY(!b.h.state.IsBusy);
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
+    QVERIFY(!b.h.state.isBusy());
     QVERIFY(b.calls.contains(QStringLiteral("showQueuePane")));
     QCOMPARE(b.calls.constLast(), QStringLiteral("refreshLocalFiles"));
 
@@ -270,10 +273,10 @@ void TestTransferQueue::failedItemIsLoggedAndNextRuns()
                   entry(QStringLiteral("good.txt"), "5")};
     writeFile(folder + QStringLiteral("/missing.txt"), "keep me too");
     TransferDialogs::setNextDownloadFolder(folder);
-    QList<int> busyWhileReceiving;
+    QList<BusyState> busyWhileReceiving;
     QObject::connect(
         &b.h.ftp, &TFtpClient::OnProgress, &b.h.window,
-        [&b, &busyWhileReceiving](qint64, bool &) { busyWhileReceiving << b.h.state.BusyState; },
+        [&b, &busyWhileReceiving](qint64) { busyWhileReceiving << b.h.state.busyState(); },
         Qt::DirectConnection);
     b.queue->mDownloadClick();
 
@@ -295,11 +298,11 @@ void TestTransferQueue::failedItemIsLoggedAndNextRuns()
     QCOMPARE(readAll(folder + QStringLiteral("/good.txt")), QByteArray("good\n"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
     // The queue keeps its busy state over the failure.
-    QCOMPARE(b.busyStates, (QList<int>{QueueRunning, QueueRunning}));
+    QCOMPARE(b.busyStates, (QList<BusyState>{BusyState::QueueRunning, BusyState::QueueRunning}));
     QVERIFY(!busyWhileReceiving.isEmpty());
-    QVERIFY(!busyWhileReceiving.contains(NotBusy));
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
-    QVERIFY(!b.h.state.IsBusy);
+    QVERIFY(!busyWhileReceiving.contains(BusyState::NotBusy));
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
+    QVERIFY(!b.h.state.isBusy());
     // The refused file stays in the list, with the server's reason.
     QCOMPARE(b.view->topLevelItemCount(), 1);
     QCOMPARE(b.view->topLevelItem(0)->text(TTransferQueueView::StatusColumn),
@@ -314,7 +317,7 @@ void TestTransferQueue::uploadReplacesSpaces()
     writeFile(local, data);
     QueueBench b(m_server->port());
     QVERIFY(b.connect(m_server->host()));
-    b.h.state.CurrentRemoteDir = QStringLiteral("/my dir");
+    b.h.state.setCurrentRemoteDir(QStringLiteral("/my dir"));
     b.localDir = m_local->path();
 
     TransferDialogs::setNextOpenFileName(local);
@@ -325,7 +328,7 @@ void TestTransferQueue::uploadReplacesSpaces()
                                         QStringLiteral(" to /my dir/a_b.zip")});
     QCOMPARE(b.pendingRows, QList<int>{1});
     QCOMPARE(b.calls.constLast(), QStringLiteral("readListing"));
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
 
     // A cancelled open dialog queues nothing.
     b.statusTexts.clear();
@@ -362,10 +365,35 @@ void TestTransferQueue::abortSkipsOneFile()
     // The run goes on after the aborted file.
     QCOMPARE(readAll(m_local->filePath(QStringLiteral("3.zip"))), big);
     QCOMPARE(b.view->topLevelItemCount(), 0);
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
-    QVERIFY(!b.h.state.AbortRequested);
-    QVERIFY(b.h.state.Connected);
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
+    QVERIFY(!b.h.state.abortRequested());
+    QVERIFY(b.h.state.connected());
     QCOMPARE(QDir(m_local->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// An upload cut by Abort: what arrived of it is removed, the run goes on.
+void TestTransferQueue::abortedUploadLeavesNoPart()
+{
+    const QByteArray big = randomBytes(16 * 1024 * 1024);
+    for (const char *name : {"1.zip", "2.zip", "3.zip"})
+        writeFile(m_local->filePath(QString::fromLatin1(name)), big);
+    QueueBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    const QString second = m_local->filePath(QStringLiteral("2.zip"));
+    b.onStatus = [&](const QString &text) {
+        if (text.startsWith(QStringLiteral("Uploading ") + second))
+            b.h.session->mAbortClick();
+    };
+    for (const char *name : {"1.zip", "2.zip", "3.zip"})
+        b.queue->QueueUpload(m_local->filePath(QString::fromLatin1(name)));
+    b.queue->RunTransferQueue();
+
+    QCOMPARE(readAll(m_server->filePath(QStringLiteral("1.zip"))), big);
+    QVERIFY(!QFile::exists(m_server->filePath(QStringLiteral("2.zip"))));
+    QCOMPARE(readAll(m_server->filePath(QStringLiteral("3.zip"))), big);
+    QVERIFY(b.queue->failedItems().isEmpty());
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
+    QVERIFY(b.h.state.connected());
 }
 
 // Between two files of the same type the next EPSV goes out as soon as the
@@ -411,17 +439,18 @@ void TestTransferQueue::nextDataConnectionAskedAhead()
     QCOMPARE(readAll(m_server->filePath(QStringLiteral("u.zip"))), up);
     QCOMPARE(readAll(local + QStringLiteral("t.txt")), text);
     QVERIFY(!QFile::exists(local + QStringLiteral("missing.zip")));
-    QCOMPARE(events, (QStringList{"TYPE I", "Downloading 1.zip", "EPSV", "RETR 1.zip", "EPSV",
+    // The type is the session's part of each transfer, sent where it changes.
+    QCOMPARE(events, (QStringList{"Downloading 1.zip", "TYPE I", "EPSV", "RETR 1.zip", "EPSV",
                                   "Downloading missing.zip", "RETR missing.zip",
                                   "Downloading 2.zip", "EPSV", "RETR 2.zip", "EPSV", "MLSD /",
-                                  "Uploading " + local + "u.zip", "EPSV", "STOR /u.zip", "TYPE A",
-                                  "Downloading t.txt", "EPSV", "RETR t.txt"}));
+                                  "Uploading " + local + "u.zip", "EPSV", "STOR /u.zip",
+                                  "Downloading t.txt", "TYPE A", "EPSV", "RETR t.txt"}));
     // On the wire too: every EPSV is answered before anything else goes out.
     const QList<QByteArray> wire = m_server->receivedCommands();
     QCOMPARE(wire.count("EPSV"), 6);
     QCOMPARE(wire.constLast(), QByteArray("RETR t.txt"));
     QVERIFY(b.h.logHasLine(QStringLiteral("550 No such file or directory.")));
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
     QVERIFY(!b.h.ftp.isBusy());
 }
 
@@ -433,7 +462,7 @@ void TestTransferQueue::emptyQueueDoesNothing()
     QCOMPARE(b.h.status->panelText(2), QStringLiteral("kept"));
     QVERIFY(b.queueTexts.isEmpty());
     QVERIFY(b.calls.isEmpty());
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
 }
 
 void TestTransferQueue::lostConnectionEndsTheRun()
@@ -453,7 +482,7 @@ void TestTransferQueue::lostConnectionEndsTheRun()
     QVERIFY(b.queue->items().isEmpty());
     QCOMPARE(b.queue->failedItems().size(), 2);
     QVERIFY(b.queue->mRetry->isEnabled());
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
     QVERIFY(b.statusTexts.isEmpty());
     QVERIFY(!QFile::exists(m_local->filePath(QStringLiteral("a.txt"))));
 }
@@ -528,7 +557,7 @@ void TestTransferQueue::failedFilesStayForRetry()
     QStringList progress; // the running line's Progress column as data comes
     QObject::connect(
         &b.h.ftp, &TFtpClient::OnProgress, &b.h.window,
-        [&](qint64, bool &) {
+        [&](qint64) {
             const QTreeWidgetItem *line = b.view->topLevelItem(0);
             if (line && line->text(TTransferQueueView::SourceColumn) == QLatin1String("a.zip"))
                 progress << line->text(TTransferQueueView::ProgressColumn);
@@ -583,7 +612,7 @@ void TestTransferQueue::failedFilesStayForRetry()
     QVERIFY(!b.calls.contains(QStringLiteral("closeQueuePane")));
     QVERIFY(b.queue->mRetry->isEnabled());
     QVERIFY(b.view->actions().contains(b.queue->mRetry));
-    QCOMPARE(b.h.state.BusyState, quint8(NotBusy));
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
 
     // One of them is there now: Retry sends both again, nothing else.
     writeFile(m_server->filePath(QStringLiteral("gone.txt")), "back\n");
