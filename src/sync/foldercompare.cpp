@@ -82,16 +82,16 @@ bool hasTimeOfDay(const RemoteEntry &e)
     return e.Time.isValid() && e.Time.time() != QTime(0, 0);
 }
 
-// The listed time as UTC, and what it is exact to: exact listings show UTC
-// in this machine's zone, minute listings the server's wall clock, `offset`
-// ahead of UTC.
-QDateTime remoteUtcOf(const RemoteEntry &e, bool exact, int offset, int *precision)
+// The listed time as UTC, and what it is exact to: the listing's exact time
+// where it has one (MLSD, EPLF, SFTP), else its wall-clock time, which is
+// the server's, `offset` ahead of UTC.
+QDateTime remoteUtcOf(const RemoteEntry &e, int offset, int *precision)
 {
     *precision = 1;
+    if (e.ExactUtc.isValid())
+        return QDateTime::fromSecsSinceEpoch(e.ExactUtc.toSecsSinceEpoch(), QTimeZone::utc());
     if (!e.Time.isValid())
         return QDateTime();
-    if (exact)
-        return QDateTime(e.Time.date(), e.Time.time()).toUTC();
     *precision = hasTimeOfDay(e) ? 60 : 86400;
     return QDateTime(e.Time.date(), QTime(e.Time.time().hour(), e.Time.time().minute()),
                      QTimeZone::utc())
@@ -118,7 +118,6 @@ struct CompareInput
     const RemoteTree *remote = nullptr;
     const QHash<QString, QString> *unlisted = nullptr; // folder -> why
     bool ignoresCase = false;
-    bool exact = true;
     FolderCompare::TimeRule rule;
 };
 
@@ -201,7 +200,7 @@ private:
             row.hasRemote = true;
             row.remoteKind = r->Kind;
             row.remoteSize = r->Kind == RemoteKind::file ? sizeOf(*r) : -1;
-            row.remoteUtc = remoteUtcOf(*r, m_in.exact, m_in.rule.offset, &row.remotePrecision);
+            row.remoteUtc = remoteUtcOf(*r, m_in.rule.offset, &row.remotePrecision);
         }
         // The folder's path as walked, and the name as listed.
         row.remotePath = joinRemote(folderRemote(folder), r ? r->RawName : name.toUtf8());
@@ -394,16 +393,17 @@ bool FolderCompare::run(RemoteSession *session, const QString &localRoot,
         Q_EMIT progress(m_foldersListed, entries);
     }
 
-    // Exact listings show seconds somewhere; a listing to the minute never does.
+    // A listing with exact times gives them with every entry; one to the
+    // minute with none.
     const RemoteEntry *probe = nullptr;
     QString probePath;
-    bool seconds = false;
-    for (auto it = remote.cbegin(); it != remote.cend() && !seconds; ++it) {
+    bool exactListing = false;
+    for (auto it = remote.cbegin(); it != remote.cend() && !exactListing; ++it) {
         for (const RemoteEntry &e : it.value()) {
-            if (e.Kind != RemoteKind::file || !e.Time.isValid())
+            if (e.Kind != RemoteKind::file)
                 continue;
-            if (e.Time.time().second() != 0) {
-                seconds = true;
+            if (e.ExactUtc.isValid()) {
+                exactListing = true;
                 break;
             }
             if (!probe && hasTimeOfDay(e)) {
@@ -412,10 +412,10 @@ bool FolderCompare::run(RemoteSession *session, const QString &localRoot,
             }
         }
     }
-    m_approximate = !seconds;
-    m_offsetKnown = seconds;
+    m_approximate = !exactListing;
+    m_offsetKnown = exactListing;
     m_offset = 0;
-    if (!seconds && probe && session->features().exactTimes) {
+    if (!exactListing && probe && session->features().exactTimes) {
         // The server's zone from one file whose exact time it tells.
         const RemoteResult<RemoteStat> st =
             session->stat(joinRemote(remotePaths.value(probePath), probe->RawName));
@@ -438,7 +438,6 @@ bool FolderCompare::run(RemoteSession *session, const QString &localRoot,
     in.remote = &remote;
     in.unlisted = &unlisted;
     in.ignoresCase = m_ignoresCase.value_or(session->lineEnd() == RemoteLineEnd::CrLf);
-    in.exact = seconds;
     in.rule.offsetKnown = m_offsetKnown;
     in.rule.tolerance = m_tolerance;
     in.rule.offset = m_offset;

@@ -67,7 +67,7 @@ struct SyncRow
 // call blocks its caller while the thread's event loop keeps running, as
 // the session's calls do.
 //
-// Times: a listing with seconds (MLSD, SFTP) gives exact UTC times, which
+// Times: a listing's exact UTC times (MLSD, SFTP: RemoteEntry::ExactUtc)
 // count as the same within the tolerance. A listing to the minute (LIST)
 // gives the server's wall clock: its offset from UTC is learnt once from the
 // exact time of one file (stat, where the session has exact times), and
