@@ -70,7 +70,7 @@ private:
     RemoteError checkHostKey(const SftpConnectConfig &config);
     QString knownKeysOf(const SftpConnectConfig &config, int keyType) const;
     RemoteError authenticate(const SftpConnectConfig &config);
-    bool tryInteractive();
+    bool tryInteractive(const QString &password);
     QByteArray absolute(const QByteArray &path) const;
     // The last failure: the SFTP status as a kind, the server's words, and
     // Lost (with the session closed) when the connection went away.
