@@ -63,6 +63,8 @@ public:
     // the meantime read (its own keep-alive requests are answered then). An
     // error of kind Lost, with the session closed, when the connection is gone.
     RemoteError keepAlive();
+    // setstat with the modification time (the access time set to now).
+    RemoteResult<void> setModifiedTime(const QByteArray &path, const QDateTime &utc);
 
 private:
     RemoteError checkHostKey(const SftpConnectConfig &config);
