@@ -704,6 +704,65 @@ Mit %2 verbinden und die Datei auf dem Server speichern?</translation>
     </message>
 </context>
 <context>
+    <name>FolderCompare</name>
+    <message>
+        <source>Names that differ only in case: %1</source>
+        <translation>Namen, die sich nur in der Groß- und Kleinschreibung unterscheiden: %1</translation>
+    </message>
+    <message>
+        <source>A folder on one side, a file on the other</source>
+        <translation>Auf der einen Seite ein Ordner, auf der anderen eine Datei</translation>
+    </message>
+    <message>
+        <source>same</source>
+        <translation>gleich</translation>
+    </message>
+    <message>
+        <source>only local</source>
+        <translation>nur lokal</translation>
+    </message>
+    <message>
+        <source>only on the server</source>
+        <translation>nur auf dem Server</translation>
+    </message>
+    <message>
+        <source>local newer</source>
+        <translation>lokal neuer</translation>
+    </message>
+    <message>
+        <source>server newer</source>
+        <translation>Server neuer</translation>
+    </message>
+    <message>
+        <source>differs</source>
+        <translation>verschieden</translation>
+    </message>
+    <message>
+        <source>conflict</source>
+        <translation>Konflikt</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>Verknüpfung</translation>
+    </message>
+    <message>
+        <source>Aborted.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>Not connected.</source>
+        <translation>Nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>Too deep: not compared.</source>
+        <translation>Zu tief verschachtelt: nicht verglichen.</translation>
+    </message>
+</context>
+<context>
     <name>FtpDataChannel</name>
     <message>
         <source>550 Cannot write local file: </source>
@@ -1433,6 +1492,14 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
         <source>Line Numbers</source>
         <translation>Zeilennummern</translation>
     </message>
+    <message>
+        <source>Compare and Sy&amp;nchronise Folders...</source>
+        <translation>&amp;Ordner vergleichen und abgleichen ...</translation>
+    </message>
+    <message>
+        <source>Compare and Synchronise Folders</source>
+        <translation>Ordner vergleichen und abgleichen</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1732,6 +1799,56 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     <message>
         <source>Not connected.</source>
         <translation>Nicht verbunden.</translation>
+    </message>
+</context>
+<context>
+    <name>SyncPlan</name>
+    <message>
+        <source>make folder on the server</source>
+        <translation>Ordner auf dem Server anlegen</translation>
+    </message>
+    <message>
+        <source>make local folder</source>
+        <translation>lokalen Ordner anlegen</translation>
+    </message>
+    <message>
+        <source>upload</source>
+        <translation>hochladen</translation>
+    </message>
+    <message>
+        <source>download</source>
+        <translation>herunterladen</translation>
+    </message>
+    <message>
+        <source>delete on the server</source>
+        <translation>auf dem Server löschen</translation>
+    </message>
+    <message>
+        <source>delete local</source>
+        <translation>lokal löschen</translation>
+    </message>
+</context>
+<context>
+    <name>SyncRun</name>
+    <message>
+        <source>Aborted.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Not connected.</source>
+        <translation>Nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>The folder could not be made.</source>
+        <translation>Der Ordner konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>It could not be deleted.</source>
+        <translation>Es konnte nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Uploaded, but its time could not be set: %1</source>
+        <translation>Hochgeladen, aber seine Zeit konnte nicht gesetzt werden: %1</translation>
     </message>
 </context>
 <context>
@@ -2345,6 +2462,10 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     <message>
         <source>Select All</source>
         <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Connect to a server first; then the folder shown in the remote list can be compared with a local one.</source>
+        <translation>Verbinden Sie sich zuerst mit einem Server; dann kann der Ordner der Serverliste mit einem lokalen verglichen werden.</translation>
     </message>
 </context>
 <context>
@@ -3218,6 +3339,227 @@ Möchten Sie diese Datei neu laden?</translation>
     <message>
         <source>The password and every file go to the server unencrypted</source>
         <translation>Das Passwort und jede Datei gehen unverschlüsselt zum Server</translation>
+    </message>
+</context>
+<context>
+    <name>TSyncDialog</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Local size</source>
+        <translation>Größe lokal</translation>
+    </message>
+    <message>
+        <source>Local time</source>
+        <translation>Zeit lokal</translation>
+    </message>
+    <message>
+        <source>Server size</source>
+        <translation>Größe Server</translation>
+    </message>
+    <message>
+        <source>Server time</source>
+        <translation>Zeit Server</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Aktion</translation>
+    </message>
+    <message>
+        <source>Compare and Synchronise</source>
+        <translation>Vergleichen und abgleichen</translation>
+    </message>
+    <message>
+        <source>Local folder</source>
+        <translation>Lokaler Ordner</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Durchsuchen ...</translation>
+    </message>
+    <message>
+        <source>Browse for the local folder</source>
+        <translation>Den lokalen Ordner suchen</translation>
+    </message>
+    <message>
+        <source>Folder on the server</source>
+        <translation>Ordner auf dem Server</translation>
+    </message>
+    <message>
+        <source>&amp;Compare</source>
+        <translation>&amp;Vergleichen</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Vergleichen</translation>
+    </message>
+    <message>
+        <source>&amp;Local folder:</source>
+        <translation>&amp;Lokaler Ordner:</translation>
+    </message>
+    <message>
+        <source>&amp;Server folder:</source>
+        <translation>&amp;Server-Ordner:</translation>
+    </message>
+    <message>
+        <source>Compared entries</source>
+        <translation>Verglichene Einträge</translation>
+    </message>
+    <message>
+        <source>&amp;Hide entries that are the same</source>
+        <translation>Gleiche Einträge aus&amp;blenden</translation>
+    </message>
+    <message>
+        <source>Hide entries that are the same</source>
+        <translation>Gleiche Einträge ausblenden</translation>
+    </message>
+    <message>
+        <source>How exact the times are</source>
+        <translation>Wie genau die Zeiten sind</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <source>Upload: bring the server up to date</source>
+        <translation>Hochladen: den Server auf den neuesten Stand bringen</translation>
+    </message>
+    <message>
+        <source>Download: bring the local folder up to date</source>
+        <translation>Herunterladen: den lokalen Ordner auf den neuesten Stand bringen</translation>
+    </message>
+    <message>
+        <source>Both ways: the newer copy wins</source>
+        <translation>In beide Richtungen: die neuere Kopie gewinnt</translation>
+    </message>
+    <message>
+        <source>&amp;Direction:</source>
+        <translation>&amp;Richtung:</translation>
+    </message>
+    <message>
+        <source>&amp;Mirror: delete what the other side does not have</source>
+        <translation>Spie&amp;geln: löschen, was die andere Seite nicht hat</translation>
+    </message>
+    <message>
+        <source>Mirror mode, deletes entries</source>
+        <translation>Spiegeln, löscht Einträge</translation>
+    </message>
+    <message>
+        <source>Actions to run</source>
+        <translation>Auszuführende Aktionen</translation>
+    </message>
+    <message>
+        <source>S&amp;ynchronise</source>
+        <translation>Abgl&amp;eichen</translation>
+    </message>
+    <message>
+        <source>Synchronise</source>
+        <translation>Abgleichen</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>&amp;Abort</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Failed actions</source>
+        <translation>Fehlgeschlagene Aktionen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Actions:</source>
+        <translation>A&amp;ktionen:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) read on the server, </source>
+        <translation>
+            <numerusform>%n Ordner auf dem Server gelesen, </numerusform>
+            <numerusform>%n Ordner auf dem Server gelesen, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries</source>
+        <translation>
+            <numerusform>%n Eintrag</numerusform>
+            <numerusform>%n Einträge</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2: %3</translation>
+    </message>
+    <message>
+        <source>Local folder to compare</source>
+        <translation>Zu vergleichender lokaler Ordner</translation>
+    </message>
+    <message>
+        <source>Comparing...</source>
+        <translation>Vergleiche ...</translation>
+    </message>
+    <message>
+        <source>The compare failed: %1</source>
+        <translation>Der Vergleich ist fehlgeschlagen: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries compared, </source>
+        <translation>
+            <numerusform>%n Eintrag verglichen, </numerusform>
+            <numerusform>%n Einträge verglichen, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not the same.</source>
+        <translation>
+            <numerusform>%n nicht gleich.</numerusform>
+            <numerusform>%n nicht gleich.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not read: %1</source>
+        <translation>Nicht gelesen: %1</translation>
+    </message>
+    <message>
+        <source>The server&apos;s times are only approximate: it lists them to the minute.</source>
+        <translation>Die Zeiten des Servers sind nur ungefähr: Er listet sie auf die Minute genau.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s times are only approximate: it lists them to the minute and its time zone is not known; equal to the minute counts as the same.</source>
+        <translation>Die Zeiten des Servers sind nur ungefähr: Er listet sie auf die Minute genau, und seine Zeitzone ist nicht bekannt; gleich auf die Minute gilt als gleich.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Aborted; %n action(s) failed.</source>
+        <translation>
+            <numerusform>Abgebrochen; %n Aktion fehlgeschlagen.</numerusform>
+            <numerusform>Abgebrochen; %n Aktionen fehlgeschlagen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Done; %n action(s) failed.</source>
+        <translation>
+            <numerusform>Fertig; %n Aktion fehlgeschlagen.</numerusform>
+            <numerusform>Fertig; %n Aktionen fehlgeschlagen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation>Fertig.</translation>
     </message>
 </context>
 <context>

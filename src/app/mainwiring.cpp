@@ -26,6 +26,7 @@
 #include "settings/toptiondlg.h"
 #include "sites/siteconnection.h"
 #include "sites/tsitemanager.h"
+#include "sync/syncdialog.h"
 #include "transfer/localexplorer.h"
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
@@ -168,6 +169,24 @@ void TMainForm::createSftp()
     Sftp->setDefaults(defaults);
 }
 
+void TMainForm::mSynchroniseClick()
+{
+    if (!m_state.connected() || m_state.busyState() != BusyState::NotBusy) {
+        MessageBox::error(this, tr("Connect to a server first; then the folder shown in the "
+                                   "remote list can be compared with a local one."));
+        return;
+    }
+    // A dropped session logs in again first.
+    if ((m_state.sessionDropped() || !RemoteFiles->isOpen()) && !Session->Reconnect())
+        return;
+    TSyncDialog dialog(RemoteFiles, tabExplorer->currentFolder(),
+                       m_state.currentRemoteDir().toUtf8(), this);
+    dialog.exec();
+    // Both sides may have changed.
+    Remote->ReadRemoteDirectory();
+    tabExplorer->refresh();
+}
+
 void TMainForm::wireCommands()
 {
     auto bind = [this](const char *name, auto handler) {
@@ -180,6 +199,7 @@ void TMainForm::wireCommands()
     };
     bind("mExit", &TMainForm::mExitClick);
     bind("mOptions", &TMainForm::mOptionsClick);
+    bind("mSynchronise", &TMainForm::mSynchroniseClick);
     bind("dxSites", &TMainForm::dxSitesClick);
     bind("mCheckforupdates", &TMainForm::mCheckforupdatesClick);
     bind("mDocumentation", [this] { m_help->mDocumentationClick(); });
