@@ -97,13 +97,10 @@ std::unique_ptr<TFtpClient> login(const Server &server, FtpEncryption encryption
     ftp->setTimeout(120);
     ftp->SetPassive(true);
     const QByteArray expected = server.certificateSha256();
-    QObject::connect(
-        ftp.get(), &TFtpClient::OnCertificateCheck, ftp.get(),
-        [expected](const QList<QSslCertificate> &chain, const QList<QSslError> &, bool &accept) {
-            accept =
-                !chain.isEmpty() && chain.first().digest(QCryptographicHash::Sha256) == expected;
-        },
-        Qt::DirectConnection);
+    ftp->setCertificateCheck(
+        [expected](const QList<QSslCertificate> &chain, const QList<QSslError> &) {
+            return !chain.isEmpty() && chain.first().digest(QCryptographicHash::Sha256) == expected;
+        });
     bool done = false;
     QObject::connect(ftp.get(), &TFtpClient::OnRequestDone, ftp.get(),
                      [&](int kind, int) { done = done || kind == int(FtpRequest::Connect); });

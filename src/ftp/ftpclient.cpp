@@ -612,12 +612,11 @@ void TFtpClient::maybeStartUpload()
         !m_data->isConnected())
         return;
     m_request.uploadStarted = true;
-    bool cancel = false;
     const quint64 generation = m_generation;
-    Q_EMIT OnReadyToTransmit(cancel);
+    Q_EMIT OnReadyToTransmit();
     if (generation != m_generation || !m_data)
         return;
-    if (cancel) {
+    if (std::exchange(m_abortTransfer, false)) {
         m_data->abort();
         m_request.transferError = 426;
         m_request.transferMessage = tr("426 Upload cancelled.");

@@ -16,6 +16,7 @@
 #include <QSslError>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 class FtpDataChannel;
 class QHostAddress;
@@ -198,20 +199,21 @@ public:
     // Stops the running transfer at its next block of data: it ends with 426
     // and leaves nothing to resume. Nothing happens outside a transfer.
     void AbortTransfer();
+    // Asked when the server's certificate does not verify (unknown issuer,
+    // self-signed, another host): true accepts it for this connection. None
+    // set: such a certificate is refused.
+    using CertificateCheck =
+        std::function<bool(const QList<QSslCertificate> &chain, const QList<QSslError> &errors)>;
+    void setCertificateCheck(CertificateCheck check) { m_certificateCheck = std::move(check); }
 
 Q_SIGNALS:
-    // Direct connections only: handlers may set the by-reference flags.
+    // Direct connections: the handlers run while the client waits for them.
     void OnDisplay(const QString &msg);
     void OnCommand(const QString &cmd);
     void OnProgress(qint64 count);
-    void OnReadyToTransmit(bool &cancel);
+    // An upload's data connection is up: data flows next (AbortTransfer() here stops it).
+    void OnReadyToTransmit();
     void OnRequestDone(int rqType, int error); // queued
-    // The control connection's certificate did not verify against the
-    // system's CA store (self-signed, unknown issuer, wrong name, expired).
-    // A handler sets accept to go on; left false, the connect fails with
-    // "426 Certificate refused". The time-out waits while it runs.
-    void OnCertificateCheck(const QList<QSslCertificate> &chain, const QList<QSslError> &errors,
-                            bool &accept);
     // The control connection has just become encrypted.
     void OnEncrypted();
     // The server closed the control connection, or it broke, while no
@@ -428,7 +430,8 @@ private:
     QSslSocket *m_control = nullptr;
     FtpEncryption m_encryption = FtpEncryption::None;
     bool m_awaitingHandshake = false; // AUTH accepted: the handshake decides
-    bool m_askingCertificate = false; // OnCertificateCheck runs: no time-out
+    bool m_askingCertificate = false; // the certificate check runs: no time-out
+    CertificateCheck m_certificateCheck;
     bool m_certificateRefused = false;
     QString m_certificateErrors;
     // What every data connection of the session takes from the control

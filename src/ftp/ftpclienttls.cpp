@@ -165,11 +165,11 @@ void TFtpClient::onControlEncrypted()
 
 void TFtpClient::onControlSslErrors(const QList<QSslError> &errors)
 {
-    bool accept = false;
     const quint64 generation = m_generation;
     QPointer<TFtpClient> self(this);
     m_askingCertificate = true;
-    Q_EMIT OnCertificateCheck(m_control->peerCertificateChain(), errors, accept);
+    const bool accept =
+        m_certificateCheck && m_certificateCheck(m_control->peerCertificateChain(), errors);
     if (!self)
         return;
     m_askingCertificate = false;

@@ -164,8 +164,12 @@ void FtpSession::connectClient()
     connect(m_ftp, &TFtpClient::OnReadyToTransmit, this, &FtpSession::FTPReadyToTransmit,
             Qt::DirectConnection);
     connect(m_ftp, &TFtpClient::OnRequestDone, this, &FtpSession::FTPRequestDone);
-    connect(m_ftp, &TFtpClient::OnCertificateCheck, this, &FtpSession::FTPCertificateCheck,
-            Qt::DirectConnection);
+    m_ftp->setCertificateCheck(
+        [this](const QList<QSslCertificate> &chain, const QList<QSslError> &errors) {
+            bool accept = false;
+            FTPCertificateCheck(chain, errors, accept);
+            return accept;
+        });
     connect(m_ftp, &TFtpClient::OnEncrypted, m_panel, [this] { m_panel->setEncrypted(true); });
     // A server that closes an idle session without a word: shown at once, not
     // at the next command.
@@ -366,9 +370,8 @@ void FtpSession::FTPCommand(const QString &cmd)
         m_lastType = upper.at(5).toLatin1();
 }
 
-void FtpSession::FTPReadyToTransmit(bool &cancel)
+void FtpSession::FTPReadyToTransmit()
 {
-    Q_UNUSED(cancel);
     StartProgress();
 }
 

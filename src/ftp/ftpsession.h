@@ -165,7 +165,7 @@ public Q_SLOTS:
     void FTPRequestDone(int rqType, int error);
     void FTPProgress(qint64 count);
     void FTPCommand(const QString &cmd);
-    void FTPReadyToTransmit(bool &cancel);
+    void FTPReadyToTransmit();
     void FTPCertificateCheck(const QList<QSslCertificate> &chain, const QList<QSslError> &errors,
                              bool &accept);
 

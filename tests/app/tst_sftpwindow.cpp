@@ -6,6 +6,7 @@
 #include "documents/documentmanager.h"
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
+#include "documents/unsentstore.h"
 #include "ftp/ftpremotesession.h"
 #include "ftp/ftpsession.h"
 #include "ftp/serverlog.h"
@@ -75,7 +76,12 @@ private Q_SLOTS:
         if (!SshdFixture::available(&why))
             QSKIP(qPrintable(why));
     }
-    void init() { QFile::remove(SettingsFilePath()); }
+    void init()
+    {
+        QFile::remove(SettingsFilePath());
+        // A copy an earlier case kept (a refused save) would be offered at start.
+        QDir(UnsentStore::folder()).removeRecursively();
+    }
 
     void connectBrowseAndDisconnect()
     {
@@ -242,10 +248,17 @@ private Q_SLOTS:
         form.Session->mConnectClick();
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("old.html") >= 0, 10000);
 
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form.state().busyState() == BusyState::NotBusy && !form.state().isBusy(), 5000);
         bool driven = false;
         QTimer::singleShot(0, &form, [&] {
             auto *dialog = form.findChild<TSyncDialog *>();
-            QVERIFY(dialog);
+            if (!dialog) {
+                // Whatever came instead must not hold the test forever.
+                if (QWidget *modal = QApplication::activeModalWidget())
+                    modal->close();
+                QFAIL("the compare dialog did not open");
+            }
             QVERIFY(dialog->compareNow());
             dialog->synchronise(); // upload, the default; no deletions
             QTRY_VERIFY_WITH_TIMEOUT(!dialog->running(), 10000);

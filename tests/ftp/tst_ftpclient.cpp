@@ -569,7 +569,7 @@ void TestFtpClient::transfers()
     m_client->setLocalFileName(localPath(QStringLiteral("up.bin")));
     bool ready = false;
     qint64 lastCount = 0;
-    connect(m_client.get(), &TFtpClient::OnReadyToTransmit, this, [&](bool &) { ready = true; });
+    connect(m_client.get(), &TFtpClient::OnReadyToTransmit, this, [&] { ready = true; });
     connect(m_client.get(), &TFtpClient::OnProgress, this, [&](qint64 c) { lastCount = c; });
     QVERIFY2(m_client->StoreFile(), qPrintable(m_client->ErrorMessage()));
     QVERIFY(ready);
@@ -825,7 +825,7 @@ void TestFtpClient::uploadCancelledBeforeData()
     m_client->setLocalFileName(localPath(QStringLiteral("c.txt")));
     qint64 progressCalls = 0;
     connect(m_client.get(), &TFtpClient::OnReadyToTransmit, this,
-            [](bool &cancel) { cancel = true; });
+            [this] { m_client->AbortTransfer(); });
     connect(m_client.get(), &TFtpClient::OnProgress, this, [&](qint64) { ++progressCalls; });
     QVERIFY(!m_client->StoreFile());
     QCOMPARE(m_client->ErrorMessage(), QStringLiteral("426 Upload cancelled."));

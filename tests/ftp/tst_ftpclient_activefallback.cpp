@@ -105,10 +105,8 @@ void TestFtpClientActiveFallback::vsftpdWithoutPort()
 
     TFtpClient client;
     ClientRecorder rec(&client);
-    connect(&client, &TFtpClient::OnCertificateCheck, &client,
-            [](const QList<QSslCertificate> &, const QList<QSslError> &, bool &accept) {
-                accept = true;
-            });
+    client.setCertificateCheck(
+        [](const QList<QSslCertificate> &, const QList<QSslError> &) { return true; });
     client.setHostName(server.host());
     client.setPort(QString::number(server.port()));
     client.setUserName(server.user());

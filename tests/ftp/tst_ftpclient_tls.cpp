@@ -54,6 +54,7 @@ private:
     int m_questions = 0;
     bool m_accept = true;
     QByteArray m_askedSha256;
+    bool m_askedWithoutChain = false; // a question came without the chain or its errors
 };
 
 void TestFtpClientTls::initTestCase()
@@ -66,6 +67,7 @@ void TestFtpClientTls::cleanup()
     m_questions = 0;
     m_accept = true;
     m_askedSha256.clear();
+    m_askedWithoutChain = false;
     m_debugLog = [] { return QByteArray(); };
 }
 
@@ -82,17 +84,14 @@ std::unique_ptr<TFtpClient> TestFtpClientTls::newClient(const QString &host, qui
     client->setPassWord(password);
     client->setEncryption(encryption);
     client->setTimeout(15);
-    connect(
-        client.get(), &TFtpClient::OnCertificateCheck, this,
-        [this, expectedSha256](const QList<QSslCertificate> &chain, const QList<QSslError> &errors,
-                               bool &accept) {
-            ++m_questions;
-            QVERIFY(!chain.isEmpty());
-            QVERIFY(!errors.isEmpty());
-            m_askedSha256 = chain.first().digest(QCryptographicHash::Sha256);
-            accept = m_accept && m_askedSha256 == expectedSha256;
-        },
-        Qt::DirectConnection);
+    client->setCertificateCheck([this, expectedSha256](const QList<QSslCertificate> &chain,
+                                                       const QList<QSslError> &errors) {
+        ++m_questions;
+        m_askedWithoutChain |= chain.isEmpty() || errors.isEmpty();
+        m_askedSha256 =
+            chain.isEmpty() ? QByteArray() : chain.first().digest(QCryptographicHash::Sha256);
+        return m_accept && m_askedSha256 == expectedSha256;
+    });
     return client;
 }
 
@@ -202,6 +201,7 @@ void TestFtpClientTls::explicitRoundTrip()
     QVERIFY2(connectClient(*client, rec), qPrintable(client->ErrorMessage()));
     QVERIFY(client->isEncrypted());
     QCOMPARE(m_questions, 1);
+    QVERIFY(!m_askedWithoutChain);
     QCOMPARE(client->peerCertificate().digest(QCryptographicHash::Sha256),
              server.certificateSha256());
     // AUTH, PBSZ and PROT go out before the user name, and show in the dialogue.
