@@ -13,10 +13,12 @@
 #include "remote/remotedirectory.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
+#include "session/remotelink.h"
 #include "session/switchedsession.h"
 #include "settings/settingsfile.h"
 #include "sftp/hostkeydialog.h"
 #include "sftp/sftpremotesession.h"
+#include "sites/tsitemanager.h"
 #include "sshdfixture.h"
 #include "sync/syncdialog.h"
 #include "testenvironment.h"
@@ -29,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -272,6 +275,53 @@ private Q_SLOTS:
         QCOMPARE(server.readFile(QStringLiteral("www/old.html")), QByteArray("old\n"));
         // The remote list shows what arrived.
         QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("index.html") >= 0, 5000);
+    }
+
+    void profileWithSftpProtocolConnectsWithItsPassword()
+    {
+        SshdFixture server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(server.writeFile(QStringLiteral("www/page.php"), "<?php echo 1;\n"));
+        QTemporaryDir data;
+        QTemporaryDir noKeys; // no key to try: the profile's password logs in
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        useFixture(form, server, data.filePath(QStringLiteral("known_hosts")), true);
+        SftpConnectConfig defaults = form.Sftp->defaults();
+        defaults.sshDir = noKeys.path();
+        form.Sftp->setDefaults(defaults);
+
+        TSiteManager &sites = *form.SiteManager;
+        sites.NewBtnClick();
+        sites.Name->setText(QStringLiteral("Staging"));
+        sites.Host->setText(server.host());
+        sites.Protocol->setCurrentIndex(int(RemoteProtocol::Sftp));
+        sites.Port->setText(QString::number(server.port()));
+        sites.User->setText(server.user());
+        sites.Password->setText(server.password());
+        sites.RemoteDir->setText(server.rootPath() + QStringLiteral("/www"));
+        sites.SaveBtnClick();
+        QCOMPARE(sites.SiteListBox->count(), 1);
+        sites.SiteListBox->setCurrentRow(0);
+        sites.SiteListBoxDblClick();
+        // A question would hold the test: none may come.
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, &form, [] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                modal->close();
+                QFAIL(qPrintable(QStringLiteral("asked: ") + modal->objectName()));
+            }
+        });
+        guard.start(200);
+        form.Session->ConnectFromSite();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("page.php") >= 0, 10000);
+        QVERIFY(form.Sftp->isOpen());
+        QVERIFY2(
+            logText(form).contains(QLatin1String("Authenticated with password.")) ||
+                logText(form).contains(QLatin1String("Authenticated with keyboard-interactive.")),
+            qPrintable(logText(form)));
+        QVERIFY(!logText(form).contains(server.password()));
     }
 };
 
