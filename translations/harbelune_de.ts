@@ -25,7 +25,7 @@ Try &quot;harbelune --help&quot; for the command line.
     </message>
     <message>
         <source>Usage: harbelune [options] [FILE | ftp://[user@]host[:port]/path/file ...]
-A text editor for files on FTP servers.
+A text editor for files on FTP and SFTP servers.
 
 Options:
   -h, --help     Shows this help and exits.
@@ -44,7 +44,7 @@ Arguments:
                  folder.
 </source>
         <translation>Aufruf: harbelune [Optionen] [DATEI | ftp://[benutzer@]host[:port]/pfad/datei ...]
-Ein Texteditor für Dateien auf FTP-Servern.
+Ein Texteditor für Dateien auf FTP- und SFTP-Servern.
 
 Optionen:
   -h, --help     Zeigt diese Hilfe und beendet das Programm.

@@ -14,7 +14,7 @@ QString helpText()
     return QCoreApplication::translate(
         "CommandLine",
         "Usage: harbelune [options] [FILE | ftp://[user@]host[:port]/path/file ...]\n"
-        "A text editor for files on FTP servers.\n"
+        "A text editor for files on FTP and SFTP servers.\n"
         "\n"
         "Options:\n"
         "  -h, --help     Shows this help and exits.\n"
