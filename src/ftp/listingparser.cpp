@@ -175,6 +175,33 @@ std::optional<RemoteEntry> parseOther(QByteArrayView line, const Options &option
 
 enum class Format { lsLong, windows, facts, mvsDatasets, mvsMembers, jes };
 
+// One line read in the listing's format, else in the shapes the other
+// formats have; *unixLine says whether it was read as a UNIX line.
+std::optional<RemoteEntry> parseLineAs(Format format, QByteArrayView line, const Options &opts,
+                                       LineCaches &caches, bool *unixLine)
+{
+    *unixLine = false;
+    switch (format) {
+    case Format::facts:
+        return ParseFacts(line, opts, caches);
+    case Format::mvsDatasets:
+        return ParseMvsDataset(line, opts, caches);
+    case Format::mvsMembers:
+        return ParseMvsMember(line, opts, caches);
+    case Format::jes:
+        return ParseJes(line, opts, caches);
+    case Format::windows:
+    case Format::lsLong:
+        break;
+    }
+    std::optional<RemoteEntry> entry = format == Format::windows ? ParseWindows(line, opts, caches)
+                                                                 : ParseUnix(line, opts, caches);
+    *unixLine = entry && format == Format::lsLong;
+    if (!entry)
+        entry = parseOther(line, opts, caches, format == Format::windows, unixLine);
+    return entry;
+}
+
 } // namespace
 
 Result Parse(QByteArrayView data, const Options &options)
@@ -211,28 +238,9 @@ Result Parse(QByteArrayView data, const Options &options)
             line = line.sliced(1);
         if (line.isEmpty())
             continue;
-        std::optional<RemoteEntry> entry;
-        switch (format) {
-        case Format::facts:
-            entry = ParseFacts(line, opts, caches);
-            break;
-        case Format::mvsDatasets:
-            entry = ParseMvsDataset(line, opts, caches);
-            break;
-        case Format::mvsMembers:
-            entry = ParseMvsMember(line, opts, caches);
-            break;
-        case Format::jes:
-            entry = ParseJes(line, opts, caches);
-            break;
-        case Format::windows:
-        case Format::lsLong:
-            entry = format == Format::windows ? ParseWindows(line, opts, caches)
-                                              : ParseUnix(line, opts, caches);
-            // Only a UNIX line named ".." stands for the parent entry.
-            bool unixLine = entry && format == Format::lsLong;
-            if (!entry)
-                entry = parseOther(line, opts, caches, format == Format::windows, &unixLine);
+        bool unixLine = false;
+        std::optional<RemoteEntry> entry = parseLineAs(format, line, opts, caches, &unixLine);
+        if (format == Format::windows || format == Format::lsLong) {
             if (!entry && i + 1 < lines.size() && IsVmsNameOnly(line)) {
                 // A long VMS name on a line of its own, the entry's columns
                 // on the next.
@@ -241,9 +249,9 @@ Result Parse(QByteArrayView data, const Options &options)
                 if (entry)
                     ++i;
             }
+            // Only a UNIX line named ".." stands for the parent entry.
             if (entry && unixLine && entry->isParent())
                 result.listedParent = true;
-            break;
         }
         if (entry)
             result.entries.append(std::move(*entry));
@@ -330,27 +338,9 @@ void Stream::State::parse(QByteArrayView raw)
     if (line.isEmpty())
         return;
     parsedAny = true;
-    std::optional<RemoteEntry> entry;
-    switch (as) {
-    case Format::facts:
-        entry = ParseFacts(line, opts, caches);
-        break;
-    case Format::mvsDatasets:
-        entry = ParseMvsDataset(line, opts, caches);
-        break;
-    case Format::mvsMembers:
-        entry = ParseMvsMember(line, opts, caches);
-        break;
-    case Format::jes:
-        entry = ParseJes(line, opts, caches);
-        break;
-    case Format::windows:
-    case Format::lsLong:
-        entry = as == Format::windows ? ParseWindows(line, opts, caches)
-                                      : ParseUnix(line, opts, caches);
-        bool unixLine = entry && as == Format::lsLong;
-        if (!entry)
-            entry = parseOther(line, opts, caches, as == Format::windows, &unixLine);
+    bool unixLine = false;
+    std::optional<RemoteEntry> entry = parseLineAs(as, line, opts, caches, &unixLine);
+    if (as == Format::windows || as == Format::lsLong) {
         if (!entry && IsVmsNameOnly(line)) {
             vmsName = line.toByteArray();
             holdingVms = true;
@@ -358,7 +348,6 @@ void Stream::State::parse(QByteArrayView raw)
         }
         if (entry && unixLine && entry->isParent())
             result.listedParent = true;
-        break;
     }
     if (entry)
         result.entries.append(std::move(*entry));
