@@ -68,6 +68,7 @@ public:
 
 private:
     RemoteResult<void> perform(const TransferJob &job);
+    void removeHalfUpload(const QByteArray &remote);
     // Runs f on the owner's thread, unless a later run has begun there.
     template<typename F> void toOwner(F f)
     {
@@ -209,10 +210,12 @@ void ParallelTransfers::Worker::run()
             job.hints.anotherFollows = follows;
             result = perform(job);
         }
+        // Told before the jobs it lets start are taken, so the owner hears
+        // of the folder before any of its files.
+        toOwner([owner = m_owner, id, result] { owner->onJobFinished(id, result); });
         if (job.kind == TransferJob::Kind::MakeDir)
             m_shared->folderEnded(id, result.ok(),
                                   result.ok() ? QString() : result.error().message);
-        toOwner([owner = m_owner, id, result] { owner->onJobFinished(id, result); });
         if (!m_session->isOpen())
             break; // lost: the others go on
     }
@@ -224,6 +227,22 @@ void ParallelTransfers::Worker::run()
     QThread::currentThread()->quit();
 }
 
+void ParallelTransfers::Worker::removeHalfUpload(const QByteArray &remote)
+{
+    // What arrived of a file cut in the middle must not pass for the file.
+    if (m_session->isOpen()) {
+        m_session->remove(remote, RemoteKind::file);
+        return;
+    }
+    // The abort closed the connection (FTP cannot take back a command
+    // waiting for its answer): a session of its own removes the part.
+    RemoteResult<std::unique_ptr<RemoteSession>> another = m_factory->openAnother();
+    if (!another.ok())
+        return;
+    another.value()->remove(remote, RemoteKind::file);
+    another.value()->close();
+}
+
 RemoteResult<void> ParallelTransfers::Worker::perform(const TransferJob &job)
 {
     switch (job.kind) {
@@ -231,10 +250,8 @@ RemoteResult<void> ParallelTransfers::Worker::perform(const TransferJob &job)
         return m_session->get(job.remote, job.local, job.hints);
     case TransferJob::Kind::Put: {
         const RemoteResult<void> result = m_session->put(job.local, job.remote, job.hints);
-        // What arrived of a file cut in the middle must not pass for the file.
-        if (!result.ok() && result.error().kind == RemoteError::Kind::Aborted &&
-            m_session->isOpen())
-            m_session->remove(job.remote, RemoteKind::file);
+        if (!result.ok() && result.error().kind == RemoteError::Kind::Aborted)
+            removeHalfUpload(job.remote);
         return result;
     }
     case TransferJob::Kind::MakeDir: {
