@@ -5,7 +5,6 @@
 #include <QEventLoop>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QPointer>
 #include <QThread>
 
 #include <atomic>
@@ -13,7 +12,7 @@
 
 namespace {
 
-// Progress of one file goes to the window at most this often.
+// Progress of one file goes to the owner at most this often.
 constexpr qint64 ProgressIntervalMs = 100;
 // The rate is taken over this much of the recent past.
 constexpr qint64 RateWindowMs = 3000;
@@ -23,21 +22,25 @@ constexpr qint64 RateWindowMs = 3000;
 // What the workers take their jobs from; guarded by its mutex.
 struct ParallelTransfers::Shared
 {
+    enum class Next : quint8 {
+        Job,  // *job is to be done (or, with refusedBy set, failed at once)
+        Wait, // every job left waits for a folder: woken when one is made
+        Idle, // nothing left: woken by the next jobs
+    };
+
     QMutex mutex;
     QList<TransferJob> pending;
     QHash<int, bool> folderMade;   // MakeDir jobs finished: made (or there) or not
     QHash<int, QString> folderWhy; // why one was not made
-    QList<Worker *> waiting;       // workers with nothing to start until a folder is made
+    QList<Worker *> waiting;       // workers in Wait or Idle
     std::atomic_bool aborted{false};
 
-    enum class Next : quint8 { Job, Wait, Done };
-    // The next job that may start; Wait while every job left waits for a
-    // folder (the worker is woken when one is made). A job whose folder
-    // failed comes back with refusedBy set and is not to be run.
     Next take(Worker *worker, TransferJob *job, std::optional<RemoteError> *refusedBy,
               bool *anotherFollows);
+    void putBack(const TransferJob &job);
     void folderEnded(int id, bool made, const QString &why);
     void wakeAll();
+    void leave(Worker *worker);
 };
 
 // One session and the thread it lives on.
@@ -45,17 +48,20 @@ class ParallelTransfers::Worker : public QObject
 {
 public:
     Worker(ParallelTransfers *owner, std::shared_ptr<Shared> shared, SessionFactory *factory,
-           int number)
+           int number, int lingerMs)
         : m_owner(owner)
         , m_shared(std::move(shared))
         , m_factory(factory)
         , m_number(number)
+        , m_lingerMs(lingerMs)
     {
     }
 
+    int number() const { return m_number; }
     void run();
     void wake()
     {
+        m_woken = true;
         if (m_wait)
             m_wait->quit();
     }
@@ -63,30 +69,32 @@ public:
     {
         if (m_session)
             m_session->abort();
+    }
+    void retire()
+    {
+        m_retire = true;
         wake();
     }
 
 private:
+    bool waitForWork(bool idle);
     RemoteResult<void> perform(const TransferJob &job);
     void removeHalfUpload(const QByteArray &remote);
-    // Runs f on the owner's thread, unless a later run has begun there.
+    void connectSession();
     template<typename F> void toOwner(F f)
     {
-        QMetaObject::invokeMethod(
-            m_owner,
-            [owner = m_owner, run = m_shared.get(), f = std::move(f)] {
-                if (owner->m_shared.get() == run)
-                    f();
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_owner, std::move(f), Qt::QueuedConnection);
     }
 
     ParallelTransfers *m_owner;
     std::shared_ptr<Shared> m_shared;
     SessionFactory *m_factory;
     int m_number;
+    int m_lingerMs;
     std::unique_ptr<RemoteSession> m_session;
     QEventLoop *m_wait = nullptr;
+    bool m_woken = false;
+    bool m_retire = false;
     int m_jobId = 0;
     QElapsedTimer m_lastProgress;
 };
@@ -97,8 +105,10 @@ ParallelTransfers::Shared::take(Worker *worker, TransferJob *job,
 {
     QMutexLocker lock(&mutex);
     waiting.removeAll(worker);
-    if (aborted)
-        return Next::Done;
+    if (aborted) {
+        waiting.append(worker);
+        return Next::Idle;
+    }
     for (qsizetype i = 0; i < pending.size(); ++i) {
         const int after = pending.at(i).after;
         if (after != 0) {
@@ -112,24 +122,31 @@ ParallelTransfers::Shared::take(Worker *worker, TransferJob *job,
             }
         }
         *job = pending.takeAt(i);
-        const TransferJob &out = *job;
         // The session may prepare the next transfer while this one ends,
         // where the next in line is of the same kind and type.
         *anotherFollows = false;
-        if (out.kind != TransferJob::Kind::MakeDir) {
+        if (job->kind != TransferJob::Kind::MakeDir) {
             for (const TransferJob &next : std::as_const(pending)) {
                 if (next.after != 0 && !folderMade.contains(next.after))
                     continue;
-                *anotherFollows = next.kind == out.kind && next.hints.content == out.hints.content;
+                *anotherFollows =
+                    next.kind == job->kind && next.hints.content == job->hints.content;
                 break;
             }
         }
         return Next::Job;
     }
-    if (pending.isEmpty())
-        return Next::Done;
     waiting.append(worker);
-    return Next::Wait;
+    return pending.isEmpty() ? Next::Idle : Next::Wait;
+}
+
+void ParallelTransfers::Shared::putBack(const TransferJob &job)
+{
+    {
+        QMutexLocker lock(&mutex);
+        pending.prepend(job);
+    }
+    wakeAll();
 }
 
 void ParallelTransfers::Shared::folderEnded(int id, bool made, const QString &why)
@@ -155,22 +172,37 @@ void ParallelTransfers::Shared::wakeAll()
             w, [w] { w->wake(); }, Qt::QueuedConnection);
 }
 
-void ParallelTransfers::Worker::run()
+void ParallelTransfers::Shared::leave(Worker *worker)
 {
-    RemoteResult<std::unique_ptr<RemoteSession>> opened = m_factory->openAnother();
-    if (!opened.ok()) {
-        const RemoteError error = opened.error();
-        const int number = m_number;
-        toOwner([owner = m_owner, number, error] { owner->onOpenFailed(number, error); });
-        // The thread's own event loop ends; nothing else of it runs.
-        QThread::currentThread()->quit();
-        return;
+    QMutexLocker lock(&mutex);
+    waiting.removeAll(worker);
+}
+
+// Waits on this thread's event loop for a wake, a retirement or (idle) the
+// end of the linger time; false when the worker is to end.
+bool ParallelTransfers::Worker::waitForWork(bool idle)
+{
+    if (m_retire)
+        return false;
+    if (idle && m_lingerMs == 0)
+        return false;
+    m_woken = false;
+    QEventLoop wait;
+    QTimer linger;
+    if (idle) {
+        linger.setSingleShot(true);
+        connect(&linger, &QTimer::timeout, &wait, &QEventLoop::quit);
+        linger.start(m_lingerMs);
     }
-    m_session = std::move(opened.value());
-    {
-        const int number = m_number;
-        toOwner([owner = m_owner, number] { owner->onOpened(number); });
-    }
+    m_wait = &wait;
+    // A wake posted before this loop runs is handled in it.
+    wait.exec();
+    m_wait = nullptr;
+    return !m_retire && m_woken;
+}
+
+void ParallelTransfers::Worker::connectSession()
+{
     connect(m_session.get(), &RemoteSession::progress, this, [this](qint64 done, qint64 total) {
         if (m_lastProgress.isValid() && m_lastProgress.elapsed() < ProgressIntervalMs &&
             done != total)
@@ -183,19 +215,33 @@ void ParallelTransfers::Worker::run()
         const int number = m_number;
         toOwner([owner = m_owner, number, line] { Q_EMIT owner->dialogue(number, line); });
     });
+}
 
-    while (!m_shared->aborted) {
+void ParallelTransfers::Worker::run()
+{
+    RemoteResult<std::unique_ptr<RemoteSession>> opened = m_factory->openAnother();
+    if (!opened.ok()) {
+        const RemoteError error = opened.error();
+        toOwner([owner = m_owner, self = this, error] { owner->onOpenFailed(self, error); });
+        // The thread's own event loop ends; nothing else runs there.
+        QThread::currentThread()->quit();
+        return;
+    }
+    m_session = std::move(opened.value());
+    toOwner([owner = m_owner, self = this] { owner->onOpened(self); });
+    connectSession();
+
+    bool rested = false; // the session waited between runs: the server may have dropped it
+    while (!m_retire && m_session->isOpen()) {
         std::optional<RemoteError> refused;
         bool follows = false;
         TransferJob job;
         const Shared::Next next = m_shared->take(this, &job, &refused, &follows);
-        if (next == Shared::Next::Done)
-            break;
-        if (next == Shared::Next::Wait) {
-            QEventLoop wait;
-            m_wait = &wait;
-            wait.exec();
-            m_wait = nullptr;
+        if (next != Shared::Next::Job) {
+            const bool idle = next == Shared::Next::Idle;
+            if (!waitForWork(idle))
+                break;
+            rested = rested || idle;
             continue;
         }
         const int id = job.id;
@@ -209,6 +255,12 @@ void ParallelTransfers::Worker::run()
             toOwner([owner = m_owner, id, number] { owner->onJobStarted(id, number); });
             job.hints.anotherFollows = follows;
             result = perform(job);
+            if (!result.ok() && result.error().kind == RemoteError::Kind::Lost && rested) {
+                // Closed by the server while it waited: another session takes the job.
+                m_shared->putBack(job);
+                break;
+            }
+            rested = false;
         }
         // Told before the jobs it lets start are taken, so the owner hears
         // of the folder before any of its files.
@@ -216,14 +268,12 @@ void ParallelTransfers::Worker::run()
         if (job.kind == TransferJob::Kind::MakeDir)
             m_shared->folderEnded(id, result.ok(),
                                   result.ok() ? QString() : result.error().message);
-        if (!m_session->isOpen())
-            break; // lost: the others go on
     }
+    m_shared->leave(this);
     if (m_session->isOpen())
         m_session->close();
     m_session.reset();
-    const int number = m_number;
-    toOwner([owner = m_owner, number] { owner->onWorkerEnded(number); });
+    toOwner([owner = m_owner, self = this] { owner->onWorkerEnded(self); });
     QThread::currentThread()->quit();
 }
 
@@ -271,6 +321,7 @@ RemoteResult<void> ParallelTransfers::Worker::perform(const TransferJob &job)
 ParallelTransfers::ParallelTransfers(SessionFactory *factory, QObject *parent)
     : QObject(parent)
     , m_factory(factory)
+    , m_shared(std::make_shared<Shared>())
 {
     m_totalTimer.setInterval(250);
     connect(&m_totalTimer, &QTimer::timeout, this, &ParallelTransfers::emitTotal);
@@ -279,14 +330,20 @@ ParallelTransfers::ParallelTransfers(SessionFactory *factory, QObject *parent)
 ParallelTransfers::~ParallelTransfers()
 {
     abort();
-    m_retiring.append(m_workers);
-    m_workers.clear();
+    retireAll();
+    // Each worker ends its thread itself once its session is closed; a
+    // quit() from here would end the session's own waits as well.
     reapWorkers(true);
 }
 
 void ParallelTransfers::setFactory(SessionFactory *factory)
 {
+    if (factory == m_factory)
+        return;
+    retireAll();
     m_factory = factory;
+    m_limit = 0;
+    m_openFailed = 0;
 }
 
 void ParallelTransfers::setSessions(int count)
@@ -294,9 +351,26 @@ void ParallelTransfers::setSessions(int count)
     m_sessions = qBound(MinSessions, count, MaxSessions);
 }
 
-bool ParallelTransfers::isRunning() const
+int ParallelTransfers::sessionsOpen() const
 {
-    return m_running;
+    return countSlots(SlotState::Open);
+}
+
+int ParallelTransfers::countSlots(SlotState state) const
+{
+    int n = 0;
+    for (const WorkerSlot &slot : m_workers)
+        n += slot.state == state ? 1 : 0;
+    return n;
+}
+
+ParallelTransfers::WorkerSlot *ParallelTransfers::slotOf(Worker *worker)
+{
+    for (WorkerSlot &slot : m_workers) {
+        if (slot.worker == worker)
+            return &slot;
+    }
+    return nullptr;
 }
 
 void ParallelTransfers::add(const QList<TransferJob> &jobs)
@@ -304,14 +378,14 @@ void ParallelTransfers::add(const QList<TransferJob> &jobs)
     if (jobs.isEmpty())
         return;
     if (!m_running) {
-        // The last run's workers may still be saying goodbye to the server.
-        m_retiring.append(m_workers);
-        m_workers.clear();
         reapWorkers(false);
-        m_shared = std::make_shared<Shared>();
+        {
+            QMutexLocker lock(&m_shared->mutex);
+            m_shared->folderMade.clear();
+            m_shared->folderWhy.clear();
+        }
+        m_shared->aborted = false;
         m_running = true;
-        m_started = m_opened = m_openFailed = m_limit = 0;
-        m_firstOpenError = RemoteError();
         m_jobsTotal = m_jobsDone = 0;
         m_bytesTotal = m_bytesFinished = 0;
         m_runningBytes.clear();
@@ -335,82 +409,89 @@ void ParallelTransfers::add(const QList<TransferJob> &jobs)
         failPending(RemoteError(RemoteError::Kind::Lost, tr("Not connected")));
         return;
     }
+    // The idle sessions count before they are woken: they take jobs too.
     startWorkers();
     m_shared->wakeAll();
 }
 
 void ParallelTransfers::startWorkers()
 {
-    int alive = 0;
-    for (const WorkerSlot &slot : std::as_const(m_workers))
-        alive += slot.ended ? 0 : 1;
-    int wanted = m_limit > 0 ? m_limit : m_sessions;
+    if (!m_running || !m_factory)
+        return;
+    const int alive = countSlots(SlotState::Connecting) + countSlots(SlotState::Open);
+    int cap = m_limit > 0 ? m_limit : m_sessions;
+    // While logins are being refused, no more are tried until they settle.
+    if (m_openFailed > 0)
+        cap = qMin(cap, alive);
+    qsizetype pending = 0;
+    qsizetype idle = 0;
     {
         QMutexLocker lock(&m_shared->mutex);
-        // No more sessions than there are jobs to share.
-        wanted = int(qMin<qsizetype>(wanted, m_shared->pending.size() + alive));
+        pending = m_shared->pending.size();
+        idle = m_shared->waiting.size();
     }
-    // Once refused, the run asks for no more sessions than it got.
-    if (m_openFailed > 0)
-        wanted = qMin(wanted, alive);
-    while (alive < wanted) {
-        ++m_started;
+    // No more sessions than there are jobs for them.
+    int wanted = int(qMin<qsizetype>(cap - alive, pending - idle));
+    for (; wanted > 0; --wanted) {
+        int number = 1;
+        while (std::any_of(m_workers.cbegin(), m_workers.cend(), [number](const WorkerSlot &s) {
+            return s.number == number && s.state != SlotState::Ended;
+        }))
+            ++number;
         auto *thread = new QThread;
-        thread->setObjectName(QStringLiteral("transfer %1").arg(m_started));
-        auto *worker = new Worker(this, m_shared, m_factory, m_started);
+        thread->setObjectName(QStringLiteral("transfer %1").arg(number));
+        auto *worker = new Worker(this, m_shared, m_factory, number, m_lingerMs);
         worker->moveToThread(thread);
-        m_workers.append(WorkerSlot{thread, worker, m_started, false});
+        m_workers.append(WorkerSlot{thread, worker, number, SlotState::Connecting});
         thread->start();
         QMetaObject::invokeMethod(
             worker, [worker] { worker->run(); }, Qt::QueuedConnection);
-        ++alive;
     }
 }
 
-void ParallelTransfers::onOpened(int)
+void ParallelTransfers::onOpened(Worker *worker)
 {
-    ++m_opened;
-    if (m_openFailed > 0 && m_opened + m_openFailed == m_started) {
-        m_limit = m_opened;
-        Q_EMIT note(
-            tr("%1 refused more than %n session(s); the transfers go on over them: %2", nullptr,
-               m_opened)
-                .arg(m_factory ? m_factory->serverName() : QString(), m_firstOpenError.message));
-    }
+    if (WorkerSlot *slot = slotOf(worker))
+        slot->state = SlotState::Open;
+    settleOpens();
 }
 
-void ParallelTransfers::onOpenFailed(int worker, const RemoteError &error)
+void ParallelTransfers::onOpenFailed(Worker *worker, const RemoteError &error)
 {
+    if (WorkerSlot *slot = slotOf(worker))
+        slot->state = SlotState::Ended;
     if (m_openFailed == 0)
         m_firstOpenError = error;
     ++m_openFailed;
-    markEnded(worker);
-    if (m_opened + m_openFailed < m_started)
-        return;
-    if (m_opened == 0) {
-        // Not one session: nothing can go.
-        failPending(m_firstOpenError);
-        return;
-    }
-    m_limit = m_opened;
-    Q_EMIT note(
-        tr("%1 refused more than %n session(s); the transfers go on over them: %2", nullptr,
-           m_opened)
-            .arg(m_factory ? m_factory->serverName() : QString(), m_firstOpenError.message));
+    settleOpens();
 }
 
-void ParallelTransfers::markEnded(int worker)
+// Once every login under way has been answered: the sessions the server
+// took are the limit, or, where it took none, the jobs fail.
+void ParallelTransfers::settleOpens()
 {
-    for (WorkerSlot &slot : m_workers) {
-        if (slot.number == worker)
-            slot.ended = true;
+    if (m_openFailed == 0 || countSlots(SlotState::Connecting) > 0)
+        return;
+    const int open = countSlots(SlotState::Open);
+    const RemoteError error = m_firstOpenError;
+    m_openFailed = 0;
+    if (open == 0) {
+        if (m_running)
+            failPending(error);
+        return;
     }
+    if (m_limit == open)
+        return;
+    m_limit = open;
+    Q_EMIT note(
+        tr("%1 refused more than %n session(s); the transfers go on over them: %2", nullptr, open)
+            .arg(m_factory ? m_factory->serverName() : QString(), error.message));
 }
 
-void ParallelTransfers::onJobStarted(int id, int worker)
+void ParallelTransfers::onJobStarted(int id, int session)
 {
     m_runningBytes.insert(id, 0);
-    Q_EMIT jobStarted(id, worker);
+    Q_EMIT jobStarted(id, session);
 }
 
 void ParallelTransfers::onJobProgress(int id, qint64 done, qint64 total)
@@ -436,22 +517,17 @@ void ParallelTransfers::onJobFinished(int id, const RemoteResult<void> &result)
         finishRun();
 }
 
-void ParallelTransfers::onWorkerEnded(int worker)
+void ParallelTransfers::onWorkerEnded(Worker *worker)
 {
-    markEnded(worker);
+    if (WorkerSlot *slot = slotOf(worker))
+        slot->state = SlotState::Ended;
     if (!m_running)
         return;
-    // A worker gone (its session lost) while jobs wait: they need one.
-    int alive = 0;
-    for (const WorkerSlot &slot : std::as_const(m_workers))
-        alive += slot.ended ? 0 : 1;
-    if (alive == 0) {
-        QMutexLocker lock(&m_shared->mutex);
-        if (m_shared->pending.isEmpty())
-            return;
-        lock.unlock();
-        failPending(RemoteError(RemoteError::Kind::Lost, tr("Every transfer session was lost.")));
-    }
+    // A session lost while jobs wait: another takes its place.
+    startWorkers();
+    if (countSlots(SlotState::Connecting) + countSlots(SlotState::Open) > 0)
+        return;
+    failPending(RemoteError(RemoteError::Kind::Lost, tr("Every transfer session was lost.")));
 }
 
 void ParallelTransfers::failPending(const RemoteError &error)
@@ -467,16 +543,33 @@ void ParallelTransfers::failPending(const RemoteError &error)
 
 void ParallelTransfers::abort()
 {
-    if (!m_running || !m_shared)
+    if (!m_running)
         return;
     m_shared->aborted = true;
     failPending(RemoteError(RemoteError::Kind::Aborted, tr("Aborted")));
     for (const WorkerSlot &slot : std::as_const(m_workers)) {
-        if (slot.ended)
+        if (slot.state == SlotState::Ended)
             continue;
         Worker *w = slot.worker;
         QMetaObject::invokeMethod(
             w, [w] { w->abortNow(); }, Qt::QueuedConnection);
+    }
+}
+
+void ParallelTransfers::closeSessions()
+{
+    if (!m_running)
+        retireAll();
+}
+
+void ParallelTransfers::retireAll()
+{
+    for (const WorkerSlot &slot : std::as_const(m_workers)) {
+        if (slot.state == SlotState::Ended)
+            continue;
+        Worker *w = slot.worker;
+        QMetaObject::invokeMethod(
+            w, [w] { w->retire(); }, Qt::QueuedConnection);
     }
 }
 
@@ -501,21 +594,18 @@ void ParallelTransfers::finishRun()
     emitTotal();
     m_totalTimer.stop();
     m_running = false;
-    m_shared->wakeAll(); // the waiting workers end
     Q_EMIT allDone();
 }
 
 void ParallelTransfers::reapWorkers(bool wait)
 {
-    // Each worker ends its thread itself once its session is closed; a
-    // quit() from here would end the session's own waits as well.
-    for (qsizetype i = m_retiring.size() - 1; i >= 0; --i) {
-        WorkerSlot &slot = m_retiring[i];
-        if (!wait && !slot.thread->isFinished())
+    for (qsizetype i = m_workers.size() - 1; i >= 0; --i) {
+        WorkerSlot &slot = m_workers[i];
+        if (!wait && (slot.state != SlotState::Ended || !slot.thread->isFinished()))
             continue;
         slot.thread->wait();
         delete slot.worker;
         delete slot.thread;
-        m_retiring.removeAt(i);
+        m_workers.removeAt(i);
     }
 }

@@ -6,11 +6,13 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QTimer>
 
 #include <memory>
 
+class QThread;
 class SessionFactory;
 
 // One piece of work of a parallel run.
@@ -35,10 +37,14 @@ struct TransferJob
 // one worker thread each: every worker takes the next job that may start as
 // soon as it is free. The signals come on the thread this object lives on.
 //
+// After a run the sessions stay open for a while (setLingerTime), so that
+// the next run (the next Download) does not log in again; one that the
+// server has closed meanwhile is replaced, its job given to another.
+//
 // A server that takes fewer sessions than asked for (a 421 or 530 at the
 // login, a refused connection) leaves the run to the workers it took; one
-// note says so, and the run asks for no more sessions. When it takes none,
-// every job fails with the reason.
+// note says so, and no more are asked for until the factory changes. When it
+// takes none, every job fails with the reason.
 class ParallelTransfers : public QObject
 {
     Q_OBJECT
@@ -46,30 +52,36 @@ public:
     static constexpr int MinSessions = 1;
     static constexpr int MaxSessions = 10;
     static constexpr int DefaultSessions = 4;
+    static constexpr int DefaultLingerMs = 30000;
 
-    // factory must outlive every run (destroy this object first).
+    // factory must outlive its use here: setFactory() (another, or null)
+    // or the destructor ends the sessions it opened.
     explicit ParallelTransfers(SessionFactory *factory, QObject *parent = nullptr);
-    ~ParallelTransfers() override; // aborts a run and waits for its workers
+    ~ParallelTransfers() override; // aborts a run and waits for the workers to end
 
-    // Between runs.
+    // Between runs: the sessions of the old factory end.
     void setFactory(SessionFactory *factory);
     SessionFactory *factory() const { return m_factory; }
     void setSessions(int count); // clamped to MinSessions..MaxSessions
     int sessions() const { return m_sessions; }
+    // How long an idle session waits for the next run; 0: it ends with the run.
+    void setLingerTime(int ms) { m_lingerMs = qMax(0, ms); }
 
     // Starts a run with these jobs, or adds them to the one under way.
     void add(const QList<TransferJob> &jobs);
-    bool isRunning() const;
+    bool isRunning() const { return m_running; }
     // Every worker's transfer stops; jobs not begun end Aborted; a cut
     // download leaves no file under its name, a cut upload is removed.
     void abort();
+    // The idle sessions end now (the window disconnects).
+    void closeSessions();
 
-    int workersOpen() const { return m_opened; }
-    // The sessions the server took in this run when it refused more; 0: none refused.
+    int sessionsOpen() const; // logged in now
+    // The sessions the server took when it refused more; 0: none refused.
     int sessionLimit() const { return m_limit; }
 
 Q_SIGNALS:
-    void jobStarted(int id, int worker); // worker counts from 1
+    void jobStarted(int id, int session); // session counts from 1
     void jobProgress(int id, qint64 done, qint64 total);
     void jobFinished(int id, const RemoteResult<void> &result);
     // Bytes of the run (total: what the jobs' sizes add up to, where known),
@@ -77,43 +89,45 @@ Q_SIGNALS:
     void totalProgress(qint64 done, qint64 total, int filesDone, int filesTotal,
                        qint64 bytesPerSecond);
     void note(const QString &text);
-    void dialogue(int worker, const QString &line);
+    void dialogue(int session, const QString &line);
     void allDone();
 
 private:
     class Worker;
     struct Shared;
-
-    void startWorkers();
-    void onOpened(int worker);
-    void onOpenFailed(int worker, const RemoteError &error);
-    void onJobStarted(int id, int worker);
-    void onJobProgress(int id, qint64 done, qint64 total);
-    void onJobFinished(int id, const RemoteResult<void> &result);
-    void onWorkerEnded(int worker);
-    void markEnded(int worker);
-    void failPending(const RemoteError &error);
-    void emitTotal();
-    void finishRun();
-    void reapWorkers(bool wait);
-
-    SessionFactory *m_factory;
-    int m_sessions = DefaultSessions;
-    std::shared_ptr<Shared> m_shared;
+    enum class SlotState : quint8 { Connecting, Open, Ended };
     struct WorkerSlot
     {
         QThread *thread = nullptr;
         Worker *worker = nullptr;
         int number = 0;
-        bool ended = false;
+        SlotState state = SlotState::Connecting;
     };
-    QList<WorkerSlot> m_workers;  // of the run
-    QList<WorkerSlot> m_retiring; // of earlier runs, until their threads end
+
+    void startWorkers();
+    WorkerSlot *slotOf(Worker *worker);
+    int countSlots(SlotState state) const;
+    void onOpened(Worker *worker);
+    void onOpenFailed(Worker *worker, const RemoteError &error);
+    void settleOpens();
+    void onJobStarted(int id, int session);
+    void onJobProgress(int id, qint64 done, qint64 total);
+    void onJobFinished(int id, const RemoteResult<void> &result);
+    void onWorkerEnded(Worker *worker);
+    void failPending(const RemoteError &error);
+    void emitTotal();
+    void finishRun();
+    void retireAll();
+    void reapWorkers(bool wait);
+
+    SessionFactory *m_factory;
+    int m_sessions = DefaultSessions;
+    int m_lingerMs = DefaultLingerMs;
+    std::shared_ptr<Shared> m_shared;
+    QList<WorkerSlot> m_workers;
     bool m_running = false;
-    int m_started = 0; // workers started in this run
-    int m_opened = 0;
-    int m_openFailed = 0;
-    int m_limit = 0;
+    int m_limit = 0;      // for the factory's life
+    int m_openFailed = 0; // logins refused since the last settling
     RemoteError m_firstOpenError;
     int m_jobsTotal = 0;
     int m_jobsDone = 0;

@@ -275,6 +275,7 @@ private Q_SLOTS:
     void sessionLimit();
     void abortMidway_data();
     void abortMidway();
+    void droppedWhileIdle();
 };
 
 void TestParallelTransfers::addServers()
@@ -396,7 +397,9 @@ void TestParallelTransfers::roundTrip()
                  qPrintable(it.value()));
     }
     QVERIFY(down.workers.size() >= 2 && down.workers.size() <= 4);
-    QTRY_COMPARE_WITH_TIMEOUT(server->logins(), loginsBefore + 8, 10000);
+    // The sessions of the first run took the second one too.
+    QCOMPARE(run.sessionsOpen(), 4);
+    QCOMPARE(server->logins(), loginsBefore + 4);
     // The login's one question (the certificate, the host key) is not asked again.
     QVERIFY(server->questionsAsked() <= 1);
     // The window's session is still its own.
@@ -524,6 +527,50 @@ void TestParallelTransfers::abortMidway()
         QCOMPARE(QDir(local.path()).entryList(QDir::Files).filter(QStringLiteral(".part")),
                  QStringList());
     QVERIFY(server->main()->isOpen());
+}
+
+// Sessions waiting for the next run that the server closed meanwhile are
+// replaced; the next run's files all arrive.
+void TestParallelTransfers::droppedWhileIdle()
+{
+    FtpServerFixture server;
+    server.setIdleTimeout(1.0);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    TFtpClient client;
+    client.setHostName(server.host());
+    client.setPort(QString::number(server.port()));
+    client.setUserName(QStringLiteral("bob"));
+    client.setPassWord(QStringLiteral("secret"));
+    FtpRemoteSession session(&client);
+    QVERIFY(session.open().ok());
+    FtpSessionFactory factory(FtpSessionFactory::settingsOf(client));
+    ParallelTransfers run(&factory);
+    QTemporaryDir local;
+    auto jobs = [&](const QString &prefix) {
+        QList<TransferJob> list;
+        for (int i = 1; i <= 8; ++i) {
+            TransferJob put;
+            put.kind = TransferJob::Kind::Put;
+            put.id = i;
+            put.local = local.filePath(prefix + QString::number(i));
+            put.remote = session.currentDir() + '/' + QFileInfo(put.local).fileName().toUtf8();
+            writeLocal(put.local, randomBytes(1000 + i));
+            list << put;
+        }
+        return list;
+    };
+    for (const QString &prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
+        RunRecord record;
+        record.follow(run);
+        run.add(jobs(prefix));
+        QTRY_VERIFY_WITH_TIMEOUT(record.done, 30000);
+        for (auto it = record.results.constBegin(); it != record.results.constEnd(); ++it)
+            QVERIFY2(it.value().ok(), qPrintable(it.value().error().message));
+        for (int i = 1; i <= 8; ++i)
+            QCOMPARE(QFileInfo(server.filePath(prefix + QString::number(i))).size(), 1000 + i);
+        // Longer than the server lets a session be silent.
+        QTest::qWait(1600);
+    }
 }
 
 HB_TEST_MAIN(TestParallelTransfers, QCoreApplication)
