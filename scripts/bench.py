@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Runs every benchmark of bench/ one after the other and prints their figures.
-Usage: bench.py BUILD_DIR [--quick]   (--quick: a 256 MiB file for the FTP run)"""
+Usage: bench.py BUILD_DIR [--quick]   (--quick: a 256 MiB file for the FTP run, a shorter relay run)"""
 
 import os
 import subprocess
@@ -22,7 +22,8 @@ def main():
     root = os.path.dirname(here)
     subprocess.check_call(["cmake", "--build", build, "--target", "ftp_throughput",
                            "ftp_tls_throughput", "remote_listing_bench", "remote_stall_probe",
-                           "documents_bench", "codec_bench", "folder_transfer_bench", "-j", str(os.cpu_count())])
+                           "documents_bench", "codec_bench", "folder_transfer_bench", "wan_sftp",
+                           "wan_save", "-j", str(os.cpu_count())])
     env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
     failures = 0
     failures += run("FTP throughput against curl",
@@ -47,6 +48,16 @@ def main():
                     [os.path.join(build, "bench", "documents", "codec_bench")], env) != 0
     failures += run("Folder transfers of 2,000 small files beside lftp and curl",
                     [os.path.join(root, "bench", "transfer", "run.sh"), build], env) != 0
+    if os.geteuid() == 0:
+        # Half an hour at 0, 20 and 80 ms; the quick run keeps to the shorter lines.
+        wan = ["--rtts", "0,20", "--files", "100", "--size-mib", "64"] if quick else \
+            ["--files", "300", "--size-mib", "256"]
+        failures += run("FTP and SFTP over a delaying relay, beside lftp, curl and sftp",
+                        ["/usr/bin/python3", os.path.join(root, "bench", "wan", "run.py"),
+                         "--build", build] + wan, env) != 0
+    else:
+        print("\n== Transfers over a delaying relay: skipped (vsftpd and sshd need root) ==",
+              flush=True)
     return 1 if failures else 0
 
 

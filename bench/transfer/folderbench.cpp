@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     hooks.readListing = [&] { remote.ReadRemoteDirectory(); };
     hooks.remoteEntries = [&] { return remote.model()->entries(); };
     hooks.holdLog = [&](bool hold) { h.log->holdFollow(hold); };
-    TransferQueue queue(&h.ftp, &h.state, view, &h.window, hooks);
+    TransferQueue queue(&h.remoteFiles, &h.state, view, &h.window, hooks);
 
     h.setFields(QStringLiteral("127.0.0.1"), user);
     TmyDialog::setNextResult(true, password);

@@ -279,7 +279,7 @@ void TMainForm::createTransfers()
     hooks.reportFailures = [this](const QString &text) {
         MessageBox::show(this, QMessageBox::Warning, MessageBox::applicationTitle(), text);
     };
-    Transfers = new ::TransferQueue(FTP, &m_state, TransferQueue, this, hooks, this);
+    Transfers = new ::TransferQueue(RemoteFiles, &m_state, TransferQueue, this, hooks, this);
     Actions->provide(Transfers->mDownload);
     Actions->provide(Transfers->mUpload);
     Actions->provide(Transfers->mRetry);

@@ -56,11 +56,6 @@ bool DocumentManager::storeAs(const QByteArray &remote, Upload &job, bool *start
     disconnect(watch);
     if (!stored.ok())
         *error = stored.error();
-    // The store's completion reaches the window now: it ends the progress
-    // display, and it leaves the return to the shown directory to this
-    // save, which still has to check and rename what it stored.
-    if (stored.ok())
-        m_state->setBusyState(BusyState::NotBusy);
     settle();
     if (m_state->busyState() != BusyState::Aborting)
         m_state->setBusyState(BusyState::DocumentTransfer);

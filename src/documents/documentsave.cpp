@@ -63,10 +63,9 @@ bool DocumentManager::tempUploadWanted() const
 
 void DocumentManager::settle()
 {
-    if (!m_inTransfer)
-        return;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    if (m_state->busyState() == BusyState::NotBusy)
+    // A completion the window heard meanwhile may have ended the busy mark
+    // while the save still runs.
+    if (m_inTransfer && m_state->busyState() == BusyState::NotBusy)
         m_state->setBusyState(BusyState::DocumentTransfer);
 }
 

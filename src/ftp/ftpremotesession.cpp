@@ -162,6 +162,7 @@ RemoteFeatures FtpRemoteSession::features() const
     // POSIX servers let RNTO replace a file; Windows servers refuse.
     f.renameReplaces = lineEnd() == RemoteLineEnd::Lf;
     f.listFollowsLinks = !m_client->listOnly() && m_client->hasFeature("MLST");
+    f.getAsksTime = m_client->hasFeature("MDTM");
     return f;
 }
 

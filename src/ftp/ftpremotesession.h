@@ -58,6 +58,11 @@ public:
     // A login made by driving the client directly landed in dir (PWD's answer).
     void setLoggedInDir(const QByteArray &dir) { m_currentDir = dir; }
 
+    // MKD whose refusal is not logged as an error: the folder may be there.
+    RemoteResult<bool> makeDirIfAbsent(const QByteArray &path) override;
+    // MDTM alone where the server has it.
+    RemoteResult<QDateTime> modifiedTime(const QByteArray &path) override;
+
 private:
     // Marks one operation: busy while it lives, the abort flag cleared at its start.
     class Operation

@@ -2,8 +2,10 @@
 
 #include "ftp/ftpclient.h"
 
-// get() and put() over FTP: the transfer type the hints ask for, the size
-// and the following transfer handed to the client, progress and abort.
+// get() and put() over FTP: the transfer type the hints ask for, the size,
+// the following transfer (its passive request sent ahead) and the kept server
+// time handed to the client, progress and abort; and the quiet MKD and MDTM
+// of the transfer room's walks and overwrite check.
 
 RemoteResult<void> FtpRemoteSession::useType(TransferHints::Content content)
 {
@@ -32,6 +34,8 @@ RemoteResult<void> FtpRemoteSession::get(const QByteArray &remote, const QString
     m_client->setBinary(hints.content == TransferHints::Content::Binary);
     m_client->setListedSize(hints.size);
     m_client->setTransferFollows(hints.anotherFollows);
+    if (hints.keepTime)
+        m_client->setKeepServerTime(hints.serverTime);
     m_transferring = true;
     m_total = hints.size;
     if (!m_client->RetrieveFile())
@@ -59,6 +63,45 @@ RemoteResult<void> FtpRemoteSession::put(const QString &local, const QByteArray 
     if (!m_client->StoreFile())
         return creationFailure(remote, false);
     return {};
+}
+
+RemoteResult<bool> FtpRemoteSession::makeDirIfAbsent(const QByteArray &path)
+{
+    Operation op(this);
+    if (op.refused())
+        return refusal();
+    if (!isOpen())
+        return notOpenError();
+    m_client->setHostFileName(path);
+    bool made = false;
+    if (!m_client->MakeDirIfAbsent(made))
+        return failure(path);
+    return made;
+}
+
+RemoteResult<QDateTime> FtpRemoteSession::modifiedTime(const QByteArray &path)
+{
+    Operation op(this);
+    if (op.refused())
+        return refusal();
+    if (!isOpen())
+        return notOpenError();
+    if (!m_client->hasFeature("MDTM")) {
+        const RemoteResult<RemoteStat> there = statNow(path);
+        if (!there.ok())
+            return there.error();
+        return there.value().modifiedUtc;
+    }
+    QDateTime utc;
+    bool present = true;
+    m_client->setHostFileName(path);
+    if (!m_client->FileTimeIfPresent(utc, present))
+        return failure();
+    // A refused MDTM (quietly: no red line) is a name that is not a file here.
+    if (!present)
+        return RemoteError(RemoteError::Kind::NotFound,
+                           QStringLiteral("No such file: ") + QString::fromUtf8(path));
+    return utc.toUTC();
 }
 
 void FtpRemoteSession::abort()

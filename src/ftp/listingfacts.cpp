@@ -220,12 +220,7 @@ std::optional<RemoteEntry> ParseFacts(QByteArrayView line, const Options &option
         e.SizeText = SizeToText(bytes, false);
     }
     if (!modify.isEmpty()) {
-        caches.setTime(e, modify, [&]() -> QDateTime {
-            const QDateTime utc = readModify(modify);
-            if (!utc.isValid())
-                return {};
-            return utc.addSecs(caches.zone.offsetAt(utc));
-        });
+        caches.setExactTime(e, modify, [&] { return readModify(modify); });
     }
     qint64 bits = 0;
     if (mode.startsWith("0o") || mode.startsWith("0O"))
@@ -309,10 +304,8 @@ std::optional<RemoteEntry> ParseEplf(QByteArrayView line, const Options &options
         e.SizeText = SizeToText(size, false);
     }
     if (seconds >= 0) {
-        caches.setTime(e, line.first(tab), [&]() -> QDateTime {
-            const QDateTime utc = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-            return utc.addSecs(caches.zone.offsetAt(utc));
-        });
+        caches.setExactTime(e, line.first(tab),
+                            [&] { return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC); });
     }
     if (bits >= 0)
         e.Attributes = modeText(e.Kind == RemoteKind::folder ? 'd' : '-', bits & 07777);

@@ -95,6 +95,7 @@ struct LineCaches
     TextCache attributes, owner, group, modified;
     QByteArray timeKey;
     QDateTime time;
+    QDateTime exactUtc;
     QString timeText;
     bool timeValid = false;
     // MLSD: the local zone's offsets from UTC, one year at a time.
@@ -108,10 +109,26 @@ struct LineCaches
             timeKey = span.toByteArray();
             time = make();
             timeText = ListingDate::Text(time);
+            exactUtc = QDateTime();
             timeValid = true;
         }
         e.Time = time;
         e.Modified = timeText;
+    }
+    // As setTime, for a fact that is the exact UTC time: the entry keeps
+    // both it and the wall-clock time shown.
+    template<typename Make> void setExactTime(RemoteEntry &e, QByteArrayView span, Make makeUtc)
+    {
+        if (!timeValid || span != QByteArrayView(timeKey)) {
+            timeKey = span.toByteArray();
+            exactUtc = makeUtc();
+            time = exactUtc.isValid() ? exactUtc.addSecs(zone.offsetAt(exactUtc)) : QDateTime();
+            timeText = ListingDate::Text(time);
+            timeValid = true;
+        }
+        e.Time = time;
+        e.Modified = timeText;
+        e.ExactUtc = exactUtc;
     }
 };
 

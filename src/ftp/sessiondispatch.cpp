@@ -52,7 +52,10 @@ void FtpSession::FTPRequestDone(int rqType, int error)
     if (error != 0) {
         writeErrorLine(error);
         const BusyState busyState = m_state->busyState();
-        m_state->setBusyState(BusyState::NotBusy);
+        // The rooms that run documents and the queue end their own busy
+        // states; a connect and an abort end here.
+        if (busyState == BusyState::Connecting || busyState == BusyState::Aborting)
+            m_state->setBusyState(BusyState::NotBusy);
         if (error == 530) {
             m_ftp->AbortSession();
             // A 530 to any request means the server no longer takes this
@@ -88,18 +91,8 @@ void FtpSession::FTPRequestDone(int rqType, int error)
         loginDone();
     if (kind == FtpRequest::Store || kind == FtpRequest::Retrieve)
         StopProgress();
-    if (kind == FtpRequest::Store && m_state->busyState() == BusyState::DocumentTransfer) {
-        RestoreStatusText();
-        if (!m_state->pendingRemoteDir().isEmpty()) {
-            m_ftp->setHostDirName(m_state->pendingRemoteDir().toUtf8());
-            m_ftp->ChangeDir();
-            m_state->setPendingRemoteDir(QString());
-        } else {
-            m_hooks.readListing();
-        }
+    if (m_state->busyState() == BusyState::Aborting)
         m_state->setBusyState(BusyState::NotBusy);
-        SetBusy(false);
-    }
     if (kind == FtpRequest::Quit) {
         m_quitPending = false;
         sessionClosed();

@@ -29,6 +29,9 @@ struct RemoteEntry
     // entry again sends these bytes, whatever the shown text was decoded from.
     QByteArray RawName;
     bool NameIsUtf8 = true; // RawName is valid UTF-8 (else it was read as Windows-1252)
+    // The server's exact modification time in UTC where the listing gives
+    // one (MLSD, EPLF, SFTP); invalid for a listing's minute or day.
+    QDateTime ExactUtc;
 
     bool isParent() const { return Name == QLatin1String(".."); }
 };

@@ -31,6 +31,9 @@ struct RemoteFeatures
     // list() may show a link to a folder as a folder (FTP's MLSD does);
     // listShowingLinks() never does.
     bool listFollowsLinks = false;
+    // get() with keepTime and no serverTime asks the server for the file's
+    // time in a request of its own before the transfer (FTP's MDTM).
+    bool getAsksTime = false;
 };
 
 // How the server's own text files end their lines.
@@ -49,6 +52,11 @@ struct TransferHints
     Content content = Content::Binary;
     qint64 size = -1;            // the size the caller knows already (listed), -1 if none
     bool anotherFollows = false; // the caller starts another transfer as soon as this one ends
+    // get(): the local copy carries the server file's modification time, not
+    // the time it arrived; serverTime is that time where the caller knows it
+    // exactly (UTC), else the session asks the server where it can.
+    bool keepTime = false;
+    QDateTime serverTime;
 };
 
 // One open session with a server that holds files: the operations the rooms
@@ -126,6 +134,29 @@ public:
     // Seconds an operation may go without a word from the server before the
     // session ends it itself; 0 where the session sets no such limit.
     virtual int answerTimeout() const { return 0; }
+    // Makes a folder unless one is there already: true when it was made,
+    // false when the server had it (or would not say why it refused; the
+    // caller enters it to know). A refusal of that kind is no error for the
+    // log.
+    virtual RemoteResult<bool> makeDirIfAbsent(const QByteArray &path)
+    {
+        const RemoteResult<void> made = makeDir(path);
+        if (made.ok())
+            return true;
+        if (made.error().kind == RemoteError::Kind::Exists)
+            return false;
+        return made.error();
+    }
+    // The exact modification time of a file (UTC), where the server has one
+    // (invalid otherwise); NotFound when the file is not there. As stat(),
+    // for a protocol that has a cheaper question for the time alone.
+    virtual RemoteResult<QDateTime> modifiedTime(const QByteArray &path)
+    {
+        const RemoteResult<RemoteStat> there = stat(path);
+        if (!there.ok())
+            return there.error();
+        return there.value().modifiedUtc;
+    }
 
 Q_SIGNALS:
     // Bytes moved so far by the running get() or put(); total -1 when not known.

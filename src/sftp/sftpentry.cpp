@@ -62,6 +62,7 @@ RemoteEntry SftpEntryFromAttributes(const sftp_attributes a, const QByteArray &l
         const QDateTime local = QDateTime::fromSecsSinceEpoch(a->mtime).toLocalTime();
         e.Time = QDateTime(local.date(), local.time(), QTimeZone::utc());
         e.Modified = e.Time.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        e.ExactUtc = QDateTime::fromSecsSinceEpoch(a->mtime, QTimeZone::utc());
     }
     if (has(a, SSH_FILEXFER_ATTR_PERMISSIONS))
         e.Attributes = SftpModeText(e.Kind, int(a->permissions & 07777));

@@ -82,6 +82,7 @@ private:
     void note(const QString &line) const; // "! "
     void sent(const QString &line) const; // "> "
     void reportProgress(qint64 done, qint64 total, bool last);
+    void keepServerTime(const QString &local, const QDateTime &utc);
 
     Hooks m_hooks;
     ssh_callbacks_struct m_callbacks = {};

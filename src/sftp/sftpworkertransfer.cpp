@@ -10,8 +10,13 @@
 #include <QLocale>
 #include <QQueue>
 #include <QSaveFile>
+#include <QTimeZone>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,7 +41,30 @@ QString baseName(const QByteArray &path)
     return QString::fromUtf8(path.mid(path.lastIndexOf('/') + 1));
 }
 
+// The server's time of a file, from its attributes; invalid when they have none.
+QDateTime modifiedOf(const sftp_attributes a)
+{
+    if (!(a->flags & SSH_FILEXFER_ATTR_ACMODTIME))
+        return {};
+    return QDateTime::fromSecsSinceEpoch(qint64(a->mtime), QTimeZone::utc());
+}
+
 } // namespace
+
+// The copy carries the server file's time, not that of its arrival: a later
+// comparison with the server's file must not take it for the newer one.
+void SftpWorker::keepServerTime(const QString &local, const QDateTime &utc)
+{
+    if (!utc.isValid())
+        return;
+    struct timespec times[2] = {};
+    times[0].tv_nsec = UTIME_OMIT; // the access time stays
+    times[1].tv_sec = time_t(utc.toSecsSinceEpoch());
+    const QByteArray path = QFile::encodeName(local);
+    if (::utimensat(AT_FDCWD, path.constData(), times, 0) != 0)
+        m_hooks.dialogue(QStringLiteral("! Cannot set the time of %1: %2")
+                             .arg(local, QString::fromLocal8Bit(std::strerror(errno))));
+}
 
 void SftpWorker::reportProgress(qint64 done, qint64 total, bool last)
 {
@@ -67,6 +95,7 @@ RemoteResult<void> SftpWorker::get(const QByteArray &remote, const QString &loca
         }
         if (a->flags & SSH_FILEXFER_ATTR_SIZE)
             total = qint64(a->size);
+        const QDateTime serverTime = hints.serverTime.isValid() ? hints.serverTime : modifiedOf(a);
         sftp_attributes_free(a);
         sent(QStringLiteral("GET ") + baseName(name) + bytesText(total));
         QSaveFile out(local);
@@ -82,6 +111,8 @@ RemoteResult<void> SftpWorker::get(const QByteArray &remote, const QString &loca
             e = RemoteError(RemoteError::Kind::Other,
                             local + QStringLiteral(": ") + out.errorString());
         if (e.message.isEmpty()) {
+            if (hints.keepTime)
+                keepServerTime(local, serverTime);
             reportProgress(total, total, true);
             return {};
         }
@@ -96,9 +127,12 @@ RemoteResult<void> SftpWorker::get(const QByteArray &remote, const QString &loca
         return failure(name);
     }
     qint64 total = hints.size;
+    QDateTime serverTime = hints.serverTime;
     if (sftp_attributes a = sftp_fstat(file)) {
         if (a->flags & SSH_FILEXFER_ATTR_SIZE)
             total = qint64(a->size);
+        if (!serverTime.isValid())
+            serverTime = modifiedOf(a);
         sftp_attributes_free(a);
     }
     sent(QStringLiteral("GET ") + baseName(name) + bytesText(total));
@@ -178,6 +212,8 @@ RemoteResult<void> SftpWorker::get(const QByteArray &remote, const QString &loca
     if (!out.commit())
         return RemoteError(RemoteError::Kind::Other,
                            local + QStringLiteral(": ") + out.errorString());
+    if (hints.keepTime)
+        keepServerTime(local, serverTime);
     return {};
 }
 

@@ -1,14 +1,11 @@
 // Folder transfers and the drops that start transfers: walks of local and
-// remote folders that fill the queue, and the wait for a running request.
+// remote folders that fill the queue, each step one call of the session.
 #include "transfer/transferqueue.h"
 
-#include "ftp/ftpclient.h"
-#include "ftp/listingparser.h"
 #include "remote/texthelpers.h"
 #include "session/sessionstate.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
@@ -30,20 +27,31 @@ bool isVersionControlFolder(const QString &name)
 
 } // namespace
 
-bool TransferQueue::listHere(QList<RemoteEntry> &entries)
+bool TransferQueue::listHere(QList<RemoteEntry> &entries, QString *refusal)
 {
-    // Into memory: the walk must not disturb the shown list, and a file per
-    // folder would cost more than the folder's listing.
-    QByteArray listing;
-    m_ftp->setHostFileName(QByteArray());
-    if (!m_ftp->ListDir(listing)) {
+    // The walk must not disturb the shown list.
+    RemoteResult<QList<RemoteEntry>> listed = m_session->list(QByteArray());
+    if (!listed.ok()) {
         m_hooks.logError(tr("Could not read the listing of \"%1\"; nothing in it was queued.")
                              .arg(m_state->currentRemoteDir()));
+        if (refusal)
+            *refusal = listed.error().message;
         return false;
     }
-    entries = ListingParser::Parse(listing, ListingParser::Options()).entries;
+    entries = std::move(listed.value());
     noteRemoteFolder(m_state->currentRemoteDir(), entries);
-    noteListedTimes(m_state->currentRemoteDir(), listing, entries);
+    noteListedTimes(m_state->currentRemoteDir(), entries);
+    return true;
+}
+
+bool TransferQueue::enter(const QByteArray &path, QString &refusal)
+{
+    const RemoteResult<QByteArray> landed = m_session->changeDir(path);
+    if (!landed.ok()) {
+        refusal = landed.error().message;
+        return false;
+    }
+    m_state->setCurrentRemoteDir(QString::fromUtf8(landed.value()));
     return true;
 }
 
@@ -81,54 +89,23 @@ PaintHold::~PaintHold()
 
 QString TransferQueue::serverName() const
 {
-    return RemoteDragData::serverName(m_ftp->userName(), m_ftp->hostName(), m_ftp->port());
+    return m_session->serverName();
 }
 
-void TransferQueue::waitForClient()
-{
-    if (!m_ftp->isBusy())
-        return;
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!m_ftp->isBusy())
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-}
-
-bool TransferQueue::waitForIdle()
+bool TransferQueue::readyToSend()
 {
     if (!m_state->connected()) {
         m_hooks.logError(tr("Not connected !"));
         return false;
     }
-    if (m_state->busyState() == BusyState::Connecting ||
-        m_state->busyState() == BusyState::Aborting) {
-        m_hooks.logError(tr("The connection is busy; try again when it is ready."));
-        return false;
-    }
-    auto idle = [this] { return !m_ftp->isBusy() && m_state->busyState() == BusyState::NotBusy; };
-    if (!idle()) {
-        // A document's upload is under way: its end returns the server to the
-        // listed directory, so the queue goes after it.
-        m_hooks.logStatus(tr("Waiting for the running transfer to end..."));
-        QEventLoop loop;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (idle() || !m_state->connected() || m_state->busyState() == BusyState::Aborting)
-                loop.quit();
-        });
-        poll.start(10);
-        loop.exec();
-    }
-    if (!m_state->connected() || !idle()) {
+    // A document's transfer (or any other operation) is under way: the
+    // session would refuse, and the queue does not wait behind it.
+    if (m_session->isBusy() || m_state->busyState() != BusyState::NotBusy) {
         m_hooks.logError(tr("The connection is busy; try again when it is ready."));
         return false;
     }
     // A session the server dropped while idle logs in again, once, first.
-    if ((m_state->sessionDropped() || !m_ftp->isControlOpen()) && !m_hooks.reconnect()) {
+    if ((m_state->sessionDropped() || !m_session->isOpen()) && !m_hooks.reconnect()) {
         m_hooks.logError(tr("Not connected !"));
         return false;
     }
@@ -144,27 +121,15 @@ bool TransferQueue::mayWalk()
             tr("The transfer queue is running; drop the folders again when it has finished."));
         return false;
     }
-    return waitForIdle();
-}
-
-bool TransferQueue::returnTo(const QString &holding)
-{
-    if (!m_state->connected())
-        return false;
-    m_ftp->PrintDir();
-    if (SameRemotePath(m_state->currentRemoteDir(), holding))
-        return true;
-    return goBackTo(holding);
+    return readyToSend();
 }
 
 bool TransferQueue::goBackTo(const QString &holding)
 {
     if (!m_state->connected())
         return false;
-    m_ftp->setHostDirName(holding.toUtf8());
-    m_ftp->ChangeDir();
-    m_ftp->PrintDir();
-    if (SameRemotePath(m_state->currentRemoteDir(), holding))
+    QString refusal;
+    if (enter(holding.toUtf8(), refusal) && SameRemotePath(m_state->currentRemoteDir(), holding))
         return true;
     m_hooks.logError(tr("Could not return to \"%1\"; the folder transfer stopped.").arg(holding));
     return false;
@@ -196,31 +161,28 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
     visited.insert(canonical);
 
     const QString expected = AddSlash(parentDir) + remoteName;
-    // A folder the parent's listing shows is used as it is: its MKD would
-    // only be refused.
+    // A folder the parent's listing shows is used as it is: making it again
+    // would only be refused.
     const bool existing = folderListed(parentDir, remoteName);
     bool made = false;
     if (existing) {
         m_hooks.logStatus(tr("The folder \"%1\" exists already; it is used.").arg(expected));
     } else {
         // Refused: a folder the listing does not show (a server may hide
-        // dot-folders) can still be there; the CWD below tells.
-        m_ftp->setHostFileName(expected.toUtf8());
-        m_ftp->MakeDirIfAbsent(made);
+        // dot-folders) can still be there; entering it below tells.
+        const RemoteResult<bool> madeNow = m_session->makeDirIfAbsent(expected.toUtf8());
+        made = madeNow.ok() && madeNow.value();
     }
-    m_ftp->setHostDirName(expected.toUtf8());
-    const bool entered = m_ftp->ChangeDir();
-    if (entered)
-        m_ftp->PrintDir(); // sets CurrentRemoteDir
+    QString refusal;
+    const bool entered = enter(expected.toUtf8(), refusal);
     if (!entered || !SameRemotePath(m_state->currentRemoteDir(), expected)) {
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing of \"%2\" was "
                             "queued.")
                              .arg(expected, localFolder));
-        noteFolderFailure(localFolder, expected, false, QByteArray(),
-                          entered
-                              ? tr("the server put it elsewhere: ") + m_state->currentRemoteDir()
-                              : m_ftp->ErrorMessage());
-        return m_state->connected();
+        noteFolderFailure(
+            localFolder, expected, false, QByteArray(),
+            entered ? tr("the server put it elsewhere: ") + m_state->currentRemoteDir() : refusal);
+        return m_state->connected() && m_session->isOpen();
     }
     const QString here = m_state->currentRemoteDir();
     // What is in it already, for the files that would replace something.
@@ -228,7 +190,7 @@ bool TransferQueue::uploadFolder(const QString &localFolder, const QString &remo
     if (made)
         noteRemoteFolder(here, present);
     else if (!listHere(present))
-        return m_state->connected();
+        return m_state->connected() && m_session->isOpen();
 
     // The disk itself, not the file list: that one fills in the background.
     const QFileInfoList content =
@@ -280,10 +242,8 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
     // The listed bytes, joined to the path they were listed under.
     const QByteArray rawDir = addSlash(rawParent) + entry.RawName;
 
-    m_ftp->setHostDirName(rawDir);
-    const bool entered = m_ftp->ChangeDir();
-    if (entered)
-        m_ftp->PrintDir();
+    QString refusal;
+    const bool entered = enter(rawDir, refusal);
     // Through a link the server may report the link's target instead.
     const bool inside = entered && (entry.Kind == RemoteKind::link ||
                                     SameRemotePath(m_state->currentRemoteDir(), expected));
@@ -293,15 +253,14 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
             m_hooks.logStatus(
                 tr("\"%1\" is not a folder; it is downloaded as a file.").arg(entry.Name));
             AddToQueue(AddSlash(parentDir) + entry.Name, localFolder, true, entry.RawSize, rawDir);
-            return m_state->connected();
+            return m_state->connected() && m_session->isOpen();
         }
         m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing in it was queued.")
                              .arg(expected));
-        noteFolderFailure(expected, localFolder, true, rawDir,
-                          entered
-                              ? tr("the server put it elsewhere: ") + m_state->currentRemoteDir()
-                              : m_ftp->ErrorMessage());
-        return m_state->connected();
+        noteFolderFailure(
+            expected, localFolder, true, rawDir,
+            entered ? tr("the server put it elsewhere: ") + m_state->currentRemoteDir() : refusal);
+        return m_state->connected() && m_session->isOpen();
     }
     const QString here = m_state->currentRemoteDir();
     if (visited.contains(here)) {
@@ -318,9 +277,9 @@ bool TransferQueue::downloadFolder(const RemoteEntry &entry, const QString &loca
     }
 
     QList<RemoteEntry> content;
-    if (!listHere(content)) {
-        noteFolderFailure(here, localFolder, true, rawDir, m_ftp->ErrorMessage());
-        return m_state->connected();
+    if (!listHere(content, &refusal)) {
+        noteFolderFailure(here, localFolder, true, rawDir, refusal);
+        return m_state->connected() && m_session->isOpen();
     }
     for (const RemoteEntry &e : content) {
         if (e.isParent() || e.Name == QLatin1String("."))
@@ -348,16 +307,15 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
     const QString start = m_state->currentRemoteDir();
     bool entered = false;
     if (!targetFolder.isEmpty()) {
-        m_ftp->setHostDirName(targetFolder);
-        const bool changed = m_ftp->ChangeDir();
-        m_ftp->PrintDir();
+        QString refusal;
+        const bool changed = enter(targetFolder, refusal);
         const QString expected =
             targetFolder == ".." ? QString() : AddSlash(start) + QString::fromUtf8(targetFolder);
         if (!changed || SameRemotePath(m_state->currentRemoteDir(), start) ||
             (!expected.isEmpty() && !SameRemotePath(m_state->currentRemoteDir(), expected))) {
             m_hooks.logError(tr("Could not enter the remote folder \"%1\"; nothing was uploaded.")
                                  .arg(DecodeRemoteName(targetFolder)));
-            returnTo(start);
+            goBackTo(start);
             return;
         }
         entered = true;
@@ -369,7 +327,7 @@ void TransferQueue::UploadDropped(const QStringList &paths, const QByteArray &ta
     // What is there already: the folders of the drop that exist are used,
     // the files that would replace something are asked about.
     QList<RemoteEntry> present;
-    if (!listHere(present) && !m_state->connected()) {
+    if (!listHere(present) && !(m_state->connected() && m_session->isOpen())) {
         dropAll();
         return;
     }

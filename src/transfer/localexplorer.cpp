@@ -2,6 +2,7 @@
 
 #include "remote/texthelpers.h"
 #include "transfer/localexplorerviews.h"
+#include "transfer/localfileops.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
@@ -21,11 +22,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-
 TLocalExplorer::TLocalExplorer(QWidget *parent)
     : QWidget(parent)
 {
@@ -33,6 +29,8 @@ TLocalExplorer::TLocalExplorer(QWidget *parent)
     m_dirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_dirModel->setRootPath(QDir::rootPath());
     m_fileModel = new LocalFileModel(this);
+    connect(m_fileModel, &LocalFileModel::renameRefused, this,
+            [this](const QString &why) { MessageBox::error(this, why); });
     m_fileModel->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Drives);
     m_fileModel->setReadOnly(false); // captions are renamed in place
 
@@ -210,49 +208,6 @@ void TLocalExplorer::invokeVerb(const QString &verb)
     QApplication::clipboard()->setMimeData(data);
 }
 
-namespace {
-
-bool pathTaken(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-// The first free name for fileName in dir, the way file managers number a
-// second copy: "name (2).ext", "name (3).ext", ...
-QString freeName(const QDir &dir, const QString &fileName)
-{
-    QString path = dir.filePath(fileName);
-    if (!pathTaken(path))
-        return path;
-    QString base = fileName;
-    QString extension;
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0) {
-        base = fileName.left(dot);
-        extension = fileName.mid(dot);
-    }
-    for (int n = 2;; ++n) {
-        path = dir.filePath(base + QStringLiteral(" (%1)").arg(n) + extension);
-        if (!pathTaken(path))
-            return path;
-    }
-}
-
-// Moves without ever replacing what is at destination. errno tells why not.
-bool renameNoReplace(const QString &source, const QString &destination)
-{
-    return ::renameat2(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD,
-                       QFile::encodeName(destination).constData(), RENAME_NOREPLACE) == 0;
-}
-
-QString errnoText()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-} // namespace
-
 void TLocalExplorer::setHooks(LocalExplorerHooks hooks)
 {
     m_hooks = std::move(hooks);
@@ -368,45 +323,44 @@ void TLocalExplorer::showMenu(QTreeView *view, const QPoint &pos)
 
 void TLocalExplorer::popNewFolderClick()
 {
-    const QString folder = currentFolder();
-    const QString path = freeName(QDir(folder), tr("New Folder"));
-    const QModelIndex index =
-        m_fileModel->mkdir(m_fileModel->index(folder), QFileInfo(path).fileName());
-    if (!index.isValid()) {
-        MessageBox::error(this, tr("Cannot create the folder ") + path);
+    const LocalFileOps::Made made = LocalFileOps::NewFolder(currentFolder(), tr("New Folder"));
+    if (!made.ok()) {
+        MessageBox::error(this, made.error);
         return;
     }
-    startRenaming(path);
+    renameWhenListed(made.path);
 }
 
 void TLocalExplorer::popNewTextfileClick()
 {
-    // An existing "New Textfile.txt" keeps its content: the new one gets the
-    // next free name.
-    NewTextFilePath = freeName(QDir(currentFolder()), tr("New Textfile.txt"));
-    QFile file(NewTextFilePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        MessageBox::error(this, tr("Cannot create ") + NewTextFilePath + QStringLiteral(": ") +
-                                    file.errorString());
+    const LocalFileOps::Made made =
+        LocalFileOps::NewTextFile(currentFolder(), tr("New Textfile.txt"));
+    NewTextFilePath = made.path;
+    if (!made.ok()) {
+        MessageBox::error(this, made.error);
         return;
     }
-    file.close();
-    NewTextFilePending = true;
-    const QModelIndex index = m_fileModel->index(NewTextFilePath);
+    renameWhenListed(made.path);
+}
+
+void TLocalExplorer::renameWhenListed(const QString &path)
+{
+    m_renamePending = path;
+    const QModelIndex index = m_fileModel->index(path);
     if (index.isValid() && LocalExplorer->rootIndex() == index.parent()) {
-        NewTextFilePending = false;
-        startRenaming(NewTextFilePath);
+        m_renamePending.clear();
+        startRenaming(path);
     }
 }
 
 void TLocalExplorer::LocalExplorerInsert(const QModelIndex &parent, int first, int last)
 {
-    if (!NewTextFilePending)
+    if (m_renamePending.isEmpty())
         return;
     for (int row = first; row <= last; ++row) {
         const QString path = m_fileModel->filePath(m_fileModel->index(row, 0, parent));
-        if (path == NewTextFilePath) {
-            NewTextFilePending = false;
+        if (path == m_renamePending) {
+            m_renamePending.clear();
             // Once the model has settled the row.
             QTimer::singleShot(0, this, [this, path] { startRenaming(path); });
             return;
@@ -447,14 +401,10 @@ void TLocalExplorer::deleteSelected()
     if (MessageBox::question(this, question, QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
-    QStringList errors;
-    for (const QString &path : paths) {
-        if (!QFile::moveToTrash(path))
-            errors << path;
-    }
-    if (!errors.isEmpty())
+    const LocalFileOps::Outcome trashed = LocalFileOps::MoveToTrash(paths);
+    if (!trashed.ok())
         MessageBox::error(this, tr("These items could not be moved to the trash:") +
-                                    QLatin1Char('\n') + errors.join(QLatin1Char('\n')));
+                                    QLatin1Char('\n') + trashed.errors.join(QLatin1Char('\n')));
 }
 
 void TLocalExplorer::pasteFiles()
@@ -494,98 +444,14 @@ void TLocalExplorer::pasteFiles()
     }
 }
 
-bool TLocalExplorer::copyOne(const QString &source, const QString &destination, QStringList &errors)
-{
-    const QFileInfo info(source);
-    if (info.isSymLink()) {
-        // A link is copied as a link, never what it points at.
-        if (!QFile::link(info.symLinkTarget(), destination)) {
-            errors << source + QStringLiteral(": ") + tr("cannot create the link");
-            return false;
-        }
-        return true;
-    }
-    if (info.isDir()) {
-        if (!QDir().mkdir(destination)) {
-            errors << destination + QStringLiteral(": ") + tr("cannot create the folder");
-            return false;
-        }
-        bool ok = true;
-        const QFileInfoList content = QDir(source).entryInfoList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo &child : content)
-            ok = copyOne(child.filePath(), QDir(destination).filePath(child.fileName()), errors) &&
-                 ok;
-        return ok;
-    }
-    QFile file(source);
-    if (!file.copy(destination)) {
-        errors << source + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return true;
-}
-
-bool TLocalExplorer::removeTree(const QString &path, QStringList &errors)
-{
-    const QFileInfo info(path);
-    bool ok = true;
-    if (info.isDir() && !info.isSymLink()) {
-        ok = QDir(path).removeRecursively();
-    } else {
-        ok = QFile::remove(path);
-    }
-    if (!ok)
-        errors << path + QStringLiteral(": ") + tr("copied, but the original could not be removed");
-    return ok;
-}
-
 QStringList TLocalExplorer::copyInto(const QStringList &paths, const QString &folder, bool move)
 {
-    QStringList failed;
-    QStringList errors;
-    const QString target = QFileInfo(folder).canonicalFilePath();
-    if (target.isEmpty() || !QFileInfo(target).isDir()) {
-        MessageBox::error(this, tr("The folder %1 cannot be found.").arg(folder));
-        return paths;
-    }
-    for (const QString &path : paths) {
-        const QFileInfo source(path);
-        if (!source.exists() && !source.isSymLink()) {
-            errors << path + QStringLiteral(": ") + tr("it no longer exists");
-            failed << path;
-            continue;
-        }
-        const QString canonical = source.canonicalFilePath();
-        if (source.isDir() && !source.isSymLink() &&
-            (target == canonical || target.startsWith(canonical + QLatin1Char('/')))) {
-            errors << path + QStringLiteral(": ") + tr("a folder cannot go into itself");
-            failed << path;
-            continue;
-        }
-        const bool sameFolder = QFileInfo(source.absolutePath()).canonicalFilePath() == target;
-        if (move && sameFolder)
-            continue; // it is there already
-        const QString destination = freeName(QDir(target), source.fileName());
-        bool ok = false;
-        if (move) {
-            ok = renameNoReplace(path, destination);
-            if (!ok && errno == EXDEV) {
-                // Another file system: copy, and remove the original only
-                // when the whole copy is there.
-                ok = copyOne(path, destination, errors) && removeTree(path, errors);
-            } else if (!ok) {
-                errors << path + QStringLiteral(": ") + errnoText();
-            }
-        } else {
-            ok = copyOne(path, destination, errors);
-        }
-        if (!ok)
-            failed << path;
-    }
-    if (!errors.isEmpty())
+    const LocalFileOps::Outcome done = LocalFileOps::CopyInto(paths, folder, move);
+    if (!done.refusal.isEmpty())
+        MessageBox::error(this, done.refusal);
+    else if (!done.errors.isEmpty())
         MessageBox::error(this, (move ? tr("Some items could not be moved:")
                                       : tr("Some items could not be copied:")) +
-                                    QLatin1Char('\n') + errors.join(QLatin1Char('\n')));
-    return failed;
+                                    QLatin1Char('\n') + done.errors.join(QLatin1Char('\n')));
+    return done.failed;
 }

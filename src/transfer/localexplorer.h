@@ -60,9 +60,8 @@ public:
     void popLocalRefreshClick();
     void deleteSelected();
 
-    // Copies (or, with move, moves) each path into folder. Nothing is
-    // overwritten: a name that is taken gets " (2)", " (3)", ... before its
-    // extension. Returns the sources that failed, each reported in one
+    // Copies (or, with move, moves) each path into folder (LocalFileOps::
+    // CopyInto). Returns the sources that failed, each reported in one
     // message box with its reason.
     QStringList copyInto(const QStringList &paths, const QString &folder, bool move);
 
@@ -102,12 +101,12 @@ private:
     QString dropFolder(QTreeView *view, const QPoint &pos, const QMimeData *mime,
                        bool *overItem) const;
     void showMenu(QTreeView *view, const QPoint &pos);
-    bool copyOne(const QString &source, const QString &destination, QStringList &errors);
-    bool removeTree(const QString &path, QStringList &errors);
+    // Starts the name's editor on a new file or folder once its row is listed.
+    void renameWhenListed(const QString &path);
 
     QFileSystemModel *m_dirModel;
     LocalFileModel *m_fileModel;
     LocalExplorerHooks m_hooks;
-    bool NewTextFilePending = false;
+    QString m_renamePending; // made, its row not listed yet
     bool m_dragInside = false;
 };

@@ -3,6 +3,7 @@
 #include "remote/remotedragdata.h"
 #include "remote/texthelpers.h"
 #include "transfer/localexplorerviews.h"
+#include "transfer/localfileops.h"
 #include "ui/afterdrop.h"
 #include "ui/messagebox.h"
 
@@ -42,6 +43,23 @@ QMimeData *LocalFileModel::mimeData(const QModelIndexList &indexes) const
     QMimeData *mime = QFileSystemModel::mimeData(indexes);
     mime->setData(tagType(), m_tag);
     return mime;
+}
+
+bool LocalFileModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || index.column() != 0)
+        return QFileSystemModel::setData(index, value, role);
+    const QString path = filePath(index);
+    const QString newName = value.toString();
+    const QString refusal = LocalFileOps::RenameRefusal(path, newName);
+    if (!refusal.isEmpty()) {
+        Q_EMIT renameRefused(refusal);
+        return false;
+    }
+    if (QFileSystemModel::setData(index, value, role))
+        return true;
+    Q_EMIT renameRefused(tr("\"%1\" could not be renamed.").arg(path));
+    return false;
 }
 
 bool LocalFileModel::isOwnDrag(const QMimeData *mime) const

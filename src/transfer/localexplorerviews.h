@@ -19,6 +19,12 @@ public:
     static QString tagType(); // the program's private type for the tag
     QMimeData *mimeData(const QModelIndexList &indexes) const override;
     bool isOwnDrag(const QMimeData *mime) const;
+    // A name edited in place: refused (with renameRefused) where
+    // LocalFileOps says so, else renamed by the base model.
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+Q_SIGNALS:
+    void renameRefused(const QString &why);
 
 private:
     QByteArray m_tag;

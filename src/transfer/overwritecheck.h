@@ -8,8 +8,9 @@
 
 // One side of a transfer as far as the overwrite rule needs it: whether the
 // file is there, its size and its modification time. Times are exact UTC
-// (the server's MDTM or MLSD, the local file's own time), or invalid where
-// none is known: a listing's minute or day is not exact.
+// (the server's stat or a listing that gives them, the local file's own
+// time), or invalid where none is known: a listing's minute or day is not
+// exact.
 struct TransferFileFacts
 {
     bool exists = false;

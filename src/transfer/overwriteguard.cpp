@@ -3,8 +3,6 @@
 // and earlier items of the run tell about remote folders.
 #include "transfer/transferqueue.h"
 
-#include "ftp/ftpclient.h"
-#include "ftp/listingparser.h"
 #include "remote/texthelpers.h"
 #include "session/sessionstate.h"
 #include "transfer/overwritedialog.h"
@@ -52,20 +50,6 @@ qint64 sizeOf(const QString &digits)
     return ok ? size : -1;
 }
 
-// The "modify" fact of an MLSD line: "YYYYMMDDHHMMSS[.sss]", UTC.
-QDateTime modifyFact(QByteArrayView facts)
-{
-    for (const QByteArray &fact : facts.toByteArray().split(';')) {
-        const qsizetype equals = fact.indexOf('=');
-        if (equals < 0 || fact.left(equals).toLower() != "modify")
-            continue;
-        const QDateTime t = QDateTime::fromString(QString::fromLatin1(fact.mid(equals + 1, 14)),
-                                                  QStringLiteral("yyyyMMddHHmmss"));
-        return t.isValid() ? QDateTime(t.date(), t.time(), Qt::UTC) : QDateTime();
-    }
-    return {};
-}
-
 } // namespace
 
 void TransferQueue::noteRemoteFolder(const QString &path, const QList<RemoteEntry> &entries)
@@ -87,22 +71,12 @@ bool TransferQueue::folderListed(const QString &parent, const QString &name) con
     return it != folder->constEnd() && it->Kind != RemoteKind::file;
 }
 
-void TransferQueue::noteListedTimes(const QString &folder, const QByteArray &listing,
-                                    const QList<RemoteEntry> &entries)
+void TransferQueue::noteListedTimes(const QString &folder, const QList<RemoteEntry> &entries)
 {
-    QHash<QByteArray, QDateTime> byName;
-    for (QByteArrayView line : ListingParser::SplitLines(listing)) {
-        if (!ListingParser::IsMlsdLine(line))
-            continue;
-        const qsizetype blank = line.indexOf(' ');
-        const QDateTime utc = modifyFact(line.first(blank));
-        if (utc.isValid())
-            byName.insert(line.sliced(blank + 1).toByteArray(), utc);
-    }
+    const QString prefix = AddSlash(folder);
     for (const RemoteEntry &e : entries) {
-        const auto it = byName.constFind(e.RawName);
-        if (it != byName.constEnd())
-            m_listedTimes.insert(AddSlash(folder) + e.Name, it.value());
+        if (e.ExactUtc.isValid())
+            m_listedTimes.insert(prefix + e.Name, wholeSeconds(e.ExactUtc));
     }
 }
 
@@ -113,14 +87,11 @@ bool TransferQueue::remoteTarget(const QString &path, RemoteEntry &found)
     auto it = m_remoteFolders.find(folder);
     if (it == m_remoteFolders.end()) {
         // Nothing walked or listed it in this run: its listing, once.
-        QByteArray listing;
-        m_ftp->setHostFileName(folder.toUtf8());
-        if (!m_ftp->ListDir(listing))
+        const RemoteResult<QList<RemoteEntry>> listed = m_session->list(folder.toUtf8());
+        if (!listed.ok())
             return false; // the refusal is logged; the upload says the rest
-        const QList<RemoteEntry> entries =
-            ListingParser::Parse(listing, ListingParser::Options()).entries;
-        noteRemoteFolder(folder, entries);
-        noteListedTimes(folder, listing, entries);
+        noteRemoteFolder(folder, listed.value());
+        noteListedTimes(folder, listed.value());
         it = m_remoteFolders.find(folder);
     }
     const auto entry = it->constFind(name);
@@ -137,21 +108,23 @@ QDateTime TransferQueue::exactServerTime(const QString &path, const QByteArray &
     const auto listed = m_listedTimes.constFind(path);
     if (listed != m_listedTimes.constEnd())
         return listed.value();
-    if (!m_ftp->hasFeature("MDTM"))
+    if (!m_session->features().exactTimes)
         return {};
-    QDateTime utc;
-    m_ftp->setHostFileName(rawPath);
-    if (!m_ftp->FileTimeIfPresent(utc, present))
+    const RemoteResult<QDateTime> utc = m_session->modifiedTime(rawPath);
+    if (!utc.ok()) {
+        present = utc.error().kind != RemoteError::Kind::NotFound;
         return {};
-    return wholeSeconds(utc);
+    }
+    return wholeSeconds(utc.value().toUTC());
 }
 
 bool TransferQueue::waitsBeforeTransfer(const TransferItem &item) const
 {
     if (item.isDownload()) {
-        // Its MDTM would go before the data connection asked ahead, which
-        // would then be wasted.
-        const bool timeProbe = !m_listedTimes.contains(item.Source) && m_ftp->hasFeature("MDTM");
+        // Asking the server's time would go before the transfer prepared
+        // ahead, which would then be wasted.
+        const bool timeProbe =
+            !m_listedTimes.contains(item.Source) && m_session->features().getAsksTime;
         return timeProbe || QFileInfo(item.Destination).isFile();
     }
     // A folder not seen yet is listed first, and that listing takes the

@@ -14,7 +14,7 @@ struct TransferItem
     // Download: the remote name's bytes as listed, sent instead of Source
     // when set (names that are not valid UTF-8 go back to the server as is).
     QByteArray RawSource;
-    // Why the last attempt failed: the server's reply ("550 Permission
+    // Why the last attempt failed: the server's own words ("Permission
     // denied."), or what went wrong here. Empty while it has not failed.
     QString Reason;
     // A folder that could not be walked: nothing in it was queued, and a
@@ -25,7 +25,7 @@ struct TransferItem
 };
 
 // The pending transfers, first in first out. Plain bookkeeping: the list
-// view and the FTP work live elsewhere.
+// view and the remote work live elsewhere.
 class TransferList
 {
 public:

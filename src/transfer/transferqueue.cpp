@@ -1,13 +1,11 @@
 #include "transfer/transferqueue.h"
 
-#include "ftp/ftpclient.h"
 #include "remote/texthelpers.h"
 #include "session/sessionstate.h"
 #include "transfer/transferdialogs.h"
 #include "transfer/transferqueueview.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -15,10 +13,10 @@
 
 #include <utility>
 
-TransferQueue::TransferQueue(TFtpClient *ftp, SessionState *state, TTransferQueueView *view,
+TransferQueue::TransferQueue(RemoteSession *session, SessionState *state, TTransferQueueView *view,
                              QWidget *window, TransferQueueHooks hooks, QObject *parent)
     : QObject(parent)
-    , m_ftp(ftp)
+    , m_session(session)
     , m_state(state)
     , m_view(view)
     , m_window(window)
@@ -140,16 +138,17 @@ void TransferQueue::RunTransferQueue()
             reportRun(0);
         return;
     }
-    if (m_state->connected() && !waitForIdle()) {
+    if (m_state->connected() && !readyToSend()) {
         m_hooks.logError(tr("Transfers left undone: ") + QString::number(m_items.count()));
-        dropAll();
+        keepUndone(tr("not sent: the connection was busy"));
         if (m_failed.isEmpty())
             m_hooks.closeQueuePane();
         if (!m_runFailed.isEmpty())
             reportRun(0);
         return;
     }
-    // Another command may have run the queue while this one waited.
+    // A login made again above ran the window: another command may have
+    // started the queue meanwhile.
     if (m_running || m_items.isEmpty())
         return;
     m_running = true;
@@ -160,13 +159,11 @@ void TransferQueue::RunTransferQueue()
 
     int finished = 0;
     updateResultActions();
-    bool previousBinary = true;
-    bool first = true;
     bool lastWasDownload = false;
     while (!m_items.isEmpty()) {
         TransferItem item = m_items.first();
         showQueueText(QueueCounterText(finished, finished + m_items.count()));
-        if (!m_ftp->isControlOpen()) {
+        if (!m_session->isOpen()) {
             m_hooks.logError(tr("Not connected ! Transfers left undone: ") +
                              QString::number(m_items.count()));
             // They stay in sight as failed, so Retry sends them once connected.
@@ -181,8 +178,6 @@ void TransferQueue::RunTransferQueue()
             break;
         }
 
-        // A request of its own (a keep-alive) may still be under way.
-        waitForClient();
         // A target that is to stay as it is: the item is done.
         if (!guardTarget(item)) {
             m_items.removeFirst();
@@ -192,21 +187,13 @@ void TransferQueue::RunTransferQueue()
             continue;
         }
         const bool binary = isBinaryTransfer(item.Source);
-        if (first || binary != previousBinary) {
-            if (binary)
-                m_ftp->SetTypeBinary();
-            else
-                m_ftp->SetTypeAscii();
-        }
-        m_ftp->setBinary(binary);
-        previousBinary = binary;
-        first = false;
-
-        // The next file in the same type lets the client ask for its data
-        // connection while this one is put in place.
-        m_ftp->setTransferFollows(m_items.count() > 1 &&
-                                  isBinaryTransfer(m_items.items().at(1).Source) == binary &&
-                                  !waitsBeforeTransfer(m_items.items().at(1)));
+        TransferHints hints;
+        hints.content = binary ? TransferHints::Content::Binary : TransferHints::Content::Text;
+        // The next file in the same type lets the session prepare its
+        // transfer while this one is put in place.
+        hints.anotherFollows = m_items.count() > 1 &&
+                               isBinaryTransfer(m_items.items().at(1).Source) == binary &&
+                               !waitsBeforeTransfer(m_items.items().at(1));
         lastWasDownload = item.isDownload();
         m_itemAborted = false;
         m_lastPercent = -1;
@@ -215,14 +202,17 @@ void TransferQueue::RunTransferQueue()
                 m_view->showFirstDestination(item.Destination);
             m_view->showFirstRunning(lastWasDownload ? tr("Downloading") : tr("Uploading"));
         }
-        const bool ok = lastWasDownload ? runDownload(item) : runUpload(item);
+        const RemoteResult<void> result =
+            lastWasDownload ? runDownload(item, hints) : runUpload(item, hints);
+        const bool ok = result.ok();
         if (ok && !lastWasDownload)
             noteUploaded(item);
-        const QString reason = ok ? QString() : m_ftp->ErrorMessage();
-
-        // Let the session see this transfer's end now (it logs a failure),
-        // then keep the queue's state for the rest of the run.
-        QCoreApplication::sendPostedEvents(m_ftp, QEvent::MetaCall);
+        if (!ok && result.error().kind == RemoteError::Kind::Aborted) {
+            m_itemAborted = true;
+            if (!lastWasDownload)
+                removeHalfUpload(item);
+        }
+        const QString reason = ok ? QString() : result.error().message;
         m_state->setBusyState(BusyState::QueueRunning);
 
         m_items.removeFirst();
@@ -234,7 +224,6 @@ void TransferQueue::RunTransferQueue()
         m_state->setAbortRequested(false);
     }
 
-    m_ftp->setTransferFollows(false);
     endGuard();
     // The failed files stay in sight, for Retry.
     if (m_failed.isEmpty())
@@ -255,38 +244,60 @@ void TransferQueue::RunTransferQueue()
     reportRun(finished);
 }
 
-bool TransferQueue::runUpload(const TransferItem &item)
+RemoteResult<void> TransferQueue::runUpload(const TransferItem &item, TransferHints hints)
 {
     const QString hostName = UploadHostFileName(item.Destination);
-    m_ftp->setLocalFileName(item.Source);
-    m_ftp->setHostFileName(hostName.toUtf8());
     m_state->setTransferSize(LocalFileSize(item.Source));
+    hints.size = m_state->transferSize();
     showStatus(tr("Uploading ") + item.Source + tr(" to ") + hostName);
-    return m_ftp->StoreFile();
+    return m_session->put(item.Source, hostName.toUtf8(), hints);
 }
 
-bool TransferQueue::runDownload(const TransferItem &item)
+RemoteResult<void> TransferQueue::runDownload(const TransferItem &item, TransferHints hints)
 {
     m_state->setTransferSize(DownloadTransferSize(item.SizeText));
-    m_ftp->setHostFileName(item.RawSource.isEmpty() ? item.Source.toUtf8() : item.RawSource);
-    // The client lands the file in "<destination>.part" and renames it over
-    // the destination only when it is whole, so a failed transfer leaves an
-    // existing local file as it was and a cut one can resume on the next try.
+    // The session replaces the destination only by a whole copy, so a failed
+    // transfer leaves an existing local file as it was.
     const QFileInfo old(item.Destination);
     const bool existed = old.exists();
     // No second look at a file that is not there (most files of a folder).
     const QFile::Permissions permissions = existed ? old.permissions() : QFile::Permissions();
-    m_ftp->setLocalFileName(item.Destination);
     bool listed = false;
     const qint64 listedSize = item.SizeText.trimmed().toLongLong(&listed);
-    m_ftp->setListedSize(listed ? listedSize : -1);
-    m_ftp->setKeepServerTime(std::exchange(m_nextServerTime, QDateTime()));
+    hints.size = listed ? listedSize : -1;
+    // The copy shows the server's time, so that the next comparison of the
+    // two does not take it for the newer one.
+    hints.keepTime = true;
+    hints.serverTime = std::exchange(m_nextServerTime, QDateTime());
     showStatus(tr("Downloading ") + item.Source + tr(" to ") + item.Destination);
-    if (!m_ftp->RetrieveFile())
-        return false;
-    if (existed)
+    const RemoteResult<void> result = m_session->get(
+        item.RawSource.isEmpty() ? item.Source.toUtf8() : item.RawSource, item.Destination, hints);
+    if (result.ok() && existed)
         QFile::setPermissions(item.Destination, permissions);
-    return true;
+    return result;
+}
+
+void TransferQueue::removeHalfUpload(const TransferItem &item)
+{
+    // What arrived of a file cut in the middle must not pass for the file.
+    if (!m_session->isOpen())
+        return;
+    const QString hostName = UploadHostFileName(item.Destination);
+    if (m_session->remove(hostName.toUtf8(), RemoteKind::file).ok())
+        m_hooks.logStatus(tr("Aborted; the part already sent was removed: ") + hostName);
+}
+
+void TransferQueue::keepUndone(const QString &reason)
+{
+    const QList<TransferItem> undone = m_items.items();
+    dropAll();
+    for (TransferItem item : undone) {
+        item.Reason = reason;
+        m_failed.append(item);
+        if (m_view)
+            m_view->appendFailedItem(item);
+    }
+    updateResultActions();
 }
 
 bool TransferQueue::isBinaryTransfer(const QString &name) const

@@ -2,6 +2,7 @@
 
 #include "remote/remotedragdata.h"
 #include "session/remoteentry.h"
+#include "session/remotesession.h"
 #include "transfer/overwritecheck.h"
 #include "transfer/transferlist.h"
 
@@ -19,7 +20,6 @@
 class QAction;
 class QTimer;
 class QWidget;
-class TFtpClient;
 class TTransferQueueView;
 struct SessionState;
 
@@ -59,13 +59,14 @@ struct TransferQueueHooks
 
 // The transfer queue and the commands that fill it: Download and Upload
 // Local File queue their files, RunTransferQueue performs them one after the
-// other with blocking requests.
+// other, each one blocking call of the remote-file session, whatever its
+// protocol.
 class TransferQueue : public QObject
 {
     Q_OBJECT
 public:
-    TransferQueue(TFtpClient *ftp, SessionState *state, TTransferQueueView *view, QWidget *window,
-                  TransferQueueHooks hooks = {}, QObject *parent = nullptr);
+    TransferQueue(RemoteSession *session, SessionState *state, TTransferQueueView *view,
+                  QWidget *window, TransferQueueHooks hooks = {}, QObject *parent = nullptr);
     ~TransferQueue() override;
 
     // "&Download" (Ctrl+D) and "&Upload Local File" (Ctrl+U); the main window
@@ -97,10 +98,11 @@ public:
     // "user@host:port" of the session, as drag payloads name it.
     QString serverName() const;
 
-    // Waits, with the window running, until no request is under way (a
-    // document's upload ends first). False, with a log line, when the
-    // connection cannot take requests now.
-    bool waitForIdle();
+    // The session may take the queue's requests now: connected, logged in
+    // again where the server had dropped it, and no other operation under
+    // way (a second one would be refused, so nothing waits for it). False,
+    // with a log line, otherwise.
+    bool readyToSend();
 
     const TransferList &items() const { return m_items; }
     // The files that failed and wait for a retry, first failed first.
@@ -137,14 +139,19 @@ private:
     // the run tried.
     void reportRun(int files);
     void updateResultActions();
-    void onTransferProgress(qint64 count);
+    void onTransferProgress(qint64 done, qint64 total);
     QList<TransferItem> m_failed;    // kept in the list for a retry
     QList<TransferItem> m_runFailed; // the current run's
     bool m_itemAborted = false;      // the user skipped the file under way
     int m_lastPercent = -1;
 
-    bool runUpload(const TransferItem &item);
-    bool runDownload(const TransferItem &item);
+    RemoteResult<void> runUpload(const TransferItem &item, TransferHints hints);
+    RemoteResult<void> runDownload(const TransferItem &item, TransferHints hints);
+    // The items not sent because the session could not take them now: failed
+    // lines, for Retry.
+    void keepUndone(const QString &reason);
+    // An upload cut by Abort: its part on the server goes.
+    void removeHalfUpload(const TransferItem &item);
     bool isBinaryTransfer(const QString &name) const;
     void dropAll();
     // The walks name every folder by its full path: no CDUP and no return to
@@ -156,18 +163,18 @@ private:
     bool downloadFolder(const RemoteEntry &entry, const QString &localParent,
                         const QByteArray &rawParent, const QString &parentDir, bool topLevel,
                         QSet<QString> &visited);
-    // Back to the remote folder a walk step started from; false when the
-    // server cannot be brought there.
-    bool returnTo(const QString &holding);
-    // The same after a walk, which always ends elsewhere: no PWD first.
+    // Back to the remote folder a walk or a drop started from; false when
+    // the server cannot be brought there.
     bool goBackTo(const QString &holding);
     // A folder walk may start: connected, no queue pass under way, idle.
     bool mayWalk();
-    void waitForClient();
+    // Enters a remote folder; the window's state follows where the server
+    // says it landed. The error's words where it refused.
+    bool enter(const QByteArray &path, QString &refusal);
     // Lists the server's current folder without touching the shown list.
-    bool listHere(QList<RemoteEntry> &entries);
+    bool listHere(QList<RemoteEntry> &entries, QString *refusal = nullptr);
 
-    TFtpClient *m_ftp;
+    RemoteSession *m_session;
     SessionState *m_state;
     QPointer<TTransferQueueView> m_view;
     QPointer<QWidget> m_window;
@@ -200,12 +207,11 @@ private:
     void noteRemoteFolder(const QString &path, const QList<RemoteEntry> &entries);
     // The parent's listing shows a folder of this name.
     bool folderListed(const QString &parent, const QString &name) const;
-    // Exact times a machine listing gave, by the full remote path.
-    void noteListedTimes(const QString &folder, const QByteArray &listing,
-                         const QList<RemoteEntry> &entries);
+    // Exact times the listing gave, by the full remote path.
+    void noteListedTimes(const QString &folder, const QList<RemoteEntry> &entries);
     bool remoteTarget(const QString &path, RemoteEntry &found);
     // The server's exact time of a file, invalid where it gives none;
-    // present false when its MDTM says the file is not there.
+    // present false when the server says the file is not there.
     QDateTime exactServerTime(const QString &path, const QByteArray &rawPath, bool &present);
     void endGuard();
     OverwriteChoice m_keptChoice = OverwriteChoice::Ask;

@@ -3,7 +3,6 @@
 // Retry sends them again.
 #include "transfer/transferqueue.h"
 
-#include "ftp/ftpclient.h"
 #include "session/sessionstate.h"
 #include "transfer/transferqueueview.h"
 
@@ -34,10 +33,7 @@ void TransferQueue::createResultActions()
         m_view->addAction(mRetry);
         m_view->addAction(mClearFailed);
     }
-    // Direct: the handler sees the abort flag the session's handler set.
-    connect(
-        m_ftp, &TFtpClient::OnProgress, this, [this](qint64 count) { onTransferProgress(count); },
-        Qt::DirectConnection);
+    connect(m_session, &RemoteSession::progress, this, &TransferQueue::onTransferProgress);
     updateResultActions();
 }
 
@@ -48,14 +44,16 @@ void TransferQueue::updateResultActions()
     mClearFailed->setEnabled(any);
 }
 
-void TransferQueue::onTransferProgress(qint64 count)
+void TransferQueue::onTransferProgress(qint64 count, qint64 total)
 {
     if (!m_running)
         return; // a document's transfer
-    // Whichever handler runs first: an abort asked for this file skips it.
-    if (m_state->abortRequested())
+    // Abort skips the file under way: the session ends it, the run goes on.
+    if (m_state->abortRequested() && !m_itemAborted) {
         m_itemAborted = true;
-    const qint64 size = m_state->transferSize();
+        m_session->abort();
+    }
+    const qint64 size = total > 0 ? total : m_state->transferSize();
     if (size <= 0 || !m_view)
         return;
     const qint64 done = count / size * 100 + count % size * 100 / size;
@@ -142,7 +140,7 @@ void TransferQueue::mRetryClick()
     if (m_failed.isEmpty() || m_running || m_paintHold > 0)
         return;
     // Without a connection the files stay where they are, failed.
-    if (!waitForIdle())
+    if (!readyToSend())
         return;
     PaintHold hold(this);
     QList<TransferItem> again = std::exchange(m_failed, {});
@@ -172,14 +170,7 @@ void TransferQueue::mRetryClick()
     if (!positionKnown) {
         m_hooks.logError(tr("The server's folder is not known any more; nothing was transferred."));
         // What was queued again waits, failed, for the next Retry.
-        const QList<TransferItem> queued = m_items.items();
-        dropAll();
-        for (TransferItem item : queued) {
-            item.Reason = tr("not sent: the server's folder was not known");
-            m_failed.append(item);
-            if (m_view)
-                m_view->appendFailedItem(item);
-        }
+        keepUndone(tr("not sent: the server's folder was not known"));
         m_hooks.readListing();
         reportRun(0);
         updateResultActions();

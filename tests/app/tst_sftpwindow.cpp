@@ -16,8 +16,10 @@
 #include "sftp/hostkeydialog.h"
 #include "sftp/sftpremotesession.h"
 #include "sshdfixture.h"
+#include "testenvironment.h"
 #include "ui/messagebox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -210,5 +212,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSftpWindow)
+HB_TEST_MAIN(TestSftpWindow, QApplication)
 #include "tst_sftpwindow.moc"

@@ -494,14 +494,17 @@ void TestSession::failedRequestIsLoggedRed()
     h.session->setPassword(QStringLiteral("secret"));
     h.session->mConnectClick();
     QVERIFY(waitConnected(h));
+    // A queue run ends its own state: it goes on after a file that failed.
     h.state.setBusyState(BusyState::QueueRunning);
     h.ftp.setHostDirName("/missing");
     QVERIFY(!h.ftp.ChangeDir());
-    QTRY_COMPARE_WITH_TIMEOUT(h.state.busyState(), BusyState::NotBusy, 2000);
+    // The queue's busy state is the queue's to end, not a failed request's.
+    QTest::qWait(50);
+    QCOMPARE(h.state.busyState(), BusyState::QueueRunning);
     int red550 = 0;
     for (QTextBlock b = h.log->document()->begin(); b.isValid(); b = b.next())
         red550 += b.text().startsWith(QLatin1String("550")) && h.lineColour(b.text()) == kRed;
-    QCOMPARE(red550, 2); // the reply, and the error line of the completion
+    QCOMPARE(red550, 4); // twice the reply, and the error line of the completion
     QVERIFY(h.state.connected());
 }
 

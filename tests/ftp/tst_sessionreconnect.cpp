@@ -79,7 +79,7 @@ struct ReconnectBench
         qh.setBusy = rh.setBusy;
         qh.isBinaryTransfer = [this](const QString &n) { return h.session->IsBinaryTransfer(n); };
         qh.reconnect = rh.reconnect;
-        queue = std::make_unique<TransferQueue>(&h.ftp, &h.state, nullptr, &h.window, qh);
+        queue = std::make_unique<TransferQueue>(&h.remoteFiles, &h.state, nullptr, &h.window, qh);
     }
 
     bool login()

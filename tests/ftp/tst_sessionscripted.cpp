@@ -358,8 +358,9 @@ void TestSessionScripted::abortDuringDownload()
     QVERIFY(!h.state.abortRequested());
     QCOMPARE(h.lineColour(QStringLiteral("Abort requested")), QColor(Qt::black));
     QVERIFY(h.state.connected());
-    QTRY_COMPARE_WITH_TIMEOUT(h.state.busyState(), BusyState::NotBusy, 2000);
-    // A failed transfer leaves its display to the caller, which ends the busy state.
+    // A failed transfer leaves its display and its busy state to the caller.
+    QTest::qWait(50);
+    QCOMPARE(h.state.busyState(), BusyState::DocumentTransfer);
     QVERIFY(h.state.isBusy());
     h.session->SetBusy(false);
 }

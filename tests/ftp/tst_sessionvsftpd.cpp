@@ -95,7 +95,7 @@ void TestSessionVsftpd::transfer()
     hooks.logError = [&h](const QString &t) { h.session->LogError(t); };
     hooks.setBusy = [&h](bool busy) { h.session->SetBusy(busy); };
     hooks.isBinaryTransfer = [&h](const QString &n) { return h.session->IsBinaryTransfer(n); };
-    TransferQueue queue(&h.ftp, &h.state, nullptr, &h.window, hooks);
+    TransferQueue queue(&h.remoteFiles, &h.state, nullptr, &h.window, hooks);
 
     h.setFields(m_server->host(), m_server->user());
     h.session->setPassword(m_server->password());

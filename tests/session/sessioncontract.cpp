@@ -345,6 +345,49 @@ void SessionContractTest::makeDirKeepsCurrentFolder()
     QCOMPARE(again.value(), in.value());
 }
 
+// What the transfer queue asks: a folder made unless it is there, a file's
+// exact time alone and in the listing, and a copy that keeps that time.
+void SessionContractTest::timesAndFoldersForTransfers()
+{
+    RemoteSession &s = *m_session;
+    const RemoteResult<bool> made = s.makeDirIfAbsent("walked");
+    QVERIFY2(made.ok(), qPrintable(made.error().message));
+    QVERIFY(made.value());
+    QVERIFY(QFileInfo(served(QStringLiteral("walked"))).isDir());
+    const RemoteResult<bool> again = s.makeDirIfAbsent("walked");
+    QVERIFY2(again.ok(), qPrintable(again.error().message));
+    QVERIFY(!again.value());
+
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1717171717, QTimeZone::utc());
+    {
+        QFile file(served(QStringLiteral("hello.txt")));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    const RemoteResult<QDateTime> time = s.modifiedTime("hello.txt");
+    QVERIFY2(time.ok(), qPrintable(time.error().message));
+    if (s.features().exactTimes)
+        QCOMPARE(time.value().toSecsSinceEpoch(), when.toSecsSinceEpoch());
+    const RemoteResult<QDateTime> missing = s.modifiedTime("no such file");
+    QVERIFY(!missing.ok());
+    QCOMPARE(missing.error().kind, RemoteError::Kind::NotFound);
+
+    const RemoteResult<QList<RemoteEntry>> listed = s.list(QByteArray());
+    QVERIFY2(listed.ok(), qPrintable(listed.error().message));
+    for (const RemoteEntry &e : listed.value()) {
+        if (e.RawName == "hello.txt" && e.ExactUtc.isValid())
+            QCOMPARE(e.ExactUtc.toSecsSinceEpoch(), when.toSecsSinceEpoch());
+    }
+
+    TransferHints hints;
+    hints.keepTime = true;
+    const QString copy = local(QStringLiteral("timed"));
+    const RemoteResult<void> got = s.get("hello.txt", copy, hints);
+    QVERIFY2(got.ok(), qPrintable(got.error().message));
+    if (s.features().exactTimes)
+        QCOMPARE(QFileInfo(copy).lastModified().toSecsSinceEpoch(), when.toSecsSinceEpoch());
+}
+
 void SessionContractTest::listShowingLinksKeepsLinks()
 {
     QVERIFY(QFile::link(QStringLiteral("full"), served(QStringLiteral("lnk"))));

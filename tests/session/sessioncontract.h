@@ -87,6 +87,7 @@ private Q_SLOTS:
     void operations_data();
     void operations();
     void makeDirKeepsCurrentFolder();
+    void timesAndFoldersForTransfers();
     void listShowingLinksKeepsLinks();
     void signalsOfAnOperation();
     void secondCallWhileBusy();

@@ -56,7 +56,7 @@ struct TransferBench
             if (localFilesChanged)
                 localFilesChanged();
         };
-        queue = std::make_unique<TransferQueue>(&h.ftp, &h.state, view, &h.window, hooks);
+        queue = std::make_unique<TransferQueue>(&h.remoteFiles, &h.state, view, &h.window, hooks);
     }
 
     // Logs in as the host field's anonymous user and lists the first folder.

@@ -87,7 +87,7 @@ private Q_SLOTS:
     void folderUploadFailuresStayForRetry();
     void dropOntoFolderRowMoves();
     void dropOfLocalFileOntoFolderRow();
-    void queueWaitsForDocumentUpload();
+    void queueRefusedWhileDocumentUploads();
     void pasteCopiesFolderAndRenamesOnClash();
     void failedCutStaysOnClipboard();
     void newTextFileKeepsExistingOne();
@@ -494,7 +494,9 @@ void TestFolderTransfer::dropOfLocalFileOntoFolderRow()
     QVERIFY(b.remote->model()->findRawName("dest") >= 0);
 }
 
-void TestFolderTransfer::queueWaitsForDocumentUpload()
+// A second operation while one runs is refused at once: the queue does not
+// wait behind a document's upload, its files stay for Retry.
+void TestFolderTransfer::queueRefusedWhileDocumentUploads()
 {
     QVERIFY(QDir().mkpath(m_server->filePath("listed")));
     QVERIFY(QDir().mkpath(m_server->filePath("docs")));
@@ -524,8 +526,16 @@ void TestFolderTransfer::queueWaitsForDocumentUpload()
     b.queue->QueueUpload(m_local->filePath("two.txt"));
     b.queue->RunTransferQueue();
 
-    QVERIFY(b.h.logHasLine(QStringLiteral("Waiting for the running transfer to end...")));
+    QVERIFY(
+        b.h.logHasLine(QStringLiteral("599 The connection is busy; try again when it is ready.")));
+    QVERIFY(b.queue->items().isEmpty());
+    QCOMPARE(b.queue->failedItems().size(), 2);
+    QVERIFY(!QFile::exists(m_server->filePath("listed/one.txt")));
+    QTRY_VERIFY_WITH_TIMEOUT(b.h.state.busyState() == BusyState::NotBusy && !b.h.ftp.isBusy(),
+                             15000);
     QCOMPARE(readAll(m_server->filePath("docs/doc.txt")), document);
+    QVERIFY(b.queue->mRetry->isEnabled());
+    b.queue->mRetry->trigger();
     QCOMPARE(readAll(m_server->filePath("listed/one.txt")), QByteArray("1\n"));
     QCOMPARE(readAll(m_server->filePath("listed/two.txt")), QByteArray("2\n"));
     QVERIFY(b.queue->items().isEmpty());

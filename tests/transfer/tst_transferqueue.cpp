@@ -91,7 +91,7 @@ struct QueueBench
         hooks.showQueuePane = [this] { calls << QStringLiteral("showQueuePane"); };
         hooks.closeQueuePane = [this] { calls << QStringLiteral("closeQueuePane"); };
         hooks.reportFailures = [this](const QString &t) { notices << t; };
-        queue = std::make_unique<TransferQueue>(&h.ftp, &h.state, view, &h.window, hooks);
+        queue = std::make_unique<TransferQueue>(&h.remoteFiles, &h.state, view, &h.window, hooks);
     }
 
     bool connect(const QString &host)
@@ -129,6 +129,7 @@ private Q_SLOTS:
     void failedItemIsLoggedAndNextRuns();
     void uploadReplacesSpaces();
     void abortSkipsOneFile();
+    void abortedUploadLeavesNoPart();
     void nextDataConnectionAskedAhead();
     void emptyQueueDoesNothing();
     void lostConnectionEndsTheRun();
@@ -370,6 +371,31 @@ void TestTransferQueue::abortSkipsOneFile()
     QCOMPARE(QDir(m_local->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
+// An upload cut by Abort: what arrived of it is removed, the run goes on.
+void TestTransferQueue::abortedUploadLeavesNoPart()
+{
+    const QByteArray big = randomBytes(16 * 1024 * 1024);
+    for (const char *name : {"1.zip", "2.zip", "3.zip"})
+        writeFile(m_local->filePath(QString::fromLatin1(name)), big);
+    QueueBench b(m_server->port());
+    QVERIFY(b.connect(m_server->host()));
+    const QString second = m_local->filePath(QStringLiteral("2.zip"));
+    b.onStatus = [&](const QString &text) {
+        if (text.startsWith(QStringLiteral("Uploading ") + second))
+            b.h.session->mAbortClick();
+    };
+    for (const char *name : {"1.zip", "2.zip", "3.zip"})
+        b.queue->QueueUpload(m_local->filePath(QString::fromLatin1(name)));
+    b.queue->RunTransferQueue();
+
+    QCOMPARE(readAll(m_server->filePath(QStringLiteral("1.zip"))), big);
+    QVERIFY(!QFile::exists(m_server->filePath(QStringLiteral("2.zip"))));
+    QCOMPARE(readAll(m_server->filePath(QStringLiteral("3.zip"))), big);
+    QVERIFY(b.queue->failedItems().isEmpty());
+    QCOMPARE(b.h.state.busyState(), BusyState::NotBusy);
+    QVERIFY(b.h.state.connected());
+}
+
 // Between two files of the same type the next EPSV goes out as soon as the
 // server has confirmed the file, before the queue turns to the next item,
 // and that item's transfer takes its reply. A type change, a failed file and
@@ -413,11 +439,12 @@ void TestTransferQueue::nextDataConnectionAskedAhead()
     QCOMPARE(readAll(m_server->filePath(QStringLiteral("u.zip"))), up);
     QCOMPARE(readAll(local + QStringLiteral("t.txt")), text);
     QVERIFY(!QFile::exists(local + QStringLiteral("missing.zip")));
-    QCOMPARE(events, (QStringList{"TYPE I", "Downloading 1.zip", "EPSV", "RETR 1.zip", "EPSV",
+    // The type is the session's part of each transfer, sent where it changes.
+    QCOMPARE(events, (QStringList{"Downloading 1.zip", "TYPE I", "EPSV", "RETR 1.zip", "EPSV",
                                   "Downloading missing.zip", "RETR missing.zip",
                                   "Downloading 2.zip", "EPSV", "RETR 2.zip", "EPSV", "MLSD /",
-                                  "Uploading " + local + "u.zip", "EPSV", "STOR /u.zip", "TYPE A",
-                                  "Downloading t.txt", "EPSV", "RETR t.txt"}));
+                                  "Uploading " + local + "u.zip", "EPSV", "STOR /u.zip",
+                                  "Downloading t.txt", "TYPE A", "EPSV", "RETR t.txt"}));
     // On the wire too: every EPSV is answered before anything else goes out.
     const QList<QByteArray> wire = m_server->receivedCommands();
     QCOMPARE(wire.count("EPSV"), 6);
