@@ -124,8 +124,8 @@ int main(int argc, char **argv)
     else if (!walkRemote(session, remote, args.at(7), jobs, files))
         return 1;
 
-    FtpSessionFactory factory(FtpSessionFactory::settingsOf(client));
-    ParallelTransfers run(&factory);
+    ParallelTransfers run(
+        std::make_shared<FtpSessionFactory>(FtpSessionFactory::settingsOf(client)));
     run.setSessions(sessions);
     int failed = 0;
     QObject::connect(

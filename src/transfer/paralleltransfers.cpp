@@ -47,11 +47,11 @@ struct ParallelTransfers::Shared
 class ParallelTransfers::Worker : public QObject
 {
 public:
-    Worker(ParallelTransfers *owner, std::shared_ptr<Shared> shared, SessionFactory *factory,
-           int number, int lingerMs)
+    Worker(ParallelTransfers *owner, std::shared_ptr<Shared> shared,
+           std::shared_ptr<SessionFactory> factory, int number, int lingerMs)
         : m_owner(owner)
         , m_shared(std::move(shared))
-        , m_factory(factory)
+        , m_factory(std::move(factory))
         , m_number(number)
         , m_lingerMs(lingerMs)
     {
@@ -88,7 +88,7 @@ private:
 
     ParallelTransfers *m_owner;
     std::shared_ptr<Shared> m_shared;
-    SessionFactory *m_factory;
+    std::shared_ptr<SessionFactory> m_factory;
     int m_number;
     int m_lingerMs;
     std::unique_ptr<RemoteSession> m_session;
@@ -318,9 +318,9 @@ RemoteResult<void> ParallelTransfers::Worker::perform(const TransferJob &job)
     return {};
 }
 
-ParallelTransfers::ParallelTransfers(SessionFactory *factory, QObject *parent)
+ParallelTransfers::ParallelTransfers(std::shared_ptr<SessionFactory> factory, QObject *parent)
     : QObject(parent)
-    , m_factory(factory)
+    , m_factory(std::move(factory))
     , m_shared(std::make_shared<Shared>())
 {
     m_totalTimer.setInterval(250);
@@ -336,12 +336,12 @@ ParallelTransfers::~ParallelTransfers()
     reapWorkers(true);
 }
 
-void ParallelTransfers::setFactory(SessionFactory *factory)
+void ParallelTransfers::setFactory(std::shared_ptr<SessionFactory> factory)
 {
     if (factory == m_factory)
         return;
     retireAll();
-    m_factory = factory;
+    m_factory = std::move(factory);
     m_limit = 0;
     m_openFailed = 0;
 }

@@ -54,14 +54,15 @@ public:
     static constexpr int DefaultSessions = 4;
     static constexpr int DefaultLingerMs = 30000;
 
-    // factory must outlive its use here: setFactory() (another, or null)
-    // or the destructor ends the sessions it opened.
-    explicit ParallelTransfers(SessionFactory *factory, QObject *parent = nullptr);
+    // The workers hold the factory while they use it; setFactory() (another,
+    // or null) or the destructor ends the sessions it opened.
+    explicit ParallelTransfers(std::shared_ptr<SessionFactory> factory = nullptr,
+                               QObject *parent = nullptr);
     ~ParallelTransfers() override; // aborts a run and waits for the workers to end
 
     // Between runs: the sessions of the old factory end.
-    void setFactory(SessionFactory *factory);
-    SessionFactory *factory() const { return m_factory; }
+    void setFactory(std::shared_ptr<SessionFactory> factory);
+    SessionFactory *factory() const { return m_factory.get(); }
     void setSessions(int count); // clamped to MinSessions..MaxSessions
     int sessions() const { return m_sessions; }
     // How long an idle session waits for the next run; 0: it ends with the run.
@@ -120,7 +121,7 @@ private:
     void retireAll();
     void reapWorkers(bool wait);
 
-    SessionFactory *m_factory;
+    std::shared_ptr<SessionFactory> m_factory;
     int m_sessions = DefaultSessions;
     int m_lingerMs = DefaultLingerMs;
     std::shared_ptr<Shared> m_shared;

@@ -60,7 +60,7 @@ public:
     virtual ~Server() = default;
     // maxPerAddress: connections the server takes from 127.0.0.1, 0 any.
     virtual bool start(int maxPerAddress, QString *why, bool *skip) = 0;
-    virtual SessionFactory *factory() = 0;
+    virtual std::shared_ptr<SessionFactory> factory() = 0;
     virtual RemoteSession *main() = 0;
     virtual int logins() const = 0;
     virtual QString rootPath() const = 0;
@@ -135,10 +135,10 @@ public:
             *why = opened.error().message;
             return false;
         }
-        m_factory = std::make_unique<FtpSessionFactory>(FtpSessionFactory::settingsOf(m_client));
+        m_factory = std::make_shared<FtpSessionFactory>(FtpSessionFactory::settingsOf(m_client));
         return true;
     }
-    SessionFactory *factory() override { return m_factory.get(); }
+    std::shared_ptr<SessionFactory> factory() override { return m_factory; }
     RemoteSession *main() override { return m_session.get(); }
     int logins() const override
     {
@@ -159,7 +159,7 @@ private:
     std::unique_ptr<VsftpdFixture> m_vs;
     TFtpClient m_client;
     std::unique_ptr<FtpRemoteSession> m_session;
-    std::unique_ptr<FtpSessionFactory> m_factory;
+    std::shared_ptr<FtpSessionFactory> m_factory;
     int m_asked = 0;
 };
 
@@ -188,10 +188,10 @@ public:
             *why = opened.error().message;
             return false;
         }
-        m_factory = std::make_unique<SftpSessionFactory>(config, recorder.answers());
+        m_factory = std::make_shared<SftpSessionFactory>(config, recorder.answers());
         return true;
     }
-    SessionFactory *factory() override { return m_factory.get(); }
+    std::shared_ptr<SessionFactory> factory() override { return m_factory; }
     RemoteSession *main() override { return &m_session; }
     int logins() const override { return int(m_server.serverLog().count("Accepted publickey")); }
     QString rootPath() const override { return m_server.rootPath(); }
@@ -202,7 +202,7 @@ private:
     QTemporaryDir m_known;
     TrustOncePrompts m_prompts;
     SftpRemoteSession m_session;
-    std::unique_ptr<SftpSessionFactory> m_factory;
+    std::shared_ptr<SftpSessionFactory> m_factory;
 };
 
 std::unique_ptr<Server> makeServer(const QString &kind)
@@ -543,8 +543,8 @@ void TestParallelTransfers::droppedWhileIdle()
     client.setPassWord(QStringLiteral("secret"));
     FtpRemoteSession session(&client);
     QVERIFY(session.open().ok());
-    FtpSessionFactory factory(FtpSessionFactory::settingsOf(client));
-    ParallelTransfers run(&factory);
+    ParallelTransfers run(
+        std::make_shared<FtpSessionFactory>(FtpSessionFactory::settingsOf(client)));
     QTemporaryDir local;
     auto jobs = [&](const QString &prefix) {
         QList<TransferJob> list;
