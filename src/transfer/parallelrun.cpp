@@ -195,6 +195,7 @@ void TransferQueue::feedParallel()
             job.remote = UploadHostFileName(item.Destination).toUtf8();
             job.hints.size = LocalFileSize(item.Source);
         }
+        job.mayBePrepared = !waitsBeforeTransfer(item);
         m_runEntries.append(entry);
         jobs << job;
     }

@@ -35,8 +35,10 @@ struct ParallelTransfers::Shared
     QList<Worker *> waiting;       // workers in Wait or Idle
     std::atomic_bool aborted{false};
 
-    Next take(Worker *worker, TransferJob *job, std::optional<RemoteError> *refusedBy,
-              bool *anotherFollows);
+    Next take(Worker *worker, TransferJob *job, std::optional<RemoteError> *refusedBy);
+    // The next ready job when the session may prepare it while `job` ends
+    // (same kind and type): taken for that worker, which does it next.
+    std::optional<TransferJob> claimFollower(const TransferJob &job);
     void putBack(const TransferJob &job);
     void folderEnded(int id, bool made, const QString &why);
     void wakeAll();
@@ -80,6 +82,7 @@ private:
     bool waitForWork(bool idle);
     RemoteResult<void> perform(const TransferJob &job);
     void removeHalfUpload(const QByteArray &remote);
+    void giveBackNext();
     void connectSession();
     template<typename F> void toOwner(F f)
     {
@@ -97,11 +100,13 @@ private:
     bool m_retire = false;
     int m_jobId = 0;
     QElapsedTimer m_lastProgress;
+    // The job this session prepares while the one under way ends.
+    std::optional<TransferJob> m_next;
 };
 
 ParallelTransfers::Shared::Next
 ParallelTransfers::Shared::take(Worker *worker, TransferJob *job,
-                                std::optional<RemoteError> *refusedBy, bool *anotherFollows)
+                                std::optional<RemoteError> *refusedBy)
 {
     QMutexLocker lock(&mutex);
     waiting.removeAll(worker);
@@ -122,22 +127,28 @@ ParallelTransfers::Shared::take(Worker *worker, TransferJob *job,
             }
         }
         *job = pending.takeAt(i);
-        // The session may prepare the next transfer while this one ends,
-        // where the next in line is of the same kind and type.
-        *anotherFollows = false;
-        if (job->kind != TransferJob::Kind::MakeDir) {
-            for (const TransferJob &next : std::as_const(pending)) {
-                if (next.after != 0 && !folderMade.contains(next.after))
-                    continue;
-                *anotherFollows =
-                    next.kind == job->kind && next.hints.content == job->hints.content;
-                break;
-            }
-        }
         return Next::Job;
     }
     waiting.append(worker);
     return pending.isEmpty() ? Next::Idle : Next::Wait;
+}
+
+std::optional<TransferJob> ParallelTransfers::Shared::claimFollower(const TransferJob &job)
+{
+    if (job.kind == TransferJob::Kind::MakeDir)
+        return std::nullopt;
+    QMutexLocker lock(&mutex);
+    if (aborted)
+        return std::nullopt;
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        const TransferJob &next = pending.at(i);
+        if (next.after != 0 && folderMade.value(next.after, false) == false)
+            continue; // waits for its folder, or fails without a transfer
+        if (next.kind != job.kind || next.hints.content != job.hints.content || !next.mayBePrepared)
+            return std::nullopt;
+        return pending.takeAt(i);
+    }
+    return std::nullopt;
 }
 
 void ParallelTransfers::Shared::putBack(const TransferJob &job)
@@ -234,9 +245,15 @@ void ParallelTransfers::Worker::run()
     bool rested = false; // the session waited between runs: the server may have dropped it
     while (!m_retire && m_session->isOpen()) {
         std::optional<RemoteError> refused;
-        bool follows = false;
         TransferJob job;
-        const Shared::Next next = m_shared->take(this, &job, &refused, &follows);
+        Shared::Next next = Shared::Next::Job;
+        if (m_next) {
+            job = *std::exchange(m_next, std::nullopt);
+            if (m_shared->aborted)
+                refused = RemoteError(RemoteError::Kind::Aborted, ParallelTransfers::tr("Aborted"));
+        } else {
+            next = m_shared->take(this, &job, &refused);
+        }
         if (next != Shared::Next::Job) {
             const bool idle = next == Shared::Next::Idle;
             if (!waitForWork(idle))
@@ -253,11 +270,13 @@ void ParallelTransfers::Worker::run()
             m_lastProgress.invalidate();
             const int number = m_number;
             toOwner([owner = m_owner, id, number] { owner->onJobStarted(id, number); });
-            job.hints.anotherFollows = follows;
+            m_next = m_shared->claimFollower(job);
+            job.hints.anotherFollows = m_next.has_value();
             result = perform(job);
             if (!result.ok() && result.error().kind == RemoteError::Kind::Lost && rested) {
                 // Closed by the server while it waited: another session takes the job.
                 m_shared->putBack(job);
+                giveBackNext();
                 break;
             }
             rested = false;
@@ -270,11 +289,29 @@ void ParallelTransfers::Worker::run()
                                   result.ok() ? QString() : result.error().message);
     }
     m_shared->leave(this);
+    giveBackNext();
     if (m_session->isOpen())
         m_session->close();
     m_session.reset();
     toOwner([owner = m_owner, self = this] { owner->onWorkerEnded(self); });
     QThread::currentThread()->quit();
+}
+
+// The job this session was to do next goes to another (this one ends), or
+// ends Aborted when the run was stopped.
+void ParallelTransfers::Worker::giveBackNext()
+{
+    if (!m_next)
+        return;
+    const TransferJob job = *std::exchange(m_next, std::nullopt);
+    if (!m_shared->aborted) {
+        m_shared->putBack(job);
+        return;
+    }
+    const int id = job.id;
+    const RemoteResult<void> aborted(
+        RemoteError(RemoteError::Kind::Aborted, ParallelTransfers::tr("Aborted")));
+    toOwner([owner = m_owner, id, aborted] { owner->onJobFinished(id, aborted); });
 }
 
 void ParallelTransfers::Worker::removeHalfUpload(const QByteArray &remote)

@@ -31,6 +31,10 @@ struct TransferJob
     // A MakeDir job that must have succeeded before this one starts (the
     // folder the file goes into); 0: none. When it fails, so does this one.
     int after = 0;
+    // The session may prepare this transfer while the one before it ends
+    // (a data connection asked for ahead): false where the job asks the
+    // server something first (the time of a file to download).
+    bool mayBePrepared = true;
 };
 
 // Runs transfers over several sessions of their own, opened by a factory,
