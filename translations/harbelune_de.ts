@@ -4,40 +4,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage: harbelune [options] [FILE | ftp://[user@]host[:port]/path/file ...]
-A text editor for files on FTP servers.
-
-Options:
-  -h, --help     Shows this help and exits.
-  -v, --version  Shows the version and exits.
-
-Arguments:
-  FILE           A local file (or a file:// address) to open in a tab.
-  ftp://[user@]host[:port]/path/file
-                 Connects to host, asks for the password and opens the file
-                 in a tab. The path is relative to the login folder; %2F at
-                 its start makes it absolute.
-  ftps://...     The same with TLS from the first byte (port 990 unless given).
-</source>
-        <translation>Aufruf: harbelune [Optionen] [DATEI | ftp://[benutzer@]host[:port]/pfad/datei ...]
-Ein Texteditor für Dateien auf FTP-Servern.
-
-Optionen:
-  -h, --help     Zeigt diese Hilfe an und beendet das Programm.
-  -v, --version  Zeigt die Version an und beendet das Programm.
-
-Argumente:
-  DATEI          Eine lokale Datei (oder eine file://-Adresse), die in einem
-                 Reiter geöffnet wird.
-  ftp://[benutzer@]host[:port]/pfad/datei
-                 Verbindet mit dem Host, fragt nach dem Passwort und öffnet
-                 die Datei in einem Reiter. Der Pfad gilt relativ zum
-                 Anmeldeordner; %2F an seinem Anfang macht ihn absolut.
-  ftps://...     Ebenso, mit TLS ab dem ersten Byte (Port 990, sofern nicht
-                 angegeben).
-</translation>
-    </message>
-    <message>
         <source>Shows this help and exits.</source>
         <translation>Zeigt diese Hilfe an und beendet das Programm.</translation>
     </message>
@@ -56,6 +22,46 @@ Try &quot;harbelune --help&quot; for the command line.
     <message>
         <source>&quot;%1&quot; is not a local file address.</source>
         <translation>„%1“ ist keine Adresse einer lokalen Datei.</translation>
+    </message>
+    <message>
+        <source>Usage: harbelune [options] [FILE | ftp://[user@]host[:port]/path/file ...]
+A text editor for files on FTP servers.
+
+Options:
+  -h, --help     Shows this help and exits.
+  -v, --version  Shows the version and exits.
+
+Arguments:
+  FILE           A local file (or a file:// address) to open in a tab.
+  ftp://[user@]host[:port]/path/file
+                 Connects to host, asks for the password and opens the file
+                 in a tab. The path is relative to the login folder; %2F at
+                 its start makes it absolute.
+  ftps://...     The same with TLS from the first byte (port 990 unless given).
+  sftp://[user@]host[:port]/path/file
+                 The same over SSH (port 22 unless given). The path is
+                 absolute; /~/ at its start makes it relative to the login
+                 folder.
+</source>
+        <translation>Aufruf: harbelune [Optionen] [DATEI | ftp://[benutzer@]host[:port]/pfad/datei ...]
+Ein Texteditor für Dateien auf FTP-Servern.
+
+Optionen:
+  -h, --help     Zeigt diese Hilfe und beendet das Programm.
+  -v, --version  Zeigt die Version und beendet das Programm.
+
+Argumente:
+  DATEI          Eine lokale Datei (oder eine file://-Adresse), die in einem Reiter geöffnet wird.
+  ftp://[benutzer@]host[:port]/pfad/datei
+                 Verbindet mit host, fragt nach dem Passwort und öffnet die Datei
+                 in einem Reiter. Der Pfad gilt ab dem Anmeldeordner; %2F an
+                 seinem Anfang macht ihn absolut.
+  ftps://...     Dasselbe mit TLS ab dem ersten Byte (Port 990, wenn keiner angegeben ist).
+  sftp://[benutzer@]host[:port]/pfad/datei
+                 Dasselbe über SSH (Port 22, wenn keiner angegeben ist). Der Pfad ist
+                 absolut; /~/ an seinem Anfang macht ihn relativ zum
+                 Anmeldeordner.
+</translation>
     </message>
 </context>
 <context>
@@ -276,10 +282,6 @@ Als %2 neu öffnen und die Änderungen verwerfen?</translation>
         <translation>ihr Ziel nennt keine Datei</translation>
     </message>
     <message>
-        <source>its target %1 cannot be read</source>
-        <translation>ihr Ziel %1 kann nicht gelesen werden</translation>
-    </message>
-    <message>
         <source>its target %1 is a folder</source>
         <translation>ihr Ziel %1 ist ein Ordner</translation>
     </message>
@@ -432,10 +434,6 @@ Als %2 neu öffnen und die Änderungen verwerfen?</translation>
         <translation>&gt; %1 Der Server hat nicht die neueste Fassung; sie bleibt in %2 erhalten</translation>
     </message>
     <message>
-        <source>Do you want to save this file on the FTP server you are currently connected to ?</source>
-        <translation>Möchten Sie diese Datei auf dem FTP-Server speichern, mit dem Sie gerade verbunden sind?</translation>
-    </message>
-    <message>
         <source>Save as...</source>
         <translation>Speichern unter ...</translation>
     </message>
@@ -460,10 +458,6 @@ Als %2 neu öffnen und die Änderungen verwerfen?</translation>
         <translation>%1 ist eine Verknüpfung mit unbekanntem Ziel: direkt unter ihrem Namen gespeichert.</translation>
     </message>
     <message>
-        <source>Upload failed.</source>
-        <translation>Hochladen fehlgeschlagen.</translation>
-    </message>
-    <message>
         <source>No temporary file can be created beside %1 (%2): uploading directly over it.</source>
         <translation>Neben %1 kann keine temporäre Datei angelegt werden (%2): Die Datei wird direkt überschrieben.</translation>
     </message>
@@ -472,20 +466,12 @@ Als %2 neu öffnen und die Änderungen verwerfen?</translation>
         <translation>Auf dem Server liegen %1 der %2 gesendeten Bytes.</translation>
     </message>
     <message>
-        <source>&gt; The server refused SITE CHMOD %1: %2 may not keep its permissions.</source>
-        <translation>&gt; Der Server hat SITE CHMOD %1 abgelehnt: %2 behält seine Zugriffsrechte möglicherweise nicht.</translation>
-    </message>
-    <message>
         <source>The server refused to replace %1.</source>
         <translation>Der Server hat das Ersetzen von %1 abgelehnt.</translation>
     </message>
     <message>
         <source>&gt; The previous version of %1 is left as %2</source>
         <translation>&gt; Die vorige Fassung von %1 bleibt als %2 erhalten</translation>
-    </message>
-    <message>
-        <source>Cannot change to %1.</source>
-        <translation>Wechsel nach %1 nicht möglich.</translation>
     </message>
     <message>
         <source>The server did not tell the size or time of %1: the check for changes by others was not possible.</source>
@@ -625,6 +611,38 @@ Mit %2 verbinden und die Datei auf dem Server speichern?</translation>
         <source>%1 reloaded from the server.</source>
         <translation>%1 wurde vom Server neu geladen.</translation>
     </message>
+    <message>
+        <source>the connection was lost</source>
+        <translation>die Verbindung ist verloren gegangen</translation>
+    </message>
+    <message>
+        <source>its target %1 cannot be read (%2)</source>
+        <translation>sein Ziel %1 kann nicht gelesen werden (%2)</translation>
+    </message>
+    <message>
+        <source>Download of %1 failed: not connected.</source>
+        <translation>Herunterladen von %1 fehlgeschlagen: nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>Do you want to save this file on the server you are currently connected to ?</source>
+        <translation>Möchten Sie diese Datei auf dem Server speichern, mit dem Sie gerade verbunden sind?</translation>
+    </message>
+    <message>
+        <source>Upload failed: %1</source>
+        <translation>Hochladen fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>The server does not let %1 be written: %2</source>
+        <translation>Der Server lässt %1 nicht schreiben: %2</translation>
+    </message>
+    <message>
+        <source>&gt; The server refused the permissions %1 for %2, which may not keep them: %3</source>
+        <translation>&gt; Der Server hat die Rechte %1 für %2 abgelehnt; die Datei behält sie womöglich nicht: %3</translation>
+    </message>
+    <message>
+        <source>Cannot change to %1: %2</source>
+        <translation>Wechsel nach %1 nicht möglich: %2</translation>
+    </message>
 </context>
 <context>
     <name>EditorPropertiesDialog</name>
@@ -683,6 +701,65 @@ Mit %2 verbinden und die Datei auf dem Server speichern?</translation>
     <message>
         <source>Highlighting</source>
         <translation>Hervorhebung</translation>
+    </message>
+</context>
+<context>
+    <name>FolderCompare</name>
+    <message>
+        <source>Names that differ only in case: %1</source>
+        <translation>Namen, die sich nur in der Groß- und Kleinschreibung unterscheiden: %1</translation>
+    </message>
+    <message>
+        <source>A folder on one side, a file on the other</source>
+        <translation>Auf der einen Seite ein Ordner, auf der anderen eine Datei</translation>
+    </message>
+    <message>
+        <source>same</source>
+        <translation>gleich</translation>
+    </message>
+    <message>
+        <source>only local</source>
+        <translation>nur lokal</translation>
+    </message>
+    <message>
+        <source>only on the server</source>
+        <translation>nur auf dem Server</translation>
+    </message>
+    <message>
+        <source>local newer</source>
+        <translation>lokal neuer</translation>
+    </message>
+    <message>
+        <source>server newer</source>
+        <translation>Server neuer</translation>
+    </message>
+    <message>
+        <source>differs</source>
+        <translation>verschieden</translation>
+    </message>
+    <message>
+        <source>conflict</source>
+        <translation>Konflikt</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>Verknüpfung</translation>
+    </message>
+    <message>
+        <source>Aborted.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>Not connected.</source>
+        <translation>Nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>Too deep: not compared.</source>
+        <translation>Zu tief verschachtelt: nicht verglichen.</translation>
     </message>
 </context>
 <context>
@@ -745,6 +822,10 @@ Mit %2 verbinden und die Datei auf dem Server speichern?</translation>
     <message>
         <source>The path of the address holds bytes that cannot be sent to a server: line breaks, or text that is not UTF-8.</source>
         <translation>Der Pfad der Adresse enthält Bytes, die nicht an einen Server gesendet werden können: Zeilenumbrüche oder Text, der kein UTF-8 ist.</translation>
+    </message>
+    <message>
+        <source>Only ftp:// and ftps:// (or sftp://) addresses can be opened, not &quot;%1:&quot;.</source>
+        <translation>Nur ftp://- und ftps://-Adressen (oder sftp://) können geöffnet werden, nicht „%1:“.</translation>
     </message>
 </context>
 <context>
@@ -958,6 +1039,63 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     <message>
         <source>About Harbelune</source>
         <translation>Über Harbelune</translation>
+    </message>
+</context>
+<context>
+    <name>HostField</name>
+    <message>
+        <source>&quot;%1&quot; is not a host name.</source>
+        <translation>„%1“ ist kein Hostname.</translation>
+    </message>
+</context>
+<context>
+    <name>LocalFileModel</name>
+    <message>
+        <source>&quot;%1&quot; could not be renamed.</source>
+        <translation>„%1“ konnte nicht umbenannt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>LocalFileOps</name>
+    <message>
+        <source>cannot create the link</source>
+        <translation>die Verknüpfung kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>cannot create the folder</source>
+        <translation>der Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>copied, but the original could not be removed</source>
+        <translation>kopiert, aber das Original konnte nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be found.</source>
+        <translation>Der Ordner %1 wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>it no longer exists</source>
+        <translation>es existiert nicht mehr</translation>
+    </message>
+    <message>
+        <source>a folder cannot go into itself</source>
+        <translation>ein Ordner kann nicht in sich selbst liegen</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder </source>
+        <translation>Der Ordner kann nicht angelegt werden: </translation>
+    </message>
+    <message>
+        <source>Cannot create </source>
+        <translation>Anlegen nicht möglich: </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name.</source>
+        <translation>„%1“ ist kein Dateiname.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; exists already; nothing was renamed.</source>
+        <translation>„%1“ existiert bereits; nichts wurde umbenannt.</translation>
     </message>
 </context>
 <context>
@@ -1354,6 +1492,14 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
         <source>Line Numbers</source>
         <translation>Zeilennummern</translation>
     </message>
+    <message>
+        <source>Compare and Sy&amp;nchronise Folders...</source>
+        <translation>&amp;Ordner vergleichen und abgleichen ...</translation>
+    </message>
+    <message>
+        <source>Compare and Synchronise Folders</source>
+        <translation>Ordner vergleichen und abgleichen</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1600,6 +1746,41 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     </message>
 </context>
 <context>
+    <name>SftpConnect</name>
+    <message>
+        <source>Connecting to: </source>
+        <translation>Verbinde mit: </translation>
+    </message>
+    <message>
+        <source>The connect was cancelled.</source>
+        <translation>Der Verbindungsaufbau wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Could not connect: %1</source>
+        <translation>Verbindung nicht möglich: %1</translation>
+    </message>
+    <message>
+        <source>Connected to %1.</source>
+        <translation>Verbunden mit %1.</translation>
+    </message>
+    <message>
+        <source>Disconnected !</source>
+        <translation>Verbindung getrennt!</translation>
+    </message>
+    <message>
+        <source>Connecting again to: </source>
+        <translation>Erneut verbinden mit: </translation>
+    </message>
+    <message>
+        <source>Connection lost !</source>
+        <translation>Verbindung verloren!</translation>
+    </message>
+    <message>
+        <source>Connection lost ! The next command connects again.</source>
+        <translation>Verbindung verloren! Der nächste Befehl verbindet erneut.</translation>
+    </message>
+</context>
+<context>
     <name>SiteKeyring</name>
     <message>
         <source>no answer within %1 s</source>
@@ -1611,6 +1792,63 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     <message>
         <source>No keyring answers (%1): site passwords stay scrambled in the settings file</source>
         <translation>Kein Schlüsselbund antwortet (%1): Serverpasswörter bleiben verschleiert in der Einstellungsdatei</translation>
+    </message>
+</context>
+<context>
+    <name>SwitchedRemoteSession</name>
+    <message>
+        <source>Not connected.</source>
+        <translation>Nicht verbunden.</translation>
+    </message>
+</context>
+<context>
+    <name>SyncPlan</name>
+    <message>
+        <source>make folder on the server</source>
+        <translation>Ordner auf dem Server anlegen</translation>
+    </message>
+    <message>
+        <source>make local folder</source>
+        <translation>lokalen Ordner anlegen</translation>
+    </message>
+    <message>
+        <source>upload</source>
+        <translation>hochladen</translation>
+    </message>
+    <message>
+        <source>download</source>
+        <translation>herunterladen</translation>
+    </message>
+    <message>
+        <source>delete on the server</source>
+        <translation>auf dem Server löschen</translation>
+    </message>
+    <message>
+        <source>delete local</source>
+        <translation>lokal löschen</translation>
+    </message>
+</context>
+<context>
+    <name>SyncRun</name>
+    <message>
+        <source>Aborted.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Not connected.</source>
+        <translation>Nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>The folder could not be made.</source>
+        <translation>Der Ordner konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>It could not be deleted.</source>
+        <translation>Es konnte nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Uploaded, but its time could not be set: %1</source>
+        <translation>Hochgeladen, aber seine Zeit konnte nicht gesetzt werden: %1</translation>
     </message>
 </context>
 <context>
@@ -2015,6 +2253,77 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     </message>
 </context>
 <context>
+    <name>THostKeyDialog</name>
+    <message>
+        <source>Unknown host key</source>
+        <translation>Unbekannter Hostschlüssel</translation>
+    </message>
+    <message>
+        <source>This is the first connection to %1: the program does not know its host key yet, so it cannot tell whether it is talking to the real server. Compare the fingerprint below with the one the server&apos;s administrator gives you (ssh-keygen -l -f on the server&apos;s key). If they differ, cancel: someone may be in between.</source>
+        <translation>Dies ist die erste Verbindung zu %1: Das Programm kennt seinen Hostschlüssel noch nicht und kann daher nicht sagen, ob es mit dem echten Server spricht. Vergleichen Sie den Fingerabdruck unten mit dem, den Ihnen der Administrator des Servers nennt (ssh-keygen -l -f auf dem Schlüssel des Servers). Weichen sie ab, brechen Sie ab: Jemand könnte dazwischen sitzen.</translation>
+    </message>
+    <message>
+        <source>Explanation</source>
+        <translation>Erklärung</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Frage</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Key type</source>
+        <translation>Schlüsseltyp</translation>
+    </message>
+    <message>
+        <source>SHA-256 fingerprint</source>
+        <translation>SHA-256-Fingerabdruck</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Key type:</source>
+        <translation>Schlüsseltyp:</translation>
+    </message>
+    <message>
+        <source>Fingerprint:</source>
+        <translation>Fingerabdruck:</translation>
+    </message>
+    <message>
+        <source>Trust &amp;once</source>
+        <translation>&amp;Einmal vertrauen</translation>
+    </message>
+    <message>
+        <source>Trust once</source>
+        <translation>Einmal vertrauen</translation>
+    </message>
+    <message>
+        <source>Connect now; the next connection asks again.</source>
+        <translation>Jetzt verbinden; die nächste Verbindung fragt erneut.</translation>
+    </message>
+    <message>
+        <source>&amp;Always trust</source>
+        <translation>&amp;Immer vertrauen</translation>
+    </message>
+    <message>
+        <source>Always trust</source>
+        <translation>Immer vertrauen</translation>
+    </message>
+    <message>
+        <source>Connect and keep the key in the program&apos;s own known hosts.</source>
+        <translation>Verbinden und den Schlüssel in den eigenen bekannten Hosts des Programms behalten.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>TImageZoom</name>
     <message>
         <source>Cannot load picture &quot;%1&quot;. %2</source>
@@ -2092,14 +2401,6 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
         <translation>Neuer Ordner</translation>
     </message>
     <message>
-        <source>Cannot create the folder </source>
-        <translation>Der Ordner kann nicht angelegt werden: </translation>
-    </message>
-    <message>
-        <source>Cannot create </source>
-        <translation>Anlegen nicht möglich: </translation>
-    </message>
-    <message>
         <source>Move &quot;%1&quot; to the trash ?</source>
         <translation>„%1“ in den Papierkorb verschieben?</translation>
     </message>
@@ -2110,30 +2411,6 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     <message>
         <source>These items could not be moved to the trash:</source>
         <translation>Diese Objekte konnten nicht in den Papierkorb verschoben werden:</translation>
-    </message>
-    <message>
-        <source>cannot create the link</source>
-        <translation>die Verknüpfung kann nicht angelegt werden</translation>
-    </message>
-    <message>
-        <source>cannot create the folder</source>
-        <translation>der Ordner kann nicht angelegt werden</translation>
-    </message>
-    <message>
-        <source>copied, but the original could not be removed</source>
-        <translation>kopiert, aber das Original konnte nicht entfernt werden</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be found.</source>
-        <translation>Der Ordner %1 wurde nicht gefunden.</translation>
-    </message>
-    <message>
-        <source>it no longer exists</source>
-        <translation>es existiert nicht mehr</translation>
-    </message>
-    <message>
-        <source>a folder cannot go into itself</source>
-        <translation>ein Ordner kann nicht in sich selbst liegen</translation>
     </message>
     <message>
         <source>Some items could not be moved:</source>
@@ -2185,6 +2462,10 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     <message>
         <source>Select All</source>
         <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Connect to a server first; then the folder shown in the remote list can be compared with a local one.</source>
+        <translation>Verbinden Sie sich zuerst mit einem Server; dann kann der Ordner der Serverliste mit einem lokalen verglichen werden.</translation>
     </message>
 </context>
 <context>
@@ -2731,6 +3012,59 @@ Möchten Sie diese Datei neu laden?</translation>
     </message>
 </context>
 <context>
+    <name>TSftpInteractiveDialog</name>
+    <message>
+        <source>Login to %1</source>
+        <translation>Anmeldung bei %1</translation>
+    </message>
+    <message>
+        <source>Answer %1</source>
+        <translation>Antwort %1</translation>
+    </message>
+</context>
+<context>
+    <name>TSftpPassphraseDialog</name>
+    <message>
+        <source>Key passphrase</source>
+        <translation>Passphrase des Schlüssels</translation>
+    </message>
+    <message>
+        <source>Passphrase for the key %1:</source>
+        <translation>Passphrase für den Schlüssel %1:</translation>
+    </message>
+    <message>
+        <source>Passphrase</source>
+        <translation>Passphrase</translation>
+    </message>
+</context>
+<context>
+    <name>TSftpPasswordDialog</name>
+    <message>
+        <source>SFTP password</source>
+        <translation>SFTP-Passwort</translation>
+    </message>
+    <message>
+        <source>Password for %1:</source>
+        <translation>Passwort für %1:</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>&amp;Save password</source>
+        <translation>Passwort &amp;speichern</translation>
+    </message>
+    <message>
+        <source>Save password</source>
+        <translation>Passwort speichern</translation>
+    </message>
+    <message>
+        <source>Kept in the system keyring with the site&apos;s profile.</source>
+        <translation>Wird mit dem Profil der Site im Schlüsselbund des Systems aufbewahrt.</translation>
+    </message>
+</context>
+<context>
     <name>TSiteManager</name>
     <message>
         <source>Site commands</source>
@@ -2920,6 +3254,30 @@ Möchten Sie diese Datei neu laden?</translation>
         <source>Password:</source>
         <translation>Passwort:</translation>
     </message>
+    <message>
+        <source>Protocol</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>SFTP</source>
+        <translation>SFTP</translation>
+    </message>
+    <message>
+        <source>SFTP: files over SSH, with the server&apos;s host key and your SSH keys.</source>
+        <translation>SFTP: Dateien über SSH, mit dem Hostschlüssel des Servers und Ihren SSH-Schlüsseln.</translation>
+    </message>
+    <message>
+        <source>Protocol:</source>
+        <translation>Protokoll:</translation>
+    </message>
+    <message>
+        <source>Leave empty for port 22.</source>
+        <translation>Leer lassen für Port 22.</translation>
+    </message>
 </context>
 <context>
     <name>TSplashForm</name>
@@ -2981,6 +3339,227 @@ Möchten Sie diese Datei neu laden?</translation>
     <message>
         <source>The password and every file go to the server unencrypted</source>
         <translation>Das Passwort und jede Datei gehen unverschlüsselt zum Server</translation>
+    </message>
+</context>
+<context>
+    <name>TSyncDialog</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Local size</source>
+        <translation>Größe lokal</translation>
+    </message>
+    <message>
+        <source>Local time</source>
+        <translation>Zeit lokal</translation>
+    </message>
+    <message>
+        <source>Server size</source>
+        <translation>Größe Server</translation>
+    </message>
+    <message>
+        <source>Server time</source>
+        <translation>Zeit Server</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Aktion</translation>
+    </message>
+    <message>
+        <source>Compare and Synchronise</source>
+        <translation>Vergleichen und abgleichen</translation>
+    </message>
+    <message>
+        <source>Local folder</source>
+        <translation>Lokaler Ordner</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Durchsuchen ...</translation>
+    </message>
+    <message>
+        <source>Browse for the local folder</source>
+        <translation>Den lokalen Ordner suchen</translation>
+    </message>
+    <message>
+        <source>Folder on the server</source>
+        <translation>Ordner auf dem Server</translation>
+    </message>
+    <message>
+        <source>&amp;Compare</source>
+        <translation>&amp;Vergleichen</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Vergleichen</translation>
+    </message>
+    <message>
+        <source>&amp;Local folder:</source>
+        <translation>&amp;Lokaler Ordner:</translation>
+    </message>
+    <message>
+        <source>&amp;Server folder:</source>
+        <translation>&amp;Server-Ordner:</translation>
+    </message>
+    <message>
+        <source>Compared entries</source>
+        <translation>Verglichene Einträge</translation>
+    </message>
+    <message>
+        <source>&amp;Hide entries that are the same</source>
+        <translation>Gleiche Einträge aus&amp;blenden</translation>
+    </message>
+    <message>
+        <source>Hide entries that are the same</source>
+        <translation>Gleiche Einträge ausblenden</translation>
+    </message>
+    <message>
+        <source>How exact the times are</source>
+        <translation>Wie genau die Zeiten sind</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <source>Upload: bring the server up to date</source>
+        <translation>Hochladen: den Server auf den neuesten Stand bringen</translation>
+    </message>
+    <message>
+        <source>Download: bring the local folder up to date</source>
+        <translation>Herunterladen: den lokalen Ordner auf den neuesten Stand bringen</translation>
+    </message>
+    <message>
+        <source>Both ways: the newer copy wins</source>
+        <translation>In beide Richtungen: die neuere Kopie gewinnt</translation>
+    </message>
+    <message>
+        <source>&amp;Direction:</source>
+        <translation>&amp;Richtung:</translation>
+    </message>
+    <message>
+        <source>&amp;Mirror: delete what the other side does not have</source>
+        <translation>Spie&amp;geln: löschen, was die andere Seite nicht hat</translation>
+    </message>
+    <message>
+        <source>Mirror mode, deletes entries</source>
+        <translation>Spiegeln, löscht Einträge</translation>
+    </message>
+    <message>
+        <source>Actions to run</source>
+        <translation>Auszuführende Aktionen</translation>
+    </message>
+    <message>
+        <source>S&amp;ynchronise</source>
+        <translation>Abgl&amp;eichen</translation>
+    </message>
+    <message>
+        <source>Synchronise</source>
+        <translation>Abgleichen</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>&amp;Abort</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Failed actions</source>
+        <translation>Fehlgeschlagene Aktionen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Actions:</source>
+        <translation>A&amp;ktionen:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) read on the server, </source>
+        <translation>
+            <numerusform>%n Ordner auf dem Server gelesen, </numerusform>
+            <numerusform>%n Ordner auf dem Server gelesen, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries</source>
+        <translation>
+            <numerusform>%n Eintrag</numerusform>
+            <numerusform>%n Einträge</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2: %3</translation>
+    </message>
+    <message>
+        <source>Local folder to compare</source>
+        <translation>Zu vergleichender lokaler Ordner</translation>
+    </message>
+    <message>
+        <source>Comparing...</source>
+        <translation>Vergleiche ...</translation>
+    </message>
+    <message>
+        <source>The compare failed: %1</source>
+        <translation>Der Vergleich ist fehlgeschlagen: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries compared, </source>
+        <translation>
+            <numerusform>%n Eintrag verglichen, </numerusform>
+            <numerusform>%n Einträge verglichen, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not the same.</source>
+        <translation>
+            <numerusform>%n nicht gleich.</numerusform>
+            <numerusform>%n nicht gleich.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not read: %1</source>
+        <translation>Nicht gelesen: %1</translation>
+    </message>
+    <message>
+        <source>The server&apos;s times are only approximate: it lists them to the minute.</source>
+        <translation>Die Zeiten des Servers sind nur ungefähr: Er listet sie auf die Minute genau.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s times are only approximate: it lists them to the minute and its time zone is not known; equal to the minute counts as the same.</source>
+        <translation>Die Zeiten des Servers sind nur ungefähr: Er listet sie auf die Minute genau, und seine Zeitzone ist nicht bekannt; gleich auf die Minute gilt als gleich.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Aborted; %n action(s) failed.</source>
+        <translation>
+            <numerusform>Abgebrochen; %n Aktion fehlgeschlagen.</numerusform>
+            <numerusform>Abgebrochen; %n Aktionen fehlgeschlagen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Done; %n action(s) failed.</source>
+        <translation>
+            <numerusform>Fertig; %n Aktion fehlgeschlagen.</numerusform>
+            <numerusform>Fertig; %n Aktionen fehlgeschlagen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation>Fertig.</translation>
     </message>
 </context>
 <context>
@@ -3153,10 +3732,6 @@ und %1 weitere, aufgeführt in der Übertragungswarteschlange</translation>
         <translation>Die Verbindung ist beschäftigt; versuchen Sie es erneut, wenn sie bereit ist.</translation>
     </message>
     <message>
-        <source>Waiting for the running transfer to end...</source>
-        <translation>Warte auf das Ende der laufenden Übertragung ...</translation>
-    </message>
-    <message>
         <source>The transfer queue is running; drop the folders again when it has finished.</source>
         <translation>Die Übertragungswarteschlange läuft; ziehen Sie die Ordner erneut hierher, wenn sie fertig ist.</translation>
     </message>
@@ -3311,6 +3886,14 @@ und %1 weitere, aufgeführt in der Übertragungswarteschlange</translation>
     <message>
         <source>not sent: the server&apos;s folder was not known</source>
         <translation>nicht gesendet: Der Ordner auf dem Server war nicht bekannt</translation>
+    </message>
+    <message>
+        <source>not sent: the connection was busy</source>
+        <translation>nicht gesendet: die Verbindung war belegt</translation>
+    </message>
+    <message>
+        <source>Aborted; the part already sent was removed: </source>
+        <translation>Abgebrochen; der schon gesendete Teil wurde entfernt: </translation>
     </message>
 </context>
 <context>

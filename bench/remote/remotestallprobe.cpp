@@ -1,10 +1,9 @@
-// Refreshes a real 100,000-entry folder from a local pyftpdlib server in the
-// remote pane of a shown window and measures how long the window's event loop
-// stays blocked: a 5 ms timer notes the largest gap between its ticks during
-// each refresh and each sort. With --serve it keeps refreshing so that an
-// outside client (atspi_stall.py) can poll the window over the accessibility
-// bus; the label "stallProbeTicks" shows a tick counter as its accessible
-// name, changed by every tick.
+// Refreshes a real 100,000-entry folder (--entries N: N empty files) from a local pyftpdlib server
+// in the remote pane of a shown window and measures how long the window's event loop stays blocked:
+// a 5 ms timer notes the largest gap between its ticks during each refresh and each sort. With
+// --serve it keeps refreshing so that an outside client (atspi_stall.py) can poll the window over
+// the accessibility bus; the label "stallProbeTicks" shows a tick counter as its accessible name,
+// changed by every tick.
 
 #include "ftp/ftpclient.h"
 #include "ftp/ftpremotesession.h"
@@ -25,11 +24,31 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
-constexpr int Entries = 100000;
+constexpr int DefaultEntries = 100000;
+
+// VmHWM (the peak) and VmRSS of this process, in MiB.
+QPair<double, double> memoryMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    double peak = 0;
+    double now = 0;
+    if (!status.open(QIODevice::ReadOnly))
+        return {peak, now};
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() >= 2 && words.at(0) == "VmHWM:")
+            peak = words.at(1).toDouble() / 1024;
+        if (words.size() >= 2 && words.at(0) == "VmRSS:")
+            now = words.at(1).toDouble() / 1024;
+    }
+    return {peak, now};
+}
 
 // The largest gap between ticks of a 5 ms timer since the last reset.
 class StallMeter : public QObject
@@ -88,7 +107,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("remote_stall_probe"));
     const bool serve = app.arguments().contains(QStringLiteral("--serve"));
-    const int refreshes = serve ? 1000000 : 5;
+    int refreshes = serve ? 1000000 : 5;
+    const int refreshesAt = app.arguments().indexOf(QStringLiteral("--refreshes"));
+    if (refreshesAt > 0 && refreshesAt + 1 < app.arguments().size())
+        refreshes = app.arguments().at(refreshesAt + 1).toInt();
+    int entries = DefaultEntries;
+    const int entriesAt = app.arguments().indexOf(QStringLiteral("--entries"));
+    if (entriesAt > 0 && entriesAt + 1 < app.arguments().size())
+        entries = app.arguments().at(entriesAt + 1).toInt();
 
     FtpServerFixture server;
     if (!server.start()) {
@@ -96,12 +122,28 @@ int main(int argc, char **argv)
         return 1;
     }
     QDir().mkpath(server.filePath(QStringLiteral("big")));
-    for (int i = 0; i < Entries; ++i) {
-        QFile f(
-            server.filePath(QStringLiteral("big/page_%1.html").arg(i, 6, 10, QLatin1Char('0'))));
-        f.open(QIODevice::WriteOnly);
-        f.write(QByteArray(i % 5000, 'x'));
+    QElapsedTimer made;
+    made.start();
+    if (entries == DefaultEntries) {
+        for (int i = 0; i < entries; ++i) {
+            QFile f(server.filePath(
+                QStringLiteral("big/page_%1.html").arg(i, 6, 10, QLatin1Char('0'))));
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray(i % 5000, 'x'));
+        }
+    } else {
+        // Empty files, made with plain system calls: a million take seconds.
+        const QByteArray folder = QFile::encodeName(server.filePath(QStringLiteral("big"))) + '/';
+        char name[64];
+        for (int i = 0; i < entries; ++i) {
+            std::snprintf(name, sizeof name, "page_%07d.html", i);
+            const QByteArray path = folder + name;
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+            if (fd >= 0)
+                ::close(fd);
+        }
     }
+    std::printf("made %d files in %lld ms\n", entries, qint64(made.elapsed()));
 
     TFtpClient ftp;
     ftp.setHostName(server.host());
@@ -109,7 +151,7 @@ int main(int argc, char **argv)
     ftp.setUserName(QStringLiteral("bob"));
     ftp.setPassWord(QStringLiteral("secret"));
     ftp.SetPassive(true);
-    ftp.setTimeout(60);
+    ftp.setTimeout(600);
     QSignalSpy done(&ftp, &TFtpClient::OnRequestDone);
     if (!ftp.ConnectAsync() || !done.wait(10000)) {
         std::fprintf(stderr, "login failed\n");
@@ -151,6 +193,7 @@ int main(int argc, char **argv)
         runFromEventLoop([&] { remote.ReadRemoteDirectory(-1); });
         const double refreshMs = t.nsecsElapsed() / 1e6;
         const double refreshStall = meter.maxMs();
+        const QPair<double, double> listed = memoryMiB();
         meter.reset();
         t.restart();
         // Sort by Size, then back by Name.
@@ -160,9 +203,12 @@ int main(int argc, char **argv)
         const double sortStall = meter.maxMs();
         worstRefresh = qMax(worstRefresh, refreshStall);
         worstSort = qMax(worstSort, sortStall);
+        const QPair<double, double> memory = memoryMiB();
         std::printf("REFRESH %d END rows %d refresh %.0f ms, longest stall %.1f ms; "
-                    "two sorts %.0f ms, longest stall %.1f ms\n",
-                    r, remote.model()->rowCount(), refreshMs, refreshStall, sortMs, sortStall);
+                    "two sorts %.0f ms, longest stall %.1f ms; peak RSS after the refresh %.0f "
+                    "MiB (RSS %.0f MiB), after the sorts %.0f MiB (RSS %.0f MiB)\n",
+                    r, remote.model()->rowCount(), refreshMs, refreshStall, sortMs, sortStall,
+                    listed.first, listed.second, memory.first, memory.second);
         std::fflush(stdout);
         if (serve) {
             // A pause between refreshes, with the loop free.

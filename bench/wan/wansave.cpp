@@ -12,6 +12,7 @@
 #include "documents/tmytab.h"
 #include "documents/tsyntaxmemo.h"
 #include "ftp/ftpclient.h"
+#include "ftp/ftpremotesession.h"
 #include "session/sessionstate.h"
 #include "sites/currentsiteprofile.h"
 
@@ -77,11 +78,12 @@ int main(int argc, char **argv)
     window.resize(1000, 700);
     window.show();
     TFtpClient ftp;
+    FtpRemoteSession session(&ftp);
     SessionState state;
     NoSite site;
     DocumentHooks hooks;
     hooks.logError = [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
-    DocumentManager docs(pages, &ftp, &state, &site, &window, hooks);
+    DocumentManager docs(pages, &session, &state, &site, &window, hooks);
 
     ftp.setHostName(QStringLiteral("127.0.0.1"));
     ftp.setPort(port);
@@ -96,15 +98,16 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    state.Connected = true;
+    state.setConnected(true);
     QByteArray home;
     if (!ftp.PrintDir(home)) {
         std::fprintf(stderr, "no PWD\n");
         return 1;
     }
-    state.CurrentRemoteDir = QString::fromUtf8(home);
+    session.setLoggedInDir(home);
+    state.setCurrentRemoteDir(QString::fromUtf8(home));
 
-    TMyTab *tab = docs.OpenDocument(state.CurrentRemoteDir, name, true);
+    TMyTab *tab = docs.OpenDocument(state.currentRemoteDir(), name, true);
     if (!tab) {
         std::fprintf(stderr, "could not open %s\n", qPrintable(name));
         return 1;

@@ -124,6 +124,7 @@ void CommandState::mFTPClick()
     enable("mDisconnect", connected);
     enable("mPopChangeDir", connected);
     enable("mPopCreateDir", connected);
+    enable("mSynchronise", connected && m_context.busyState() == 0);
     if (QMenu *menu = m_actions->menu(QStringLiteral("TransferMode")))
         menu->setEnabled(connected);
     if (QMenu *menu = m_actions->menu(QStringLiteral("SystemType")))

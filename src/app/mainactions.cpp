@@ -115,6 +115,9 @@ const CommandInfo kCommands[] = {
     {"mPopCreateDir", QT_TRANSLATE_NOOP("MainActions", "&Make Directory"),
      QT_TRANSLATE_NOOP("MainActions", "Make Directory"), "", "folder-new",
      QStyle::SP_FileDialogNewFolder},
+    {"mSynchronise", QT_TRANSLATE_NOOP("MainActions", "Compare and Sy&nchronise Folders..."),
+     QT_TRANSLATE_NOOP("MainActions", "Compare and Synchronise Folders"), "", "view-refresh",
+     QStyle::SP_BrowserReload},
     {"mProperties", QT_TRANSLATE_NOOP("MainActions", "&Properties..."),
      QT_TRANSLATE_NOOP("MainActions", "Properties"), "", "document-properties",
      QStyle::SP_FileDialogInfoView},
@@ -159,7 +162,8 @@ const char *const kEditMenu[] = {"mUndo",    "mRedo",     "-", "mCut",       "mC
 const char *const kFtpMenu[] = {"mConnect",      "mDisconnect",   "mAbort",  "-",
                                 "mDeleteFile",   "mFTPMove",      "mRename", "-",
                                 "mPopChangeDir", "mPopCreateDir", "-",       "@TransferMode",
-                                "@SystemType",   "mProperties",   nullptr};
+                                "@SystemType",   "mProperties",   "-",       "mSynchronise",
+                                nullptr};
 const char *const kToolsMenu[] = {"mPopEditOptions", "dxSites", "mOptions", nullptr};
 const char *const kHelpMenu[] = {"mDocumentation", "mCheckforupdates", "mForum", "-", "mAbout",
                                  nullptr};

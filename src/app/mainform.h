@@ -114,6 +114,8 @@ public:
     void mOptionsClick();
     void dxSitesClick();
     void mCheckforupdatesClick();
+    // Compares the Explorer's folder with the remote list's and synchronises them.
+    void mSynchroniseClick();
     // Dropped files: local paths and the drop point in window coordinates.
     void WMDropFiles(const QStringList &paths, const QPoint &pos);
 

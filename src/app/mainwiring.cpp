@@ -30,6 +30,7 @@
 #include "sftp/sftpsessionfactory.h"
 #include "sites/siteconnection.h"
 #include "sites/tsitemanager.h"
+#include "sync/syncdialog.h"
 #include "transfer/localexplorer.h"
 #include "transfer/transferqueue.h"
 #include "transfer/transferqueueview.h"
@@ -47,6 +48,8 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 void TMainForm::createSession()
 {
@@ -147,6 +150,17 @@ void TMainForm::createSftp()
         StatusBar->setSessionSecurity(SessionSecurity::None);
     };
     hooks.updateCommandState = [this] { UpdateCommandState(); };
+    // The status bar shows an SFTP transfer as it shows an FTP one.
+    auto started = std::make_shared<bool>(false);
+    hooks.transferProgress = [this, started](qint64 done, qint64) {
+        if (!std::exchange(*started, true))
+            Session->StartProgress();
+        Session->FTPProgress(done);
+    };
+    hooks.transferEnded = [this, started] {
+        *started = false;
+        Session->StopProgress();
+    };
     hooks.profileWantsSftp = [this](const QString &host) {
         return SiteProtocolFor(SiteManager, host) == RemoteProtocol::Sftp;
     };
@@ -162,6 +176,24 @@ void TMainForm::createSftp()
     Sftp->setDefaults(defaults);
 }
 
+void TMainForm::mSynchroniseClick()
+{
+    if (!m_state.connected() || m_state.busyState() != BusyState::NotBusy) {
+        MessageBox::error(this, tr("Connect to a server first; then the folder shown in the "
+                                   "remote list can be compared with a local one."));
+        return;
+    }
+    // A dropped session logs in again first.
+    if ((m_state.sessionDropped() || !RemoteFiles->isOpen()) && !Session->Reconnect())
+        return;
+    TSyncDialog dialog(RemoteFiles, tabExplorer->currentFolder(),
+                       m_state.currentRemoteDir().toUtf8(), this);
+    dialog.exec();
+    // Both sides may have changed.
+    Remote->ReadRemoteDirectory();
+    tabExplorer->refresh();
+}
+
 void TMainForm::wireCommands()
 {
     auto bind = [this](const char *name, auto handler) {
@@ -174,6 +206,7 @@ void TMainForm::wireCommands()
     };
     bind("mExit", &TMainForm::mExitClick);
     bind("mOptions", &TMainForm::mOptionsClick);
+    bind("mSynchronise", &TMainForm::mSynchroniseClick);
     bind("dxSites", &TMainForm::dxSitesClick);
     bind("mCheckforupdates", &TMainForm::mCheckforupdatesClick);
     bind("mDocumentation", [this] { m_help->mDocumentationClick(); });

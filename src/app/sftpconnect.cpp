@@ -123,6 +123,17 @@ bool SftpConnect::openWith(const SftpConnectConfig &config, bool offerSave)
             SitePasswords::sftpLoginKey(config.user, config.host, config.port ? config.port : 22));
     connect(session.get(), &RemoteSession::connectionLost, this, &SftpConnect::onConnectionLost);
     session->setKeepAliveInterval(m_keepAliveMs);
+    connect(session.get(), &RemoteSession::progress, this, [this](qint64 done, qint64 total) {
+        m_transferring = true;
+        if (m_hooks.transferProgress)
+            m_hooks.transferProgress(done, total);
+    });
+    connect(session.get(), &RemoteSession::busyChanged, this, [this](bool busy) {
+        if (busy || !std::exchange(m_transferring, false))
+            return;
+        if (m_hooks.transferEnded)
+            m_hooks.transferEnded();
+    });
     // The old session (a dropped one being replaced) goes after the switch.
     std::unique_ptr<SftpRemoteSession> old = std::move(m_session);
     m_session = std::move(session);

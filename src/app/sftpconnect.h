@@ -31,6 +31,9 @@ struct SftpConnectHooks
     std::function<void(const QByteArray &dir)> loggedIn;
     std::function<void()> closed; // the session ended: list, history, command state
     std::function<void()> updateCommandState;
+    // A transfer's bytes so far (the status bar's panels), and its end.
+    std::function<void(qint64 done, qint64 total)> transferProgress;
+    std::function<void()> transferEnded;
     std::function<bool(const QString &host)> profileWantsSftp;
     // A profile's port for host, 0 when no profile names one.
     std::function<quint16(const QString &host)> profilePort;
@@ -91,5 +94,6 @@ private:
     SftpLoginAnswers m_answers;
     std::unique_ptr<SftpRemoteSession> m_session;
     bool m_opening = false;
+    bool m_transferring = false; // progress came since the last operation ended
     int m_keepAliveMs = 0;
 };

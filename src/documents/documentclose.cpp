@@ -10,9 +10,8 @@
 #include "sites/currentsiteprofile.h"
 #include "ui/messagebox.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QTabWidget>
@@ -28,23 +27,25 @@ bool DocumentManager::waitForUpload()
     const int timeout = m_session ? m_session->answerTimeout() : 0;
     const qint64 seconds = timeout > 0 ? qint64(timeout) * 2 + 5 : 60;
     const qint64 stallMs = seconds * 1000;
-    QElapsedTimer idle;
-    idle.start();
+    // The upload's end ends the wait; so does a stall as long as that deadline.
+    QEventLoop loop;
+    QTimer stall;
+    stall.setSingleShot(true);
+    connect(&stall, &QTimer::timeout, &loop, &QEventLoop::quit);
     QList<QMetaObject::Connection> watch;
+    watch << connect(this, &DocumentManager::uploadFinished, &loop, &QEventLoop::quit);
     if (m_session) {
         watch << connect(
-            m_session, &RemoteSession::progress, this, [&idle](qint64, qint64) { idle.restart(); },
-            Qt::DirectConnection);
+            m_session, &RemoteSession::progress, &stall,
+            [&stall, stallMs](qint64, qint64) { stall.start(int(stallMs)); }, Qt::DirectConnection);
         watch << connect(
-            m_session, &RemoteSession::dialogue, this, [&idle](const QString &) { idle.restart(); },
+            m_session, &RemoteSession::dialogue, &stall,
+            [&stall, stallMs](const QString &) { stall.start(int(stallMs)); },
             Qt::DirectConnection);
     }
-    QTimer wake; // lets the wait look at the clock while nothing arrives
-    wake.start(100);
-    while (uploadRunning() && idle.elapsed() < stallMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
-    }
+    stall.start(int(stallMs));
+    while (uploadRunning() && stall.isActive())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     for (const QMetaObject::Connection &c : std::as_const(watch))
         disconnect(c);
     if (uploadRunning()) {

@@ -104,8 +104,10 @@ bool TFtpClient::submit(FtpRequest kind, const QList<Command> &commands, Outcome
     m_request.outcome = outcome;
     if (kind == FtpRequest::Store || kind == FtpRequest::Retrieve)
         m_request.followed = std::exchange(m_transferFollows, false);
-    if (kind == FtpRequest::List)
+    if (kind == FtpRequest::List) {
         m_request.listingInto = std::exchange(m_listingInto, nullptr);
+        m_request.listingSink = std::exchange(m_listingSink, nullptr);
+    }
     if (kind == FtpRequest::Retrieve) {
         m_request.keepServerTime = std::exchange(m_keepServerTime, false);
         m_request.serverTime = std::exchange(m_knownServerTime, QDateTime());
@@ -163,6 +165,8 @@ bool TFtpClient::prepareDataChannel()
             // Listings keep their line ends; the listing parser reads CR LF and LF alike.
             if (m_request.listingInto)
                 m_data->setDownloadBuffer(m_request.listingInto);
+            else if (m_request.listingSink)
+                m_data->setDownloadSink(*m_request.listingSink);
             else
                 m_data->setDownloadFile(m_localFileName, false);
             m_data->setDownloadLimit(MaxListingBytes, tr("552 The listing is larger than 512 MiB; "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ftpencryption.h"
+#include "ftp/ftpdownloadwriter.h"
 #include "ftp/ftpreply.h"
 
 #include <QByteArray>
@@ -164,6 +165,9 @@ public:
     bool RetrieveFile();
     bool ListDir();
     bool ListDir(QByteArray &listing); // the listing into memory, not LocalFileName
+    // The listing handed to `sink` as it arrives, block by block, mostly on a
+    // thread of its own; every block has been taken when this returns.
+    bool ListDir(const FtpDownloadSink &sink);
     bool RenameFile(); // RNFR HostFileName, RNTO LocalFileName (as UTF-8/bytes given)
     bool SendCommandAsync();
     bool SendCommand();
@@ -292,10 +296,11 @@ private:
         bool partUnusable = false; // longer than the file, or not to be resumed
         bool followed = false;     // setTransferFollows: send the next passive command ahead
         QByteArray *listingInto = nullptr; // ListDir(QByteArray &): kept for a passive retry
-        int recoveryReplies = 0;           // final replies still due while Recovering
-        bool waitingForAhead = false;      // its next command waits for that command's reply
-        bool keepServerTime = false;       // setKeepServerTime
-        QDateTime serverTime;              // the time it was given
+        const FtpDownloadSink *listingSink = nullptr; // ListDir(sink), the same
+        int recoveryReplies = 0;                      // final replies still due while Recovering
+        bool waitingForAhead = false; // its next command waits for that command's reply
+        bool keepServerTime = false;  // setKeepServerTime
+        QDateTime serverTime;         // the time it was given
     };
     // The passive command sent ahead for the transfer that follows.
     enum class Ahead {
@@ -400,11 +405,12 @@ private:
     bool m_binary = true;
     int m_timeout = 15;
     bool m_passive = true;
-    qint64 m_listedSize = -1;            // for the next RetrieveFile only
-    bool m_transferFollows = false;      // for the next StoreFile or RetrieveFile only
-    bool m_keepServerTime = false;       // for the next RetrieveFile only
-    QDateTime m_knownServerTime;         // with it
-    QByteArray *m_listingInto = nullptr; // ListDir(QByteArray &) while it runs
+    qint64 m_listedSize = -1;                       // for the next RetrieveFile only
+    bool m_transferFollows = false;                 // for the next StoreFile or RetrieveFile only
+    bool m_keepServerTime = false;                  // for the next RetrieveFile only
+    QDateTime m_knownServerTime;                    // with it
+    QByteArray *m_listingInto = nullptr;            // ListDir(QByteArray &) while it runs
+    const FtpDownloadSink *m_listingSink = nullptr; // ListDir(sink) while it runs
     bool m_listOnly = false;
     QString m_errorMessage;
     QList<QByteArray> m_features;

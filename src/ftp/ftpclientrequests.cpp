@@ -148,6 +148,14 @@ bool TFtpClient::ListDir(QByteArray &listing)
     return listed;
 }
 
+bool TFtpClient::ListDir(const FtpDownloadSink &sink)
+{
+    m_listingSink = &sink;
+    const bool listed = ListDir();
+    m_listingSink = nullptr;
+    return listed;
+}
+
 bool TFtpClient::ListDir()
 {
     const QByteArray verb = hasFeature("MLST") && !m_listOnly ? "MLSD" : "LIST";

@@ -57,6 +57,14 @@ void FtpDataChannel::setDownloadBuffer(QByteArray *target)
     m_downloadBuffer = target;
 }
 
+void FtpDataChannel::setDownloadSink(const FtpDownloadSink &sink)
+{
+    m_upload = false;
+    m_ascii = false;
+    m_append = false;
+    m_downloadSink = sink;
+}
+
 void FtpDataChannel::setDownloadLimit(qint64 bytes, const QString &message)
 {
     m_limit = bytes;
@@ -264,6 +272,10 @@ bool FtpDataChannel::openDownloadFile()
     };
     if (m_downloadBuffer) {
         m_writer.openBuffer(m_downloadBuffer, wake);
+        return true;
+    }
+    if (m_downloadSink.take) {
+        m_writer.openSink(m_downloadSink, wake);
         return true;
     }
     QString error;

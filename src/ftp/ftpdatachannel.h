@@ -41,6 +41,8 @@ public:
     void setDownloadFile(const QString &path, bool ascii, bool append = false);
     // Or into memory: `target` receives the bytes, as received.
     void setDownloadBuffer(QByteArray *target);
+    // Or to a sink, block by block (see FtpDownloadSink).
+    void setDownloadSink(const FtpDownloadSink &sink);
     // A download that goes past `bytes` fails with `message`.
     void setDownloadLimit(qint64 bytes, const QString &message);
     qint64 downloadLimit() const
@@ -123,6 +125,7 @@ private:
     QFile m_file;
     QString m_downloadPath;
     QByteArray *m_downloadBuffer = nullptr;
+    FtpDownloadSink m_downloadSink;
     QByteArray m_converted;
     std::vector<QByteArray> m_uploadBlocks;
     FtpAsciiEncoder m_encoder;

@@ -9,6 +9,7 @@ bool FtpDownloadWriter::open(const QString &path, bool append, bool ascii,
                              std::function<void()> wake, QString *error)
 {
     m_device = &m_file;
+    m_sink = {};
     m_file.setFileName(path);
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
                                      (append ? QIODevice::Append : QIODevice::Truncate);
@@ -24,9 +25,18 @@ bool FtpDownloadWriter::open(const QString &path, bool append, bool ascii,
 void FtpDownloadWriter::openBuffer(QByteArray *target, std::function<void()> wake)
 {
     target->clear();
+    m_sink = {};
     m_device = &m_buffer;
     m_buffer.setBuffer(target);
     m_buffer.open(QIODevice::WriteOnly);
+    begin(false, std::move(wake));
+}
+
+void FtpDownloadWriter::openSink(const FtpDownloadSink &sink, std::function<void()> wake)
+{
+    m_sink = sink;
+    if (m_sink.begin)
+        m_sink.begin();
     begin(false, std::move(wake));
 }
 
@@ -144,6 +154,10 @@ bool FtpDownloadWriter::write(const char *data, qsizetype size)
         data = m_converted.constData();
         size = m_converted.size();
     }
+    if (m_sink.take) {
+        m_sink.take(QByteArrayView(data, size));
+        return true;
+    }
     return size == 0 || m_device->write(data, size) == size;
 }
 
@@ -177,7 +191,8 @@ bool FtpDownloadWriter::finish(QString *error)
         if (!ok)
             m_error = m_device->errorString();
     }
-    m_device->close();
+    if (!m_sink.take)
+        m_device->close();
     if (!ok && error)
         *error = m_error;
     return ok;
@@ -187,6 +202,6 @@ void FtpDownloadWriter::abort()
 {
     stopThread(true);
     m_open = false;
-    if (m_device->isOpen())
+    if (!m_sink.take && m_device->isOpen())
         m_device->close();
 }

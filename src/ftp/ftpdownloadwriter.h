@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -12,6 +13,16 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+
+// Takes a download's bytes in place of a file, in order, block by block: on
+// the writer's thread, the first FtpDownloadWriter::InlineBytes on the
+// receiving side. begin() runs before the first byte of every attempt (a
+// retry starts again from the first byte).
+struct FtpDownloadSink
+{
+    std::function<void()> begin;
+    std::function<void(QByteArrayView block)> take;
+};
 
 // Writes a download's blocks into its local file on a thread of its own, so
 // that receiving the next block and writing the last one overlap. The first
@@ -39,6 +50,8 @@ public:
               QString *error);
     // The same into memory: `target` is emptied and receives the bytes.
     void openBuffer(QByteArray *target, std::function<void()> wake);
+    // Or handed to a sink as they come (a listing parsed while it arrives).
+    void openSink(const FtpDownloadSink &sink, std::function<void()> wake);
     bool isOpen() const { return m_open; }
 
     // Receiving side. A block taken with takeBlock() is filled, cut to its
@@ -82,6 +95,7 @@ private:
     QFile m_file;     // used by the writer thread only while it runs
     QBuffer m_buffer; // in place of the file for a download into memory
     QIODevice *m_device = &m_file;
+    FtpDownloadSink m_sink; // in place of a device when set
     bool m_ascii = false;
     FtpAsciiDecoder m_decoder;
     QByteArray m_converted;

@@ -10,9 +10,12 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <memory>
+
 namespace {
 
-// Listings from this size on are parsed on a thread of their own, waited for
+// Listings from this size on are finished (the last line, a second reading
+// if one is due, "." and ".." dropped) on a thread of their own, waited for
 // in a nested event loop, so that the window keeps painting meanwhile.
 constexpr qsizetype AwayListingBytes = 256 * 1024;
 
@@ -25,21 +28,28 @@ struct ParsedListing
     bool serverIsWindows = false;
 };
 
-ParsedListing parseListing(const QByteArray &data)
+// The listing's bytes, parsed as they arrive on the thread that receives them
+// (the client's download writer); every piece is taken before ListDir returns.
+struct ListingReception
+{
+    ListingParser::Stream stream{ListingParser::Options{}};
+    qsizetype bytes = 0;
+};
+
+ParsedListing finishListing(ListingReception &reception)
 {
     ParsedListing out;
     auto work = [&] {
-        ListingParser::Result parsed = ListingParser::Parse(data, {});
+        ListingParser::Result parsed = reception.stream.finish();
         out.anyLine = !parsed.entries.isEmpty();
         out.machineListing = parsed.machineListing;
         out.serverIsWindows = parsed.serverIsWindows;
-        out.entries.reserve(parsed.entries.size());
-        for (RemoteEntry &e : parsed.entries) {
-            if (e.RawName != "." && e.RawName != "..")
-                out.entries.append(std::move(e));
-        }
+        // In place: a second list of a million rows would double the memory.
+        parsed.entries.removeIf(
+            [](const RemoteEntry &e) { return e.RawName == "." || e.RawName == ".."; });
+        out.entries = std::move(parsed.entries);
     };
-    if (data.size() < AwayListingBytes) {
+    if (reception.bytes < AwayListingBytes) {
         work();
         return out;
     }
@@ -215,11 +225,21 @@ RemoteResult<QList<RemoteEntry>> FtpRemoteSession::list(const QByteArray &dir)
         return refusal();
     if (!isOpen())
         return notOpenError();
-    QByteArray data;
     m_client->setHostFileName(dir);
-    if (!m_client->ListDir(data))
+    // Shared with the sink: a failed listing may leave the writer behind it.
+    const auto reception = std::make_shared<ListingReception>();
+    FtpDownloadSink sink;
+    sink.begin = [reception] {
+        reception->stream.finish(); // a retry starts from the first byte
+        reception->bytes = 0;
+    };
+    sink.take = [reception](QByteArrayView piece) {
+        reception->bytes += piece.size();
+        reception->stream.feed(piece);
+    };
+    if (!m_client->ListDir(sink))
         return failure(dir);
-    ParsedListing parsed = parseListing(data);
+    ParsedListing parsed = finishListing(*reception);
     if (parsed.anyLine && !parsed.machineListing)
         m_windowsListing = parsed.serverIsWindows;
     QList<RemoteEntry> entries = std::move(parsed.entries);

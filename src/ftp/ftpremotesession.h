@@ -48,6 +48,8 @@ public:
                            const TransferHints &hints = {}) override;
     RemoteResult<void> put(const QString &local, const QByteArray &remote,
                            const TransferHints &hints = {}) override;
+    // MFMT where FEAT lists it (ftpremotetime.cpp).
+    RemoteResult<void> setModifiedTime(const QByteArray &path, const QDateTime &utc) override;
     void abort() override;
     void close() override;
     RemoteResult<RemoteStat> statShowingLinks(const QByteArray &path) override;

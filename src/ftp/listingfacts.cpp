@@ -215,10 +215,8 @@ std::optional<RemoteEntry> ParseFacts(QByteArrayView line, const Options &option
     e.Name = decode(name, &e.NameIsUtf8);
     qint64 bytes = 0;
     const QByteArrayView sizeValue = size.isEmpty() ? sizd : size;
-    if (readNumber(sizeValue, 10, &bytes)) {
-        e.RawSize = QString::number(bytes);
-        e.SizeText = SizeToText(bytes, false);
-    }
+    if (readNumber(sizeValue, 10, &bytes))
+        SetSize(e, bytes);
     if (!modify.isEmpty()) {
         caches.setExactTime(e, modify, [&] { return readModify(modify); });
     }
@@ -299,10 +297,7 @@ std::optional<RemoteEntry> ParseEplf(QByteArrayView line, const Options &options
         return std::nullopt; // neither a folder nor a file that can be retrieved
     e.RawName = name.toByteArray();
     e.Name = decode(name, &e.NameIsUtf8);
-    if (size >= 0) {
-        e.RawSize = QString::number(size);
-        e.SizeText = SizeToText(size, false);
-    }
+    SetSize(e, size);
     if (seconds >= 0) {
         caches.setExactTime(e, line.first(tab),
                             [&] { return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC); });

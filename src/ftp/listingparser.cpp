@@ -4,6 +4,7 @@
 #include "ftp/listingdate.h"
 #include "ftp/listingsupport.h"
 
+#include <array>
 #include <cstring>
 
 namespace ListingParser {
@@ -12,12 +13,27 @@ using namespace ListingSupport;
 
 namespace ListingSupport {
 
+SizeTexts TextsOfSize(qint64 size)
+{
+    // Small sizes repeat (a folder of a million empty files); below 1 KB the
+    // shown size is the number itself. Per thread: parsers run on several
+    // at once. Larger sizes seldom repeat and are made each time.
+    if (size >= 1024)
+        return {QString::number(size), SizeToText(size, false)};
+    static thread_local std::array<QString, 1024> small;
+    QString &text = small[size_t(size)];
+    if (text.isNull())
+        text = QString::number(size);
+    return {text, text};
+}
+
 void SetSize(RemoteEntry &e, qint64 size)
 {
     if (size < 0)
         return;
-    e.RawSize = QString::number(size);
-    e.SizeText = SizeToText(size, false);
+    SizeTexts texts = TextsOfSize(size);
+    e.RawSize = std::move(texts.raw);
+    e.SizeText = std::move(texts.shown);
 }
 
 } // namespace ListingSupport
@@ -233,6 +249,193 @@ Result Parse(QByteArrayView data, const Options &options)
             result.entries.append(std::move(*entry));
     }
     return result;
+}
+
+} // namespace ListingParser
+
+namespace ListingParser {
+
+// The line ends, format and Windows reading decided by the first lines seen,
+// and what fell out of them so far.
+struct Stream::State
+{
+    explicit State(const Options &options)
+        : opts(normalised(options))
+    {
+    }
+
+    enum class Ends { unknown, crlf, lf };
+
+    Options opts;
+    LineCaches caches;
+    Result result;
+    std::vector<QByteArray> pieces; // every byte so far, compressed, for a second reading
+    QByteArray partial;             // after the last LF
+    Ends ends = Ends::unknown;
+    bool lastWasCr = false; // the byte before the next piece
+    bool again = false;     // the first lines misled: finish() reads all bytes again
+    bool formatKnown = false;
+    Format format = Format::lsLong;
+    bool allDigits = true;  // every non-empty line so far starts with a digit
+    bool parsedAny = false; // a non-empty line went through the reader
+    QByteArray vmsName;     // a VMS name alone on its line, waiting for the next
+    bool holdingVms = false;
+
+    void line(QByteArrayView raw);
+    void parse(QByteArrayView raw);
+};
+
+void Stream::State::line(QByteArrayView raw)
+{
+    if (!raw.isEmpty()) {
+        if (!formatKnown) {
+            formatKnown = true;
+            result.machineListing = IsMlsdLine(raw);
+            if (result.machineListing)
+                format = Format::facts;
+            else if (IsMvsDatasetHeader(raw))
+                format = Format::mvsDatasets;
+            else if (IsMvsMemberHeader(raw))
+                format = Format::mvsMembers;
+            else if (IsJesHeader(raw))
+                format = Format::jes;
+        }
+        if (allDigits && (raw[0] < '0' || raw[0] > '9')) {
+            allDigits = false;
+            // Lines already read as Windows ones are UNIX lines after all.
+            if (format == Format::lsLong && parsedAny) {
+                again = true;
+                return;
+            }
+        }
+    }
+    parse(raw);
+}
+
+void Stream::State::parse(QByteArrayView raw)
+{
+    const Format as = format == Format::lsLong && allDigits ? Format::windows : format;
+    if (holdingVms) {
+        holdingVms = false;
+        const QByteArray joined = vmsName + ' ' + raw.toByteArray();
+        std::optional<RemoteEntry> entry = ParseVms(joined, opts, caches);
+        if (entry) {
+            result.entries.append(std::move(*entry));
+            return;
+        }
+    }
+    QByteArrayView line = raw;
+    while (!line.isEmpty() && line.front() == '\r')
+        line = line.sliced(1);
+    if (line.isEmpty())
+        return;
+    parsedAny = true;
+    std::optional<RemoteEntry> entry;
+    switch (as) {
+    case Format::facts:
+        entry = ParseFacts(line, opts, caches);
+        break;
+    case Format::mvsDatasets:
+        entry = ParseMvsDataset(line, opts, caches);
+        break;
+    case Format::mvsMembers:
+        entry = ParseMvsMember(line, opts, caches);
+        break;
+    case Format::jes:
+        entry = ParseJes(line, opts, caches);
+        break;
+    case Format::windows:
+    case Format::lsLong:
+        entry = as == Format::windows ? ParseWindows(line, opts, caches)
+                                      : ParseUnix(line, opts, caches);
+        bool unixLine = entry && as == Format::lsLong;
+        if (!entry)
+            entry = parseOther(line, opts, caches, as == Format::windows, &unixLine);
+        if (!entry && IsVmsNameOnly(line)) {
+            vmsName = line.toByteArray();
+            holdingVms = true;
+            return;
+        }
+        if (entry && unixLine && entry->isParent())
+            result.listedParent = true;
+        break;
+    }
+    if (entry)
+        result.entries.append(std::move(*entry));
+}
+
+Stream::Stream(const Options &options)
+    : d(std::make_unique<State>(options))
+{
+}
+
+Stream::~Stream() = default;
+
+void Stream::feed(QByteArrayView piece)
+{
+    if (piece.isEmpty())
+        return;
+    // Kept while a later line could still change how the earlier ones read.
+    const bool settled = d->ends == State::Ends::lf &&
+                         (d->format != Format::lsLong || !d->allDigits) && d->formatKnown;
+    if (settled)
+        d->pieces = {};
+    else // compressed: a listing's text shrinks to a tenth or less
+        d->pieces.emplace_back(
+            qCompress(reinterpret_cast<const uchar *>(piece.data()), piece.size(), 1));
+    if (d->again)
+        return;
+    const char *p = piece.data();
+    const qsizetype n = piece.size();
+    qsizetype start = 0;
+    for (;;) {
+        const void *found = std::memchr(p + start, '\n', size_t(n - start));
+        if (!found)
+            break;
+        const qsizetype lf = static_cast<const char *>(found) - p;
+        const bool cr = lf > 0                 ? p[lf - 1] == '\r'
+                        : d->partial.isEmpty() ? d->lastWasCr
+                                               : d->partial.back() == '\r';
+        const bool atStart = lf == 0 && d->partial.isEmpty() && d->pieces.size() == 1;
+        if (d->ends == State::Ends::unknown)
+            d->ends = cr && !atStart ? State::Ends::crlf : State::Ends::lf;
+        else if (d->ends == State::Ends::crlf && !cr) {
+            // A lone LF: every line keeps its CR after all.
+            d->again = true;
+            return;
+        }
+        const qsizetype cut = d->ends == State::Ends::crlf ? 1 : 0;
+        if (d->partial.isEmpty()) {
+            d->line(piece.sliced(start, lf - start - (lf - start >= cut ? cut : 0)));
+        } else {
+            d->partial.append(p + start, lf - start);
+            d->partial.chop(qMin<qsizetype>(cut, d->partial.size()));
+            d->line(d->partial);
+            d->partial.clear();
+        }
+        if (d->again)
+            return;
+        start = lf + 1;
+    }
+    d->partial.append(p + start, n - start);
+    d->lastWasCr = p[n - 1] == '\r';
+}
+
+Result Stream::finish()
+{
+    std::unique_ptr<State> s = std::exchange(d, std::make_unique<State>(d->opts));
+    if (!s->again && s->ends != State::Ends::unknown && !s->partial.isEmpty())
+        s->line(s->partial);
+    if (s->again || s->ends == State::Ends::unknown) {
+        QByteArray all;
+        for (QByteArray &piece : s->pieces)
+            all.append(qUncompress(std::exchange(piece, QByteArray())));
+        s->pieces = {};
+        s->result = {};
+        return Parse(all, s->opts);
+    }
+    s->result.serverIsWindows = s->format == Format::lsLong && s->allDigits;
+    return std::move(s->result);
 }
 
 } // namespace ListingParser

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // The listing parser: bytes of a LIST or MLSD answer in, RemoteEntry rows
@@ -50,5 +51,27 @@ std::optional<RemoteEntry> ParseMlsdLine(QByteArrayView line, const Options &opt
 // Detects the format from the lines themselves (MLSD facts when the first
 // non-empty line has their shape, else Windows or UNIX) and parses every line.
 Result Parse(QByteArrayView data, const Options &options);
+
+// Parse() over a listing that arrives in pieces: the whole lines of each
+// piece are parsed at once, the last partial line waits for the next piece.
+// finish() gives what Parse() gives for all the bytes. A listing that goes
+// back on what its first lines told (a lone LF after CR LF line ends, a
+// line not starting with a digit after Windows lines) is parsed once more
+// from its bytes, which are kept (compressed) while that may still happen.
+class Stream
+{
+public:
+    explicit Stream(const Options &options);
+    ~Stream();
+    Stream(const Stream &) = delete;
+    Stream &operator=(const Stream &) = delete;
+
+    void feed(QByteArrayView piece);
+    Result finish(); // the stream is empty afterwards and may be fed again
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
 
 } // namespace ListingParser

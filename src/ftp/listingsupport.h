@@ -169,6 +169,14 @@ bool ReadSizeWithUnit(QByteArrayView number, QByteArrayView unit, qint64 *bytes)
 
 // RawSize and SizeText of e; a size of -1 leaves both empty.
 void SetSize(RemoteEntry &e, qint64 size);
+// RawSize's and SizeText's strings for a size of at least 0: equal sizes
+// below 1 KB share one string, as a folder of a million empty files has.
+struct SizeTexts
+{
+    QString raw;
+    QString shown;
+};
+SizeTexts TextsOfSize(qint64 size);
 
 // The length of the type letter and permissions at the start of f
 // ("drwxr-xr-x", "-rw-r--r--+", Plan 9's "--rw-rw-r--"), digits of a link

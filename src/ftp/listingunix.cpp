@@ -330,13 +330,16 @@ std::optional<RemoteEntry> ParseUnix(QByteArrayView line, const Options &options
 
     e.RawName = name.toByteArray();
     e.Name = decode(name, &e.NameIsUtf8);
-    if (size >= 0)
-        e.RawSize = QString::number(size);
+    SizeTexts sizeTexts;
+    if (size >= 0) {
+        sizeTexts = TextsOfSize(size);
+        e.RawSize = sizeTexts.raw;
+    }
     if (e.isParent()) {
         if (e.Kind != RemoteKind::file)
             e.Icon = RemoteIcon::Parent;
     } else {
-        e.SizeText = size >= 0 ? SizeToText(size, false) : QString();
+        e.SizeText = std::move(sizeTexts.shown);
         if (dated) {
             const Field &firstDate = fields[at];
             const QByteArrayView span =

@@ -171,8 +171,7 @@ std::optional<RemoteEntry> ParseWindows(QByteArrayView line, const Options &opti
     if (size < 0) {
         e.RawSize.clear();
     } else {
-        e.RawSize = QString::number(size);
-        e.SizeText = SizeToText(size, false);
+        SetSize(e, size);
     }
     const QByteArrayView dateSpan = line.sliced(fields[0].begin, timeEnd - fields[0].begin);
     e.Modified = caches.modified.get(dateSpan, [&]() -> QString {

@@ -224,6 +224,16 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
         m_hooks.setBusy(false);
     });
 
+    // A long list goes before its folder is read again: the old rows and
+    // the new ones together would need twice the memory.
+    if (m_model->rowCount() >= AwaySortRows) {
+        ListView->setUpdatesEnabled(false);
+        DiscardAway(m_model->setPrepared(
+            EmptyRemoteListing(m_state->currentRemoteDir() == QLatin1String("/"),
+                               m_model->sortColumn(), m_model->sortDescending())));
+        ListView->setUpdatesEnabled(true);
+    }
+
     RemoteListingRequest request;
     request.atRoot = m_state->currentRemoteDir() == QLatin1String("/");
     request.binaryExtensions = m_settings->BinaryExtensions;
@@ -255,30 +265,22 @@ void RemoteDirectory::ReadRemoteDirectory(int focusIndex)
 void RemoteDirectory::resizeColumns()
 {
     const int rows = m_model->rowCount();
-    if (rows <= 2000) {
+    if (rows <= RemoteListModel::FitAllRows) {
         for (int c = 0; c < m_model->columnCount(); ++c)
             ListView->resizeColumnToContents(c);
         return;
     }
     // Measuring every row of a huge list would block the window; the widest
-    // text is among the longest ones, so only those are measured.
-    constexpr int Candidates = 48;
+    // text is among the longest ones, so only those are measured. The
+    // listing's loader found them away from the window.
     QHeaderView *header = ListView->header();
-    const QList<RemoteEntry> &entries = m_model->entries();
-    std::vector<std::pair<qsizetype, int>> lengths(static_cast<size_t>(rows));
+    QList<QList<int>> widest = m_model->widestRows();
+    if (widest.size() != m_model->columnCount())
+        widest = RemoteListModel::WidestRows(m_model->entries());
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        QString RemoteEntry::*const field = c == 0   ? &RemoteEntry::Name
-                                            : c == 1 ? &RemoteEntry::SizeText
-                                            : c == 2 ? &RemoteEntry::Modified
-                                                     : &RemoteEntry::Attributes;
-        for (int r = 0; r < rows; ++r)
-            lengths[size_t(r)] = {-(entries.at(r).*field).size(), r};
-        const auto mid = lengths.begin() + std::min<qsizetype>(Candidates, rows);
-        std::nth_element(lengths.begin(), mid, lengths.end());
         int width = header->sectionSizeHint(c);
-        for (auto it = lengths.begin(); it != mid; ++it)
-            width =
-                std::max(width, ListView->sizeHintForIndex(m_model->index(it->second, c)).width());
+        for (const int row : std::as_const(widest.at(c)))
+            width = std::max(width, ListView->sizeHintForIndex(m_model->index(row, c)).width());
         header->resizeSection(c, width);
     }
 }

@@ -6,6 +6,10 @@
 
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The session knows file kinds, not which extensions this user calls binary.
@@ -43,6 +47,8 @@ RemoteListing LoadRemoteListing(RemoteSession &session, const RemoteListingReque
             entries.append(ParentRemoteEntry()); // sorting puts it first
         out.prepared =
             RemoteListModel::Prepare(std::move(entries), request.sortColumn, request.descending);
+        // For the column fit, which would otherwise read every row on the window's thread.
+        out.prepared.widest = RemoteListModel::WidestRows(out.prepared.entries);
     };
     if (entries.size() >= AwaySortRows)
         RunAway(work);
@@ -65,5 +71,12 @@ void DiscardAway(RemoteListModel::Prepared rows)
         rows = {};
         return;
     }
-    QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows = {}; });
+    QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable {
+        rows = {};
+#ifdef __GLIBC__
+        // Freed on this thread, the rows' memory would stay in its arena,
+        // out of reach of the next listing parsed on another thread.
+        malloc_trim(0);
+#endif
+    });
 }

@@ -5,7 +5,9 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
+#include <vector>
 
 bool RemoteListModel::isRow(const QModelIndex &index) const
 {
@@ -88,9 +90,12 @@ Qt::ItemFlags RemoteListModel::flags(const QModelIndex &index) const
 {
     if (!isRow(index))
         return Qt::NoItemFlags;
+    // The same for every row: the view asks each of a million rows when the
+    // list is reset. The ".." row is not renamed: setData() and the rename
+    // command refuse it.
     Qt::ItemFlags f =
         Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
-    if (index.column() == 0 && !m_entries.at(index.row()).isParent())
+    if (index.column() == 0)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -151,6 +156,7 @@ RemoteListModel::Prepared RemoteListModel::applySorted(Prepared sorted, const QL
     }
     std::swap(m_entries, sorted.entries);
     std::swap(m_keys, sorted.keys);
+    m_widest.clear(); // rows of the old order
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     return sorted;
 }
@@ -183,15 +189,91 @@ RemoteListModel::Prepared RemoteListModel::Prepare(QList<RemoteEntry> entries, i
         keys.append(RemoteSort::MakeKeys(e));
     const QList<int> order = SortedOrder(entries, keys, column, descending);
     Prepared p;
-    p.entries.reserve(entries.size());
-    p.keys.reserve(keys.size());
-    for (const int old : order) {
-        p.entries.append(std::move(entries[old]));
-        p.keys.append(std::move(keys[old]));
-    }
+    p.entries = std::move(entries);
+    p.keys = std::move(keys);
+    Permute(p.entries, p.keys, order);
     p.column = column;
     p.descending = descending;
     return p;
+}
+
+namespace {
+
+// Moves the rows of list into order in place, one cycle at a time: a second
+// list of a million rows would double the memory of the listing. The rows'
+// types are relocatable, so their bytes are moved, not the rows.
+template<typename T> void permuteInPlace(QList<T> &list, const QList<int> &order)
+{
+    static_assert(QTypeInfo<T>::isRelocatable);
+    if (list.isEmpty())
+        return;
+    T *rows = list.data(); // detaches
+    std::vector<bool> placed(size_t(order.size()), false);
+    alignas(T) unsigned char held[sizeof(T)];
+    for (qsizetype start = 0; start < order.size(); ++start) {
+        if (placed[size_t(start)] || order.at(start) == start)
+            continue;
+        std::memcpy(static_cast<void *>(held), static_cast<const void *>(rows + start), sizeof(T));
+        qsizetype at = start;
+        for (;;) {
+            placed[size_t(at)] = true;
+            const qsizetype from = order.at(at);
+            if (from == start)
+                break;
+            std::memcpy(static_cast<void *>(rows + at), static_cast<const void *>(rows + from),
+                        sizeof(T));
+            at = from;
+        }
+        std::memcpy(static_cast<void *>(rows + at), static_cast<const void *>(held), sizeof(T));
+    }
+}
+
+} // namespace
+
+void RemoteListModel::Permute(QList<RemoteEntry> &entries, QList<RemoteSort::Keys> &keys,
+                              const QList<int> &order)
+{
+    permuteInPlace(entries, order);
+    permuteInPlace(keys, order);
+}
+
+QList<QList<int>> RemoteListModel::WidestRows(const QList<RemoteEntry> &entries)
+{
+    QList<QList<int>> widest;
+    if (entries.size() <= FitAllRows)
+        return widest;
+    // One pass over the rows; per column a heap of the longest texts so far
+    // with the shortest of them on top, which most rows do not beat.
+    using Length = std::pair<qsizetype, int>; // length, row
+    std::vector<Length> heaps[4];
+    for (std::vector<Length> &heap : heaps)
+        heap.reserve(WidestCandidates + 1);
+    const auto longer = [](const Length &a, const Length &b) { return a.first > b.first; };
+    for (int r = 0; r < entries.size(); ++r) {
+        const RemoteEntry &e = entries.at(r);
+        const qsizetype lengths[4] = {e.Name.size(), e.SizeText.size(), e.Modified.size(),
+                                      e.Attributes.size()};
+        for (int c = 0; c < 4; ++c) {
+            std::vector<Length> &heap = heaps[c];
+            if (heap.size() == size_t(WidestCandidates)) {
+                if (lengths[c] <= heap.front().first)
+                    continue;
+                std::pop_heap(heap.begin(), heap.end(), longer);
+                heap.back() = {lengths[c], r};
+            } else {
+                heap.push_back({lengths[c], r});
+            }
+            std::push_heap(heap.begin(), heap.end(), longer);
+        }
+    }
+    for (const std::vector<Length> &heap : heaps) {
+        QList<int> rows;
+        rows.reserve(qsizetype(heap.size()));
+        for (const Length &l : heap)
+            rows.append(l.second);
+        widest.append(rows);
+    }
+    return widest;
 }
 
 void RemoteListModel::setEntries(QList<RemoteEntry> entries)
@@ -204,22 +286,15 @@ RemoteListModel::Prepared RemoteListModel::setPrepared(Prepared prepared)
     if (prepared.column != m_sortColumn || prepared.descending != m_descending) {
         const QList<int> order =
             SortedOrder(prepared.entries, prepared.keys, m_sortColumn, m_descending);
-        QList<RemoteEntry> entries;
-        QList<RemoteSort::Keys> keys;
-        entries.reserve(order.size());
-        keys.reserve(order.size());
-        for (const int old : order) {
-            entries.append(std::move(prepared.entries[old]));
-            keys.append(std::move(prepared.keys[old]));
-        }
-        prepared.entries = std::move(entries);
-        prepared.keys = std::move(keys);
+        Permute(prepared.entries, prepared.keys, order);
+        prepared.widest.clear(); // rows of the other order
     }
     ++m_revision;
     beginResetModel();
     // The old rows are freed after the reset, when the views no longer read them.
     std::swap(m_entries, prepared.entries);
     std::swap(m_keys, prepared.keys);
+    std::swap(m_widest, prepared.widest);
     endResetModel();
     return prepared;
 }
@@ -247,6 +322,7 @@ void RemoteListModel::setEntryName(int row, const QString &name)
     e.RawName = name.toUtf8();
     e.NameIsUtf8 = true;
     m_keys[row] = RemoteSort::MakeKeys(e);
+    m_widest.clear();
     ++m_revision;
     const QModelIndex i = index(row, 0);
     Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole, RawNameRole});

@@ -34,10 +34,25 @@ public:
     {
         QList<RemoteEntry> entries;
         QList<RemoteSort::Keys> keys;
+        // Per column, the rows with the longest texts (WidestRows, made by the
+        // listing loader; empty when not known), so that
+        // fitting the columns of a long list measures only those.
+        QList<QList<int>> widest;
         int column = RemoteSort::Unset;
         bool descending = false;
     };
     static Prepared Prepare(QList<RemoteEntry> entries, int column, bool descending);
+    // Puts entries and keys into order (new row -> old row) in place.
+    static void Permute(QList<RemoteEntry> &entries, QList<RemoteSort::Keys> &keys,
+                        const QList<int> &order);
+    // For each of the four columns the WidestCandidates rows with the
+    // longest texts; empty for lists of FitAllRows or fewer, whose columns
+    // are fitted to every row.
+    static constexpr int WidestCandidates = 48;
+    static constexpr int FitAllRows = 2000;
+    static QList<QList<int>> WidestRows(const QList<RemoteEntry> &entries);
+    // Those of the current rows; empty when not known (a sort or rename since).
+    const QList<QList<int>> &widestRows() const { return m_widest; }
     // The order of the rows for a sort state: new row -> old row. Pure.
     static QList<int> SortedOrder(const QList<RemoteEntry> &entries,
                                   const QList<RemoteSort::Keys> &keys, int column, bool descending);
@@ -93,6 +108,7 @@ private:
 
     QList<RemoteEntry> m_entries;
     QList<RemoteSort::Keys> m_keys;
+    QList<QList<int>> m_widest;
     QHash<int, QVariant> m_icons;
     int m_sortColumn = RemoteSort::Unset;
     bool m_descending = false;

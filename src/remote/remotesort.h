@@ -22,6 +22,12 @@ struct Keys
 
 Keys MakeKeys(const RemoteEntry &entry);
 
+} // namespace RemoteSort
+
+Q_DECLARE_TYPEINFO(RemoteSort::Keys, Q_RELOCATABLE_TYPE);
+
+namespace RemoteSort {
+
 // "dd.mm.yyyy hh:nn" -> yyyymmddhhnn00, -1 when the text is not such a date.
 qint64 ModifiedKey(const QString &text);
 

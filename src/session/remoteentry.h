@@ -35,6 +35,8 @@ struct RemoteEntry
 
     bool isParent() const { return Name == QLatin1String(".."); }
 };
+// Lists of a million rows grow and shrink by moving bytes, not rows.
+Q_DECLARE_TYPEINFO(RemoteEntry, Q_RELOCATABLE_TYPE);
 
 // Indices of the shared image list.
 namespace RemoteIcon {

@@ -157,6 +157,10 @@ public:
             return there.error();
         return there.value().modifiedUtc;
     }
+    // Sets a file's modification time (whole seconds, UTC), so that a copy
+    // just stored compares as the same as its original. Kind::Other where
+    // the server has no way to do it.
+    virtual RemoteResult<void> setModifiedTime(const QByteArray &path, const QDateTime &utc);
 
 Q_SIGNALS:
     // Bytes moved so far by the running get() or put(); total -1 when not known.

@@ -138,6 +138,14 @@ RemoteResult<void> SwitchedRemoteSession::setMode(const QByteArray &path, int mo
     return m_target->setMode(path, mode);
 }
 
+RemoteResult<void> SwitchedRemoteSession::setModifiedTime(const QByteArray &path,
+                                                          const QDateTime &utc)
+{
+    if (!m_target)
+        return noTarget();
+    return m_target->setModifiedTime(path, utc);
+}
+
 RemoteResult<void> SwitchedRemoteSession::get(const QByteArray &remote, const QString &local,
                                               const TransferHints &hints)
 {

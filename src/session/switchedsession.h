@@ -46,6 +46,7 @@ public:
                            const TransferHints &hints = {}) override;
     void abort() override;
     void close() override;
+    RemoteResult<void> setModifiedTime(const QByteArray &path, const QDateTime &utc) override;
 
 private:
     static RemoteError noTarget();

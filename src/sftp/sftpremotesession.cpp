@@ -272,3 +272,8 @@ void SftpRemoteSession::close()
     m_open = false;
     m_keepAliveTimer.stop();
 }
+
+RemoteResult<void> SftpRemoteSession::setModifiedTime(const QByteArray &path, const QDateTime &utc)
+{
+    return run<void>([this, path, utc] { return m_worker->setModifiedTime(path, utc); });
+}

@@ -51,6 +51,7 @@ public:
                            const TransferHints &hints = {}) override;
     void abort() override;
     void close() override;
+    RemoteResult<void> setModifiedTime(const QByteArray &path, const QDateTime &utc) override;
 
     // After this long without an operation the worker sends a keep-alive,
     // so that NAT boxes and servers that drop idle clients keep the

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <sys/time.h>
+
 namespace {
 
 QString text(const QByteArray &path)
@@ -328,6 +330,20 @@ RemoteResult<void> SftpWorker::setMode(const QByteArray &path, int mode)
     const QByteArray name = absolute(path);
     sent(QStringLiteral("CHMOD %1 ").arg(mode, 3, 8, QLatin1Char('0')) + text(name));
     if (sftp_chmod(m_sftp, name.constData(), mode_t(mode)) == 0)
+        return {};
+    return failure(name);
+}
+
+RemoteResult<void> SftpWorker::setModifiedTime(const QByteArray &path, const QDateTime &utc)
+{
+    if (!m_sftp)
+        return failure(path);
+    const QByteArray name = absolute(path);
+    sent(QStringLiteral("SETSTAT %1 mtime=%2").arg(text(name)).arg(utc.toSecsSinceEpoch()));
+    struct timeval times[2] = {};
+    times[0].tv_sec = time_t(QDateTime::currentSecsSinceEpoch());
+    times[1].tv_sec = time_t(utc.toSecsSinceEpoch());
+    if (sftp_utimes(m_sftp, name.constData(), times) == 0)
         return {};
     return failure(name);
 }

@@ -63,12 +63,14 @@ public:
     // the meantime read (its own keep-alive requests are answered then). An
     // error of kind Lost, with the session closed, when the connection is gone.
     RemoteError keepAlive();
+    // setstat with the modification time (the access time set to now).
+    RemoteResult<void> setModifiedTime(const QByteArray &path, const QDateTime &utc);
 
 private:
     RemoteError checkHostKey(const SftpConnectConfig &config);
     QString knownKeysOf(const SftpConnectConfig &config, int keyType) const;
     RemoteError authenticate(const SftpConnectConfig &config);
-    bool tryInteractive();
+    bool tryInteractive(const QString &password);
     QByteArray absolute(const QByteArray &path) const;
     // The last failure: the SFTP status as a kind, the server's words, and
     // Lost (with the session closed) when the connection went away.

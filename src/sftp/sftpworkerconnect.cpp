@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -290,7 +291,7 @@ RemoteError SftpWorker::authenticate(const SftpConnectConfig &config)
     }
     if ((methods & SSH_AUTH_METHOD_INTERACTIVE) && m_hooks.interactive) {
         note(QStringLiteral("Trying keyboard-interactive"));
-        if (tryInteractive()) {
+        if (tryInteractive(config.password)) {
             note(QStringLiteral("Authenticated with keyboard-interactive."));
             return RemoteError();
         }
@@ -318,27 +319,48 @@ RemoteError SftpWorker::authenticate(const SftpConnectConfig &config)
                        QStringLiteral("Permission denied (%1).").arg(methodNames(methods)));
 }
 
-bool SftpWorker::tryInteractive()
+bool SftpWorker::tryInteractive(const QString &password)
 {
+    // Many servers ask for the password only this way: a password the
+    // connect already has answers the first lone hidden "Password:" question,
+    // once; refused, the next round asks the user.
+    bool passwordOffered = password.isEmpty();
+    bool offeredNow = false;
     int rc = ssh_userauth_kbdint(m_ssh, nullptr, nullptr);
-    while (rc == SSH_AUTH_INFO) {
-        const int count = ssh_userauth_kbdint_getnprompts(m_ssh);
-        if (count > 0) {
-            QList<SftpInteractivePrompt> prompts;
-            for (int i = 0; i < count; ++i) {
+    for (;;) {
+        while (rc == SSH_AUTH_INFO) {
+            const int count = ssh_userauth_kbdint_getnprompts(m_ssh);
+            if (count == 1 && !passwordOffered) {
                 char echo = 0;
-                const char *text = ssh_userauth_kbdint_getprompt(m_ssh, unsigned(i), &echo);
-                prompts.append({QString::fromUtf8(text ? text : ""), echo != 0});
+                const char *text = ssh_userauth_kbdint_getprompt(m_ssh, 0, &echo);
+                if (!echo && QString::fromUtf8(text ? text : "")
+                                 .contains(QLatin1String("password"), Qt::CaseInsensitive)) {
+                    passwordOffered = offeredNow = true;
+                    ssh_userauth_kbdint_setanswer(m_ssh, 0, password.toUtf8().constData());
+                    rc = ssh_userauth_kbdint(m_ssh, nullptr, nullptr);
+                    continue;
+                }
             }
-            const std::optional<QStringList> answers = m_hooks.interactive(
-                QString::fromUtf8(ssh_userauth_kbdint_getname(m_ssh)),
-                QString::fromUtf8(ssh_userauth_kbdint_getinstruction(m_ssh)), prompts);
-            if (!answers || answers->size() != count)
-                return false;
-            for (int i = 0; i < count; ++i)
-                ssh_userauth_kbdint_setanswer(m_ssh, unsigned(i),
-                                              answers->at(i).toUtf8().constData());
+            if (count > 0) {
+                QList<SftpInteractivePrompt> prompts;
+                for (int i = 0; i < count; ++i) {
+                    char echo = 0;
+                    const char *text = ssh_userauth_kbdint_getprompt(m_ssh, unsigned(i), &echo);
+                    prompts.append({QString::fromUtf8(text ? text : ""), echo != 0});
+                }
+                const std::optional<QStringList> answers = m_hooks.interactive(
+                    QString::fromUtf8(ssh_userauth_kbdint_getname(m_ssh)),
+                    QString::fromUtf8(ssh_userauth_kbdint_getinstruction(m_ssh)), prompts);
+                if (!answers || answers->size() != count)
+                    return false;
+                for (int i = 0; i < count; ++i)
+                    ssh_userauth_kbdint_setanswer(m_ssh, unsigned(i),
+                                                  answers->at(i).toUtf8().constData());
+            }
+            rc = ssh_userauth_kbdint(m_ssh, nullptr, nullptr);
         }
+        if (rc != SSH_AUTH_DENIED || !std::exchange(offeredNow, false) || !ssh_is_connected(m_ssh))
+            break;
         rc = ssh_userauth_kbdint(m_ssh, nullptr, nullptr);
     }
     return rc == SSH_AUTH_SUCCESS;

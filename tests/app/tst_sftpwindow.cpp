@@ -1,5 +1,6 @@
 // The main window over SFTP, the way a user gets there: an sftp:// address
 // in the host field and Connect, against a real sshd.
+#include "app/mainactions.h"
 #include "app/mainform.h"
 #include "app/sftpconnect.h"
 #include "documents/documentmanager.h"
@@ -16,7 +17,9 @@
 #include "sftp/hostkeydialog.h"
 #include "sftp/sftpremotesession.h"
 #include "sshdfixture.h"
+#include "sync/syncdialog.h"
 #include "testenvironment.h"
+#include "transfer/localexplorer.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -29,6 +32,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 // Reads nothing of this machine's ssh files: the fixture's key, and the host
@@ -209,6 +215,50 @@ private Q_SLOTS:
         MessageBox::setNextChoice(2); // Cancel
         form.Documents->mSaveClick();
         QCOMPARE(server.readFile(QStringLiteral("www/run.cgi")), QByteArray("colleague\n"));
+    }
+
+    void synchroniseFromTheMenu()
+    {
+        SshdFixture server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(server.writeFile(QStringLiteral("www/old.html"), "old\n"));
+        QTemporaryDir data;
+        QTemporaryDir local;
+        QVERIFY(QDir(local.path()).mkpath(QStringLiteral("css")));
+        for (const auto &[name, bytes] :
+             {std::pair{QStringLiteral("index.html"), QByteArray("<p>new</p>\n")},
+              std::pair{QStringLiteral("css/site.css"), QByteArray("body{}\n")}}) {
+            QFile file(local.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        useFixture(form, server, data.filePath(QStringLiteral("known_hosts")), true);
+        form.tabExplorer->setCurrentFolder(local.path());
+        form.Session->dxHost->setEditText(
+            addressOf(server, server.rootPath() + QStringLiteral("/www")));
+        form.Session->mConnectClick();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("old.html") >= 0, 10000);
+
+        bool driven = false;
+        QTimer::singleShot(0, &form, [&] {
+            auto *dialog = form.findChild<TSyncDialog *>();
+            QVERIFY(dialog);
+            QVERIFY(dialog->compareNow());
+            dialog->synchronise(); // upload, the default; no deletions
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog->running(), 10000);
+            driven = true;
+            dialog->accept();
+        });
+        form.Actions->action(QStringLiteral("mSynchronise"))->trigger();
+        QVERIFY(driven);
+        QCOMPARE(server.readFile(QStringLiteral("www/index.html")), QByteArray("<p>new</p>\n"));
+        QCOMPARE(server.readFile(QStringLiteral("www/css/site.css")), QByteArray("body{}\n"));
+        QCOMPARE(server.readFile(QStringLiteral("www/old.html")), QByteArray("old\n"));
+        // The remote list shows what arrived.
+        QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("index.html") >= 0, 5000);
     }
 };
 

@@ -498,13 +498,16 @@ void TestSession::failedRequestIsLoggedRed()
     h.state.setBusyState(BusyState::QueueRunning);
     h.ftp.setHostDirName("/missing");
     QVERIFY(!h.ftp.ChangeDir());
+    const auto red550 = [&h] {
+        int n = 0;
+        for (QTextBlock b = h.log->document()->begin(); b.isValid(); b = b.next())
+            n += b.text().startsWith(QLatin1String("550")) && h.lineColour(b.text()) == kRed;
+        return n;
+    };
+    // The reply, and the error line of the completion.
+    QTRY_COMPARE_WITH_TIMEOUT(red550(), 2, 3000);
     // The queue's busy state is the queue's to end, not a failed request's.
-    QTest::qWait(50);
     QCOMPARE(h.state.busyState(), BusyState::QueueRunning);
-    int red550 = 0;
-    for (QTextBlock b = h.log->document()->begin(); b.isValid(); b = b.next())
-        red550 += b.text().startsWith(QLatin1String("550")) && h.lineColour(b.text()) == kRed;
-    QCOMPARE(red550, 4); // twice the reply, and the error line of the completion
     QVERIFY(h.state.connected());
 }
 

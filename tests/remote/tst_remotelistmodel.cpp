@@ -263,7 +263,8 @@ void TestRemoteListModel::renameSignal()
 {
     RemoteListModel model;
     model.setEntries({makeEntry("..", RemoteKind::folder), makeEntry("a", RemoteKind::file)});
-    QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
+    // Uniform flags; the ".." row is refused by setData() below.
+    QVERIFY(model.flags(model.index(0, 0)) == model.flags(model.index(1, 0)));
     QVERIFY(model.flags(model.index(1, 0)) & Qt::ItemIsEditable);
     QVERIFY(!(model.flags(model.index(1, 1)) & Qt::ItemIsEditable));
     QSignalSpy spy(&model, &RemoteListModel::renameRequested);

@@ -193,6 +193,17 @@ void SessionContractTest::operations_data()
     row("setMode missing", "setMode", QStringLiteral("missing.txt"), none, notFound);
     row("setMode in locked folder", "setMode", QStringLiteral("locked/kept.txt"), none, denied);
 
+    // A server that cannot set times says so, whatever the name.
+    const bool times = m_server->setsModifiedTimes();
+    const QString unsupported = QStringLiteral("other");
+    row("setModifiedTime", "setModifiedTime", QStringLiteral("hello.txt"), none,
+        times ? ok : unsupported);
+    row("setModifiedTime utf-8", "setModifiedTime", Utf8Name, none, times ? ok : unsupported);
+    row("setModifiedTime missing", "setModifiedTime", QStringLiteral("missing.txt"), none,
+        times ? notFound : unsupported);
+    row("setModifiedTime in locked folder", "setModifiedTime", QStringLiteral("locked/kept.txt"),
+        none, times ? denied : unsupported);
+
     row("changeDir blanks", "changeDir", QStringLiteral("a folder"), none, ok);
     row("changeDir missing", "changeDir", QStringLiteral("missing"), none, notFound);
 }
@@ -308,6 +319,23 @@ void SessionContractTest::operations()
             qPrintable(outcomeOf(r.error(), r.ok()) + QStringLiteral(": ") + r.error().message));
         if (r.ok())
             QCOMPARE(diskMode(served(path)), 0600);
+    } else if (op == QLatin1String("setModifiedTime")) {
+        const QDateTime before = QFileInfo(served(path)).lastModified();
+        const QDateTime wanted(QDate(2019, 3, 4), QTime(5, 6, 7), QTimeZone::utc());
+        const RemoteResult<void> r = s.setModifiedTime(remote, wanted);
+        QVERIFY2(
+            outcomeOf(r.error(), r.ok()) == outcome,
+            qPrintable(outcomeOf(r.error(), r.ok()) + QStringLiteral(": ") + r.error().message));
+        QVERIFY(!r.error().message.isEmpty() || r.ok());
+        if (r.ok()) {
+            QCOMPARE(QFileInfo(served(path)).lastModified().toUTC(), wanted);
+            const RemoteResult<RemoteStat> st = s.stat(remote);
+            QVERIFY(st.ok());
+            if (s.features().exactTimes)
+                QCOMPARE(st.value().modifiedUtc, wanted);
+        } else if (QFileInfo::exists(served(path))) {
+            QCOMPARE(QFileInfo(served(path)).lastModified(), before);
+        }
     } else if (op == QLatin1String("changeDir")) {
         const RemoteResult<QByteArray> r = s.changeDir(remote);
         QVERIFY2(

@@ -68,6 +68,8 @@ public:
     virtual void clear() = 0;
     // Ends every connection at once, as a network failure does.
     virtual void cutConnections() = 0;
+    // The server lets a client set a file's modification time.
+    virtual bool setsModifiedTimes() const { return true; }
 };
 
 // The contract every RemoteSession implementation passes, as one table of

@@ -206,6 +206,28 @@ void TestSftpWindowPrompts::keyboardInteractive()
     QVERIFY(lines.contains(QStringLiteral("! Authenticated with keyboard-interactive.")));
     QVERIFY(!lines.join('\n').contains(server.password()));
     QVERIFY(session.list(QByteArray()).ok());
+
+    // A profile's password answers the server's own "Password:" question:
+    // nothing is asked.
+    config.password = server.password();
+    whenShown([](QWidget *dialog) { QFAIL(qPrintable(dialog->objectName())); });
+    SftpRemoteSession again;
+    const RemoteResult<void> r2 = again.open(config, &prompts);
+    QVERIFY2(r2.ok(), qPrintable(r2.error().message));
+    // A wrong one is not sent twice: the server's next question is asked.
+    config.password = QStringLiteral("wrong");
+    bool asked = false;
+    whenShown([&](QWidget *dialog) {
+        auto *interactive = qobject_cast<TSftpInteractiveDialog *>(dialog);
+        QVERIFY(interactive);
+        asked = true;
+        QTest::keyClicks(interactive->answerEdits.first(), server.password());
+        interactive->btnOk->click();
+    });
+    SftpRemoteSession third;
+    const RemoteResult<void> r3 = third.open(config, &prompts);
+    QVERIFY2(r3.ok(), qPrintable(r3.error().message));
+    QVERIFY(asked);
 }
 
 HB_TEST_MAIN(TestSftpWindowPrompts, QApplication)
