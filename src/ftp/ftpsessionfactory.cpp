@@ -25,7 +25,11 @@ FtpLoginSettings FtpSessionFactory::settingsOf(const TFtpClient &client)
     s.encryption = client.isEncrypted() ? client.encryption() : FtpEncryption::None;
     if (s.encryption == FtpEncryption::ExplicitIfOffered)
         s.encryption = FtpEncryption::ExplicitRequired;
-    s.passive = client.passive() || client.activeFailed();
+    // Passive whatever the window's session does: several sessions each
+    // waiting for the server to connect back stalled on some servers (an
+    // EPRT left unanswered), and a passive connection goes through most
+    // networks anyway.
+    s.passive = true;
     s.listOnly = client.listOnly();
     s.timeoutSeconds = client.timeout();
     if (client.isEncrypted())

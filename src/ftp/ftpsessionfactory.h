@@ -17,7 +17,7 @@ struct FtpLoginSettings
     QString user;
     QString password;
     FtpEncryption encryption = FtpEncryption::None;
-    bool passive = true;
+    bool passive = true; // settingsOf() always gives passive
     bool listOnly = false;
     int timeoutSeconds = 15;
     // SHA-256 of the certificate the window's session accepted (the CA

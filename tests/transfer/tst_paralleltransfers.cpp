@@ -119,6 +119,8 @@ public:
         m_client.setPort(QString::number(port));
         m_client.setUserName(user);
         m_client.setPassWord(password);
+        // The window's own choice; the extra sessions go passive whatever it is.
+        m_client.SetPassive(false);
         if (m_kind == QLatin1String("vsftpd-tls")) {
             m_client.setEncryption(FtpEncryption::ExplicitRequired);
             // The user trusts the self-signed certificate once.
@@ -382,6 +384,7 @@ void TestParallelTransfers::roundTrip()
         get.remote = base + '/' + it.value().toUtf8();
         get.local = local.filePath(QStringLiteral("back/") + it.value());
         get.hints.size = contents.value(it.key()).size();
+        get.hints.keepTime = true;
         QDir().mkpath(QFileInfo(get.local).path());
         gets << get;
     }
