@@ -72,9 +72,12 @@ public:
         if (m_session)
             m_session->abort();
     }
-    void retire()
+    // quick: the connection is dropped without a goodbye, so that nothing
+    // waits for the server's answer (the program ends).
+    void retire(bool quick)
     {
         m_retire = true;
+        m_quick = m_quick || quick;
         wake();
     }
 
@@ -98,6 +101,7 @@ private:
     QEventLoop *m_wait = nullptr;
     bool m_woken = false;
     bool m_retire = false;
+    bool m_quick = false;
     int m_jobId = 0;
     QElapsedTimer m_lastProgress;
     // The job this session prepares while the one under way ends.
@@ -290,7 +294,7 @@ void ParallelTransfers::Worker::run()
     }
     m_shared->leave(this);
     giveBackNext();
-    if (m_session->isOpen())
+    if (m_session->isOpen() && !m_quick)
         m_session->close();
     m_session.reset();
     toOwner([owner = m_owner, self = this] { owner->onWorkerEnded(self); });
@@ -367,7 +371,7 @@ ParallelTransfers::ParallelTransfers(std::shared_ptr<SessionFactory> factory, QO
 ParallelTransfers::~ParallelTransfers()
 {
     abort();
-    retireAll();
+    retireAll(true);
     // Each worker ends its thread itself once its session is closed; a
     // quit() from here would end the session's own waits as well.
     reapWorkers(true);
@@ -599,14 +603,14 @@ void ParallelTransfers::closeSessions()
         retireAll();
 }
 
-void ParallelTransfers::retireAll()
+void ParallelTransfers::retireAll(bool quick)
 {
     for (const WorkerSlot &slot : std::as_const(m_workers)) {
         if (slot.state == SlotState::Ended)
             continue;
         Worker *w = slot.worker;
         QMetaObject::invokeMethod(
-            w, [w] { w->retire(); }, Qt::QueuedConnection);
+            w, [w, quick] { w->retire(quick); }, Qt::QueuedConnection);
     }
 }
 

@@ -122,7 +122,7 @@ private:
     void failPending(const RemoteError &error);
     void emitTotal();
     void finishRun();
-    void retireAll();
+    void retireAll(bool quick = false);
     void reapWorkers(bool wait);
 
     std::shared_ptr<SessionFactory> m_factory;
