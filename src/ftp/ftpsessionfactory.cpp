@@ -32,8 +32,10 @@ FtpLoginSettings FtpSessionFactory::settingsOf(const TFtpClient &client)
     s.passive = true;
     s.listOnly = client.listOnly();
     s.timeoutSeconds = client.timeout();
-    if (client.isEncrypted())
+    if (client.isEncrypted()) {
         s.acceptedCertificate = CertificateTrustStore::fingerprintOf(client.peerCertificate());
+        s.tlsTicket = client.tlsSessionTicket();
+    }
     return s;
 }
 
@@ -54,6 +56,7 @@ RemoteResult<std::unique_ptr<RemoteSession>> FtpSessionFactory::openAnother()
     client->SetPassive(m_settings.passive);
     client->setListOnly(m_settings.listOnly);
     client->setTimeout(m_settings.timeoutSeconds);
+    client->setResumeTicket(m_settings.tlsTicket);
     const QByteArray accepted = m_settings.acceptedCertificate;
     // Called on this thread while the login waits; nobody is asked.
     QObject::connect(

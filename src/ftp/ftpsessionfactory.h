@@ -25,6 +25,9 @@ struct FtpLoginSettings
     // sessions take this one without asking and refuse any other that
     // does not verify. Empty: only certificates that verify.
     QByteArray acceptedCertificate;
+    // The window's TLS session ticket: the extra sessions offer it, to
+    // resume that session instead of a full handshake where the server lets them.
+    QByteArray tlsTicket;
 };
 
 // Opens more FTP and FTPS sessions to the server of a logged-in TFtpClient,
