@@ -28,6 +28,7 @@ class QComboBox;
 class QSplitter;
 class QTabWidget;
 class SettingsBinder;
+class SessionFactory;
 class TFtpClient;
 class TLocalExplorer;
 class TOptionDlg;
@@ -135,6 +136,7 @@ private:
     void createRemote();
     void createDocuments();
     void createTransfers();
+    std::shared_ptr<SessionFactory> transferFactory();
     void createLinkOpener();
     std::function<void(const QString &)> logStatusHook();
     std::function<void(const QString &)> logErrorHook();
@@ -168,6 +170,8 @@ private:
     RuntimeSettings m_runtime;
     MainFormSeams m_seams;
     std::unique_ptr<SettingsBinder> m_settings;
+    std::shared_ptr<SessionFactory> m_transferFactory; // of the connection open now
+    QString m_transferFactoryKey;                      // what it was made of
     HelpCommands *m_help = nullptr;
     QSplitter *m_mainSplitter = nullptr;
     QSplitter *m_remoteSplitter = nullptr;

@@ -16,14 +16,18 @@
 #include "ftp/ftpclient.h"
 #include "ftp/ftpremotesession.h"
 #include "ftp/ftpsession.h"
+#include "ftp/ftpsessionfactory.h"
 #include "ftp/hostfield.h"
 #include "ftp/serverlog.h"
+#include "ftp/transferprogress.h"
 #include "remote/remotedirectory.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
 #include "remote/texthelpers.h"
 #include "session/switchedsession.h"
 #include "settings/toptiondlg.h"
+#include "sftp/sftpremotesession.h"
+#include "sftp/sftpsessionfactory.h"
 #include "sites/siteconnection.h"
 #include "sites/tsitemanager.h"
 #include "sync/syncdialog.h"
@@ -36,7 +40,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -89,6 +95,7 @@ void TMainForm::createSession()
     sftp.abort = [this] { Sftp->abort(); };
     sftp.reopen = [this] { return Sftp->reopen(); };
     hooks.other = sftp;
+    hooks.abortTransfers = [this] { return Transfers && Transfers->abortParallelRun(); };
     Session = new FtpSession(FTP, &m_state, &m_runtime, log, connectPanel, StatusBar, SiteManager,
                              this, hooks, this);
     // The one line about a missing keyring goes to the log.
@@ -286,6 +293,42 @@ void TMainForm::createRemote()
     m_seams.resetRemoteSort = [this] { Remote->InitSortColumn(); };
 }
 
+// A factory for the connection open now: kept while the connection's
+// login stays the same, so that the sessions of one run wait for the next.
+std::shared_ptr<SessionFactory> TMainForm::transferFactory()
+{
+    QString key;
+    if (Sftp && Sftp->isOpen() && Sftp->session()) {
+        key = QStringLiteral("sftp %1 %2")
+                  .arg(quintptr(Sftp->session()))
+                  .arg(Sftp->session()->serverName());
+        if (key != m_transferFactoryKey || !m_transferFactory)
+            m_transferFactory =
+                std::make_shared<SftpSessionFactory>(Sftp->openConfig(), Sftp->openAnswers());
+    } else if (m_state.connected() && FTP->isControlOpen()) {
+        const FtpLoginSettings s = FtpSessionFactory::settingsOf(*FTP);
+        key = QStringList{QStringLiteral("ftp"),
+                          s.host,
+                          s.port,
+                          s.user,
+                          QString::fromLatin1(QCryptographicHash::hash(s.password.toUtf8(),
+                                                                       QCryptographicHash::Sha256)
+                                                  .toHex()),
+                          QString::number(int(s.encryption)),
+                          QString::number(s.passive),
+                          QString::number(s.listOnly),
+                          QString::number(s.timeoutSeconds),
+                          QString::fromLatin1(s.acceptedCertificate.toHex())}
+                  .join(QLatin1Char('|'));
+        if (key != m_transferFactoryKey || !m_transferFactory)
+            m_transferFactory = std::make_shared<FtpSessionFactory>(s);
+    } else {
+        m_transferFactory.reset();
+    }
+    m_transferFactoryKey = key;
+    return m_transferFactory;
+}
+
 void TMainForm::createTransfers()
 {
     TransferQueueHooks hooks;
@@ -312,7 +355,27 @@ void TMainForm::createTransfers()
     hooks.reportFailures = [this](const QString &text) {
         MessageBox::show(this, QMessageBox::Warning, MessageBox::applicationTitle(), text);
     };
+    // The queue's runs go over sessions of their own, "Parallel transfers" of them.
+    hooks.sessionFactory = [this] { return transferFactory(); };
+    hooks.sessionCount = [this] { return OptionDlg->seSessions->value(); };
+    hooks.parallelRunActive = [this](bool on) {
+        Session->mAbort->setEnabled(on || m_state.isBusy());
+        if (!on)
+            Session->ClearProgressPanels();
+    };
+    hooks.showRunProgress = [this](qint64 done, qint64 total, qint64 rate) {
+        StatusBar->holdRepaint(true);
+        StatusBar->setPanelText(3, TransferProgress::percentText(done, total));
+        StatusBar->setPanelText(4, TransferProgress::amountText(done, total));
+        StatusBar->setPanelText(5, TransferProgress::rateText(rate, 1000));
+        StatusBar->holdRepaint(false);
+    };
     Transfers = new ::TransferQueue(RemoteFiles, &m_state, TransferQueue, this, hooks, this);
+    // Their sessions end with the window's.
+    connect(&m_state, &SessionState::connectedChanged, Transfers, [this](bool connected) {
+        if (!connected)
+            Transfers->closeParallelSessions();
+    });
     Actions->provide(Transfers->mDownload);
     Actions->provide(Transfers->mUpload);
     Actions->provide(Transfers->mRetry);

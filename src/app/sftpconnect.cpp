@@ -107,8 +107,9 @@ bool SftpConnect::openWith(const SftpConnectConfig &config, bool offerSave)
                            m_hooks.window ? m_hooks.window() : nullptr);
         ownPrompts->setOfferSavePassword(offerSave && m_hooks.passwords);
     }
-    SftpPrompts *prompts = m_prompts ? m_prompts : &*ownPrompts;
-    const RemoteResult<void> opened = session->open(config, prompts);
+    // What the login is told is kept for the transfers' own sessions.
+    SftpAnswerRecorder recorder(m_prompts ? m_prompts : &*ownPrompts);
+    const RemoteResult<void> opened = session->open(config, &recorder);
     if (!opened.ok()) {
         if (m_hooks.logError)
             m_hooks.logError(opened.error().kind == RemoteError::Kind::Aborted
@@ -138,6 +139,19 @@ bool SftpConnect::openWith(const SftpConnectConfig &config, bool offerSave)
     m_session = std::move(session);
     m_files->setTarget(m_session.get());
     old.reset();
+    // A login again that asked nothing keeps what the first one was told.
+    const bool sameServer =
+        m_last.host == config.host && m_last.port == config.port && m_last.user == config.user;
+    SftpLoginAnswers answers = recorder.answers();
+    if (sameServer) {
+        if (answers.hostKeyFingerprint.isEmpty())
+            answers.hostKeyFingerprint = m_answers.hostKeyFingerprint;
+        if (!answers.password)
+            answers.password = m_answers.password;
+        if (!answers.passphrase)
+            answers.passphrase = m_answers.passphrase;
+    }
+    m_answers = answers;
     m_last = config;
     m_state->setConnected(true);
     m_state->setSessionDropped(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sftp/sftpconnectconfig.h"
+#include "sftp/sftpsessionfactory.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -72,6 +73,11 @@ public:
     bool reopen();
 
     SftpRemoteSession *session() const { return m_session.get(); }
+    // What the open session was opened with, and what its login was told
+    // (a host key trusted once, a password typed), for more sessions to
+    // the same server; in memory only.
+    const SftpConnectConfig &openConfig() const { return m_last; }
+    const SftpLoginAnswers &openAnswers() const { return m_answers; }
 
 private:
     bool openWith(const SftpConnectConfig &config, bool offerSave);
@@ -85,6 +91,7 @@ private:
     SftpPrompts *m_prompts = nullptr;
     SftpConnectConfig m_defaults;
     SftpConnectConfig m_last; // of the open session, for the login again
+    SftpLoginAnswers m_answers;
     std::unique_ptr<SftpRemoteSession> m_session;
     bool m_opening = false;
     bool m_transferring = false; // progress came since the last operation ended

@@ -153,6 +153,12 @@ public:
     bool isEncrypted() const;
     // The certificate the server showed on the control connection.
     QSslCertificate peerCertificate() const;
+    // The control connection's TLS session ticket, empty where there is none.
+    QByteArray tlsSessionTicket() const;
+    // A ticket of another session with the same server that the next
+    // ConnectAsync offers, so that its handshake resumes that session where
+    // the server lets it; a full handshake otherwise.
+    void setResumeTicket(const QByteArray &ticket) { m_resumeTicket = ticket; }
 
     // Text of the last failing reply ("550 No such file"), or "426 Timeout".
     QString ErrorMessage() const;
@@ -439,6 +445,7 @@ private:
     QSslConfiguration m_dataTls;
     QSslCertificate m_dataTlsCertificate;
     bool m_dataTlsStale = true;
+    QByteArray m_resumeTicket;
     FtpReplyParser m_parser;
     Request m_request;
     Ahead m_ahead = Ahead::None;

@@ -82,6 +82,11 @@ QSslCertificate TFtpClient::peerCertificate() const
     return m_control->peerCertificate();
 }
 
+QByteArray TFtpClient::tlsSessionTicket() const
+{
+    return isEncrypted() ? m_control->sslConfiguration().sessionTicket() : QByteArray();
+}
+
 QList<TFtpClient::Command> TFtpClient::tlsCommands() const
 {
     if (m_encryption == FtpEncryption::None)
@@ -107,6 +112,8 @@ void TFtpClient::connectControl(quint16 port)
     // Keeps the session ticket, so data connections resume the control
     // connection's session instead of a full handshake each.
     configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+    if (!m_resumeTicket.isEmpty())
+        configuration.setSessionTicket(m_resumeTicket);
     m_control->setSslConfiguration(configuration);
     connect(m_control, &QSslSocket::newSessionTicketReceived, this,
             &TFtpClient::onControlSessionTicket, Qt::UniqueConnection);

@@ -73,6 +73,9 @@ struct FtpSessionHooks
         std::function<bool()> reopen;
     };
     std::optional<OtherProtocol> other;
+    // Transfers that run over sessions of their own: Abort stops them (true)
+    // while the window's session has nothing under way. Unset: none.
+    std::function<bool()> abortTransfers;
 };
 
 // The FTP session of the main window: connecting, logging in, disconnecting,

@@ -6,4 +6,6 @@ target_sources(harbelune_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ftpremotetransfer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ftpremotetime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ftpremoteerror.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ftpremoteerror.h)
+    ${CMAKE_CURRENT_LIST_DIR}/ftpremoteerror.h
+    ${CMAKE_CURRENT_LIST_DIR}/ftpsessionfactory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ftpsessionfactory.h)

@@ -243,6 +243,9 @@ void FtpSession::mDisconnectClick()
 
 void FtpSession::mAbortClick()
 {
+    if (m_hooks.abortTransfers && m_state->busyState() == BusyState::NotBusy &&
+        m_hooks.abortTransfers())
+        return;
     if (otherOpen() ||
         (m_hooks.other && m_state->busyState() == BusyState::Connecting && !m_ftp->isBusy())) {
         m_state->setAbortRequested(true);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 
 #include <climits>
 
@@ -82,6 +83,7 @@ SettingsValues SettingsBinder::collect() const
     v.SiteManagerAutostart = m_dialog->SiteManagerAutostart->isChecked();
     v.Language = m_dialog->LanguageBox->currentData().toString();
     v.WatchServerFiles = m_dialog->WatchServerFiles->isChecked();
+    v.TransferSessions = m_dialog->seSessions->value();
     if (m_hostBox) {
         for (int i = 0; i < m_hostBox->count(); ++i)
             v.Hosts.append(m_hostBox->itemText(i));
@@ -111,6 +113,7 @@ void SettingsBinder::distribute(const SettingsValues &v)
     // A language this version does not know follows the desktop.
     m_dialog->LanguageBox->setCurrentIndex(qMax(0, m_dialog->LanguageBox->findData(v.Language)));
     m_dialog->WatchServerFiles->setChecked(v.WatchServerFiles);
+    m_dialog->seSessions->setValue(v.TransferSessions);
     if (m_hostBox) {
         m_distributing = true;
         const QString typed = m_hostBox->currentText();

@@ -32,6 +32,7 @@ struct Key
 };
 
 const QString kMisc = QStringLiteral("Misc");
+const QString kTransfers = QStringLiteral("Transfers");
 const QString kHistory = QStringLiteral("History");
 const QString kPlainLogin = QStringLiteral("PlainLoginAllowed");
 
@@ -93,6 +94,8 @@ const std::vector<Key> &keyTable()
             textKey(kMisc, QStringLiteral("Language"), QString(), &SettingsValues::Language),
             boolKey(kMisc, QStringLiteral("WatchServerFiles"), true,
                     &SettingsValues::WatchServerFiles),
+            intKey(kTransfers, QStringLiteral("Sessions"), 4, &SettingsValues::TransferSessions, 1,
+                   10),
             // "Always allow for this server" of the plain-FTP question.
             boolKey(kPlainLogin, QString(), false, nullptr),
         };

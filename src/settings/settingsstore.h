@@ -37,6 +37,8 @@ struct SettingsValues
     QString Language;
     // Every open document of a server is checked for changes by others.
     bool WatchServerFiles = true;
+    // "Transfers": sessions of their own the queue and folder transfers run over (1 to 10).
+    int TransferSessions = 4;
     // "History": host names in the host field's (sorted) order.
     QStringList Hosts;
 };

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QQueue>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -130,27 +131,17 @@ TOptionDlg::TOptionDlg(QWidget *parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    QWidget *order[] = {PageControl,
-                        TrayBox,
-                        BatchDownload,
-                        SiteManagerAutostart,
-                        LanguageBox,
-                        ImageBox,
-                        ImageExt,
-                        ExclMemo,
-                        TextMemo,
-                        Port,
-                        Idle,
-                        TimeOut,
-                        PassiveMode,
-                        UseProxyBox,
-                        Proxy,
-                        ProxyPort,
-                        DeleteFTPHistory,
-                        SyntaxBox,
-                        HTML,
-                        PHP,
-                        OKBtn,
+    QWidget *order[] = {PageControl,   TrayBox,
+                        BatchDownload, SiteManagerAutostart,
+                        LanguageBox,   ImageBox,
+                        ImageExt,      ExclMemo,
+                        TextMemo,      Port,
+                        Idle,          TimeOut,
+                        PassiveMode,   seSessions,
+                        UseProxyBox,   Proxy,
+                        ProxyPort,     DeleteFTPHistory,
+                        SyntaxBox,     HTML,
+                        PHP,           OKBtn,
                         CancelBtn};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -268,6 +259,15 @@ QWidget *TOptionDlg::createFtpPage()
                               "firewalls and routers. Unticked, the server opens them, and a "
                               "session where that fails switches to passive mode by itself."));
     grid->addWidget(PassiveMode, 3, 0, 1, 3);
+    // Each transfer session logs in on its own; documents keep the window's.
+    seSessions = named(new QSpinBox, QStringLiteral("seSessions"), tr("Parallel transfers"));
+    seSessions->setRange(1, 10);
+    seSessions->setValue(4);
+    seSessions->setToolTip(tr("How many connections of their own the transfer queue and folder "
+                              "transfers use at once. Opening and saving documents keeps the "
+                              "window's connection and never waits for them."));
+    grid->addWidget(fieldLabel(tr("Parallel transfers:"), seSessions), 4, 0);
+    grid->addWidget(seSessions, 4, 1);
     grid->setColumnStretch(3, 1);
 
     UseProxyBox = named(new QCheckBox, QStringLiteral("UseProxyBox"), tr("Proxy Options"));

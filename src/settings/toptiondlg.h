@@ -8,6 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 struct RuntimeSettings;
 
@@ -65,6 +66,7 @@ public:
     QLineEdit *Proxy;
     QLineEdit *ProxyPort;
     QCheckBox *PassiveMode;
+    QSpinBox *seSessions; // "Transfers/Sessions"
     QPushButton *DeleteFTPHistory;
     // Syntax highlighting (never shown; its values stay at their defaults).
     QCheckBox *SyntaxBox;

@@ -1,6 +1,7 @@
 #include "transfer/transferqueue.h"
 
 #include "remote/texthelpers.h"
+#include "session/sessionfactory.h"
 #include "session/sessionstate.h"
 #include "transfer/transferdialogs.h"
 #include "transfer/transferqueueview.h"
@@ -125,6 +126,8 @@ void TransferQueue::AddToQueue(const QString &source, const QString &destination
     if (m_view)
         m_view->appendItem(item);
     m_hooks.showQueuePane();
+    if (m_parallelRunning)
+        popFinished(); // it joins the run under way
 }
 
 void TransferQueue::RunTransferQueue()
@@ -151,6 +154,11 @@ void TransferQueue::RunTransferQueue()
     // started the queue meanwhile.
     if (m_running || m_items.isEmpty())
         return;
+    if (std::shared_ptr<SessionFactory> factory =
+            m_hooks.sessionFactory ? m_hooks.sessionFactory() : nullptr) {
+        runParallel(std::move(factory));
+        return;
+    }
     m_running = true;
     PaintHold hold(this);
     m_hooks.saveStatusText();

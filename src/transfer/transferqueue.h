@@ -7,6 +7,7 @@
 #include "transfer/transferlist.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -15,9 +16,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class ParallelTransfers;
 class QAction;
+class SessionFactory;
 class QTimer;
 class QWidget;
 class TTransferQueueView;
@@ -55,6 +59,18 @@ struct TransferQueueHooks
     // The one notice at the end of a run in which files failed: the count,
     // then the failed files with the server's reasons.
     std::function<void(const QString &)> reportFailures = [](const QString &) {};
+
+    // Sessions of their own for the runs: a factory for the open
+    // connection, or null (unset: always), which runs the queue over the
+    // window's session, one file after the other.
+    std::function<std::shared_ptr<SessionFactory>()> sessionFactory;
+    std::function<int()> sessionCount = [] { return 4; }; // "Parallel transfers"
+    // A run over sessions of their own leaves the window's session free (no
+    // busy mark): the window offers Abort while it lasts.
+    std::function<void(bool)> parallelRunActive = [](bool) {};
+    // Its bytes so far of the total and its rate, for the progress panels.
+    std::function<void(qint64 done, qint64 total, qint64 bytesPerSecond)> showRunProgress =
+        [](qint64, qint64, qint64) {};
 };
 
 // The transfer queue and the commands that fill it: Download and Upload
@@ -108,6 +124,13 @@ public:
     // The files that failed and wait for a retry, first failed first.
     const QList<TransferItem> &failedItems() const { return m_failed; }
     bool isRunning() const { return m_running; }
+    // A run over sessions of their own is under way: it stops (every file
+    // under way is cut, the rest stay as failed lines for Retry); false
+    // when there is none.
+    bool abortParallelRun();
+    // The sessions of their own that wait for the next run end (the window
+    // disconnects).
+    void closeParallelSessions();
 
 public Q_SLOTS:
     void mDownloadClick();
@@ -190,6 +213,38 @@ private:
     void showQueueText(const QString &text);
     void flushTexts();
     QTimer *m_paintTimer = nullptr;
+
+    // ---- Runs over sessions of their own (parallelrun.cpp) --------------
+    // One item of the run, in the queue's order; index 0 is the first pending line.
+    struct RunEntry
+    {
+        TransferItem item; // as the guard left it (Keep both renames it)
+        int id = 0;
+        bool skipped = false; // the guard kept the target
+        bool done = false;
+        bool ok = false;
+        bool aborted = false;
+        QString reason;
+        int lastPercent = -1;
+        bool existed = false; // a download's target, whose permissions stay
+        QFile::Permissions permissions;
+    };
+    void runParallel(std::shared_ptr<SessionFactory> factory);
+    void createParallel();
+    // Guards the items not handed over yet and hands them to the run.
+    void feedParallel();
+    // The finished lines at the front leave (or stay as failed), in order.
+    void popFinished();
+    RunEntry *runEntry(int id, int *index = nullptr);
+    ParallelTransfers *m_parallel = nullptr;
+    QList<RunEntry> m_runEntries;
+    int m_nextJobId = 1;
+    int m_runFinished = 0;
+    bool m_feeding = false;
+    bool m_parallelRunning = false; // the window's session is the documents' meanwhile
+    bool m_feedQueued = false;
+    bool m_parallelDownloads = false; // the run moved files down (else up)
+    bool m_parallelUploads = false;
 
     // ---- Overwrite guard (overwriteguard.cpp) ---------------------------
     // Before an item runs: false when its target is to stay as it is. Asks

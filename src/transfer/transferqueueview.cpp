@@ -266,16 +266,21 @@ void TTransferQueueView::measureMargins()
                 metrics.horizontalAdvance(topLevelItem(0)->text(SourceColumn));
 }
 
-QTreeWidgetItem *TTransferQueueView::firstPendingLine()
+QTreeWidgetItem *TTransferQueueView::pendingLine(int index)
 {
-    if (topLevelItemCount() - m_failed - m_pendingRemovals <= 0)
+    if (topLevelItemCount() - m_failed - m_pendingRemovals <= index)
         flushAppends(); // the line is still waiting to come
-    return topLevelItem(m_failed + m_pendingRemovals);
+    return topLevelItem(m_failed + m_pendingRemovals + index);
 }
 
 void TTransferQueueView::showFirstRunning(const QString &status)
 {
-    if (QTreeWidgetItem *line = firstPendingLine()) {
+    showRunning(0, status);
+}
+
+void TTransferQueueView::showRunning(int index, const QString &status)
+{
+    if (QTreeWidgetItem *line = pendingLine(index)) {
         line->setText(StatusColumn, status);
         line->setText(ProgressColumn, QString());
     }
@@ -283,15 +288,33 @@ void TTransferQueueView::showFirstRunning(const QString &status)
 
 void TTransferQueueView::showFirstDestination(const QString &destination)
 {
-    if (QTreeWidgetItem *line = firstPendingLine()) {
+    showDestination(0, destination);
+}
+
+void TTransferQueueView::showDestination(int index, const QString &destination)
+{
+    if (QTreeWidgetItem *line = pendingLine(index)) {
         line->setText(DestinationColumn, destination);
         line->setToolTip(DestinationColumn, destination);
     }
 }
 
+void TTransferQueueView::showFinished(int index)
+{
+    if (QTreeWidgetItem *line = pendingLine(index)) {
+        line->setText(ProgressColumn, QStringLiteral("100%"));
+        line->setText(StatusColumn, tr("Done"));
+    }
+}
+
 void TTransferQueueView::showFirstProgress(int percent)
 {
-    QTreeWidgetItem *line = firstPendingLine();
+    showProgress(0, percent);
+}
+
+void TTransferQueueView::showProgress(int index, int percent)
+{
+    QTreeWidgetItem *line = pendingLine(index);
     if (!line)
         return;
     const QString text = percent < 0 ? QString() : QString::number(percent) + QLatin1Char('%');

@@ -31,6 +31,12 @@ public:
     void showFirstRunning(const QString &status);
     void showFirstDestination(const QString &destination); // "Keep both" renamed it
     void showFirstProgress(int percent);
+    // The same for the pending line `index` (0: the first): a run over
+    // several sessions has several lines under way, and ends them in any order.
+    void showRunning(int index, const QString &status);
+    void showDestination(int index, const QString &destination);
+    void showProgress(int index, int percent);
+    void showFinished(int index); // done, it leaves once the lines before it have
     // The first pending line failed: it stays, after the lines that failed
     // before it, with the reason in its status.
     void keepFirstAsFailed(const QString &reason);
@@ -70,7 +76,8 @@ private:
     void measureNewItems();
     void measureMargins();
     void forgetWidthWhenEmpty();
-    QTreeWidgetItem *firstPendingLine();
+    QTreeWidgetItem *firstPendingLine() { return pendingLine(0); }
+    QTreeWidgetItem *pendingLine(int index);
     QTreeWidgetItem *makeLine(const TransferItem &item);
     void markFailed(QTreeWidgetItem *line, const QString &reason);
     // Size, Progress and Status take what their texts need, Source and

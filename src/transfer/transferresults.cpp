@@ -46,7 +46,7 @@ void TransferQueue::updateResultActions()
 
 void TransferQueue::onTransferProgress(qint64 count, qint64 total)
 {
-    if (!m_running)
+    if (!m_running || m_parallelRunning)
         return; // a document's transfer
     // Abort skips the file under way: the session ends it, the run goes on.
     if (m_state->abortRequested() && !m_itemAborted) {

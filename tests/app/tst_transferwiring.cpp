@@ -12,6 +12,7 @@
 #include "remote/remotedirectory.h"
 #include "remote/remotelistmodel.h"
 #include "remote/remotelistview.h"
+#include "session/switchedsession.h"
 #include "settings/runtimesettings.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsstore.h"
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -65,6 +67,62 @@ private Q_SLOTS:
     {
         QCOMPARE(MessageBox::pendingAnswers(), 0);
         QCOMPARE(TransferDialogs::pendingAnswers(), 0);
+    }
+
+    // Download of many files goes over sessions of its own, as many as the
+    // options say, while the window's session stays free: the lines say
+    // which session moves them.
+    void downloadOverSessionsOfItsOwn()
+    {
+        FtpServerFixture server;
+        QHash<QByteArray, QByteArray> files;
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray name = "f" + QByteArray::number(i) + ".bin";
+            const QByteArray bytes(20000 + i * 500, char('a' + i % 26));
+            files.insert(name, bytes);
+            writeFile(server.filePath(QString::fromLatin1(name)), bytes);
+        }
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QTemporaryDir local;
+        TMainForm form({});
+        form.resize(1100, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ConnectWindow(form, server.host(), server.port()));
+        QTRY_VERIFY_WITH_TIMEOUT(form.Remote->model()->findRawName("f39.bin") >= 0, 3000);
+        form.OptionDlg->seSessions->setValue(3);
+        form.OptionDlg->BatchDownload->setChecked(true);
+        form.Remote->ListView->selectAll();
+        form.Remote->ListView->setFocus();
+
+        QSet<QString> statuses;
+        bool windowBusy = false;
+        connect(form.TransferQueue->model(), &QAbstractItemModel::dataChanged, &form,
+                [&](const QModelIndex &from, const QModelIndex &to) {
+                    for (int row = from.row(); row <= to.row(); ++row)
+                        statuses << form.TransferQueue->model()
+                                        ->index(row, TTransferQueueView::StatusColumn)
+                                        .data()
+                                        .toString();
+                    windowBusy = windowBusy || form.RemoteFiles->isBusy() ||
+                                 form.state().busyState() != BusyState::NotBusy;
+                });
+        TransferDialogs::setNextDownloadFolder(local.path());
+        form.Actions->action(QStringLiteral("mDownload"))->trigger();
+        for (auto it = files.constBegin(); it != files.constEnd(); ++it)
+            QCOMPARE(readAll(local.filePath(QString::fromLatin1(it.key()))), it.value());
+        QCOMPARE(form.StatusBar->panelText(6), QString());
+        QVERIFY(!windowBusy);
+        int sessions = 0;
+        for (int n = 1; n <= 3; ++n)
+            sessions += statuses.contains(QStringLiteral("Downloading on %1").arg(n)) ? 1 : 0;
+        QVERIFY2(sessions >= 2, qPrintable(QStringList(statuses.values()).join(QLatin1Char('|'))));
+        int logins = 0;
+        for (const QByteArray &line : server.receivedCommands())
+            logins += line.startsWith("PASS ") ? 1 : 0;
+        QCOMPARE(logins, 1 + 3);
+        // The window's session still answers at once.
+        QVERIFY(form.RemoteFiles->list("/").ok());
     }
 
     void downloadCommandAndFailedFiles()

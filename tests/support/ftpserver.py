@@ -223,6 +223,9 @@ def main():
     parser.add_argument("--deny-cwd", action="append", default=[])
     parser.add_argument("--read-only", action="append", default=[])
     parser.add_argument("--fault-file", default=None)
+    # Control connections taken from one address; more are answered "421 Too
+    # many connections from the same IP address." and closed. 0: no limit.
+    parser.add_argument("--max-cons-per-ip", type=int, default=0)
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.DEBUG if args.verbose else logging.ERROR)
@@ -264,6 +267,8 @@ def main():
 
     server = FTPServer(listen_address(args), handler)
     server.max_cons = 64
+    if args.max_cons_per_ip > 0:
+        server.max_cons_per_ip = args.max_cons_per_ip
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
     try:
         server.serve_forever(handle_exit=True)

@@ -97,6 +97,8 @@ bool FtpServerFixture::start()
     }
     if (m_idleTimeout > 0)
         args << QStringLiteral("--idle-timeout") << QString::number(m_idleTimeout);
+    if (m_maxPerAddress > 0)
+        args << QStringLiteral("--max-cons-per-ip") << QString::number(m_maxPerAddress);
     args << QStringLiteral("--fault-file") << faultFilePath(m_dir);
     if (m_ipv6)
         args << QStringLiteral("--ipv6");

@@ -46,6 +46,9 @@ public:
     // Before start(): a session silent for this long is ended with "421
     // Control connection timed out."; 0 (the default): never.
     void setIdleTimeout(double seconds) { m_idleTimeout = seconds; }
+    // Before start(): control connections taken from one address at a time;
+    // one more is answered 421 and closed. 0 (the default): no limit.
+    void setMaxConnectionsPerAddress(int count) { m_maxPerAddress = count; }
     // Before start(): every user is refused CWD into this folder (relative to
     // the root) and below it, as a server does for a folder it may not enter.
     void denyChangeDir(const QString &relative);
@@ -98,6 +101,7 @@ private:
     QStringList m_userArgs;
     quint16 m_port = 0;
     double m_idleTimeout = 0;
+    int m_maxPerAddress = 0;
     QString m_error;
     QByteArray m_stderr;
     // TLS
