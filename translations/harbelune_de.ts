@@ -1502,6 +1502,32 @@ Ein Texteditor für Dateien, die auf FTP-Servern liegen: Durchsuchen Sie den Ser
     </message>
 </context>
 <context>
+    <name>ParallelTransfers</name>
+    <message>
+        <source>The folder was not made: %1</source>
+        <translation>Der Ordner wurde nicht angelegt: %1</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 refused more than %n session(s); the transfers go on over them: %2</source>
+        <translation>
+            <numerusform>%1 hat mehr als %n Sitzung abgelehnt; die Übertragungen laufen über diese weiter: %2</numerusform>
+            <numerusform>%1 hat mehr als %n Sitzungen abgelehnt; die Übertragungen laufen über diese weiter: %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Every transfer session was lost.</source>
+        <translation>Alle Übertragungssitzungen sind verloren gegangen.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Select the download direcory:</source>
@@ -2711,6 +2737,18 @@ Möchten Sie diese Datei neu laden?</translation>
         <source>While the connection is idle, asks the server every 30 seconds whether another program changed an open document.</source>
         <translation>Fragt den Server alle 30 Sekunden, während die Verbindung ruht, ob ein anderes Programm ein geöffnetes Dokument geändert hat.</translation>
     </message>
+    <message>
+        <source>Parallel transfers</source>
+        <translation>Parallele Übertragungen</translation>
+    </message>
+    <message>
+        <source>How many connections of their own the transfer queue and folder transfers use at once. Opening and saving documents keeps the window&apos;s connection and never waits for them.</source>
+        <translation>Wie viele eigene Verbindungen die Übertragungswarteschlange und Ordnerübertragungen gleichzeitig nutzen. Öffnen und Speichern von Dokumenten behält die Verbindung des Fensters und wartet nie auf sie.</translation>
+    </message>
+    <message>
+        <source>Parallel transfers:</source>
+        <translation>Parallele Übertragungen:</translation>
+    </message>
 </context>
 <context>
     <name>TOverwriteDialog</name>
@@ -3619,6 +3657,10 @@ Möchten Sie diese Datei neu laden?</translation>
         <source>Failed: </source>
         <translation>Fehlgeschlagen: </translation>
     </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
 </context>
 <context>
     <name>TUnsentDialog</name>
@@ -3894,6 +3936,22 @@ und %1 weitere, aufgeführt in der Übertragungswarteschlange</translation>
     <message>
         <source>Aborted; the part already sent was removed: </source>
         <translation>Abgebrochen; der schon gesendete Teil wurde entfernt: </translation>
+    </message>
+    <message>
+        <source>Aborting the transfers…</source>
+        <translation>Die Übertragungen werden abgebrochen …</translation>
+    </message>
+    <message>
+        <source>Downloading on %1</source>
+        <translation>Wird über %1 heruntergeladen</translation>
+    </message>
+    <message>
+        <source>Uploading on %1</source>
+        <translation>Wird über %1 hochgeladen</translation>
+    </message>
+    <message>
+        <source>aborted</source>
+        <translation>abgebrochen</translation>
     </message>
 </context>
 <context>

@@ -59,13 +59,11 @@ RemoteResult<std::unique_ptr<RemoteSession>> FtpSessionFactory::openAnother()
     client->setResumeTicket(m_settings.tlsTicket);
     const QByteArray accepted = m_settings.acceptedCertificate;
     // Called on this thread while the login waits; nobody is asked.
-    QObject::connect(
-        client, &TFtpClient::OnCertificateCheck, client,
-        [accepted](const QList<QSslCertificate> &chain, const QList<QSslError> &, bool &accept) {
-            accept = !accepted.isEmpty() && !chain.isEmpty() &&
-                     CertificateTrustStore::fingerprintOf(chain.first()) == accepted;
-        },
-        Qt::DirectConnection);
+    client->setCertificateCheck(
+        [accepted](const QList<QSslCertificate> &chain, const QList<QSslError> &) {
+            return !accepted.isEmpty() && !chain.isEmpty() &&
+                   CertificateTrustStore::fingerprintOf(chain.first()) == accepted;
+        });
     auto session = std::make_unique<FtpRemoteSession>(client);
     client->setParent(session.get()); // goes with the session
     const RemoteResult<void> opened = session->open();

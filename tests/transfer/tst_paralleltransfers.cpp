@@ -124,11 +124,10 @@ public:
         if (m_kind == QLatin1String("vsftpd-tls")) {
             m_client.setEncryption(FtpEncryption::ExplicitRequired);
             // The user trusts the self-signed certificate once.
-            QObject::connect(
-                &m_client, &TFtpClient::OnCertificateCheck, &m_client,
-                [this](const QList<QSslCertificate> &, const QList<QSslError> &, bool &accept) {
+            m_client.setCertificateCheck(
+                [this](const QList<QSslCertificate> &, const QList<QSslError> &) {
                     ++m_asked;
-                    accept = true;
+                    return true;
                 });
         }
         m_session = std::make_unique<FtpRemoteSession>(&m_client);
