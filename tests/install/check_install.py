@@ -139,11 +139,11 @@ def main():
                      os.path.join(root, "share/man/de/man1/harbelune.1.gz"),
                      env=dict(os.environ, MANWIDTH="100")) if os.path.exists("/usr/bin/man") \
             else ""
-        if german and "Texteditor für Dateien auf FTP-Servern" not in german:
+        if german and "Texteditor für Dateien auf FTP- und SFTP-Servern" not in german:
             sys.exit("FAILED: the German manual page lacks its NAME line")
         with gzip.open(os.path.join(root, "share/man/de/man1/harbelune.1.gz"), "rt",
                        encoding="utf-8") as handle:
-            if "harbelune \\- Texteditor für Dateien auf FTP-Servern" not in handle.read():
+            if "harbelune \\- Texteditor für Dateien auf FTP- und SFTP-Servern" not in handle.read():
                 sys.exit("FAILED: the German manual page lacks its NAME line")
 
         version = run(os.path.join(root, "bin/harbelune"), "--version",
