@@ -547,16 +547,21 @@ void TSyncDialog::synchronise()
     m_run->run(m_session, m_plan);
     m_running = false;
     const int failed = m_run->failures();
-    if (m_run->aborted())
-        setStatus(tr("Aborted; %n action(s) failed.", nullptr, failed));
-    else if (failed > 0)
-        setStatus(tr("Done; %n action(s) failed.", nullptr, failed));
-    else
-        setStatus(tr("Done."));
-    // The actions have run: what the folders hold now is a new question.
+    const bool aborted = m_run->aborted();
+    const QString outcome = aborted      ? tr("Aborted; %n action(s) failed.", nullptr, failed)
+                            : failed > 0 ? tr("Done; %n action(s) failed.", nullptr, failed)
+                                         : tr("Done.");
+    // The actions have run: what the folders hold now is a new question,
+    // answered at once so that the rows show both sides as they are.
     m_compared = false;
     m_plan.clear();
     m_planModel->reload();
+    if (!aborted && m_session && m_session->isOpen()) {
+        compareNow();
+        setStatus(outcome + QLatin1Char(' ') + m_status->text());
+    } else {
+        setStatus(outcome);
+    }
     updateButtons();
 }
 

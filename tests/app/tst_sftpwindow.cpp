@@ -265,6 +265,11 @@ private Q_SLOTS:
             QVERIFY(dialog->compareNow());
             dialog->synchronise(); // upload, the default; no deletions
             QTRY_VERIFY_WITH_TIMEOUT(!dialog->running(), 10000);
+            // The dialog compares again at once: what was copied is the same now.
+            for (const SyncRow &row : dialog->compare().rows()) {
+                if (!row.name.contains(QLatin1String("old.html")))
+                    QVERIFY2(row.mark == SyncMark::Same, qPrintable(row.name));
+            }
             driven = true;
             dialog->accept();
         });
