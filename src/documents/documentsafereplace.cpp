@@ -32,6 +32,14 @@ bool isLoss(const RemoteError &error)
 
 } // namespace
 
+TransferHints DocumentManager::uploadHints(const Upload &job)
+{
+    TransferHints hints;
+    hints.content = TransferHints::Content::Binary;
+    hints.size = job.bytes.size();
+    return hints;
+}
+
 bool DocumentManager::storeAs(const QByteArray &remote, Upload &job, bool *started,
                               RemoteError *error)
 {
@@ -49,10 +57,7 @@ bool DocumentManager::storeAs(const QByteArray &remote, Upload &job, bool *start
                 *started = true;
         },
         Qt::DirectConnection);
-    TransferHints hints;
-    hints.content = TransferHints::Content::Binary;
-    hints.size = job.bytes.size();
-    const RemoteResult<void> stored = m_session->put(job.path, remote, hints);
+    const RemoteResult<void> stored = m_session->put(job.path, remote, uploadHints(job));
     disconnect(watch);
     if (!stored.ok())
         *error = stored.error();

@@ -54,6 +54,9 @@ public:
     void close() override;
     RemoteResult<RemoteStat> statShowingLinks(const QByteArray &path) override;
     RemoteResult<RemoteStat> statFile(const QByteArray &path) override;
+    // The question goes in one flight with the put's TYPE and passive command.
+    RemoteResult<RemoteStat> statFileBeforePut(const QByteArray &path,
+                                               const TransferHints &hints) override;
     int answerTimeout() const override;
 
     QByteArray systemName() const { return m_system; } // SYST's answer, for the log

@@ -131,6 +131,14 @@ public:
     // is followed, and mode and kind may be left unknown. Where there is no
     // such question it is stat().
     virtual RemoteResult<RemoteStat> statFile(const QByteArray &path) { return stat(path); }
+    // statFile() when a put() with these hints comes next: a session may send
+    // what that put needs along with the question.
+    virtual RemoteResult<RemoteStat> statFileBeforePut(const QByteArray &path,
+                                                       const TransferHints &hints)
+    {
+        Q_UNUSED(hints);
+        return statFile(path);
+    }
     // Seconds an operation may go without a word from the server before the
     // session ends it itself; 0 where the session sets no such limit.
     virtual int answerTimeout() const { return 0; }
