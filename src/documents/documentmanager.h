@@ -288,7 +288,11 @@ private:
     static TransferHints uploadHints(const Upload &job); // how a document goes up
     // The temporary file takes dest's place: in one step where the session
     // replaces, else the original steps aside first and goes afterwards.
-    UploadOutcome replaceWith(Upload &job, const QByteArray &temp, const QByteArray &dest);
+    // A mode (not -1) is given to the temporary file first, with the rename
+    // where the session can send both at once.
+    UploadOutcome replaceWith(Upload &job, const QByteArray &temp, const QByteArray &dest,
+                              int mode = -1);
+    void reportMode(const Upload &job, int mode, const RemoteResult<void> &moded);
     bool connectionGone() const;
     bool renameRemote(const QByteArray &from, const QByteArray &to, bool replace = false);
     void deleteRemoteQuietly(const QByteArray &name);

@@ -424,6 +424,7 @@ void TFtpClient::judgeReply(const FtpReply &reply)
              step == Step::Rest)
         accepted = true;
     if (!accepted && c.lenient) {
+        m_lenientRefusal = lineText(reply.text());
         advance();
         return;
     }

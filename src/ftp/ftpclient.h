@@ -175,6 +175,9 @@ public:
     // thread of its own; every block has been taken when this returns.
     bool ListDir(const FtpDownloadSink &sink);
     bool RenameFile(); // RNFR HostFileName, RNTO LocalFileName (as UTF-8/bytes given)
+    // The same, after the raw command `before` in one flight; a refusal of
+    // `before` does not stop the rename: its reply is put in `refusal`.
+    bool RenameFile(const QByteArray &before, QString &refusal);
     bool SendCommandAsync();
     bool SendCommand();
     // The raw command in LocalFileName, succeeding only with one of these codes.
@@ -443,6 +446,7 @@ private:
     bool m_activeFailed = false; // active data connections did not work: passive from now on
     QTimer m_activeWait;         // how long an active data connection may take to arrive
     QueryValue m_query;
+    QString m_lenientRefusal;              // the last refused `lenient` command's reply
     bool m_refusedQuietly = false;         // the last quietRefusal command was answered 550
     QHash<QString, ResumeRecord> m_resume; // by local file
 

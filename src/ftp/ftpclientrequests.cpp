@@ -180,6 +180,21 @@ bool TFtpClient::RenameFile()
         {from, command(Step::Command, "RNTO " + m_localFileName.toUtf8(), {200, 250, 257})});
 }
 
+bool TFtpClient::RenameFile(const QByteArray &before, QString &refusal)
+{
+    Command first = command(Step::Command, before, {200});
+    first.withNext = true;
+    first.lenient = true;
+    Command from = command(Step::Command, "RNFR " + m_hostFileName, {350});
+    from.withNext = true;
+    m_lenientRefusal.clear();
+    const bool renamed = runBlocking(
+        FtpRequest::Rename,
+        {first, from, command(Step::Command, "RNTO " + m_localFileName.toUtf8(), {200, 250, 257})});
+    refusal = std::exchange(m_lenientRefusal, QString());
+    return renamed;
+}
+
 bool TFtpClient::SendCommandAsync()
 {
     return submit(FtpRequest::Command, {command(Step::Raw, m_localFileName.toUtf8())}, nullptr);

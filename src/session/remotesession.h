@@ -114,6 +114,15 @@ public:
     virtual RemoteResult<void> rename(const QByteArray &from, const QByteArray &to,
                                       ReplaceExisting replace) = 0;
     virtual RemoteResult<void> setMode(const QByteArray &path, int mode) = 0;
+    // setMode(path, mode), its outcome in *moded, then rename(path, to,
+    // replace), whatever became of the mode: a session may send both at once.
+    virtual RemoteResult<void> setModeAndRename(const QByteArray &path, int mode,
+                                                const QByteArray &to, ReplaceExisting replace,
+                                                RemoteResult<void> *moded)
+    {
+        *moded = setMode(path, mode);
+        return rename(path, to, replace);
+    }
     // The local file is replaced only by a complete copy.
     virtual RemoteResult<void> get(const QByteArray &remote, const QString &local,
                                    const TransferHints &hints = {}) = 0;
