@@ -356,6 +356,15 @@ void TFtpClient::releaseHeld()
 void TFtpClient::handleReply(const FtpReply &reply)
 {
     touch();
+    if (reply.code == 421 && !m_request.active && m_ahead == Ahead::Answered && m_stale.isEmpty()) {
+        // Some servers give up a passive port that waited too long with a
+        // 421 and keep the session: only the port opened ahead is gone.
+        m_ahead = Ahead::None;
+        m_aheadReply = FtpReply();
+        for (const QByteArray &line : reply.lines)
+            display(QStringLiteral("< ") + lineText(line));
+        return;
+    }
     if (reply.code == 421) {
         dropSession(reply);
         return;
