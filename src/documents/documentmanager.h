@@ -20,6 +20,7 @@ class QTabWidget;
 class QWidget;
 struct RemoteEntry;
 struct RemoteStat;
+struct TransferHints;
 struct UnsentRecord;
 class TFindDialog;
 class RemoteSession;
@@ -284,14 +285,21 @@ private:
     UploadOutcome transfer(Upload &job, int originalMode);
     // Stores the bytes under remote; *error says why not.
     bool storeAs(const QByteArray &remote, Upload &job, bool *started, RemoteError *error);
+    static TransferHints uploadHints(const Upload &job); // how a document goes up
     // The temporary file takes dest's place: in one step where the session
     // replaces, else the original steps aside first and goes afterwards.
-    UploadOutcome replaceWith(Upload &job, const QByteArray &temp, const QByteArray &dest);
+    // A mode (not -1) is given to the temporary file first, with the rename
+    // where the session can send both at once.
+    UploadOutcome replaceWith(Upload &job, const QByteArray &temp, const QByteArray &dest,
+                              int mode = -1);
+    void reportMode(const Upload &job, int mode, const RemoteResult<void> &moded);
     bool connectionGone() const;
     bool renameRemote(const QByteArray &from, const QByteArray &to, bool replace = false);
     void deleteRemoteQuietly(const QByteArray &name);
-    // The server's fingerprint of name; seen: all stat() told of it.
-    RemoteFingerprint readFingerprint(const QByteArray &name, RemoteStat *seen = nullptr);
+    // The server's fingerprint of name; seen: all stat() told of it. With
+    // putFollows, the session may send what an upload needs with the question.
+    RemoteFingerprint readFingerprint(const QByteArray &name, RemoteStat *seen = nullptr,
+                                      const TransferHints *putFollows = nullptr);
     static RemoteFingerprint fingerprintOf(const RemoteResult<RemoteStat> &stat);
     // Host, port and user of the session, as a document keeps them.
     struct Peer

@@ -32,6 +32,14 @@ bool isLoss(const RemoteError &error)
 
 } // namespace
 
+TransferHints DocumentManager::uploadHints(const Upload &job)
+{
+    TransferHints hints;
+    hints.content = TransferHints::Content::Binary;
+    hints.size = job.bytes.size();
+    return hints;
+}
+
 bool DocumentManager::storeAs(const QByteArray &remote, Upload &job, bool *started,
                               RemoteError *error)
 {
@@ -49,10 +57,7 @@ bool DocumentManager::storeAs(const QByteArray &remote, Upload &job, bool *start
                 *started = true;
         },
         Qt::DirectConnection);
-    TransferHints hints;
-    hints.content = TransferHints::Content::Binary;
-    hints.size = job.bytes.size();
-    const RemoteResult<void> stored = m_session->put(job.path, remote, hints);
+    const RemoteResult<void> stored = m_session->put(job.path, remote, uploadHints(job));
     disconnect(watch);
     if (!stored.ok())
         *error = stored.error();
@@ -81,10 +86,37 @@ void DocumentManager::deleteRemoteQuietly(const QByteArray &name)
     settle();
 }
 
-DocumentManager::UploadOutcome DocumentManager::replaceWith(Upload &job, const QByteArray &temp,
-                                                            const QByteArray &dest)
+void DocumentManager::reportMode(const Upload &job, int mode, const RemoteResult<void> &moded)
 {
-    if (m_session->features().renameReplaces && renameRemote(temp, dest, true))
+    if (!moded.ok() && !connectionGone())
+        m_hooks.logError(tr("> The server refused the permissions %1 for %2, which may not keep "
+                            "them: %3")
+                             .arg(modeText(mode), job.name, moded.error().message));
+}
+
+DocumentManager::UploadOutcome DocumentManager::replaceWith(Upload &job, const QByteArray &temp,
+                                                            const QByteArray &dest, int mode)
+{
+    const bool replaces = m_session->features().renameReplaces;
+    if (mode >= 0 && replaces && !connectionGone()) {
+        // The mode and the rename in one go: the mode's refusal stops nothing.
+        RemoteResult<void> moded;
+        const RemoteResult<void> renamed =
+            m_session->setModeAndRename(temp, mode, dest, ReplaceExisting::Yes, &moded);
+        settle();
+        reportMode(job, mode, moded);
+        if (renamed.ok())
+            return UploadOutcome::Done;
+    } else if (mode >= 0 && !connectionGone()) {
+        const RemoteResult<void> moded = m_session->setMode(temp, mode);
+        settle();
+        reportMode(job, mode, moded);
+    }
+    if (connectionGone()) {
+        job.staleTemp = temp;
+        return UploadOutcome::ConnectionLost;
+    }
+    if (mode < 0 && replaces && renameRemote(temp, dest, true))
         return UploadOutcome::Done;
     if (connectionGone()) {
         job.staleTemp = temp;
@@ -192,23 +224,9 @@ DocumentManager::UploadOutcome DocumentManager::transfer(Upload &job, int origin
         return UploadOutcome::Failed;
     }
 
-    if (viaTemp && mode >= 0 && storedStat.mode != mode) {
-        const RemoteResult<void> moded = m_session->setMode(temp, mode);
-        settle();
-        if (!moded.ok()) {
-            if (connectionGone()) {
-                job.staleTemp = temp;
-                return UploadOutcome::ConnectionLost;
-            }
-            m_hooks.logError(
-                tr("> The server refused the permissions %1 for %2, which may not keep "
-                   "them: %3")
-                    .arg(modeText(mode), job.name, moded.error().message));
-        }
-    }
-
     if (viaTemp) {
-        const UploadOutcome replaced = replaceWith(job, temp, dest);
+        const int wanted = mode >= 0 && storedStat.mode != mode ? mode : -1;
+        const UploadOutcome replaced = replaceWith(job, temp, dest, wanted);
         if (replaced != UploadOutcome::Done)
             return replaced;
     }

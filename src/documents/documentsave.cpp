@@ -97,11 +97,13 @@ RemoteFingerprint DocumentManager::fingerprintOf(const RemoteResult<RemoteStat> 
     return f;
 }
 
-RemoteFingerprint DocumentManager::readFingerprint(const QByteArray &name, RemoteStat *seen)
+RemoteFingerprint DocumentManager::readFingerprint(const QByteArray &name, RemoteStat *seen,
+                                                   const TransferHints *putFollows)
 {
     if (connectionGone())
         return RemoteFingerprint();
-    const RemoteResult<RemoteStat> stat = m_session->statFile(name);
+    const RemoteResult<RemoteStat> stat =
+        putFollows ? m_session->statFileBeforePut(name, *putFollows) : m_session->statFile(name);
     settle();
     if (stat.ok() && seen)
         *seen = stat.value();
@@ -207,7 +209,8 @@ DocumentManager::UploadOutcome DocumentManager::uploadOnce(Upload &job)
     const RemoteFingerprint known = job.server.fingerprint;
     const bool sameName = job.server.remoteName.isEmpty() || job.server.remoteName == job.hostName;
     if (!job.overwriteApproved && known.isKnown() && sameName) {
-        RemoteFingerprint now = readFingerprint(fileOnServer(job), &original);
+        const TransferHints upload = uploadHints(job);
+        RemoteFingerprint now = readFingerprint(fileOnServer(job), &original, &upload);
         RemoteFingerprint then = known;
         const RemoteFingerprint read = now; // as the server told it, for the question
         const bool serverTimes = now.source != RemoteFingerprint::Source::Listing &&

@@ -104,6 +104,26 @@ bool TFtpClient::submit(FtpRequest kind, const QList<Command> &commands, Outcome
     m_request.outcome = outcome;
     if (kind == FtpRequest::Store || kind == FtpRequest::Retrieve)
         m_request.followed = std::exchange(m_transferFollows, false);
+    if (kind == FtpRequest::FileSize || kind == FtpRequest::FileTime ||
+        kind == FtpRequest::FileFacts) {
+        m_request.aheadType = std::exchange(m_transferAhead, 0);
+        if (m_request.aheadType != 0) {
+            // The type the request leaves the server in, then the one wanted.
+            char type = m_type;
+            for (const Command &c : std::as_const(m_request.commands)) {
+                if (c.step == Step::Type)
+                    type = c.line.endsWith(" I") ? 'I' : 'A';
+            }
+            if (type != m_request.aheadType) {
+                Command set =
+                    command(Step::Type, m_request.aheadType == 'I' ? "TYPE I" : "TYPE A", {200});
+                set.lenient = true;
+                m_request.commands.last().withNext = true;
+                m_request.commands.append(set);
+            }
+            m_request.followed = usePassive();
+        }
+    }
     if (kind == FtpRequest::List) {
         m_request.listingInto = std::exchange(m_listingInto, nullptr);
         m_request.listingSink = std::exchange(m_listingSink, nullptr);
@@ -184,6 +204,13 @@ void TFtpClient::advance()
         finish(m_request.deferredError, m_request.deferredMessage);
         return;
     }
+    if (m_request.inFlight > 0) {
+        // Sent with the one before: its reply is the next to come.
+        const Command &c = m_request.commands.at(m_request.next++);
+        --m_request.inFlight;
+        m_state = c.step == Step::Transfer ? State::Transferring : State::AwaitingReply;
+        return;
+    }
     if (m_ahead != Ahead::None && !useAhead())
         return;
     Command &c = m_request.commands[m_request.next++];
@@ -233,6 +260,50 @@ void TFtpClient::advance()
     }
     m_state = c.step == Step::Transfer ? State::Transferring : State::AwaitingReply;
     sendLine(c.line);
+    sendFlight();
+}
+
+// What may go out before the reply of the command in front of it: commands
+// whose answer decides nothing about what is sent next. Transfers, REST,
+// the login and the like wait; a passive command closes a flight.
+bool TFtpClient::joinsFlight(Step step)
+{
+    return step == Step::Command || step == Step::Query || step == Step::Type ||
+           step == Step::Probe || step == Step::Passive;
+}
+
+// The commands marked to go with the one just sent, and, after a question's
+// last command, the passive command of the transfer that follows it.
+void TFtpClient::sendFlight()
+{
+    for (;;) {
+        const int last = m_request.next - 1 + m_request.inFlight;
+        const int following = last + 1;
+        const Command &sent = m_request.commands.at(last);
+        if (!sent.withNext || sent.step == Step::Passive || following >= m_request.commands.size())
+            break;
+        const Command &c = m_request.commands.at(following);
+        // A command that must run after a failure is sent only then.
+        if (!joinsFlight(c.step) || c.always)
+            break;
+        ++m_request.inFlight;
+        sendLine(c.line);
+    }
+    const bool allSent = m_request.next + m_request.inFlight >= m_request.commands.size();
+    if (allSent && m_request.aheadType != 0 && m_request.followed && m_ahead == Ahead::None) {
+        m_request.followed = false;
+        sendAhead();
+        m_aheadBehind = m_ahead == Ahead::Sent;
+    }
+}
+
+// A request ends while commands it sent with a refused one are still to be
+// answered: their replies come first and are dropped as they arrive.
+void TFtpClient::dropInFlight()
+{
+    for (int i = 0; i < m_request.inFlight; ++i)
+        m_stale.append(m_request.commands.at(m_request.next + i));
+    m_request.inFlight = 0;
 }
 
 // The command goes out first and is shown afterwards: the server works on
@@ -285,6 +356,15 @@ void TFtpClient::releaseHeld()
 void TFtpClient::handleReply(const FtpReply &reply)
 {
     touch();
+    if (reply.code == 421 && !m_request.active && m_ahead == Ahead::Answered && m_stale.isEmpty()) {
+        // Some servers give up a passive port that waited too long with a
+        // 421 and keep the session: only the port opened ahead is gone.
+        m_ahead = Ahead::None;
+        m_aheadReply = FtpReply();
+        for (const QByteArray &line : reply.lines)
+            display(QStringLiteral("< ") + lineText(line));
+        return;
+    }
     if (reply.code == 421) {
         dropSession(reply);
         return;
@@ -295,7 +375,14 @@ void TFtpClient::handleReply(const FtpReply &reply)
         if (!display(lead + lineText(line)))
             return;
     }
-    if (m_ahead == Ahead::Sent && !reply.isPreliminary()) {
+    if (!m_stale.isEmpty() && !reply.isPreliminary()) {
+        // The server still acted on it: a type it set is the session's type.
+        const Command stale = m_stale.takeFirst();
+        if (stale.step == Step::Type && reply.code == 200)
+            noteType(stale.line);
+        return;
+    }
+    if (m_ahead == Ahead::Sent && !m_aheadBehind && !reply.isPreliminary()) {
         takeAheadReply(reply);
         return;
     }
@@ -305,7 +392,7 @@ void TFtpClient::handleReply(const FtpReply &reply)
 bool TFtpClient::isQuietRefusal(const FtpReply &reply) const
 {
     return reply.code == 550 && m_request.active && m_state == State::AwaitingReply &&
-           m_ahead != Ahead::Sent && m_request.next > 0 &&
+           m_stale.isEmpty() && (m_ahead != Ahead::Sent || m_aheadBehind) && m_request.next > 0 &&
            m_request.next <= m_request.commands.size() &&
            m_request.commands.at(m_request.next - 1).quietRefusal;
 }
@@ -345,6 +432,11 @@ void TFtpClient::judgeReply(const FtpReply &reply)
     else if (step == Step::Features || step == Step::Option || step == Step::Probe ||
              step == Step::Rest)
         accepted = true;
+    if (!accepted && c.lenient) {
+        m_lenientRefusal = lineText(reply.text());
+        advance();
+        return;
+    }
     if (!accepted && step == Step::Active) {
         // Nothing is left open on the server: the transfer goes passive at once.
         leaveActive(lineText(reply.text()));
@@ -395,6 +487,7 @@ void TFtpClient::judgeReply(const FtpReply &reply)
 // ends with the first failure.
 void TFtpClient::fail(int error, const QString &message)
 {
+    dropInFlight();
     for (int i = m_request.next; i < m_request.commands.size(); ++i) {
         if (!m_request.commands.at(i).always)
             continue;
@@ -448,6 +541,12 @@ void TFtpClient::noteType(const QByteArray &line)
 
 bool TFtpClient::readQueryValue(const FtpReply &reply)
 {
+    // A request may ask more than one question: the command says which.
+    const QByteArray &line = m_request.commands.at(m_request.next - 1).line;
+    if (line.startsWith("SIZE "))
+        return FtpReplyValues::size(reply, m_query.size);
+    if (line.startsWith("MDTM "))
+        return FtpReplyValues::modificationTime(reply, m_query.time);
     switch (m_request.kind) {
     case FtpRequest::FileSize:
         return FtpReplyValues::size(reply, m_query.size);
@@ -668,6 +767,7 @@ void TFtpClient::takeAheadReply(const FtpReply &reply)
     if (reply.code == (m_aheadLine == "EPSV" ? 229 : 227)) {
         m_ahead = Ahead::Answered;
         m_aheadReply = reply;
+        m_aheadAge.start();
     }
 }
 
@@ -677,7 +777,10 @@ void TFtpClient::takeAheadReply(const FtpReply &reply)
 bool TFtpClient::useAhead()
 {
     const Command &c = m_request.commands.at(m_request.next);
-    if (c.step == Step::Passive && c.line == m_aheadLine && m_data) {
+    // A port opened long ago (a question was answered in between) may be closed by now.
+    constexpr qint64 FreshMs = 10000;
+    const bool fresh = m_ahead != Ahead::Answered || m_aheadAge.elapsed() < FreshMs;
+    if (c.step == Step::Passive && c.line == m_aheadLine && m_data && fresh) {
         ++m_request.next;
         m_state = State::AwaitingReply;
         if (std::exchange(m_ahead, Ahead::None) == Ahead::Answered)
@@ -720,6 +823,11 @@ void TFtpClient::finish(int error, QString message)
         endRetrieve(error);
     const FtpRequest kind = m_request.kind;
     Outcome *outcome = m_request.outcome;
+    // A request cut short: what it sent is answered all the same, unless
+    // the connection is gone with it.
+    if (m_state != State::Disconnected)
+        dropInFlight();
+    m_aheadBehind = false;
     m_request = Request();
     m_timeoutTimer.stop();
     m_activeWait.stop();
@@ -768,6 +876,8 @@ void TFtpClient::closeControlQuietly()
     m_state = State::Disconnected;
     m_ahead = Ahead::None;
     m_aheadReply = FtpReply();
+    m_aheadBehind = false;
+    m_stale.clear();
     m_awaitingHandshake = false;
     m_parser.clear();
     m_features.clear();

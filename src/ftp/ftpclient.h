@@ -118,6 +118,11 @@ public:
     // its reply: the server works on it meanwhile. A request of any other
     // kind waits for that reply first, so two commands are never out at once.
     void setTransferFollows(bool follows);
+    // The next question (SIZE, MDTM, MLST and the like) is followed by a
+    // transfer in `type` ('A' or 'I'): the question's last command goes out
+    // with TYPE (where the type changes) and the passive command that the
+    // transfer takes, all in one flight. 0 takes it back.
+    void setTransferAhead(char type);
     // The next RetrieveFile gives the local file the server's modification
     // time, so that a later comparison of the two copies holds: `knownUtc`
     // where the caller has it already, else the client asks MDTM (where the
@@ -176,6 +181,9 @@ public:
     // thread of its own; every block has been taken when this returns.
     bool ListDir(const FtpDownloadSink &sink);
     bool RenameFile(); // RNFR HostFileName, RNTO LocalFileName (as UTF-8/bytes given)
+    // The same, after the raw command `before` in one flight; a refusal of
+    // `before` does not stop the rename: its reply is put in `refusal`.
+    bool RenameFile(const QByteArray &before, QString &refusal);
     bool SendCommandAsync();
     bool SendCommand();
     // The raw command in LocalFileName, succeeding only with one of these codes.
@@ -195,7 +203,11 @@ public:
     bool SetTypeBinary();
     bool SetTypeAscii();
     // Blocking questions about HostFileName.
-    bool FileSize(qint64 &size);   // SIZE, in binary type (restored afterwards)
+    bool FileSize(qint64 &size); // SIZE, in binary type (restored afterwards)
+    // SIZE and MDTM in one flight. False when either fails (ErrorMessage
+    // has that reply); size is -1 unless SIZE was answered, and MDTM's
+    // answer is read only after SIZE's.
+    bool FileSizeAndTime(qint64 &size, QDateTime &utc);
     bool FileTime(QDateTime &utc); // MDTM
     // MDTM where a 550 answer only means the file is not there: shown grey,
     // present false, and the call succeeds.
@@ -263,6 +275,11 @@ private:
         QList<int> accepted;       // reply codes that let the request go on
         bool always = false;       // sent even after an earlier command failed
         bool quietRefusal = false; // a 550 answers it: shown grey, the request goes on
+        // Sent together with the next command, without waiting for this one's
+        // reply: the server answers in order, and a refusal here still ends
+        // the request (the replies of what went with it are read and dropped).
+        bool withNext = false;
+        bool lenient = false; // a refusal changes nothing (a type set for what follows)
     };
     // The value a query request reads from its reply.
     struct QueryValue
@@ -307,6 +324,8 @@ private:
         const FtpDownloadSink *listingSink = nullptr; // ListDir(sink), the same
         int recoveryReplies = 0;                      // final replies still due while Recovering
         bool waitingForAhead = false; // its next command waits for that command's reply
+        int inFlight = 0;             // commands after the one answered next, already sent
+        char aheadType = 0;           // setTransferAhead: the type to end in, 0 none
         bool keepServerTime = false;  // setKeepServerTime
         QDateTime serverTime;         // the time it was given
     };
@@ -348,6 +367,9 @@ private:
     bool prepareDataChannel();
     void advance();
     void sendLine(const QByteArray &line);
+    void sendFlight();
+    static bool joinsFlight(Step step);
+    void dropInFlight();
     bool display(const QString &text);
     void releaseHeld();
     void handleReply(const FtpReply &reply);
@@ -415,6 +437,7 @@ private:
     bool m_passive = true;
     qint64 m_listedSize = -1;                       // for the next RetrieveFile only
     bool m_transferFollows = false;                 // for the next StoreFile or RetrieveFile only
+    char m_transferAhead = 0;                       // for the next question only
     bool m_keepServerTime = false;                  // for the next RetrieveFile only
     QDateTime m_knownServerTime;                    // with it
     QByteArray *m_listingInto = nullptr;            // ListDir(QByteArray &) while it runs
@@ -429,6 +452,7 @@ private:
     bool m_activeFailed = false; // active data connections did not work: passive from now on
     QTimer m_activeWait;         // how long an active data connection may take to arrive
     QueryValue m_query;
+    QString m_lenientRefusal;              // the last refused `lenient` command's reply
     bool m_refusedQuietly = false;         // the last quietRefusal command was answered 550
     QHash<QString, ResumeRecord> m_resume; // by local file
 
@@ -451,6 +475,11 @@ private:
     Ahead m_ahead = Ahead::None;
     QByteArray m_aheadLine;
     FtpReply m_aheadReply;
+    QElapsedTimer m_aheadAge;   // since its reply came: a server closes an unused port in time
+    bool m_aheadBehind = false; // sent after commands of the running request: their replies first
+    // Commands whose replies are still to come after their request ended
+    // (a command before them was refused): read in order and dropped.
+    QList<Command> m_stale;
     QPointer<FtpDataChannel> m_data;
     QTimer m_timeoutTimer;
     QElapsedTimer m_lastActivity;

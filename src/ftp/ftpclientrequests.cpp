@@ -99,6 +99,11 @@ void TFtpClient::setTransferFollows(bool follows)
     m_transferFollows = follows;
 }
 
+void TFtpClient::setTransferAhead(char type)
+{
+    m_transferAhead = type == 'A' || type == 'I' ? type : 0;
+}
+
 void TFtpClient::setKeepServerTime(const QDateTime &knownUtc)
 {
     m_keepServerTime = true;
@@ -128,8 +133,9 @@ bool TFtpClient::RetrieveFile()
     QList<Command> commands;
     if (worthProbing && m_binary && hasFeature("SIZE") && hasFeature("MDTM") &&
         hasFeature("REST")) {
-        commands << command(Step::Probe, "SIZE " + m_hostFileName)
-                 << command(Step::Probe, "MDTM " + m_hostFileName)
+        Command size = command(Step::Probe, "SIZE " + m_hostFileName);
+        size.withNext = true;
+        commands << size << command(Step::Probe, "MDTM " + m_hostFileName)
                  << command(Step::Rest, QByteArray());
     } else if (m_keepServerTime && !m_knownServerTime.isValid() && hasFeature("MDTM")) {
         // Asked whatever the size: without it the copy would carry today's
@@ -165,10 +171,28 @@ bool TFtpClient::ListDir()
 
 bool TFtpClient::RenameFile()
 {
+    // One flight: a refused RNFR ends the request with its own reply, and
+    // the server answers the RNTO behind it with 503, which is dropped.
+    Command from = command(Step::Command, "RNFR " + m_hostFileName, {350});
+    from.withNext = true;
     return runBlocking(
         FtpRequest::Rename,
-        {command(Step::Command, "RNFR " + m_hostFileName, {350}),
-         command(Step::Command, "RNTO " + m_localFileName.toUtf8(), {200, 250, 257})});
+        {from, command(Step::Command, "RNTO " + m_localFileName.toUtf8(), {200, 250, 257})});
+}
+
+bool TFtpClient::RenameFile(const QByteArray &before, QString &refusal)
+{
+    Command first = command(Step::Command, before, {200});
+    first.withNext = true;
+    first.lenient = true;
+    Command from = command(Step::Command, "RNFR " + m_hostFileName, {350});
+    from.withNext = true;
+    m_lenientRefusal.clear();
+    const bool renamed = runBlocking(
+        FtpRequest::Rename,
+        {first, from, command(Step::Command, "RNTO " + m_localFileName.toUtf8(), {200, 250, 257})});
+    refusal = std::exchange(m_lenientRefusal, QString());
+    return renamed;
 }
 
 bool TFtpClient::SendCommandAsync()
@@ -265,7 +289,9 @@ QList<TFtpClient::Command> TFtpClient::inBinaryType(const QList<Command> &comman
 {
     if (m_type == 'I')
         return commands;
-    QList<Command> all{command(Step::Type, "TYPE I", {200})};
+    Command binary = command(Step::Type, "TYPE I", {200});
+    binary.withNext = true; // the question does not wait for the type's answer
+    QList<Command> all{binary};
     all += commands;
     if (m_type == 'A') {
         Command restore = command(Step::Type, "TYPE A", {200});
@@ -283,6 +309,21 @@ bool TFtpClient::FileSize(qint64 &size)
         return false;
     size = m_query.size;
     return true;
+}
+
+bool TFtpClient::FileSizeAndTime(qint64 &size, QDateTime &utc)
+{
+    m_query = QueryValue();
+    Command sizeQuery = command(Step::Query, "SIZE " + m_hostFileName, {213});
+    sizeQuery.withNext = true;
+    QList<Command> commands = inBinaryType({sizeQuery});
+    // MDTM goes before the type is put back: no round trip waits for it.
+    const qsizetype at = commands.last().always ? commands.size() - 1 : commands.size();
+    commands.insert(at, command(Step::Query, "MDTM " + m_hostFileName, {213}));
+    const bool ok = runBlocking(FtpRequest::FileSize, commands);
+    size = m_query.size;
+    utc = m_query.time;
+    return ok;
 }
 
 bool TFtpClient::FileTime(QDateTime &utc)

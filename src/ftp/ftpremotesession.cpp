@@ -337,10 +337,7 @@ RemoteResult<void> FtpRemoteSession::setMode(const QByteArray &path, int mode)
         return refusal();
     if (!isOpen())
         return notOpenError();
-    QByteArray digits = QByteArray::number(mode & 07777, 8);
-    if (digits.size() < 3)
-        digits = QByteArray(3 - digits.size(), '0') + digits;
-    m_client->setLocalFileName(QString::fromUtf8("SITE CHMOD " + digits + ' ' + path));
+    m_client->setLocalFileName(QString::fromUtf8(chmodLine(path, mode)));
     // 200 only: a raw command would count a 4xx answer as done.
     if (!m_client->SendCommand({200})) {
         const int code = FtpErrorCode(m_client->ErrorMessage());
@@ -348,6 +345,45 @@ RemoteResult<void> FtpRemoteSession::setMode(const QByteArray &path, int mode)
             m_modesRefused = true;
             return RemoteError(RemoteError::Kind::Other, m_client->ErrorMessage());
         }
+        return failure(path);
+    }
+    return {};
+}
+
+QByteArray FtpRemoteSession::chmodLine(const QByteArray &path, int mode)
+{
+    QByteArray digits = QByteArray::number(mode & 07777, 8);
+    if (digits.size() < 3)
+        digits = QByteArray(3 - digits.size(), '0') + digits;
+    return "SITE CHMOD " + digits + ' ' + path;
+}
+
+RemoteResult<void> FtpRemoteSession::setModeAndRename(const QByteArray &path, int mode,
+                                                      const QByteArray &to, ReplaceExisting replace,
+                                                      RemoteResult<void> *moded)
+{
+    // Asking whether the name is taken would have to come in between.
+    if (replace != ReplaceExisting::Yes || m_modesRefused)
+        return RemoteSession::setModeAndRename(path, mode, to, replace, moded);
+    Operation op(this);
+    if (op.refused())
+        return *moded = refusal();
+    if (!isOpen())
+        return *moded = notOpenError();
+    QString refused;
+    m_client->setHostFileName(path);
+    m_client->setLocalFileName(QString::fromUtf8(to));
+    const bool renamed = m_client->RenameFile(chmodLine(path, mode), refused);
+    *moded = {};
+    if (!refused.isEmpty()) {
+        const int code = FtpErrorCode(refused);
+        if (code == 500 || code == 502 || code == 504)
+            m_modesRefused = true;
+        *moded = RemoteError(RemoteError::Kind::Other, refused);
+    }
+    if (!renamed) {
+        if (!m_client->isControlOpen() && moded->ok())
+            *moded = notOpenError();
         return failure(path);
     }
     return {};

@@ -44,6 +44,10 @@ public:
     RemoteResult<void> rename(const QByteArray &from, const QByteArray &to,
                               ReplaceExisting replace) override;
     RemoteResult<void> setMode(const QByteArray &path, int mode) override;
+    // SITE CHMOD, RNFR and RNTO in one flight where the rename may replace.
+    RemoteResult<void> setModeAndRename(const QByteArray &path, int mode, const QByteArray &to,
+                                        ReplaceExisting replace,
+                                        RemoteResult<void> *moded) override;
     RemoteResult<void> get(const QByteArray &remote, const QString &local,
                            const TransferHints &hints = {}) override;
     RemoteResult<void> put(const QString &local, const QByteArray &remote,
@@ -54,6 +58,9 @@ public:
     void close() override;
     RemoteResult<RemoteStat> statShowingLinks(const QByteArray &path) override;
     RemoteResult<RemoteStat> statFile(const QByteArray &path) override;
+    // The question goes in one flight with the put's TYPE and passive command.
+    RemoteResult<RemoteStat> statFileBeforePut(const QByteArray &path,
+                                               const TransferHints &hints) override;
     int answerTimeout() const override;
 
     QByteArray systemName() const { return m_system; } // SYST's answer, for the log
@@ -94,6 +101,7 @@ private:
     RemoteResult<RemoteStat> statFromFacts(const QByteArray &path);
     RemoteResult<RemoteStat> statFromListing(const QByteArray &path);
     static QByteArray parentOf(const QByteArray &path); // "/a/b" -> "/a", "b" -> ""
+    static QByteArray chmodLine(const QByteArray &path, int mode);
     RemoteResult<void> useType(TransferHints::Content content);
     void onProgress(qint64 count);
     void onDisplay(const QString &line);

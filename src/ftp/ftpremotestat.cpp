@@ -222,7 +222,7 @@ RemoteResult<RemoteStat> FtpRemoteSession::statFile(const QByteArray &path)
 {
     // MLST is one short question already; without SIZE and MDTM only the
     // listing tells.
-    const bool sized = m_client && m_client->hasFeature("SIZE");
+    bool sized = m_client && m_client->hasFeature("SIZE");
     const bool timed = m_client && m_client->hasFeature("MDTM");
     if (!m_client || m_client->hasFeature("MLST") || (!sized && !timed))
         return stat(path);
@@ -233,6 +233,26 @@ RemoteResult<RemoteStat> FtpRemoteSession::statFile(const QByteArray &path)
         return notOpenError();
     RemoteStat stat;
     stat.kind = RemoteKind::file;
+    bool askTime = timed;
+    if (sized && timed) {
+        // Both in one flight; a refusal of either is read as when asked alone.
+        qint64 size = -1;
+        QDateTime utc;
+        m_client->setHostFileName(path);
+        if (m_client->FileSizeAndTime(size, utc)) {
+            stat.size = size;
+            stat.modifiedUtc = utc.toUTC();
+            return stat;
+        }
+        const RemoteError why = failure(path);
+        if (why.kind != RemoteError::Kind::Denied && why.kind != RemoteError::Kind::Other)
+            return why;
+        if (size >= 0) {
+            stat.size = size; // MDTM was the one refused
+            return stat;
+        }
+        sized = false; // SIZE refused: MDTM alone, as on a server without SIZE
+    }
     if (sized) {
         qint64 size = -1;
         m_client->setHostFileName(path);
@@ -244,7 +264,7 @@ RemoteResult<RemoteStat> FtpRemoteSession::statFile(const QByteArray &path)
                 return why;
         }
     }
-    if (timed) {
+    if (askTime) {
         QDateTime utc;
         m_client->setHostFileName(path);
         if (m_client->FileTime(utc)) {
@@ -256,6 +276,18 @@ RemoteResult<RemoteStat> FtpRemoteSession::statFile(const QByteArray &path)
         }
     }
     return stat;
+}
+
+RemoteResult<RemoteStat> FtpRemoteSession::statFileBeforePut(const QByteArray &path,
+                                                             const TransferHints &hints)
+{
+    if (!m_client)
+        return statFile(path);
+    m_client->setTransferAhead(hints.content == TransferHints::Content::Text ? 'A' : 'I');
+    RemoteResult<RemoteStat> result = statFile(path);
+    if (m_client)
+        m_client->setTransferAhead(0);
+    return result;
 }
 
 int FtpRemoteSession::answerTimeout() const

@@ -114,6 +114,15 @@ public:
     virtual RemoteResult<void> rename(const QByteArray &from, const QByteArray &to,
                                       ReplaceExisting replace) = 0;
     virtual RemoteResult<void> setMode(const QByteArray &path, int mode) = 0;
+    // setMode(path, mode), its outcome in *moded, then rename(path, to,
+    // replace), whatever became of the mode: a session may send both at once.
+    virtual RemoteResult<void> setModeAndRename(const QByteArray &path, int mode,
+                                                const QByteArray &to, ReplaceExisting replace,
+                                                RemoteResult<void> *moded)
+    {
+        *moded = setMode(path, mode);
+        return rename(path, to, replace);
+    }
     // The local file is replaced only by a complete copy.
     virtual RemoteResult<void> get(const QByteArray &remote, const QString &local,
                                    const TransferHints &hints = {}) = 0;
@@ -131,6 +140,14 @@ public:
     // is followed, and mode and kind may be left unknown. Where there is no
     // such question it is stat().
     virtual RemoteResult<RemoteStat> statFile(const QByteArray &path) { return stat(path); }
+    // statFile() when a put() with these hints comes next: a session may send
+    // what that put needs along with the question.
+    virtual RemoteResult<RemoteStat> statFileBeforePut(const QByteArray &path,
+                                                       const TransferHints &hints)
+    {
+        Q_UNUSED(hints);
+        return statFile(path);
+    }
     // Seconds an operation may go without a word from the server before the
     // session ends it itself; 0 where the session sets no such limit.
     virtual int answerTimeout() const { return 0; }

@@ -104,6 +104,14 @@ RemoteResult<RemoteStat> SwitchedRemoteSession::statFile(const QByteArray &path)
     return m_target->statFile(path);
 }
 
+RemoteResult<RemoteStat> SwitchedRemoteSession::statFileBeforePut(const QByteArray &path,
+                                                                  const TransferHints &hints)
+{
+    if (!m_target)
+        return noTarget();
+    return m_target->statFileBeforePut(path, hints);
+}
+
 int SwitchedRemoteSession::answerTimeout() const
 {
     return m_target ? m_target->answerTimeout() : 0;
@@ -136,6 +144,16 @@ RemoteResult<void> SwitchedRemoteSession::setMode(const QByteArray &path, int mo
     if (!m_target)
         return noTarget();
     return m_target->setMode(path, mode);
+}
+
+RemoteResult<void> SwitchedRemoteSession::setModeAndRename(const QByteArray &path, int mode,
+                                                           const QByteArray &to,
+                                                           ReplaceExisting replace,
+                                                           RemoteResult<void> *moded)
+{
+    if (!m_target)
+        return *moded = noTarget();
+    return m_target->setModeAndRename(path, mode, to, replace, moded);
 }
 
 RemoteResult<void> SwitchedRemoteSession::setModifiedTime(const QByteArray &path,

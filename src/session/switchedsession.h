@@ -34,12 +34,17 @@ public:
     RemoteResult<RemoteStat> stat(const QByteArray &path) override;
     RemoteResult<RemoteStat> statShowingLinks(const QByteArray &path) override;
     RemoteResult<RemoteStat> statFile(const QByteArray &path) override;
+    RemoteResult<RemoteStat> statFileBeforePut(const QByteArray &path,
+                                               const TransferHints &hints) override;
     int answerTimeout() const override;
     RemoteResult<void> makeDir(const QByteArray &path) override;
     RemoteResult<void> remove(const QByteArray &path, RemoteKind kind) override;
     RemoteResult<void> rename(const QByteArray &from, const QByteArray &to,
                               ReplaceExisting replace) override;
     RemoteResult<void> setMode(const QByteArray &path, int mode) override;
+    RemoteResult<void> setModeAndRename(const QByteArray &path, int mode, const QByteArray &to,
+                                        ReplaceExisting replace,
+                                        RemoteResult<void> *moded) override;
     RemoteResult<void> get(const QByteArray &remote, const QString &local,
                            const TransferHints &hints = {}) override;
     RemoteResult<void> put(const QString &local, const QByteArray &remote,

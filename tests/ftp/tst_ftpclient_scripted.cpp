@@ -28,6 +28,8 @@ private Q_SLOTS:
     void questionReplies_data();
     void questionReplies();
     void failedSizeRestoresType();
+    void commandsInOneFlight_data();
+    void commandsInOneFlight();
     void reply421EndsRequest();
     void slowReplyTimesOut();
     void progressMovesTheDeadline();
@@ -319,6 +321,99 @@ void TestFtpClientScripted::failedSizeRestoresType()
     QCOMPARE(m_client->ErrorMessage(), QStringLiteral("550 Could not get file size."));
     QCOMPARE(m_server->receivedCommands().mid(3),
              (QList<QByteArray>{"TYPE A", "TYPE I", "SIZE f.txt", "TYPE A"}));
+}
+
+// Commands that do not wait for each other's answer go out together; a
+// refusal still ends the request with its own reply, and the replies of what
+// went with it are read and dropped, so that the dialogue stays in step.
+void TestFtpClientScripted::commandsInOneFlight_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QStringList>("replies"); // one for each command, in order
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QStringList>("early"); // those sent before the reply in front
+    QTest::addColumn<QString>("error");     // empty: the request succeeds
+
+    const QStringList rename{"RNFR a.txt", "RNTO b.txt"};
+    const QStringList sizeTime{"TYPE I", "SIZE f.txt", "MDTM f.txt"};
+    QTest::newRow("rename") << "rename" << QStringList{"350 Ready", "250 Renamed"} << rename
+                            << QStringList{"RNTO b.txt"} << "";
+    QTest::newRow("rename refused")
+        << "rename" << QStringList{"550 No such file", "503 RNFR first"} << rename
+        << QStringList{"RNTO b.txt", "NOOP"} << "550 No such file";
+    QTest::newRow("size and time")
+        << "sizetime" << QStringList{"200 Binary", "213 12", "213 20261221101010"} << sizeTime
+        << QStringList{"SIZE f.txt", "MDTM f.txt"} << "";
+    QTest::newRow("size refused") << "sizetime"
+                                  << QStringList{"200 Binary", "550 No such file",
+                                                 "550 No such file"}
+                                  << sizeTime << QStringList{"SIZE f.txt", "MDTM f.txt", "NOOP"}
+                                  << "550 No such file";
+    QTest::newRow("size and time, then the transfer's type and passive command")
+        << "sizetime-ahead"
+        << QStringList{"200 Binary", "213 12", "213 20261221101010", "200 ASCII",
+                       "229 Entering Extended Passive Mode (|||1|)"}
+        << QStringList{"TYPE I", "SIZE f.txt", "MDTM f.txt", "TYPE A", "EPSV"}
+        << QStringList{"SIZE f.txt", "MDTM f.txt", "TYPE A", "EPSV"} << "";
+}
+
+void TestFtpClientScripted::commandsInOneFlight()
+{
+    QFETCH(QString, request);
+    QFETCH(QStringList, replies);
+    QFETCH(QStringList, commands);
+    QFETCH(QStringList, early);
+    QFETCH(QString, error);
+    QJsonArray steps = loginSteps();
+    const bool ahead = request.endsWith(QLatin1String("-ahead"));
+    if (ahead) {
+        steps.append(expect("FEAT"));
+        steps.append(send("211-Features:\r\n EPSV\r\n SIZE\r\n MDTM\r\n211 End\r\n"));
+    }
+    steps.append(QJsonObject{{"markearly", 0.3}});
+    for (int i = 0; i < commands.size(); ++i) {
+        steps.append(expect(commands.at(i)));
+        steps.append(send(replies.at(i) + QStringLiteral("\r\n")));
+    }
+    steps.append(expect("NOOP"));
+    steps.append(send("200 ok\r\n"));
+    QVERIFY(startServer(steps));
+    QVERIFY(login());
+    bool ok = false;
+    if (request.startsWith(QLatin1String("rename"))) {
+        m_client->setHostFileName("a.txt");
+        m_client->setLocalFileName(QStringLiteral("b.txt"));
+        ok = m_client->RenameFile();
+    } else {
+        if (ahead)
+            m_client->setTransferAhead('A');
+        m_client->setHostFileName("f.txt");
+        qint64 size = -1;
+        QDateTime time;
+        ok = m_client->FileSizeAndTime(size, time);
+        QCOMPARE(size, ok ? 12 : -1);
+        QCOMPARE(time.isValid(), ok);
+    }
+    QCOMPARE(ok, error.isEmpty());
+    if (!ok)
+        QCOMPARE(m_client->ErrorMessage(), error);
+    // Whatever came of it, the next command is answered by its own reply.
+    m_client->setLocalFileName(QStringLiteral("NOOP"));
+    QVERIFY2(m_client->SendCommand({200}), qPrintable(m_client->ErrorMessage()));
+    if (ahead)
+        QCOMPARE(m_client->transferType(), 'A');
+    QList<QByteArray> received = m_server->receivedCommands().mid(3);
+    QStringList sent;
+    QStringList sentEarly;
+    for (const QByteArray &line : received) {
+        if (line.startsWith("EARLY "))
+            sentEarly.append(QString::fromLatin1(line.mid(6)));
+        else
+            sent.append(QString::fromLatin1(line));
+    }
+    QCOMPARE(sent, commands + QStringList{"NOOP"});
+    QCOMPARE(sentEarly, early);
+    QVERIFY2(m_server->serverOutput().isEmpty(), m_server->serverOutput().constData());
 }
 
 void TestFtpClientScripted::reply421EndsRequest()

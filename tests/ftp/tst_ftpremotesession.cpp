@@ -27,6 +27,8 @@ private Q_SLOTS:
     void typeFollowsHints();
     void nextPassiveSentAhead();
     void setModeIsSiteChmod();
+    void modeAndRenameInOneRequest_data();
+    void modeAndRenameInOneRequest();
     void statWithoutMlst();
     void passwordMasked();
     void silentServerTimesOut();
@@ -145,6 +147,47 @@ void TestFtpRemoteSession::setModeIsSiteChmod()
     QCOMPARE(commandsSince(0), QList<QByteArray>({"SITE CHMOD 755 x.sh"}));
     QCOMPARE(QFile::permissions(m_server.filePath(QStringLiteral("x.sh"))) & QFile::ExeOther,
              QFile::ExeOther);
+}
+
+void TestFtpRemoteSession::modeAndRenameInOneRequest_data()
+{
+    QTest::addColumn<bool>("sourceThere");
+    QTest::newRow("renamed over the old file") << true;
+    QTest::newRow("source missing: the old file stays") << false;
+}
+
+// SITE CHMOD, RNFR and RNTO go out together; a refused RNFR fails the rename
+// with its own reply, not the 503 the RNTO behind it gets.
+void TestFtpRemoteSession::modeAndRenameInOneRequest()
+{
+    QFETCH(bool, sourceThere);
+    write(QStringLiteral("page.html"), "old");
+    if (sourceThere)
+        write(QStringLiteral("page.tmp"), "new");
+    open();
+    RemoteResult<void> moded;
+    const RemoteResult<void> renamed =
+        m_session->setModeAndRename("page.tmp", 0750, "page.html", ReplaceExisting::Yes, &moded);
+    QCOMPARE(renamed.ok(), sourceThere);
+    QCOMPARE(moded.ok(), sourceThere);
+    QCOMPARE(commandsSince(0).mid(0, 3),
+             QList<QByteArray>({"SITE CHMOD 750 page.tmp", "RNFR page.tmp", "RNTO page.html"}));
+    QFile page(m_server.filePath(QStringLiteral("page.html")));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QCOMPARE(page.readAll(), sourceThere ? QByteArray("new") : QByteArray("old"));
+    if (sourceThere) {
+        QCOMPARE(QFile::permissions(page.fileName()) & QFile::ExeGroup, QFile::ExeGroup);
+    } else {
+        QVERIFY2(m_client->ErrorMessage().startsWith(QLatin1String("550")),
+                 qPrintable(m_client->ErrorMessage()));
+        QVERIFY(!renamed.error().message.contains(QLatin1String("503")));
+    }
+    // The dialogue stays in step: the next answer is the next question's.
+    const RemoteResult<RemoteStat> there = m_session->stat("page.html");
+    QVERIFY2(there.ok(), qPrintable(there.error().message));
+    QCOMPARE(there.value().size, 3);
+    // The RNTO's 503 was read (and shown) before the question's answer.
+    QCOMPARE(m_lines.filter(QStringLiteral("503")).size(), sourceThere ? 0 : 1);
 }
 
 void TestFtpRemoteSession::statWithoutMlst()

@@ -17,7 +17,9 @@
 //                                     QJsonObject{{"expect", "USER"}}, ...}));
 //
 // receivedCommands() lists the command lines received so far, plus
-// "DATA-FROM <ip>" and "DATA-RECEIVED <n>" entries for data connections.
+// "DATA-FROM <ip>" and "DATA-RECEIVED <n>" entries for data connections, and
+// after a "markearly" step "EARLY <line>" for a command sent before the reply
+// to the one in front of it.
 class ScriptedFtpServer
 {
 public:

@@ -25,6 +25,10 @@ so every byte value can be written. Steps (JSON objects):
   {"datarecv": true}    read the data connection to its end; logs "DATA-RECEIVED <n>"
   {"dataclose": true}
   {"close": true}       close the control connection
+  {"markearly": 0.2}    from here on, before each "send" wait up to that many
+                        seconds for commands already on their way; a command
+                        that had arrived before the reply to the one in front
+                        of it was sent is logged again as "EARLY <line>"
 
 Every received command line is appended to LOGFILE. After the last step the
 server reads (and logs) until the client closes the connection.
@@ -35,6 +39,7 @@ features unless they expect FEAT themselves.
 """
 
 import json
+import select
 import socket
 import sys
 import time
@@ -62,6 +67,8 @@ def main():
     data = None
 
     last_active = [None]
+    mark_early = [None]  # seconds to wait before a reply, or None
+    early = [0]  # lines at the front of the buffer that came before the last reply
 
     def read_line():
         nonlocal buffer
@@ -73,6 +80,9 @@ def main():
         line, buffer = buffer.split(b"\n", 1)
         line = line.rstrip(b"\r")
         log(line)
+        if early[0] > 0:
+            early[0] -= 1
+            log(b"EARLY " + line)
         verb = line[:4].upper()
         if verb in (b"PORT", b"EPRT"):
             last_active[0] = line
@@ -84,7 +94,21 @@ def main():
 
     try:
         for step in steps:
-            if "send" in step:
+            if "markearly" in step:
+                mark_early[0] = float(step["markearly"])
+            elif "send" in step:
+                if mark_early[0] is not None:
+                    # What the client sent without waiting for this reply.
+                    deadline = time.time() + mark_early[0]
+                    while True:
+                        left = deadline - time.time()
+                        if left <= 0 or not select.select([control], [], [], left)[0]:
+                            break
+                        chunk = control.recv(65536)
+                        if not chunk:
+                            break
+                        buffer += chunk
+                    early[0] = buffer.count(b"\n")
                 for i, piece in enumerate(pieces(step, "send")):
                     if i:
                         time.sleep(step.get("gap", 0.05))
