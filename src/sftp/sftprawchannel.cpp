@@ -39,9 +39,8 @@ constexpr quint32 ReadBlock = 252 * 1024;
 constexpr int ReadsInFlight = 64;
 // libssh 0.10 keeps a channel's window at 1.28 MB unless a read asks for more
 // than is buffered and still allowed: then it opens the window to the size
-// asked. Reading in chunks this large keeps about as much in flight, enough
-// for the reads above at 100 ms round trips, where 1.28 MB capped a download
-// at a third of OpenSSH's.
+// asked. Reading in chunks this large keeps about as much in flight (80 MB/s
+// at 100 ms round trips); 1.28 MB held a download to a third of OpenSSH's.
 constexpr qint64 ReceiveChunk = 8 * 1024 * 1024;
 
 void putU32(QByteArray &out, quint32 v)
