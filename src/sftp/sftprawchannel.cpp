@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <cstring>
+
 namespace {
 
 // Packet types and flags of SFTP version 3.
@@ -35,6 +37,11 @@ constexpr int WritesInFlight = 64;
 // the block for the rest.
 constexpr quint32 ReadBlock = 252 * 1024;
 constexpr int ReadsInFlight = 64;
+// libssh 0.10 keeps a channel's window at 1.28 MB unless a read asks for more
+// than is buffered and still allowed: then it opens the window to the size
+// asked. Reading in chunks this large keeps about as much in flight (80 MB/s
+// at 100 ms round trips); 1.28 MB held a download to a third of OpenSSH's.
+constexpr qint64 ReceiveChunk = 8 * 1024 * 1024;
 
 void putU32(QByteArray &out, quint32 v)
 {
@@ -149,10 +156,21 @@ bool SftpRawChannel::readExactly(char *data, qint64 size)
 {
     qint64 done = 0;
     while (done < size) {
-        const int n = ssh_channel_read(m_channel, data + done, uint32_t(size - done), 0);
-        if (n <= 0)
-            return false;
-        done += n;
+        if (m_inPos == m_inEnd) {
+            if (m_in.size() < ReceiveChunk)
+                m_in.resize(ReceiveChunk);
+            // Returns what has arrived, at least a byte; only the size asked
+            // moves the window.
+            const int n = ssh_channel_read(m_channel, m_in.data(), uint32_t(ReceiveChunk), 0);
+            if (n <= 0)
+                return false;
+            m_inPos = 0;
+            m_inEnd = n;
+        }
+        const qint64 take = qMin(size - done, qint64(m_inEnd - m_inPos));
+        std::memcpy(data + done, m_in.constData() + m_inPos, size_t(take));
+        m_inPos += take;
+        done += take;
     }
     return true;
 }
@@ -206,6 +224,7 @@ RemoteError SftpRawChannel::lost()
         ssh_channel_free(m_channel);
         m_channel = nullptr;
     }
+    m_inPos = m_inEnd = 0;
     return RemoteError(RemoteError::Kind::Lost,
                        words.isEmpty() ? QStringLiteral("The connection to the server was lost.")
                                        : words);

@@ -64,6 +64,10 @@ private:
 
     ssh_session m_session;
     ssh_channel m_channel = nullptr;
+    // What arrived ahead of the reader: see receiveChunk in the .cpp.
+    QByteArray m_in;
+    qsizetype m_inPos = 0;
+    qsizetype m_inEnd = 0;
     QHash<QByteArray, QByteArray> m_extensions;
     quint32 m_lastId = 0;
 };

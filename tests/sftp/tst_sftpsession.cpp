@@ -80,6 +80,8 @@ private Q_SLOTS:
     void listingAndStat();
     void renameReplacesInOneStep();
     void withoutSecondChannel();
+    void largeDownload_data();
+    void largeDownload();
     void eventLoopKeepsRunning();
     void keyOfAnotherType();
     void changedHostKeyRefused();
@@ -416,6 +418,56 @@ void TestSftpSession::withoutSecondChannel()
     QVERIFY(session.rename("up.bin", "page.html", ReplaceExisting::Yes).ok());
     QCOMPARE(m_server.readFile(QStringLiteral("page.html")), bytes);
     QVERIFY(lines.contains(QStringLiteral("! No second SFTP channel: writes go one at a time")));
+    session.close();
+    m_server.stop();
+    m_server.setMaxSessions(10);
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+}
+
+// A download several times larger than what one channel window lets
+// libssh buffer arrives byte for byte, with its progress up to its size,
+// on the second channel and, where the server allows one channel, through
+// libssh's own reads.
+void TestSftpSession::largeDownload_data()
+{
+    QTest::addColumn<int>("maxSessions");
+    QTest::addColumn<bool>("secondChannel");
+    QTest::newRow("second channel") << 10 << true;
+    QTest::newRow("one channel") << 1 << false;
+}
+
+void TestSftpSession::largeDownload()
+{
+    QFETCH(int, maxSessions);
+    QFETCH(bool, secondChannel);
+    m_server.stop();
+    m_server.setMaxSessions(maxSessions);
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    QByteArray bytes(20 * 1024 * 1024 + 13, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 13 + i / 65521);
+    QVERIFY(m_server.writeFile(QStringLiteral("down.bin"), bytes));
+    SftpRemoteSession session;
+    QStringList lines;
+    connect(&session, &RemoteSession::dialogue, this,
+            [&](const QString &line) { lines.append(line); });
+    qint64 lastDone = -1;
+    connect(&session, &RemoteSession::progress, this,
+            [&](qint64 done, qint64) { lastDone = done; });
+    QVERIFY(session.open(SftpTestConfig(m_server, known(), true), nullptr).ok());
+    QTemporaryDir local;
+    const QString target = local.filePath(QStringLiteral("down.bin"));
+    for (int round = 0; round < 2; ++round) {
+        const RemoteResult<void> got = session.get("down.bin", target);
+        QVERIFY2(got.ok(), qPrintable(got.error().message));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == bytes);
+        QCoreApplication::processEvents();
+        QCOMPARE(lastDone, qint64(bytes.size()));
+    }
+    QCOMPARE(lines.contains(QStringLiteral("! No second SFTP channel: writes go one at a time")),
+             !secondChannel);
     session.close();
     m_server.stop();
     m_server.setMaxSessions(10);
