@@ -208,26 +208,23 @@ void TestSftpWindowPrompts::keyboardInteractive()
     QVERIFY(session.list(QByteArray()).ok());
 
     // A profile's password answers the server's own "Password:" question:
-    // nothing is asked.
+    // nothing is asked. The seam's answer waits for a question that must
+    // not come; the next case, whose password is wrong, takes it.
     config.password = server.password();
-    whenShown([](QWidget *dialog) { QFAIL(qPrintable(dialog->objectName())); });
+    TSftpInteractiveDialog::setNextAnswer(QStringList{server.password()});
+    const int shown = TSftpInteractiveDialog::shownCount();
     SftpRemoteSession again;
     const RemoteResult<void> r2 = again.open(config, &prompts);
     QVERIFY2(r2.ok(), qPrintable(r2.error().message));
+    QCOMPARE(TSftpInteractiveDialog::shownCount(), shown);
+    QCOMPARE(TSftpInteractiveDialog::pendingAnswers(), 1);
     // A wrong one is not sent twice: the server's next question is asked.
     config.password = QStringLiteral("wrong");
-    bool asked = false;
-    whenShown([&](QWidget *dialog) {
-        auto *interactive = qobject_cast<TSftpInteractiveDialog *>(dialog);
-        QVERIFY(interactive);
-        asked = true;
-        QTest::keyClicks(interactive->answerEdits.first(), server.password());
-        interactive->btnOk->click();
-    });
     SftpRemoteSession third;
     const RemoteResult<void> r3 = third.open(config, &prompts);
     QVERIFY2(r3.ok(), qPrintable(r3.error().message));
-    QVERIFY(asked);
+    QCOMPARE(TSftpInteractiveDialog::shownCount(), shown + 1);
+    QCOMPARE(TSftpInteractiveDialog::pendingAnswers(), 0);
 }
 
 HB_TEST_MAIN(TestSftpWindowPrompts, QApplication)
