@@ -191,3 +191,17 @@ void SwitchedRemoteSession::close()
     if (m_target)
         m_target->close();
 }
+
+RemoteResult<bool> SwitchedRemoteSession::makeDirIfAbsent(const QByteArray &path)
+{
+    if (!m_target)
+        return noTarget();
+    return m_target->makeDirIfAbsent(path);
+}
+
+RemoteResult<QDateTime> SwitchedRemoteSession::modifiedTime(const QByteArray &path)
+{
+    if (!m_target)
+        return noTarget();
+    return m_target->modifiedTime(path);
+}

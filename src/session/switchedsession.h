@@ -52,6 +52,8 @@ public:
     void abort() override;
     void close() override;
     RemoteResult<void> setModifiedTime(const QByteArray &path, const QDateTime &utc) override;
+    RemoteResult<bool> makeDirIfAbsent(const QByteArray &path) override;
+    RemoteResult<QDateTime> modifiedTime(const QByteArray &path) override;
 
 private:
     static RemoteError noTarget();
