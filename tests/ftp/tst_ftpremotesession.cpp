@@ -170,8 +170,11 @@ void TestFtpRemoteSession::modeAndRenameInOneRequest()
         m_session->setModeAndRename("page.tmp", 0750, "page.html", ReplaceExisting::Yes, &moded);
     QCOMPARE(renamed.ok(), sourceThere);
     QCOMPARE(moded.ok(), sourceThere);
-    QCOMPARE(commandsSince(0).mid(0, 3),
-             QList<QByteArray>({"SITE CHMOD 750 page.tmp", "RNFR page.tmp", "RNTO page.html"}));
+    // The RNTO behind a refused RNFR may reach the server's log a moment
+    // after the refusal has ended the request.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        commandsSince(0).mid(0, 3),
+        QList<QByteArray>({"SITE CHMOD 750 page.tmp", "RNFR page.tmp", "RNTO page.html"}), 3000);
     QFile page(m_server.filePath(QStringLiteral("page.html")));
     QVERIFY(page.open(QIODevice::ReadOnly));
     QCOMPARE(page.readAll(), sourceThere ? QByteArray("new") : QByteArray("old"));
