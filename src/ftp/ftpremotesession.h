@@ -103,6 +103,8 @@ private:
     static QByteArray parentOf(const QByteArray &path); // "/a/b" -> "/a", "b" -> ""
     static QByteArray chmodLine(const QByteArray &path, int mode);
     RemoteResult<void> useType(TransferHints::Content content);
+    RemoteResult<void> prepareTransfer(const QByteArray &remote, const QString &local,
+                                       const TransferHints &hints);
     void onProgress(qint64 count);
     void onDisplay(const QString &line);
     void onRequestDone();

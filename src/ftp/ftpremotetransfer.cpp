@@ -18,12 +18,10 @@ RemoteResult<void> FtpRemoteSession::useType(TransferHints::Content content)
     return {};
 }
 
-RemoteResult<void> FtpRemoteSession::get(const QByteArray &remote, const QString &local,
-                                         const TransferHints &hints)
+// What get() and put() set alike: the type, both names, the hints.
+RemoteResult<void> FtpRemoteSession::prepareTransfer(const QByteArray &remote, const QString &local,
+                                                     const TransferHints &hints)
 {
-    Operation op(this);
-    if (op.refused())
-        return refusal();
     if (!isOpen())
         return notOpenError();
     const RemoteResult<void> typed = useType(hints.content);
@@ -32,12 +30,24 @@ RemoteResult<void> FtpRemoteSession::get(const QByteArray &remote, const QString
     m_client->setHostFileName(remote);
     m_client->setLocalFileName(local);
     m_client->setBinary(hints.content == TransferHints::Content::Binary);
-    m_client->setListedSize(hints.size);
     m_client->setTransferFollows(hints.anotherFollows);
-    if (hints.keepTime)
-        m_client->setKeepServerTime(hints.serverTime);
     m_transferring = true;
     m_total = hints.size;
+    return {};
+}
+
+RemoteResult<void> FtpRemoteSession::get(const QByteArray &remote, const QString &local,
+                                         const TransferHints &hints)
+{
+    Operation op(this);
+    if (op.refused())
+        return refusal();
+    const RemoteResult<void> ready = prepareTransfer(remote, local, hints);
+    if (!ready)
+        return ready;
+    m_client->setListedSize(hints.size);
+    if (hints.keepTime)
+        m_client->setKeepServerTime(hints.serverTime);
     if (!m_client->RetrieveFile())
         return failure(remote);
     return {};
@@ -49,17 +59,9 @@ RemoteResult<void> FtpRemoteSession::put(const QString &local, const QByteArray 
     Operation op(this);
     if (op.refused())
         return refusal();
-    if (!isOpen())
-        return notOpenError();
-    const RemoteResult<void> typed = useType(hints.content);
-    if (!typed)
-        return typed;
-    m_client->setHostFileName(remote);
-    m_client->setLocalFileName(local);
-    m_client->setBinary(hints.content == TransferHints::Content::Binary);
-    m_client->setTransferFollows(hints.anotherFollows);
-    m_transferring = true;
-    m_total = hints.size;
+    const RemoteResult<void> ready = prepareTransfer(remote, local, hints);
+    if (!ready)
+        return ready;
     if (!m_client->StoreFile())
         return creationFailure(remote, false);
     return {};
